@@ -1,0 +1,26 @@
+#pragma once
+// The number rules the program's texts and sizes rely on, in one place.
+#include <QString>
+#include <cstdint>
+
+namespace Numbers {
+
+// Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+int64_t roundHalfEven(double v);
+
+// The whole part toward minus infinity (-2.5 -> -3): the legacy Int().
+int64_t floorPart(double v);
+// The whole part toward zero (-2.5 -> -2): the legacy Fix().
+int64_t truncPart(double v);
+
+// The value as a signed 16-bit number, wrapping as 16-bit arithmetic does.
+int16_t wrap16(int64_t v);
+
+// The legacy Val(): the number at the start of the text after leading blanks
+// ("12abc" -> 12, " 3.5" -> 3.5, "abc" -> 0, "&H1F" -> 31).
+double val(const QString& text);
+
+// True when the whole text, trimmed, reads as a number (the legacy IsNumeric).
+bool isNumeric(const QString& text);
+
+}  // namespace Numbers

@@ -1,0 +1,93 @@
+#include "platform/forms/MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+bool g_testMode = false;
+QList<MsgBox::Result> g_answers;
+QList<MsgBox::Shown> g_shown;
+
+MsgBox::Result firstButton(MsgBox::Buttons b)
+{
+    switch (b) {
+    case MsgBox::Buttons::Ok:
+    case MsgBox::Buttons::OkCancel: return MsgBox::Result::Ok;
+    case MsgBox::Buttons::YesNo:
+    case MsgBox::Buttons::YesNoCancel: return MsgBox::Result::Yes;
+    case MsgBox::Buttons::RetryCancel: return MsgBox::Result::Retry;
+    }
+    return MsgBox::Result::Ok;
+}
+}  // namespace
+
+namespace MsgBox {
+
+Result show(const QString& text, Icon icon, const QString& title, Buttons buttons)
+{
+    g_shown.append({text, icon, title, buttons});
+    if (g_testMode || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (!g_answers.isEmpty())
+            return g_answers.takeFirst();
+        return firstButton(buttons);
+    }
+    QMessageBox box;
+    box.setWindowTitle(title);
+    // The program's texts break lines with a carriage return alone.
+    QString shownText = text;
+    shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    box.setText(shownText);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    QList<QPair<QAbstractButton*, Result>> map;
+    auto add = [&](const QString& caption, QMessageBox::ButtonRole role, Result r) {
+        map.append({box.addButton(caption, role), r});
+    };
+    switch (buttons) {
+    case Buttons::Ok: add(QStringLiteral("确定"), QMessageBox::AcceptRole, Result::Ok); break;
+    case Buttons::OkCancel:
+        add(QStringLiteral("确定"), QMessageBox::AcceptRole, Result::Ok);
+        add(QStringLiteral("取消"), QMessageBox::RejectRole, Result::Cancel);
+        break;
+    case Buttons::YesNo:
+        add(QStringLiteral("是(&Y)"), QMessageBox::YesRole, Result::Yes);
+        add(QStringLiteral("否(&N)"), QMessageBox::NoRole, Result::No);
+        break;
+    case Buttons::YesNoCancel:
+        add(QStringLiteral("是(&Y)"), QMessageBox::YesRole, Result::Yes);
+        add(QStringLiteral("否(&N)"), QMessageBox::NoRole, Result::No);
+        add(QStringLiteral("取消"), QMessageBox::RejectRole, Result::Cancel);
+        break;
+    case Buttons::RetryCancel:
+        add(QStringLiteral("重试(&R)"), QMessageBox::AcceptRole, Result::Retry);
+        add(QStringLiteral("取消"), QMessageBox::RejectRole, Result::Cancel);
+        break;
+    }
+    box.exec();
+    for (const auto& [button, result] : map)
+        if (box.clickedButton() == button)
+            return result;
+    // Closed with the window's close box: the cancelling answer where there is one.
+    return buttons == Buttons::Ok ? Result::Ok
+           : buttons == Buttons::YesNo ? Result::No
+                                       : Result::Cancel;
+}
+
+void setTestMode(bool on) { g_testMode = on; }
+bool testMode() { return g_testMode; }
+void queueAnswer(Result r) { g_answers.append(r); }
+QList<Shown> shown() { return g_shown; }
+Shown last() { return g_shown.isEmpty() ? Shown{} : g_shown.last(); }
+void clear()
+{
+    g_shown.clear();
+    g_answers.clear();
+}
+
+}  // namespace MsgBox

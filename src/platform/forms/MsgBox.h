@@ -1,0 +1,38 @@
+#pragma once
+// Every message box of the program goes through here. In test mode nothing is
+// shown: a test queues the answers ahead of time and reads back what was shown.
+#include <QList>
+#include <QString>
+
+namespace MsgBox {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// The legacy result codes, so that callers compare with the documented values.
+enum class Result { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+inline const QString kTitle = QStringLiteral("提示");
+
+Result show(const QString& text, Icon icon = Icon::Information, const QString& title = kTitle,
+            Buttons buttons = Buttons::Ok);
+
+// The usual information message titled "提示".
+inline void info(const QString& text) { show(text, Icon::Information); }
+
+struct Shown {
+    QString text;
+    Icon icon = Icon::None;
+    QString title;
+    Buttons buttons = Buttons::Ok;
+};
+
+// Test hooks. In test mode show() answers with the next queued result, or with
+// the first button of the box when none is queued.
+void setTestMode(bool on);
+bool testMode();
+void queueAnswer(Result r);
+QList<Shown> shown();
+Shown last();
+void clear();
+
+}  // namespace MsgBox

@@ -1,0 +1,156 @@
+#include "platform/text/CodePage.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+QByteArray convert(const char* to, const char* from, const char* data, size_t len, bool replaceInvalid)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("iconv_open failed: ") + from + " -> " + to);
+    QByteArray out;
+    out.resize(static_cast<qsizetype>(len * 2 + 16));
+    char* in = const_cast<char*>(data);
+    size_t inLeft = len;
+    char* outPtr = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    while (inLeft > 0) {
+        size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        if (r != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            const auto used = outPtr - out.data();
+            out.resize(out.size() * 2);
+            outPtr = out.data() + used;
+            outLeft = static_cast<size_t>(out.size() - used);
+            continue;
+        }
+        if (!replaceInvalid)
+            break;
+        // An invalid or truncated sequence in the input: skip one unit and mark it.
+        const size_t unit = (std::string_view(from) == "UTF-16LE") ? 2 : 1;
+        const size_t skip = std::min(unit, inLeft);
+        in += skip;
+        inLeft -= skip;
+        const char* repl = (std::string_view(to) == "UTF-16LE") ? "\xFD\xFF" : "?";
+        const size_t replLen = (std::string_view(to) == "UTF-16LE") ? 2 : 1;
+        if (outLeft < replLen + 8) {
+            const auto used = outPtr - out.data();
+            out.resize(out.size() * 2 + 16);
+            outPtr = out.data() + used;
+            outLeft = static_cast<size_t>(out.size() - used);
+        }
+        memcpy(outPtr, repl, replLen);
+        outPtr += replLen;
+        outLeft -= replLen;
+    }
+    // Flush any shift state.
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    out.resize(outPtr - out.data());
+    iconv_close(cd);
+    return out;
+}
+
+// ANSI code of every UTF-16 code unit, built once: 0 marks "not in the code page".
+struct AnsiTable {
+    std::array<int16_t, 65536> code{};
+    std::array<uint8_t, 65536> width{};
+    AnsiTable()
+    {
+        iconv_t cd = iconv_open("GBK", "UTF-16LE");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv_open GBK failed");
+        for (uint32_t u = 0; u < 65536; ++u) {
+            if (u < 0x80) {
+                code[u] = static_cast<int16_t>(u);
+                width[u] = 1;
+                continue;
+            }
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;  // a lone surrogate half has no ANSI form
+            char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+            char out[8];
+            char* ip = in;
+            char* op = out;
+            size_t il = 2, ol = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1))
+                continue;
+            const auto n = op - out;
+            if (n == 1) {
+                code[u] = static_cast<int16_t>(static_cast<uint8_t>(out[0]));
+                width[u] = 1;
+            } else if (n == 2) {
+                const uint16_t v = static_cast<uint16_t>((static_cast<uint8_t>(out[0]) << 8) | static_cast<uint8_t>(out[1]));
+                code[u] = static_cast<int16_t>(v);
+                width[u] = 2;
+            }
+        }
+        iconv_close(cd);
+    }
+};
+
+const AnsiTable& ansiTable()
+{
+    static const AnsiTable table;
+    return table;
+}
+
+}  // namespace
+
+namespace CodePage {
+
+QByteArray encode(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return convert("GB18030", "UTF-16LE", reinterpret_cast<const char*>(text.utf16()),
+                   static_cast<size_t>(text.size()) * 2, true);
+}
+
+QString decode(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const QByteArray u16 = convert("UTF-16LE", "GB18030", bytes.constData(), static_cast<size_t>(bytes.size()), true);
+    return QString(reinterpret_cast<const QChar*>(u16.constData()), u16.size() / 2);
+}
+
+qsizetype ansiByteLength(const QString& text)
+{
+    qsizetype n = 0;
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            ++n;
+            continue;
+        }
+        n += ansiTable().width[c.unicode()] == 2 ? 2 : 1;
+    }
+    return n;
+}
+
+int ansiCode(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u;
+    const auto& t = ansiTable();
+    return t.width[u] ? t.code[u] : 63;
+}
+
+bool isDoubleByte(QChar c)
+{
+    return c.unicode() >= 0x80 && ansiTable().width[c.unicode()] == 2;
+}
+
+}  // namespace CodePage

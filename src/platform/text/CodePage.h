@@ -1,0 +1,32 @@
+#pragma once
+// The simplified-Chinese code page the program writes its pages in and counts
+// bytes by. Writing uses GB18030, which gives GBK's bytes wherever GBK can encode
+// a character and loses none where it cannot. Byte counts and character codes
+// follow the legacy ANSI code page (GBK), where a character it cannot represent
+// counts as "?".
+#include <QByteArray>
+#include <QString>
+
+namespace CodePage {
+
+// Text to GB18030 bytes (GBK bytes for every character GBK has).
+QByteArray encode(const QString& text);
+
+// GB18030/GBK bytes to text; invalid sequences become U+FFFD.
+QString decode(const QByteArray& bytes);
+
+// Length in bytes of the text in the ANSI code page: 1 for a single-byte
+// character, 2 for a double-byte one, 1 for a character the code page lacks
+// (it would be written as "?").
+qsizetype ansiByteLength(const QString& text);
+
+// The ANSI code of one UTF-16 code unit as a signed 16-bit number widened to
+// int: the byte for a single-byte character, lead * 256 + trail (negative when
+// the lead byte is 0x80 or more) for a double-byte one, and 63 ("?") for a code
+// unit the code page cannot represent.
+int ansiCode(QChar c);
+
+// True when the code unit is a double-byte character of the code page.
+bool isDoubleByte(QChar c);
+
+}  // namespace CodePage

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/CodePage.h"
+
+TEST(CodePage, EncodesGbkAndKeepsWhatGbkLacks)
+{
+    EXPECT_EQ(CodePage::encode(QStringLiteral("a中")), QByteArray("a\xD6\xD0"));
+    // An emoji is outside GBK; GB18030 still carries it and it comes back.
+    const QString rare = QString::fromUtf8("x\xF0\x9F\x98\x80y");
+    EXPECT_EQ(CodePage::decode(CodePage::encode(rare)), rare);
+    EXPECT_EQ(CodePage::decode(QByteArray("\xC4\xE3\xBA\xC3")), QStringLiteral("你好"));
+    EXPECT_TRUE(CodePage::encode(QString()).isEmpty());
+}
+
+TEST(CodePage, AnsiCodesAndByteLengths)
+{
+    struct Case { QChar c; int code; bool dbcs; };
+    const Case cases[] = {
+        {QChar('A'), 65, false},
+        {QChar(0x4E2D), static_cast<int16_t>(0xD6D0), true},  // 中
+        {QChar(0x00E9), 0xA8A6 - 65536, true},                  // é is double-byte in GBK
+        {QChar(0xD83D), 63, false},                             // a lone surrogate half is "?"
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodePage::ansiCode(c.c), c.code) << int(c.c.unicode());
+        EXPECT_EQ(CodePage::isDoubleByte(c.c), c.dbcs) << int(c.c.unicode());
+    }
+    EXPECT_EQ(CodePage::ansiByteLength(QStringLiteral("ab中文")), 6);
+    EXPECT_EQ(CodePage::ansiByteLength(QString::fromUtf8("\xF0\x9F\x98\x80")), 2);  // two "?"
+}

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Numbers.h"
+
+TEST(Numbers, RoundingAndWholeParts)
+{
+    struct Case { double v; int64_t even, floorP, truncP; };
+    const Case cases[] = {
+        {2.5, 2, 2, 2}, {3.5, 4, 3, 3}, {-2.5, -2, -3, -2}, {0.5, 0, 0, 0},
+        {1.4999, 1, 1, 1}, {-0.6, -1, -1, 0}, {62.5, 62, 62, 62},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Numbers::roundHalfEven(c.v), c.even) << c.v;
+        EXPECT_EQ(Numbers::floorPart(c.v), c.floorP) << c.v;
+        EXPECT_EQ(Numbers::truncPart(c.v), c.truncP) << c.v;
+    }
+    EXPECT_EQ(Numbers::wrap16(32768), -32768);
+    EXPECT_EQ(Numbers::wrap16(65535), -1);
+}
+
+TEST(Numbers, ValReadsTheLeadingNumber)
+{
+    struct Case { const char* text; double v; };
+    const Case cases[] = {
+        {"12abc", 12}, {" 3.5", 3.5}, {"abc", 0}, {"", 0}, {"-7", -7}, {"1 2", 12},
+        {"&H1F", 31}, {"&HFFFF", -1}, {"2e3x", 2000}, {"1e", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Numbers::val(QString::fromUtf8(c.text)), c.v) << c.text;
+    EXPECT_TRUE(Numbers::isNumeric(QStringLiteral(" 42 ")));
+    EXPECT_FALSE(Numbers::isNumeric(QStringLiteral("4x")));
+    EXPECT_FALSE(Numbers::isNumeric(QString()));
+}

@@ -1,0 +1,46 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/forms/MsgBox.h"
+#include "platform/system/Paths.h"
+#ifdef VELMORA_HAVE_STORE
+#include "store/MemberContext.h"
+#endif
+
+void DataRootTest::SetUp()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    Paths::setDataRoot(m_dir->path());
+    MsgBox::clear();
+#ifdef VELMORA_HAVE_STORE
+    ResetMemberContext();
+#endif
+}
+
+void DataRootTest::TearDown()
+{
+    Paths::setDataRoot(QString());
+    m_dir.reset();
+}
+
+QString DataRootTest::dataPath(const QString& relative) const { return Paths::resolve(m_dir->path(), relative); }
+
+QByteArray readFileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
