@@ -7,6 +7,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 #ifdef VELMORA_HAVE_STORE
+#include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #endif
 
@@ -18,6 +19,7 @@ void DataRootTest::SetUp()
     MsgBox::clear();
 #ifdef VELMORA_HAVE_STORE
     ResetMemberContext();
+    ResetDialogExchange();
 #endif
 }
 
