@@ -1,0 +1,97 @@
+#include "platform/forms/FileDialog.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+
+#include "platform/forms/MsgBox.h"
+
+namespace {
+QList<QString> g_paths;
+QList<FileDialog::Request> g_requests;
+QList<int> g_colors;
+QList<int> g_colorRequests;
+
+QString run(const FileDialog::Request& r)
+{
+    g_requests.append(r);
+    if (MsgBox::testMode())
+        return g_paths.isEmpty() ? QString() : g_paths.takeFirst();
+    QString start = r.initialDir;
+    if (!r.fileName.isEmpty())
+        start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
+    const QString filter = FileDialog::qtFilter(r.filter);
+    return r.kind == FileDialog::Request::Save ? QFileDialog::getSaveFileName(nullptr, r.title, start, filter)
+                                               : QFileDialog::getOpenFileName(nullptr, r.title, start, filter);
+}
+}  // namespace
+
+namespace FileDialog {
+
+QString getOpenFileName(const Request& request)
+{
+    Request r = request;
+    r.kind = Request::Open;
+    return run(r);
+}
+
+QString getSaveFileName(const Request& request)
+{
+    Request r = request;
+    r.kind = Request::Save;
+    return run(r);
+}
+
+QString qtFilter(const QString& pairs)
+{
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts[i] + QStringLiteral(" (") + patterns.trimmed() + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+void queueAnswer(const QString& path) { g_paths.append(path); }
+QList<Request> requests() { return g_requests; }
+void clear()
+{
+    g_paths.clear();
+    g_requests.clear();
+}
+
+}  // namespace FileDialog
+
+namespace ColorDialog {
+
+bool pick(int* color, const QString& title)
+{
+    const int initial = color ? *color : 0;
+    g_colorRequests.append(initial);
+    int chosen = -1;
+    if (MsgBox::testMode()) {
+        if (!g_colors.isEmpty())
+            chosen = g_colors.takeFirst();
+    } else {
+        const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+        const QColor c = QColorDialog::getColor(start, nullptr, title);
+        if (c.isValid())
+            chosen = c.red() + 256 * c.green() + 65536 * c.blue();
+    }
+    if (chosen < 0)
+        return false;
+    if (color)
+        *color = chosen;
+    return true;
+}
+
+void queueAnswer(int color) { g_colors.append(color); }
+QList<int> requests() { return g_colorRequests; }
+void clear()
+{
+    g_colors.clear();
+    g_colorRequests.clear();
+}
+
+}  // namespace ColorDialog

@@ -1,0 +1,51 @@
+#pragma once
+// The open and save boxes of the program. In test mode (MsgBox::setTestMode)
+// nothing is shown: a test queues the chosen paths ("" = cancelled) and reads
+// back the requests.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace FileDialog {
+
+struct Request {
+    Request(QString title_ = {}, QString filter_ = {}, QString initialDir_ = {}, QString fileName_ = {})
+        : title(std::move(title_)), filter(std::move(filter_)), initialDir(std::move(initialDir_)),
+          fileName(std::move(fileName_))
+    {
+    }
+    QString title;
+    // Filter written as pairs "description|patterns", patterns joined by ";",
+    // e.g. "图片文件(*.jpg;*.gif)|*.jpg;*.gif|所有文件(*.*)|*.*".
+    QString filter;
+    QString initialDir;
+    QString fileName;
+    enum Kind { Open, Save } kind = Open;
+};
+
+// The chosen full path, or "" when the member cancels.
+QString getOpenFileName(const Request& request);
+QString getSaveFileName(const Request& request);
+
+// "desc|*.a;*.b|..." to Qt's "desc (*.a *.b);;..." form.
+QString qtFilter(const QString& pairs);
+
+// Test hooks. Without a queued answer a box is cancelled.
+void queueAnswer(const QString& path);
+QList<Request> requests();
+void clear();
+
+}  // namespace FileDialog
+
+namespace ColorDialog {
+
+// Colours are red + 256 * green + 65536 * blue. Returns false when cancelled;
+// *color is changed only when a colour was chosen.
+bool pick(int* color, const QString& title = QString());
+
+// Test hooks. Without a queued answer the box is cancelled; -1 queues a cancel.
+void queueAnswer(int color);
+QList<int> requests();  // the initial colour of each box shown
+void clear();
+
+}  // namespace ColorDialog
