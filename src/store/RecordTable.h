@@ -1,0 +1,73 @@
+#pragma once
+// Record tables: the one text format of every data file and of every data
+// answer of the service. Each field is followed by "</F>", each row by "<//R>",
+// and after the last row the table name is followed by "<///T>"; a text may
+// hold several tables. Data files hold one record text, scrambled with DataKey.
+//
+// Errors: a missing file, an empty file or a missing table are not errors; the
+// readers give the 1 x 1 "null" table (see Table.h). A failure of the file
+// system (no permission, missing folder, full disk, a folder in the way) is not
+// reported here: ReadTable, ReadTableWithKey, SelectTableRows and WriteTable
+// throw FileError, and the window whose command ran catches it and tells the
+// member. Never let a FileError escape a Qt slot or event handler.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+#include "store/Table.h"
+
+class FileError : public std::runtime_error {
+public:
+    FileError(const QString& path, const QString& reason);
+    const QString& path() const { return m_path; }
+    const QString& reason() const { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_reason;
+};
+
+// The named table of a file scrambled with DataKey, or the "null" table.
+Table ReadTable(const QString& path, const QString& tableName);
+// The named table of a record text already in memory, or the "null" table.
+Table ParseTable(const QString& tableName, const QString& recordText);
+// Like ReadTable with another key; an empty or all-blank key reads the file as
+// plain UTF-16LE. The filter is ignored. A missing or empty file gives "null".
+Table ReadTableWithKey(const QString& path, const QString& tableName, const QString& filter, const QString& key);
+// The rows whose field `field` equals `value` exactly, in file order, or "null".
+Table SelectTableRows(const QString& path, const QString& tableName, int field, const QString& value);
+
+// Replaces the whole file with this one table, scrambled with DataKey, through
+// path + ".tmp" (flushed to disk, then renamed over the file, so the old file
+// stays whole until the new one is complete). Rows shorter than the widest are
+// written with empty fields. Returns false and writes nothing when the table
+// name or a value holds a record marker, which would split the table on the
+// next read; callers that store member text test the result. Throws FileError.
+bool WriteTable(const Table& table, const QString& path, const QString& tableName);
+
+// Stores a whole record text (any number of tables) the same way. A text that
+// is neither empty nor ends with "<///T>" is not a complete record text and is
+// refused. Every failure is reported with a message box; returns false then.
+bool SaveDataFile(const QString& recordText, const QString& path);
+
+// The pieces of `text` before each occurrence of `separator` (occurrences do
+// not overlap); the text after the last occurrence is dropped. An empty
+// separator occurs nowhere.
+QStringList SplitBySeparator(const QString& text, const QString& separator);
+// The 1-based start positions of those occurrences.
+QList<qsizetype> FindAllPositions(const QString& text, const QString& separator);
+
+// The record text of one table: its rows, then the name and "<///T>".
+QString BuildTableText(const Table& table, const QString& tableName);
+
+// Service answers carry the markers as "{/F}", "{//R}", "{///T}" and "<", ">"
+// as "&x_;", "&d_;". The prefix says what status text to remove first: every
+// "__Login__OK__" (Login), the first eight characters, "OK_0001_" (Data), or
+// nothing (None). The angle brackets are restored after the markers, and only
+// when restoreAngles is set (the album and file lists keep them escaped).
+enum class WirePrefix { Login, Data, None };
+QString RestoreWireText(const QString& answer, WirePrefix prefix, bool restoreAngles = true);
+// A local record text in wire form: the markers first, then "<" and ">".
+QString ToWireText(const QString& localRecordText);

@@ -1,0 +1,108 @@
+#include "store/Settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/system/Paths.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+
+namespace {
+
+constexpr qsizetype kRows = 501;
+constexpr int kUsable = 500;  // row 500 carries no number, so 0..499 can be read back
+
+struct SettingsFile {
+    QString path;
+    QString tableName;
+    bool (*create)();
+};
+
+Table freshTable()
+{
+    Table t = MakeTable(kRows, 2);
+    for (int i = 0; i < kUsable; ++i)
+        t[i][0] = QString::number(i);
+    return t;
+}
+
+// The member name becomes a folder name; one that would leave UserData (or
+// name UserData itself) has no folder of its own.
+bool memberNameUsable()
+{
+    return !CurrentUser.isEmpty() && !CurrentUser.contains(u'/') && !CurrentUser.contains(u'\\') &&
+           CurrentUser != QLatin1String(".") && CurrentUser != QLatin1String("..");
+}
+
+QString memberFolder() { return Paths::data(QStringLiteral("\\UserData\\") + CurrentUser); }
+
+SettingsFile globalFile()
+{
+    return {Paths::data(QStringLiteral("\\data\\g0.dat")), QStringLiteral("GCS"), &CreateGlobalSettings};
+}
+
+SettingsFile userFile()
+{
+    return {Paths::data(QStringLiteral("\\UserData\\") + CurrentUser + QStringLiteral("\\u0.dat")),
+            QStringLiteral("UCS"), &CreateUserSettings};
+}
+
+QString getSetting(const SettingsFile& file, int n)
+{
+    if (!QFileInfo::exists(file.path) && !file.create())
+        return {};
+    const Table t = ReadTable(file.path, file.tableName);
+    if (IsNullTable(t))
+        return {};
+    const QString number = QString::number(n);
+    for (qsizetype r = 0; r + 1 < t.size(); ++r)  // the last row carries no number
+        if (t[r].value(0) == number)
+            return t[r].value(1);
+    return {};
+}
+
+bool setSetting(const SettingsFile& file, int n, const QString& value)
+{
+    if (n < 0 || n >= kUsable)
+        return false;
+    if (!QFileInfo::exists(file.path) && !file.create())
+        return false;
+    Table t = ReadTable(file.path, file.tableName);
+    if (IsNullTable(t)) {
+        // Damaged beyond reading: writing the "null" table back would lose
+        // every setting for good, so start again from a fresh table.
+        t = freshTable();
+    } else {
+        const Table fresh = freshTable();
+        for (qsizetype r = t.size(); r < kRows; ++r)
+            t.append(fresh[r]);
+        for (QStringList& row : t)
+            while (row.size() < 2)
+                row.append(QString());
+    }
+    t[n][1] = value;
+    return WriteTable(t, file.path, file.tableName);
+}
+
+}  // namespace
+
+bool CreateGlobalSettings()
+{
+    const SettingsFile file = globalFile();
+    QDir().mkpath(QFileInfo(file.path).absolutePath());
+    return WriteTable(freshTable(), file.path, file.tableName);
+}
+
+bool CreateUserSettings()
+{
+    if (!memberNameUsable() || !QFileInfo(memberFolder()).isDir())
+        return false;
+    const SettingsFile file = userFile();
+    return WriteTable(freshTable(), file.path, file.tableName);
+}
+
+QString GetGlobalSetting(int n) { return getSetting(globalFile(), n); }
+bool SetGlobalSetting(int n, const QString& value) { return setSetting(globalFile(), n, value); }
+
+QString GetUserSetting(int n) { return memberNameUsable() ? getSetting(userFile(), n) : QString(); }
+bool SetUserSetting(int n, const QString& value) { return memberNameUsable() && setSetting(userFile(), n, value); }

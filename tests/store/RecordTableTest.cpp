@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "TestSupport.h"
+#include "platform/forms/MsgBox.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+#include "store/Scramble.h"
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。");
+
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+class RecordTableTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        QDir().mkpath(dataPath("data"));
+        path = dataPath("data/x.dat");
+    }
+    QString path;
+};
+
+// ---------------------------------------------------------------- the format
+
+TEST_F(RecordTableTest, TablesComeBackAsWritten)
+{
+    const Table cases[] = {
+        {{S("a"), S("b"), S("c")}, {S("d"), S("e"), S("f")}},                    // 2 x 3
+        {{S("店铺名称"), S("")}, {S(""), S("宝贝 <b>描述</b> & {/F} &x_;")}},     // Chinese, empty, wire-like text
+        {{S("a<"), S("</F"), S("<//R"), S("x<//"), S("<")}},                      // partial markers stay values
+        {{S("null")}},                                                             // a single cell
+        {{S("1")}, {S("2")}, {S("3")}},                                            // one field per row
+    };
+    for (const Table& t : cases) {
+        ASSERT_TRUE(WriteTable(t, path, S("T")));
+        EXPECT_EQ(ReadTable(path, S("T")), t);
+        EXPECT_EQ(QFile(path).size(), 2 * BuildTableText(t, S("T")).size());
+    }
+}
+
+TEST_F(RecordTableTest, BuildTableTextWritesRowsThenNameAndMarker)
+{
+    EXPECT_EQ(BuildTableText({{S("a"), S("b")}, {S("c"), S("d")}}, S("T")), S("a</F>b</F><//R>c</F>d</F><//R>T<///T>"));
+    // Short rows are filled with empty fields so the table reads back rectangular.
+    const Table ragged{{S("a")}, {S("b"), S("c")}};
+    EXPECT_EQ(BuildTableText(ragged, S("T")), S("a</F></F><//R>b</F>c</F><//R>T<///T>"));
+    ASSERT_TRUE(WriteTable(ragged, path, S("T")));
+    EXPECT_EQ(ReadTable(path, S("T")), (Table{{S("a"), S("")}, {S("b"), S("c")}}));
+}
+
+TEST_F(RecordTableTest, ReadersGiveTheNullTableForNothingToRead)
+{
+    EXPECT_EQ(ReadTable(path, S("T")), NullTable());                          // no file
+    writeFileBytes(path, {});
+    EXPECT_EQ(ReadTable(path, S("T")), NullTable());                          // 0 bytes
+    writeFileBytes(path, QByteArray(1, '\x82'));
+    EXPECT_EQ(ReadTable(path, S("T")), NullTable());                          // 1 byte
+    ASSERT_TRUE(WriteTable({{S("a")}}, path, S("Other")));
+    EXPECT_EQ(ReadTable(path, S("T")), NullTable());                          // no such table
+    EXPECT_EQ(ReadTable(path, S("other")), NullTable());                      // names match case-sensitively
+    EXPECT_EQ(SelectTableRows(path, S("T"), 0, S("a")), NullTable());
+    EXPECT_EQ(ReadTableWithKey(dataPath("data/none.dat"), S("T"), QString(), DataKey), NullTable());
+}
+
+TEST_F(RecordTableTest, CuttingTablesOutOfTexts)
+{
+    struct Case { const char* text; const char* name; Table expected; };
+    const Case cases[] = {
+        // The third field of the second row is beyond the first row's width.
+        {"a</F>b</F><//R>c</F>d</F>e</F><//R>T<///T>", "T", {{S("a"), S("b")}, {S("c"), S("d")}}},
+        {"x</F><//R>A<///T>y</F><//R>B<///T>", "B", {{S("y")}}},
+        {"x</F><//R>A<///T>y</F><//R>B<///T>", "A", {{S("x")}}},
+        // A name is found as a plain substring: «Info» finds «SiteInfo», whose
+        // leading letters stand after the last row marker and are dropped.
+        {"s</F><//R>SiteInfo<///T>", "Info", {{S("s")}}},
+        {"1</F>2</F><//R>T<///T>", "T", {{S("1"), S("2")}}},
+        // A short row is filled with empty fields.
+        {"a</F>b</F><//R>c</F><//R>T<///T>", "T", {{S("a"), S("b")}, {S("c"), S("")}}},
+        // Text after the last row marker is not a row.
+        {"a</F><//R>tail</F>T<///T>", "T", {{S("a")}}},
+        // No rows, or a first row without fields: nothing a caller could use.
+        {"T<///T>", "T", NullTable()},
+        {"abc<//R>T<///T>", "T", NullTable()},
+        {"a</F><//R>T", "T", NullTable()},
+        {"", "T", NullTable()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseTable(S(c.name), S(c.text)), c.expected) << c.text << " / " << c.name;
+}
+
+TEST_F(RecordTableTest, SelectTableRowsKeepsWholeMatchingRowsInOrder)
+{
+    const Table t{{S("1"), S("a"), S("x"), S("p")},
+                  {S("2"), S("b"), S("y"), S("q")},
+                  {S("3"), S("a"), S("z"), S("r")},
+                  {S("4"), S("A"), S("w"), S("s")}};
+    ASSERT_TRUE(WriteTable(t, path, S("T")));
+    EXPECT_EQ(SelectTableRows(path, S("T"), 1, S("a")), (Table{t[0], t[2]}));
+    EXPECT_EQ(SelectTableRows(path, S("T"), 1, S("c")), NullTable());
+    EXPECT_EQ(SelectTableRows(path, S("T"), 4, S("a")), NullTable());
+    EXPECT_EQ(SelectTableRows(path, S("T"), -1, S("a")), NullTable());
+}
+
+TEST_F(RecordTableTest, WriteTableReplacesEveryTableSaveDataFileKeepsThemAll)
+{
+    const QString three = S("a</F><//R>A<///T>b</F><//R>B<///T>c</F><//R>C<///T>");
+    ASSERT_TRUE(SaveDataFile(three, path));
+    EXPECT_EQ(DecodeBytes(readFileBytes(path), DataKey), three);
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_EQ(ReadTable(path, S(name)).value(0).value(0), QString(QChar(name[0])).toLower());
+
+    ASSERT_TRUE(WriteTable({{S("n")}}, path, S("B")));
+    EXPECT_EQ(ReadTable(path, S("A")), NullTable());
+    EXPECT_EQ(ReadTable(path, S("C")), NullTable());
+    EXPECT_EQ(ReadTable(path, S("B")), (Table{{S("n")}}));
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+}
+
+// ---------------------------------------------------- values holding markers
+
+TEST_F(RecordTableTest, WriteTableRefusesMarkersInsideValuesOrName)
+{
+    ASSERT_TRUE(WriteTable({{S("old")}}, path, S("T")));
+    const QByteArray before = readFileBytes(path);
+    struct Case { Table table; const char* name; };
+    const Case cases[] = {
+        {{{S("1</F>2")}}, "T"},
+        {{{S("ok")}, {S("a<//R>")}}, "T"},
+        {{{S("ok"), S("<///T>")}}, "T"},
+        {{{S("ok")}}, "T</F>"},
+        {{{S("ok")}}, "<///T>T"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(WriteTable(c.table, path, S(c.name))) << c.name;
+        EXPECT_EQ(readFileBytes(path), before);
+        EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    }
+    EXPECT_FALSE(WriteTable({{S("1</F>2")}}, dataPath("data/new.dat"), S("T")));
+    EXPECT_FALSE(QFile::exists(dataPath("data/new.dat")));
+}
+
+TEST_F(RecordTableTest, SaveDataFileRefusesATextCutShort)
+{
+    ASSERT_TRUE(SaveDataFile(S("old</F><//R>T<///T>"), path));
+    const QByteArray before = readFileBytes(path);
+    for (const char* text : {"a</F><//R>T<///T>b</F>", "a</F><//R>T<///", "just text"}) {
+        MsgBox::clear();
+        EXPECT_FALSE(SaveDataFile(S(text), path)) << text;
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, kSaveFailed);
+        EXPECT_EQ(MsgBox::last().title, S("提示"));
+        EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+        EXPECT_EQ(readFileBytes(path), before);
+    }
+    // An empty text is an answer without tables: stored, and read as "null".
+    EXPECT_TRUE(SaveDataFile(QString(), path));
+    EXPECT_EQ(QFile(path).size(), 0);
+    EXPECT_EQ(ReadTable(path, S("T")), NullTable());
+}
+
+// ------------------------------------------------------------- the write road
+
+TEST_F(RecordTableTest, ALeftoverTmpFileIsReplacedByTheNextWrite)
+{
+    writeFileBytes(path + ".tmp", "half-written garbage");
+    ASSERT_TRUE(WriteTable({{S("v")}}, path, S("T")));
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    EXPECT_EQ(ReadTable(path, S("T")), (Table{{S("v")}}));
+
+    writeFileBytes(path + ".tmp", "again");
+    ASSERT_TRUE(SaveDataFile(S("w</F><//R>T<///T>"), path));
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+    EXPECT_EQ(ReadTable(path, S("T")), (Table{{S("w")}}));
+    EXPECT_EQ(QDir(dataPath("data")).entryList(QDir::Files), QStringList{S("x.dat")});
+}
+
+TEST_F(RecordTableTest, AFailedWriteLeavesTheOldFileWhole)
+{
+    ASSERT_TRUE(WriteTable({{S("old"), S("值")}}, path, S("T")));
+    const QByteArray before = readFileBytes(path);
+    // A folder where the ".tmp" file must go: it cannot be created.
+    ASSERT_TRUE(QDir().mkpath(path + ".tmp/inside"));
+
+    EXPECT_THROW(WriteTable({{S("new")}}, path, S("T")), FileError);
+    EXPECT_EQ(readFileBytes(path), before);
+
+    EXPECT_FALSE(SaveDataFile(S("new</F><//R>T<///T>"), path));
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, kSaveFailed);
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_TRUE(QFileInfo(path + ".tmp/inside").isDir());  // nobody's folder is removed
+    EXPECT_EQ(ReadTable(path, S("T")), (Table{{S("old"), S("值")}}));
+}
+
+TEST_F(RecordTableTest, FileSystemFailuresReachTheCaller)
+{
+    const QString noFolder = dataPath("missing/x.dat");
+    try {
+        WriteTable({{S("v")}}, noFolder, S("T"));
+        FAIL() << "no exception";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), noFolder);
+        EXPECT_FALSE(e.reason().isEmpty());
+    }
+    EXPECT_FALSE(SaveDataFile(S("v</F><//R>T<///T>"), noFolder));
+    EXPECT_EQ(MsgBox::last().text, kSaveFailed);
+
+    // A folder in place of the file: it can be neither read nor replaced.
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_THROW(ReadTable(path, S("T")), FileError);
+    EXPECT_THROW(SelectTableRows(path, S("T"), 0, S("v")), FileError);
+    EXPECT_THROW(WriteTable({{S("v")}}, path, S("T")), FileError);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
+}
+
+// ------------------------------------------------------------------ splitting
+
+TEST(RecordSplit, SplitBySeparatorAndPositions)
+{
+    struct Case { const char* text; const char* sep; QStringList pieces; QList<qsizetype> positions; };
+    const Case cases[] = {
+        {"a<//R>b<//R>cd", "<//R>", {S("a"), S("b")}, {2, 8}},
+        {"a</F></F>", "</F>", {S("a"), S("")}, {2, 6}},
+        {"aaaaa", "aa", {S(""), S("")}, {1, 3}},           // occurrences do not overlap
+        {"abc", "x", {}, {}},
+        {"", "x", {}, {}},
+        {"abc", "", {}, {}},                                // an empty separator occurs nowhere
+        {"中文</F>字", "</F>", {S("中文")}, {3}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitBySeparator(S(c.text), S(c.sep)), c.pieces) << c.text;
+        EXPECT_EQ(FindAllPositions(S(c.text), S(c.sep)), c.positions) << c.text;
+    }
+}
+
+TEST_F(RecordTableTest, PositionsAndLengthsAreNotLimitedTo16Bits)
+{
+    const QString text = QString(100000, QChar(u'中')) + S("</F>") + QString(70000, QChar(u'x')) + S("</F>");
+    EXPECT_EQ(FindAllPositions(text, S("</F>")), (QList<qsizetype>{100001, 170005}));
+    const QStringList pieces = SplitBySeparator(text, S("</F>"));
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_EQ(pieces[1].size(), 70000);
+    // A value longer than 65535 code units survives a file.
+    ASSERT_TRUE(WriteTable({{pieces[0], pieces[1]}}, path, S("T")));
+    EXPECT_EQ(ReadTable(path, S("T")), (Table{{pieces[0], pieces[1]}}));
+}
+
+// ------------------------------------------------------------- the wire form
+
+TEST(RecordWire, RestoringAnswers)
+{
+    struct Case { const char* answer; WirePrefix prefix; bool angles; const char* restored; };
+    const Case cases[] = {
+        {"OK_0001_a{/F}&x_;b&d_;{/F}{//R}T{///T}", WirePrefix::Data, true, "a</F><b></F><//R>T<///T>"},
+        // The album and file lists restore the markers only.
+        {"OK_0001_a{/F}&x_;b&d_;{/F}{//R}T{///T}", WirePrefix::Data, false, "a</F>&x_;b&d_;</F><//R>T<///T>"},
+        {"__Login__OK__x{/F}{//R}L{///T}__Login__OK__", WirePrefix::Login, true, "x</F><//R>L<///T>"},
+        {"OK_0001_x{/F}{//R}L{///T}", WirePrefix::None, true, "OK_0001_x</F><//R>L<///T>"},
+        {"OK_00", WirePrefix::Data, true, ""},
+        {"OK_0001_&x_;{/F}&d_;", WirePrefix::Data, true, "<</F>>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RestoreWireText(S(c.answer), c.prefix, c.angles), S(c.restored)) << c.answer;
+
+    const Table t = ParseTable(S("T"), RestoreWireText(S(cases[0].answer), WirePrefix::Data));
+    EXPECT_EQ(t, (Table{{S("a"), S("<b>")}}));
+}
+
+TEST(RecordWire, ToWireTextAndBack)
+{
+    const QString local = S("a</F><b>中</F><//R>T<///T>x</F><//R>U<///T>");
+    const QString wire = ToWireText(local);
+    EXPECT_EQ(wire, S("a{/F}&x_;b&d_;中{/F}{//R}T{///T}x{/F}{//R}U{///T}"));
+    EXPECT_FALSE(wire.contains(u'<') || wire.contains(u'>'));
+    EXPECT_EQ(RestoreWireText(wire, WirePrefix::None), local);
+    EXPECT_EQ(RestoreWireText(S("OK_0001_") + wire, WirePrefix::Data), local);
+}
