@@ -1,0 +1,178 @@
+#include "store/MD5.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/text/CodePage.h"
+
+// The message is not the text's bytes in any code page: every character takes
+// one byte place, and its ANSI code, a signed 16-bit number widened with its
+// sign, is OR-ed into its 32-bit word at that place. A double-byte character
+// therefore spills its lead byte and its sign bits over the following places of
+// the same word. For ASCII text this is plain MD5 of the bytes, which is the
+// common case and gets a fast path.
+
+namespace {
+
+constexpr uint32_t rotl(uint32_t x, int s) { return (x << s) | (x >> (32 - s)); }
+
+constexpr uint32_t fF(uint32_t b, uint32_t c, uint32_t d) { return d ^ (b & (c ^ d)); }
+constexpr uint32_t fG(uint32_t b, uint32_t c, uint32_t d) { return c ^ (d & (b ^ c)); }
+constexpr uint32_t fH(uint32_t b, uint32_t c, uint32_t d) { return b ^ c ^ d; }
+constexpr uint32_t fI(uint32_t b, uint32_t c, uint32_t d) { return c ^ (b | ~d); }
+
+#define MD5_STEP(f, a, b, c, d, x, t, s) \
+    a += f(b, c, d) + (x) + (t);         \
+    a = rotl(a, s) + b
+
+void compress(uint32_t st[4], const uint32_t x[16])
+{
+    uint32_t a = st[0], b = st[1], c = st[2], d = st[3];
+
+    MD5_STEP(fF, a, b, c, d, x[0], 0xd76aa478, 7);
+    MD5_STEP(fF, d, a, b, c, x[1], 0xe8c7b756, 12);
+    MD5_STEP(fF, c, d, a, b, x[2], 0x242070db, 17);
+    MD5_STEP(fF, b, c, d, a, x[3], 0xc1bdceee, 22);
+    MD5_STEP(fF, a, b, c, d, x[4], 0xf57c0faf, 7);
+    MD5_STEP(fF, d, a, b, c, x[5], 0x4787c62a, 12);
+    MD5_STEP(fF, c, d, a, b, x[6], 0xa8304613, 17);
+    MD5_STEP(fF, b, c, d, a, x[7], 0xfd469501, 22);
+    MD5_STEP(fF, a, b, c, d, x[8], 0x698098d8, 7);
+    MD5_STEP(fF, d, a, b, c, x[9], 0x8b44f7af, 12);
+    MD5_STEP(fF, c, d, a, b, x[10], 0xffff5bb1, 17);
+    MD5_STEP(fF, b, c, d, a, x[11], 0x895cd7be, 22);
+    MD5_STEP(fF, a, b, c, d, x[12], 0x6b901122, 7);
+    MD5_STEP(fF, d, a, b, c, x[13], 0xfd987193, 12);
+    MD5_STEP(fF, c, d, a, b, x[14], 0xa679438e, 17);
+    MD5_STEP(fF, b, c, d, a, x[15], 0x49b40821, 22);
+
+    MD5_STEP(fG, a, b, c, d, x[1], 0xf61e2562, 5);
+    MD5_STEP(fG, d, a, b, c, x[6], 0xc040b340, 9);
+    MD5_STEP(fG, c, d, a, b, x[11], 0x265e5a51, 14);
+    MD5_STEP(fG, b, c, d, a, x[0], 0xe9b6c7aa, 20);
+    MD5_STEP(fG, a, b, c, d, x[5], 0xd62f105d, 5);
+    MD5_STEP(fG, d, a, b, c, x[10], 0x02441453, 9);
+    MD5_STEP(fG, c, d, a, b, x[15], 0xd8a1e681, 14);
+    MD5_STEP(fG, b, c, d, a, x[4], 0xe7d3fbc8, 20);
+    MD5_STEP(fG, a, b, c, d, x[9], 0x21e1cde6, 5);
+    MD5_STEP(fG, d, a, b, c, x[14], 0xc33707d6, 9);
+    MD5_STEP(fG, c, d, a, b, x[3], 0xf4d50d87, 14);
+    MD5_STEP(fG, b, c, d, a, x[8], 0x455a14ed, 20);
+    MD5_STEP(fG, a, b, c, d, x[13], 0xa9e3e905, 5);
+    MD5_STEP(fG, d, a, b, c, x[2], 0xfcefa3f8, 9);
+    MD5_STEP(fG, c, d, a, b, x[7], 0x676f02d9, 14);
+    MD5_STEP(fG, b, c, d, a, x[12], 0x8d2a4c8a, 20);
+
+    MD5_STEP(fH, a, b, c, d, x[5], 0xfffa3942, 4);
+    MD5_STEP(fH, d, a, b, c, x[8], 0x8771f681, 11);
+    MD5_STEP(fH, c, d, a, b, x[11], 0x6d9d6122, 16);
+    MD5_STEP(fH, b, c, d, a, x[14], 0xfde5380c, 23);
+    MD5_STEP(fH, a, b, c, d, x[1], 0xa4beea44, 4);
+    MD5_STEP(fH, d, a, b, c, x[4], 0x4bdecfa9, 11);
+    MD5_STEP(fH, c, d, a, b, x[7], 0xf6bb4b60, 16);
+    MD5_STEP(fH, b, c, d, a, x[10], 0xbebfbc70, 23);
+    MD5_STEP(fH, a, b, c, d, x[13], 0x289b7ec6, 4);
+    MD5_STEP(fH, d, a, b, c, x[0], 0xeaa127fa, 11);
+    MD5_STEP(fH, c, d, a, b, x[3], 0xd4ef3085, 16);
+    MD5_STEP(fH, b, c, d, a, x[6], 0x04881d05, 23);
+    MD5_STEP(fH, a, b, c, d, x[9], 0xd9d4d039, 4);
+    MD5_STEP(fH, d, a, b, c, x[12], 0xe6db99e5, 11);
+    MD5_STEP(fH, c, d, a, b, x[15], 0x1fa27cf8, 16);
+    MD5_STEP(fH, b, c, d, a, x[2], 0xc4ac5665, 23);
+
+    MD5_STEP(fI, a, b, c, d, x[0], 0xf4292244, 6);
+    MD5_STEP(fI, d, a, b, c, x[7], 0x432aff97, 10);
+    MD5_STEP(fI, c, d, a, b, x[14], 0xab9423a7, 15);
+    MD5_STEP(fI, b, c, d, a, x[5], 0xfc93a039, 21);
+    MD5_STEP(fI, a, b, c, d, x[12], 0x655b59c3, 6);
+    MD5_STEP(fI, d, a, b, c, x[3], 0x8f0ccc92, 10);
+    MD5_STEP(fI, c, d, a, b, x[10], 0xffeff47d, 15);
+    MD5_STEP(fI, b, c, d, a, x[1], 0x85845dd1, 21);
+    MD5_STEP(fI, a, b, c, d, x[8], 0x6fa87e4f, 6);
+    MD5_STEP(fI, d, a, b, c, x[15], 0xfe2ce6e0, 10);
+    MD5_STEP(fI, c, d, a, b, x[6], 0xa3014314, 15);
+    MD5_STEP(fI, b, c, d, a, x[13], 0x4e0811a1, 21);
+    MD5_STEP(fI, a, b, c, d, x[4], 0xf7537e82, 6);
+    MD5_STEP(fI, d, a, b, c, x[11], 0xbd3af235, 10);
+    MD5_STEP(fI, c, d, a, b, x[2], 0x2ad7d2bb, 15);
+    MD5_STEP(fI, b, c, d, a, x[9], 0xeb86d391, 21);
+
+    st[0] += a;
+    st[1] += b;
+    st[2] += c;
+    st[3] += d;
+}
+
+#undef MD5_STEP
+
+// 64 code units of plain ASCII straight into the block's words; false when any
+// unit is outside ASCII and the general packing has to do it.
+inline bool packAscii(const char16_t* p, uint32_t w[16])
+{
+    char16_t any = 0;
+    for (int i = 0; i < 64; ++i)
+        any |= p[i];
+    if (any & 0xFF80)
+        return false;
+    for (int i = 0; i < 16; ++i) {
+        const char16_t* q = p + 4 * i;
+        w[i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+    }
+    return true;
+}
+
+// ORs the codes of n characters into zeroed words, one byte place each; the
+// sign-extended code keeps only the bits that still fit into its word.
+void packGeneral(const char16_t* p, qsizetype n, uint32_t* w)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        const int32_t v = u < 0x80 ? int32_t(u) : int32_t(CodePage::ansiCode(QChar(u)));
+        w[i >> 2] |= uint32_t(v) << (8 * (i & 3));
+    }
+}
+
+}  // namespace
+
+QString MD5(const QString& text, int length)
+{
+    uint32_t st[4] = {0x67452301u, 0xefcdab89u, 0x98badcfeu, 0x10325476u};
+    const auto* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    const qsizetype full = n / 64;
+
+    uint32_t w[32];
+    for (qsizetype b = 0; b < full; ++b, p += 64) {
+        if (!packAscii(p, w)) {
+            std::memset(w, 0, 64);
+            packGeneral(p, 64, w);
+        }
+        compress(st, w);
+    }
+
+    // The tail: the remaining characters, the 0x80 end byte and the length in
+    // bits, in one block or, when they do not fit, two.
+    const qsizetype rest = n - full * 64;
+    std::memset(w, 0, sizeof w);
+    packGeneral(p, rest, w);
+    w[rest >> 2] |= 0x80u << (8 * (rest & 3));
+    const int words = rest >= 56 ? 32 : 16;
+    const uint64_t bits = uint64_t(n) * 8;
+    w[words - 2] = uint32_t(bits);
+    w[words - 1] = uint32_t(bits >> 32);
+    compress(st, w);
+    if (words == 32)
+        compress(st, w + 16);
+
+    static const char hex[] = "0123456789abcdef";
+    char out[32];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t byte = uint8_t(st[i] >> (8 * k));
+            out[8 * i + 2 * k] = hex[byte >> 4];
+            out[8 * i + 2 * k + 1] = hex[byte & 15];
+        }
+    if (length == 32)
+        return QString::fromLatin1(out, 32);
+    return QString::fromLatin1(out + 8, 16);
+}
