@@ -1,0 +1,27 @@
+#pragma once
+// The client's side of a SOAP 1.1 document/literal exchange: the request
+// envelope for one operation and the reading of the answer envelope.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "platform/soap/Wsdl.h"
+
+namespace Soap {
+
+// The request: the operation's element in the body, one child per argument in
+// order, named after the description's parameters; byte arrays as base64.
+// Arguments beyond the declared parameters are an error (false and a reason).
+bool buildRequest(const Operation& op, const QList<QVariant>& args, QByteArray& envelope, QString& reason);
+
+struct Answer {
+    enum class Kind { Result, Fault, Unreadable } kind = Kind::Unreadable;
+    QString text;  // the result, the fault's text, or why the answer could not be read
+};
+
+// Reads an answer envelope: the text of the first element inside the body's
+// response element (empty when the operation returned nothing), or a fault.
+Answer readAnswer(const QByteArray& body);
+
+}  // namespace Soap

@@ -1,0 +1,30 @@
+#pragma once
+// The SOAP client the service calls go through: initialised with the address of
+// a service description, it calls an operation by name with positional text and
+// byte-array arguments and gives back the answer as text. Every failure is
+// thrown as SoapError (see SoapError.h for the classes).
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "platform/soap/SoapError.h"
+#include "platform/soap/Wsdl.h"
+
+class SoapClient {
+public:
+    // Reads the description over HTTP. Returns true; throws SoapError of kind
+    // WsdlNotLoadable ("WSDLReader: ...") when it cannot be fetched or read.
+    bool init(const QString& wsdlUrl);
+
+    // Calls the operation. Arguments are QString (text) or QByteArray (bytes).
+    // Throws SoapError: TimeOut ("... connection time out ...") when no answer
+    // came in time, Other for everything else (a fault, an error status, an
+    // unreadable answer, an unknown operation, a broken connection).
+    QString call(const QString& method, const QList<QVariant>& args);
+
+    bool isInitialised() const { return !m_description.endpoint.isEmpty(); }
+    const Soap::Description& description() const { return m_description; }
+
+private:
+    Soap::Description m_description;
+};

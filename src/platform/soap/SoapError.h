@@ -1,0 +1,30 @@
+#pragma once
+// How a failed service call is reported. The description text carries the
+// markers callers classify by: "WSDLReader" when the service description could
+// not be loaded, "connection time out" when the call got no answer in time.
+#include <QString>
+
+#include <exception>
+#include <string>
+
+class SoapError : public std::exception {
+public:
+    enum class Kind { WsdlNotLoadable, TimeOut, Other };
+
+    SoapError(Kind kind, const QString& description, int number = 0)
+        : m_kind(kind), m_description(description), m_number(number), m_what(description.toStdString())
+    {
+    }
+
+    Kind kind() const { return m_kind; }
+    const QString& description() const { return m_description; }
+    // The HTTP status when the service answered with an error status, else 0.
+    int number() const { return m_number; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    Kind m_kind;
+    QString m_description;
+    int m_number;
+    std::string m_what;
+};

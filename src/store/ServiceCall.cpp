@@ -1,0 +1,110 @@
+#include "store/ServiceCall.h"
+
+#include "platform/forms/MsgBox.h"
+#include "platform/soap/SoapClient.h"
+
+namespace {
+
+std::function<void()>& networkErrorHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+CallOutcome::Failure failureOf(SoapError::Kind kind)
+{
+    switch (kind) {
+    case SoapError::Kind::WsdlNotLoadable: return CallOutcome::WsdlNotLoadable;
+    case SoapError::Kind::TimeOut: return CallOutcome::TimeOut;
+    case SoapError::Kind::Other: break;
+    }
+    return CallOutcome::Other;
+}
+
+}  // namespace
+
+QString FixedHostPrefix(FixedHost host)
+{
+    switch (host) {
+    case FixedHost::Account: return QStringLiteral("passport");
+    case FixedHost::Pages: return QStringLiteral("home");
+    case FixedHost::Static: return QStringLiteral("static");
+    }
+    return {};
+}
+
+QString RoleHostPrefix(HostRole role, const QString& memberPrefix)
+{
+    QString prefix = memberPrefix.toLower();
+    switch (role) {
+    case HostRole::Service: return prefix.replace(QLatin1String("www"), QLatin1String("web"));
+    case HostRole::Picture: return prefix.replace(QLatin1String("www"), QLatin1String("img"));
+    case HostRole::Frame: return prefix.replace(QLatin1String("www"), QLatin1String("frm"));
+    case HostRole::Site: break;
+    }
+    return prefix;
+}
+
+QString ServiceHost(HostRole role, const QString& memberPrefix) { return RoleHostPrefix(role, memberPrefix) + ServiceDomain; }
+
+QString ServiceHost(FixedHost host) { return FixedHostPrefix(host) + ServiceDomain; }
+
+QString ServiceWsdlUrl(const QString& host, const QString& serviceName)
+{
+    return QStringLiteral("http://") + host + QStringLiteral("/services/") + serviceName + QStringLiteral(".asmx?WSDL");
+}
+
+CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args)
+{
+    CallOutcome out;
+    try {
+        SoapClient client;
+        client.init(wsdlUrl);
+        out.answer = client.call(method, args);
+        out.ok = true;
+    } catch (const SoapError& e) {
+        out.error = e.description();
+        out.errorNumber = e.number();
+        out.failure = failureOf(e.kind());
+    } catch (const std::exception& e) {
+        out.error = QString::fromLocal8Bit(e.what());
+        out.failure = CallOutcome::Other;
+    }
+    return out;
+}
+
+CallOutcome::Failure ClassifyFailure(const QString& description)
+{
+    if (description.contains(QLatin1String("WSDLReader")))
+        return CallOutcome::WsdlNotLoadable;
+    if (description.toLower().contains(QLatin1String("connection time out")))
+        return CallOutcome::TimeOut;
+    return CallOutcome::Other;
+}
+
+void ReportCallFailure(const CallOutcome& outcome, const QString& generalMessage, bool reportTimeOut)
+{
+    // The client's own kind when it has one: a fault text that happens to
+    // contain a marker must not change the class.
+    const CallOutcome::Failure kind =
+        outcome.failure != CallOutcome::None ? outcome.failure : ClassifyFailure(outcome.error);
+    switch (kind) {
+    case CallOutcome::WsdlNotLoadable:
+        ShowNetworkError();
+        return;
+    case CallOutcome::TimeOut:
+        MsgBox::info(reportTimeOut ? kNetworkBusyMessage : generalMessage);
+        return;
+    default:
+        MsgBox::info(generalMessage);
+        return;
+    }
+}
+
+void SetNetworkErrorHook(std::function<void()> hook) { networkErrorHook() = std::move(hook); }
+
+void ShowNetworkError()
+{
+    if (networkErrorHook())
+        networkErrorHook()();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The one convention of every exchange with the service's web services: how a
+// service's address is formed from a host role, how one call is made, which
+// answer texts exist and how a failed call is classified and reported.
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+#include "store/MemberContext.h"
+
+// Hosts formed from the member's host prefix (login field 6).
+enum class HostRole {
+    Service,  // lower-cased prefix, "www" -> "web": shopwebser001, webser002
+    Picture,  // lower-cased prefix, "www" -> "img": shopimgser001, pictures
+    Frame,    // lower-cased prefix, "www" -> "frm": account and widget pages
+    Site,     // lower-cased prefix unchanged: shopwwwser001, shopwwwser002
+};
+
+// Hosts of the service that do not depend on the member.
+enum class FixedHost {
+    Account,  // login and registration (regser001; shopwebser001 before a first login)
+    Pages,    // main-window pages, template galleries and records, adverts, help, suggestions
+    Static,   // stock images and placeholder pages
+};
+
+// The host prefix of a fixed host ("passport", "home", "static"). The stand-in
+// service routes by the same table.
+QString FixedHostPrefix(FixedHost host);
+
+// The host prefix of a role for a member prefix: every "www" of the
+// lower-cased prefix replaced as the role says.
+QString RoleHostPrefix(HostRole role, const QString& memberPrefix);
+
+// prefix + ServiceDomain.
+QString ServiceHost(HostRole role, const QString& memberPrefix = UserHost);
+QString ServiceHost(FixedHost host);
+
+// "http://" + host + "/services/" + serviceName + ".asmx?WSDL"
+QString ServiceWsdlUrl(const QString& host, const QString& serviceName);
+
+// What one call gave.
+struct CallOutcome {
+    enum Failure { None, WsdlNotLoadable, TimeOut, Other };
+    bool ok = false;
+    QString answer;   // the service's answer when ok
+    QString error;    // the failure's description when not ok
+    int errorNumber = 0;
+    Failure failure = None;
+};
+
+// One call: a new client initialised with the description's address, the
+// method called with the arguments in order (QString text, QByteArray bytes),
+// the client released. Nothing survives between calls. Never throws.
+CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args);
+
+// The classes of a failure by its description text, in this order: the
+// description cannot be loaded ("WSDLReader", exact case), a time-out
+// ("connection time out" in any case), anything else.
+CallOutcome::Failure ClassifyFailure(const QString& description);
+
+// The callers' general message and the busy message of the login and the registration.
+inline const QString kUnexpectedErrorMessage = QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试...");
+inline const QString kNetworkBusyMessage = QStringLiteral("抱歉，网络繁忙，请稍后再试...");
+
+// Reports a failed call, by the outcome's failure kind (by its description
+// when the kind is None): the network-error hook for an unloadable description
+// (no message box); the busy message for a time-out when the caller tells
+// time-outs apart (otherwise a time-out is reported as anything else); the
+// caller's general message for everything else (title "提示", information icon).
+void ReportCallFailure(const CallOutcome& outcome, const QString& generalMessage = kUnexpectedErrorMessage,
+                       bool reportTimeOut = false);
+
+// The network-error window. The shell points this at frmNetError; until then
+// (and in tests that set nothing) reporting such a failure shows nothing.
+void SetNetworkErrorHook(std::function<void()> hook);
+void ShowNetworkError();
+
+// Answer families.
+inline const QString kPlainOk = QStringLiteral("OK_0001");
+inline const QString kDataOk = QStringLiteral("OK_0001_");
+inline const QString kLocalFailure = QStringLiteral("Error_0000");
+inline const QString kLoginOk = QStringLiteral("__Login__OK__");
+inline const QString kRegOk = QStringLiteral("__Reg__OK__");
+
+// Plain success: the answer is exactly "OK_0001".
+inline bool IsPlainSuccess(const QString& a) { return a == kPlainOk; }
+// Success with data: the first eight characters are exactly "OK_0001_".
+inline bool IsDataSuccess(const QString& a) { return a.startsWith(kDataOk); }
+// The data of such an answer: the rest from the ninth character.
+inline QString AnswerData(const QString& a) { return a.mid(kDataOk.size()); }
+// Login success: the answer contains "__Login__OK__" anywhere.
+inline bool IsLoginSuccess(const QString& a) { return a.contains(kLoginOk); }
+// Registration success: the answer begins with "__Reg__OK__".
+inline bool IsRegSuccess(const QString& a) { return a.startsWith(kRegOk); }

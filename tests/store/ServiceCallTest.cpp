@@ -1,0 +1,148 @@
+// Hosts, answer families and the classification and report of failed calls.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/forms/MsgBox.h"
+#include "store/ServiceCall.h"
+
+namespace {
+
+class ServiceCallTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ServiceDomain = QStringLiteral(".velmora.localhost:8710");
+    }
+    void TearDown() override
+    {
+        SetNetworkErrorHook({});
+        DataRootTest::TearDown();
+    }
+};
+
+TEST_F(ServiceCallTest, HostsAreTheRolePrefixAndTheDomain)
+{
+    struct Case {
+        HostRole role;
+        const char* prefix;
+        const char* host;
+    };
+    const Case cases[] = {
+        {HostRole::Service, "www1001", "web1001.velmora.localhost:8710"},
+        {HostRole::Picture, "www1001", "img1001.velmora.localhost:8710"},
+        {HostRole::Frame, "www1001", "frm1001.velmora.localhost:8710"},
+        {HostRole::Site, "www1001", "www1001.velmora.localhost:8710"},
+        // Capitals are lowered first, so a capital WWW is replaced as well.
+        {HostRole::Service, "WWW1001", "web1001.velmora.localhost:8710"},
+        {HostRole::Site, "WwW7", "www7.velmora.localhost:8710"},
+        // Every "www" of the prefix is replaced.
+        {HostRole::Picture, "www12www", "img12img.velmora.localhost:8710"},
+        {HostRole::Frame, "shop", "shop.velmora.localhost:8710"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ServiceHost(c.role, QString::fromLatin1(c.prefix)), QString::fromLatin1(c.host)) << c.prefix;
+
+    UserHost = QStringLiteral("www55");
+    EXPECT_EQ(ServiceHost(HostRole::Picture), "img55.velmora.localhost:8710");
+    EXPECT_EQ(ServiceHost(FixedHost::Account), "passport.velmora.localhost:8710");
+    EXPECT_EQ(ServiceWsdlUrl(ServiceHost(HostRole::Service), "shopwebser001"),
+              "http://web55.velmora.localhost:8710/services/shopwebser001.asmx?WSDL");
+}
+
+TEST_F(ServiceCallTest, FixedHostsDoNotLookLikeMemberHosts)
+{
+    for (FixedHost h : {FixedHost::Account, FixedHost::Pages, FixedHost::Static}) {
+        const QString p = FixedHostPrefix(h);
+        EXPECT_FALSE(p.isEmpty());
+        for (const char* member : {"www", "web", "img", "frm"})
+            EXPECT_FALSE(p.startsWith(QLatin1String(member))) << p.toStdString();
+    }
+}
+
+TEST_F(ServiceCallTest, AnswerFamilies)
+{
+    EXPECT_TRUE(IsPlainSuccess("OK_0001"));
+    EXPECT_FALSE(IsPlainSuccess("OK_0001_"));
+    EXPECT_TRUE(IsDataSuccess("OK_0001_"));
+    EXPECT_EQ(AnswerData("OK_0001_"), "");  // success with empty data
+    EXPECT_EQ(AnswerData("OK_0001_abc"), "abc");
+    EXPECT_FALSE(IsDataSuccess("xOK_0001_abc"));  // merely contained: no success
+    EXPECT_FALSE(IsDataSuccess("ok_0001_abc"));
+    EXPECT_FALSE(IsDataSuccess("OK_0001"));
+    EXPECT_TRUE(IsLoginSuccess("junk__Login__OK__tables"));  // anywhere in the answer
+    EXPECT_FALSE(IsLoginSuccess("__Login__False__"));
+    EXPECT_TRUE(IsRegSuccess("__Reg__OK__"));
+    EXPECT_FALSE(IsRegSuccess("x__Reg__OK__"));
+}
+
+TEST_F(ServiceCallTest, FailuresAreClassifiedByTheirDescription)
+{
+    struct Case {
+        const char* description;
+        CallOutcome::Failure failure;
+    };
+    const Case cases[] = {
+        {"WSDLReader: could not load", CallOutcome::WsdlNotLoadable},
+        {"wsdlreader: could not load", CallOutcome::Other},  // exact letter case only
+        {"SoapClient: Connection Time Out", CallOutcome::TimeOut},
+        {"WSDLReader: connection time out", CallOutcome::WsdlNotLoadable},  // the first test wins
+        {"connection timed out", CallOutcome::Other},
+        {"", CallOutcome::Other},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyFailure(QString::fromLatin1(c.description)), c.failure) << c.description;
+}
+
+TEST_F(ServiceCallTest, ReportsGoToTheWindowTheBusyMessageOrTheGeneralMessage)
+{
+    int windows = 0;
+    SetNetworkErrorHook([&] { ++windows; });
+
+    struct Case {
+        CallOutcome::Failure failure;
+        bool reportTimeOut;
+        int windows;
+        QString message;  // empty: no message box
+    };
+    const Case cases[] = {
+        {CallOutcome::WsdlNotLoadable, false, 1, {}},
+        {CallOutcome::TimeOut, true, 0, kNetworkBusyMessage},
+        {CallOutcome::TimeOut, false, 0, kUnexpectedErrorMessage},
+        {CallOutcome::Other, true, 0, kUnexpectedErrorMessage},
+    };
+    for (const Case& c : cases) {
+        windows = 0;
+        MsgBox::clear();
+        CallOutcome o;
+        o.failure = c.failure;
+        o.error = QStringLiteral("whatever the text");
+        ReportCallFailure(o, kUnexpectedErrorMessage, c.reportTimeOut);
+        EXPECT_EQ(windows, c.windows);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+        } else {
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, c.message);
+            EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+            EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+        }
+    }
+
+    // Without a kind of its own the outcome is classified by its text.
+    windows = 0;
+    CallOutcome byText;
+    byText.error = QStringLiteral("WSDLReader: gone");
+    ReportCallFailure(byText);
+    EXPECT_EQ(windows, 1);
+}
+
+TEST_F(ServiceCallTest, AnUnreachableDescriptionIsClassOne)
+{
+    const CallOutcome o = CallService(ServiceWsdlUrl("img1.velmora.localhost:1", "shopimgser001"), "GetDirInfo", {});
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.failure, CallOutcome::WsdlNotLoadable);
+    EXPECT_TRUE(o.error.contains("WSDLReader"));
+}
+
+}  // namespace
