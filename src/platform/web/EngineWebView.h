@@ -1,0 +1,32 @@
+#pragma once
+// The web view over Qt WebEngine. The engine view inside is made when this
+// widget is first painted (or when a caller needs the page); until then a
+// navigation is kept and applied at creation.
+#include "platform/web/WebView.h"
+
+class QWebEngineView;
+class EnginePage;
+
+class EngineWebView : public WebView {
+    Q_OBJECT
+public:
+    explicit EngineWebView(QWidget* parent);
+
+    void navigate(const QString& target) override;
+    void refresh() override;
+    QString pageText() override;
+
+    // Makes the engine view now (tests and callers that need the page at once).
+    QWebEngineView* engineView();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void createView();
+
+    QWebEngineView* m_view = nullptr;
+    EnginePage* m_page = nullptr;
+    QString m_pending;
+    bool m_creationScheduled = false;
+};
