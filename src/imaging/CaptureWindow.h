@@ -1,0 +1,16 @@
+#pragma once
+// Captures what a widget shows by having it render itself (never by reading
+// the screen), so a covered window, a window on another desktop or one on a
+// display without a screen gives its own pixels.
+#include <QImage>
+
+class QWidget;
+
+// A picture object (RGB32) of the WidthSrc x HeightSrc rectangle at
+// (LeftSrc, TopSrc) of the window. With bClient the coordinates count from the
+// client area (inside the widget's frame); without it from the widget's outer
+// corner, which for a top-level window is the corner of its frame. Parts of
+// the rectangle outside what the widget renders are black. A null image for
+// no window or a size of 0 or less.
+QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, int WidthSrc,
+                     int HeightSrc);

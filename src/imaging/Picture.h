@@ -1,0 +1,22 @@
+#pragma once
+// The picture object that captures, loaders and the 24-bit picture pass to
+// each other: a bitmap held in a QImage of format RGB32, or a null image when
+// there is no picture. Icons and drawings are never picture objects here.
+#include <QImage>
+#include <QString>
+
+class cDIBSection;
+
+// The bitmap as a picture object: RGB32, one pixel per device pixel; pixels
+// with transparency are laid over white.
+QImage CreateBitmapPicture(const QImage& bitmap);
+
+// Reads a BMP, GIF (first frame), JPEG or PNG file, whatever its name says.
+// A missing file, an icon, any other format or a damaged file gives a null
+// image and the reason in `error`.
+QImage LoadPicture(const QString& path, QString* error = nullptr);
+
+// Writes the picture as a 24-bit BMP file (rows bottom-up, padded to 4 bytes),
+// replacing the file only once the new one is complete.
+bool SavePicture(const QImage& picture, const QString& path, QString* error = nullptr);
+bool SaveBitmapFile(const cDIBSection& picture, const QString& path, QString* error = nullptr);

@@ -1,0 +1,79 @@
+#include "imaging/SaveJPG.h"
+
+#include "imaging/FileReplace.h"
+#include "imaging/cDIBSection.h"
+#include "platform/jpeg/JpegEncoder.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kJpegErrorNumber = 26001;
+
+QString errorSource()
+{
+    const QString program = QCoreApplication::instance()
+                                ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                                : QStringLiteral("velmora");
+    return program + QStringLiteral(".mIntelJPEGLibrary");
+}
+
+bool fail(JpegError* error, const QString& description, const QString& reason)
+{
+    if (error)
+        *error = {kJpegErrorNumber, errorSource(), description, reason};
+    return false;
+}
+
+}  // namespace
+
+bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegError* error)
+{
+    Jpeg::Encoder encoder;
+    if (encoder.initStatus() != Jpeg::Ok)
+        return fail(error,
+                    QStringLiteral("Failed to initialise the IJL library: %1").arg(encoder.initStatus()),
+                    encoder.errorText());
+
+    // The pixel rows go to the encoder where they are, pad bytes and all.
+    Jpeg::Pixels pixels;
+    pixels.bits = picture.DIBSectionBitsPtr();
+    pixels.width = picture.Width();
+    pixels.height = picture.Height();
+    pixels.stride = picture.BytesPerScanLine();
+    pixels.order = Jpeg::PixelOrder::Bgr;
+    pixels.bottomUp = true;
+    const int status = encoder.encode(pixels, quality);
+    if (status != Jpeg::Ok)
+        return fail(error, QStringLiteral("Failed to save to JPG %1").arg(status), encoder.errorText());
+
+    const QByteArray name = QFile::encodeName(path);
+    struct stat old {};
+    const bool replacing = ::stat(name.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    QString reason;
+    int code = JpgCannotCreate;
+    const bool written = ReplaceFileContents(
+        path,
+        [&](QIODevice& out) {
+            code = JpgWriteFailed;
+            return out.write(reinterpret_cast<const char*>(encoder.data()), qint64(encoder.size())) ==
+                   qint64(encoder.size());
+        },
+        &reason);
+    if (!written)
+        return fail(error, QStringLiteral("Failed to save to JPG %1").arg(code), reason);
+
+    if (replacing) {
+        // Handing on the old file's times and permissions is a courtesy: a
+        // failure here does not undo the written picture.
+        const struct timespec times[2] = {old.st_atim, old.st_mtim};
+        ::utimensat(AT_FDCWD, name.constData(), times, 0);
+        ::chmod(name.constData(), old.st_mode & 07777);
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Writes a 24-bit picture as a JPEG file. The new file is written beside the
+// target and renamed over it once complete, so a failed write leaves an
+// existing file as it was; a file that is replaced hands its permissions and
+// its last-access and last-write times on to the new one.
+#include <QString>
+
+class cDIBSection;
+
+// What went wrong: error number 26001, the source "<program>.mIntelJPEGLibrary"
+// and the description "Failed to initialise the IJL library: <code>" or
+// "Failed to save to JPG <code>"; Reason says why in plain words.
+struct JpegError {
+    int Number = 0;
+    QString Source;
+    QString Description;
+    QString Reason;
+};
+
+// Codes in the descriptions beyond the encoder's own (Jpeg::Status).
+enum SaveJpgCode : int {
+    JpgCannotCreate = -4,  // the folder is missing or the target cannot be replaced
+    JpgWriteFailed = -5,   // writing or renaming the new file failed
+};
+
+// True when the file was written. False, with `error` filled in, when the
+// encoder cannot start, the picture is empty or the file cannot be written.
+// The quality is 0 to 100 (the program writes 95).
+bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegError* error = nullptr);

@@ -1,0 +1,124 @@
+// Capturing what a widget shows, and the whole road from a shown picture to
+// a JPEG file.
+#include "PixelAccess.h"
+#include "TestSupport.h"
+
+#include "imaging/CaptureWindow.h"
+#include "imaging/Picture.h"
+#include "imaging/SaveJPG.h"
+
+#include <QFrame>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A widget that paints four coloured quarters, inside an optional frame.
+class Quarters : public QFrame {
+public:
+    explicit Quarters(int frameWidth = 0)
+    {
+        if (frameWidth > 0) {
+            setFrameStyle(QFrame::Box | QFrame::Plain);
+            setLineWidth(frameWidth);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        const QRect r = contentsRect();
+        painter.fillRect(rect(), Qt::black);
+        painter.drawImage(r.topLeft(), fourColours(r.width(), r.height()));
+        QFrame::paintEvent(event);
+    }
+};
+
+TEST(Capture, GivesTheWidgetsOwnPixels)
+{
+    QWidget window;
+    Quarters widget;
+    widget.setParent(&window);
+    widget.setGeometry(5, 5, 40, 30);
+    window.resize(60, 50);
+    window.show();
+    // Another window on top does not change what is captured.
+    QWidget cover;
+    cover.setGeometry(window.geometry());
+    cover.show();
+
+    const QImage whole = CaptureWindow(&widget, false, 0, 0, 40, 30);
+    ASSERT_EQ(whole.size(), QSize(40, 30));
+    EXPECT_EQ(whole, fourColours(40, 30));
+
+    const QImage part = CaptureWindow(&widget, false, 15, 10, 10, 10);
+    ASSERT_EQ(part.size(), QSize(10, 10));
+    EXPECT_EQ(part.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(part.pixel(9, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(part.pixel(0, 9), qRgb(0, 0, 255));
+    EXPECT_EQ(part.pixel(9, 9), qRgb(255, 255, 255));
+
+    // Beyond the widget's edge the picture is black.
+    const QImage over = CaptureWindow(&widget, false, 35, 25, 10, 10);
+    EXPECT_EQ(over.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(over.pixel(9, 9), qRgb(0, 0, 0));
+
+    EXPECT_TRUE(CaptureWindow(&widget, false, 0, 0, 0, 10).isNull());
+    EXPECT_TRUE(CaptureWindow(nullptr, false, 0, 0, 10, 10).isNull());
+}
+
+TEST(Capture, ClientAreaCountsFromInsideTheFrame)
+{
+    QWidget window;
+    Quarters framed(3);
+    framed.setParent(&window);
+    framed.setGeometry(0, 0, 46, 36);  // 40 x 30 inside a frame of 3
+    window.resize(50, 40);
+    window.show();
+
+    const QImage client = CaptureWindow(&framed, true, 0, 0, 40, 30);
+    EXPECT_EQ(client, fourColours(40, 30));
+    const QImage outer = CaptureWindow(&framed, false, 0, 0, 46, 36);
+    EXPECT_EQ(outer.pixel(3, 3), qRgb(255, 0, 0));
+    EXPECT_NE(outer.pixel(0, 0), qRgb(255, 0, 0));  // the frame itself
+}
+
+TEST(Capture, AWindowWithoutTheClientFlagCountsFromItsFrameCorner)
+{
+    Quarters window;
+    window.resize(40, 30);
+    window.show();
+    const QPoint inset = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    const QImage client = CaptureWindow(&window, true, 0, 0, 40, 30);
+    EXPECT_EQ(client, fourColours(40, 30));
+    EXPECT_EQ(CaptureWindow(&window, false, inset.x(), inset.y(), 40, 30), client);
+}
+
+class WriteRoad : public DataRootTest {};
+
+TEST_F(WriteRoad, CaptureBmpScratchAndJpegGiveTheShownPicture)
+{
+    Quarters widget;
+    widget.resize(64, 48);
+    widget.show();
+    const QString scratch = root() + QStringLiteral("/savepic.bmp");
+    const QString target = root() + QStringLiteral("/result.jpg");
+
+    ASSERT_TRUE(SavePicture(CaptureWindow(&widget, false, 0, 0, 64, 48), scratch));
+    const QImage readBack = LoadPicture(scratch);
+    ASSERT_FALSE(readBack.isNull());
+    cDIBSection dib;
+    dib.CreateFromPicture(readBack);
+    ASSERT_TRUE(SaveJPG(dib, target, 95));
+
+    cDIBSection1 written;
+    ASSERT_TRUE(written.CreateFromFile(target));
+    ASSERT_EQ(written.Width(), 64);
+    ASSERT_EQ(written.Height(), 48);
+    EXPECT_TRUE(near(colorAt(written, 10, 10), qRgb(255, 0, 0), 8));
+    EXPECT_TRUE(near(colorAt(written, 53, 37), qRgb(255, 255, 255), 8));
+}
+
+}  // namespace

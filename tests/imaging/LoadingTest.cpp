@@ -1,0 +1,159 @@
+// Loading picture files into the 32-bit picture from small files made here.
+#include "PixelAccess.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+const QRgb kPalette[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)};
+// 3 x 2 cells of 16 x 16 pixels (so that JPEG keeps each colour in blocks of
+// its own), as palette indexes, row by row from the top.
+const uint8_t kCells[6] = {0, 1, 2, 3, 0, 1};
+constexpr int kCell = 16, kWidth = 3 * kCell, kHeight = 2 * kCell;
+
+uint8_t indexAt(int x, int y) { return kCells[(y / kCell) * 3 + x / kCell]; }
+
+QImage sample()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            image.setPixel(x, y, kPalette[indexAt(x, y)]);
+    return image;
+}
+
+// Qt reads GIF but does not write it. This writes the LZW data so that the
+// code table never outgrows 3-bit codes: a clear code before every second pixel.
+QByteArray makeGif()
+{
+    QByteArray g("GIF89a");
+    auto put16 = [&](int v) { g.append(char(v & 0xFF)).append(char(v >> 8)); };
+    put16(kWidth);
+    put16(kHeight);
+    g.append(char(0x91)).append(char(0)).append(char(0));  // 4-colour table follows
+    for (QRgb c : kPalette)
+        g.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    g.append(char(0x2C));
+    put16(0);
+    put16(0);
+    put16(kWidth);
+    put16(kHeight);
+    g.append(char(0)).append(char(2));  // no local table; minimum code size 2
+    QByteArray data;
+    uint32_t acc = 0;
+    int bits = 0;
+    auto code = [&](int c) {
+        acc |= uint32_t(c) << bits;
+        bits += 3;
+        while (bits >= 8) {
+            data.append(char(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        if (i % 2 == 0)
+            code(4);  // clear
+        code(indexAt(i % kWidth, i / kWidth));
+    }
+    code(5);  // end of information
+    if (bits > 0)
+        data.append(char(acc & 0xFF));
+    for (int at = 0; at < data.size(); at += 255) {  // sub-blocks of up to 255 bytes
+        const QByteArray block = data.mid(at, 255);
+        g.append(char(block.size())).append(block);
+    }
+    g.append(char(0)).append(char(0x3B));
+    return g;
+}
+
+class Loading : public DataRootTest {
+protected:
+    QString file(const QString& name) { return root() + QLatin1Char('/') + name; }
+};
+
+TEST_F(Loading, EveryBitmapFormatLoadsAtItsOwnSizeAndColours)
+{
+    struct Case {
+        const char* name;
+        const char* format;  // Qt writer, or null for the hand-made GIF
+        int tolerance;
+    };
+    const Case cases[] = {{"p.bmp", "BMP", 0},
+                          {"p.png", "PNG", 0},
+                          {"p.gif", nullptr, 0},
+                          {"p.jpg", "JPEG", 8},
+                          {"png-named.jpg", "PNG", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        if (c.format)
+            ASSERT_TRUE(sample().save(path, c.format, 100));
+        else
+            writeFileBytes(path, makeGif());
+        cDIBSection1 picture;
+        ASSERT_TRUE(picture.CreateFromFile(path)) << picture.LoadError().toStdString();
+        ASSERT_EQ(picture.Width(), kWidth);
+        ASSERT_EQ(picture.Height(), kHeight);
+        // JPEG blurs colours across cell edges; its cells are compared inside.
+        const int margin = c.tolerance > 0 ? 4 : 0;
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int cx = x % kCell, cy = y % kCell;
+                if (cx >= margin && cx < kCell - margin && cy >= margin && cy < kCell - margin)
+                    wrong += !near(colorAt(picture, x, y), kPalette[indexAt(x, y)], c.tolerance);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(Loading, FilesThatAreNoBitmapFailAndKeepThePictureHeld)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(icon.save(file("p.ico"), "ICO"));
+    writeFileBytes(file("garbage.jpg"), QByteArray("this is no picture at all"));
+    writeFileBytes(file("empty.bmp"), QByteArray());
+    QByteArray cut;  // a BMP whose pixel rows are missing
+    {
+        const QString whole = file("whole.bmp");
+        ASSERT_TRUE(sample().save(whole, "BMP"));
+        cut = readFileBytes(whole).left(40);
+    }
+    writeFileBytes(file("cut.bmp"), cut);
+    QDir(root()).mkdir(QStringLiteral("folder.bmp"));
+
+    const char* names[] = {"p.ico", "garbage.jpg", "empty.bmp", "cut.bmp", "folder.bmp", "missing.bmp"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        cDIBSection1 picture;
+        ASSERT_TRUE(picture.Create(2, 2));
+        setPixel32(picture, 0, 0, 0x00123456);
+        const uint8_t* before = picture.DIBSectionBitsPtr();
+        EXPECT_FALSE(picture.CreateFromFile(file(QString::fromLatin1(name))));
+        EXPECT_FALSE(picture.LoadError().isEmpty());
+        EXPECT_EQ(picture.DIBSectionBitsPtr(), before);
+        EXPECT_EQ(picture.Width(), 2);
+        EXPECT_EQ(pixel32(picture, 0, 0), 0x00123456u);
+    }
+}
+
+TEST_F(Loading, ALoadedPictureReplacesTheOneHeld)
+{
+    ASSERT_TRUE(sample().save(file("p.png"), "PNG"));
+    cDIBSection1 picture;
+    ASSERT_TRUE(picture.Create(10, 10));
+    ASSERT_TRUE(picture.CreateFromFile(file("p.png")));
+    EXPECT_EQ(picture.Width(), kWidth);
+    EXPECT_EQ(picture.Height(), kHeight);
+    EXPECT_EQ(picture.hDC()->width(), kWidth);
+    EXPECT_TRUE(picture.LoadError().isEmpty());
+}
+
+}  // namespace
