@@ -1,0 +1,36 @@
+#include "shell/PasswordRules.h"
+
+#include "store/MD5.h"
+
+QString PasswordDigest(const QString& password) { return MD5(password); }
+
+PasswordCheck CheckPasswordChange(const QString& oldPassword, const QString& newPassword1,
+                                  const QString& newPassword2, const QString& oldDigest)
+{
+    if (PasswordDigest(oldPassword) != oldDigest)
+        return PasswordCheck::OldWrong;
+    if (newPassword1.size() < 6)
+        return PasswordCheck::TooShort;
+    if (newPassword1.size() > 16)
+        return PasswordCheck::TooLong;
+    if (newPassword1 != newPassword2)
+        return PasswordCheck::Mismatch;
+    return PasswordCheck::Ok;
+}
+
+QString PasswordCheckMessage(PasswordCheck check)
+{
+    switch (check) {
+    case PasswordCheck::OldWrong:
+        return QStringLiteral("旧密码错误!请您重新输入。");
+    case PasswordCheck::TooShort:
+        return QStringLiteral("新密码不能少于6位，请您重新输入。");
+    case PasswordCheck::TooLong:
+        return QStringLiteral("新密码不能大于16位，请您重新输入。");
+    case PasswordCheck::Mismatch:
+        return QStringLiteral("两次输入的新密码不一致，请您重新输入。");
+    case PasswordCheck::Ok:
+        break;
+    }
+    return {};
+}

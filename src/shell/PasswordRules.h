@@ -1,0 +1,20 @@
+#pragma once
+// The password change without its window: the local checks in their order,
+// the digest sent, and the answer of EditPsw.
+#include <QString>
+
+enum class PasswordCheck { Ok, OldWrong, TooShort, TooLong, Mismatch };
+
+// The first check that fails, in the window's order. oldDigest is login field 5.
+PasswordCheck CheckPasswordChange(const QString& oldPassword, const QString& newPassword1,
+                                  const QString& newPassword2, const QString& oldDigest);
+// The warning shown for a failed check (empty for Ok).
+QString PasswordCheckMessage(PasswordCheck check);
+
+// The digest the service keeps for a password typed into the window.
+QString PasswordDigest(const QString& password);
+
+namespace PasswordMsg {
+inline const QString kChanged = QStringLiteral("密码修改成功！");
+inline const QString kRefused = QStringLiteral("遇到意外错误！密码修改失败，请您销后再试。");
+}  // namespace PasswordMsg
