@@ -24,3 +24,5 @@ QString CheckDomainName(const QString& name);
 // in ordinary text ("description", "functional") are left alone. Changes the
 // caller's text and returns it.
 QString FilterActiveTags(QString& text);
+// The same for a text that no caller keeps.
+inline QString FilterActiveTags(QString&& text) { return FilterActiveTags(text); }

@@ -48,6 +48,8 @@ QString ColorToHtml(qint32 colour);
 // leading zeros, a long one keeps its last six characters; a component that is
 // not two hexadecimal digits is held within 0 to 255.
 qint32 HtmlToColor(QString& text);
+// The same for a text that no caller keeps.
+inline qint32 HtmlToColor(QString&& text) { return HtmlToColor(text); }
 
 // The part of a path after its last "\" or "/"; "" when it has none or ends with one.
 QString GetFileName(const QString& path);

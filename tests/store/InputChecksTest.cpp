@@ -83,6 +83,11 @@ TEST(InputChecks, FilterActiveTagsDisarmsTagsInPlace)
     }
 }
 
+TEST(InputChecks, FilterActiveTagsOfATemporary)
+{
+    EXPECT_EQ(FilterActiveTags(QStringLiteral("<EMBED src=a>")), QStringLiteral("<img src=a>"));
+}
+
 TEST(InputChecks, FilterActiveTagsLeavesOrdinaryWords)
 {
     const char* unchanged[] = {

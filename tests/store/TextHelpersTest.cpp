@@ -123,6 +123,7 @@ TEST(TextHelpers, ColourTexts)
         EXPECT_EQ(HtmlToColor(text), i.colour) << i.text;
         EXPECT_EQ(text, QString::fromUtf8(i.after)) << i.text;
     }
+    EXPECT_EQ(HtmlToColor(QStringLiteral("#00ff00")), 0x00FF00);
     for (qint32 c : {0, 1, 0x123456, 0xABCDEF, 0xFFFFFF}) {
         QString html = ColorToHtml(c).toLower();
         EXPECT_EQ(HtmlToColor(html), c);
