@@ -88,8 +88,21 @@ int Form::heightTwips(const QWidget* w) { return Twips::fromPixels(w->height());
 
 void Form::setClientSizeTwips(int width, int height) { resize(Twips::toPixels(width), Twips::toPixels(height)); }
 
-int Form::outerWidthTwips() const { return Twips::fromPixels(frameGeometry().width()); }
-int Form::outerHeightTwips() const { return Twips::fromPixels(frameGeometry().height()); }
+namespace {
+// Where no window manager draws a frame (offscreen, a bare X server) the
+// layouts still count one: borders of 60 twips and a caption of 345.
+bool hasFrame(const QWidget* w) { return w->frameGeometry().size() != w->geometry().size(); }
+}  // namespace
+
+int Form::outerWidthTwips() const
+{
+    return Twips::fromPixels(frameGeometry().width()) + (hasFrame(this) ? 0 : 120);
+}
+
+int Form::outerHeightTwips() const
+{
+    return Twips::fromPixels(frameGeometry().height()) + (hasFrame(this) ? 0 : 465);
+}
 
 void Form::centerOnScreen()
 {

@@ -1,0 +1,27 @@
+// The velmora program: register the windows, run the start-up, then the
+// event loop until a window ends the program.
+#include <QApplication>
+
+#include "StartProbe.h"
+#include "platform/forms/Program.h"
+#include "platform/system/Fonts.h"
+#include "shell/ShellForms.h"
+#include "shell/Startup.h"
+
+int main(int argc, char** argv)
+{
+    InstallFontAliases();
+    // The web views share the window system's drawing context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velmora"));
+    StartProbe::installFromEnvironment();
+
+    RegisterShellForms();
+
+    if (Main() == StartOutcome::Ended)
+        return Program::exitCode();
+    const int code = app.exec();
+    ReleaseInstanceLock();
+    return code;
+}

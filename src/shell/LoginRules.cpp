@@ -1,0 +1,41 @@
+#include "shell/LoginRules.h"
+
+#include "store/MD5.h"
+#include "store/MemberContext.h"
+
+QString LoginDigest(const QString& password)
+{
+    const QString d = MD5(password);
+    const QString left = d.left(16);
+    const QString right = d.mid(16, 16);
+    // Characters 2, 3, 4 of the left half and 15 of the right half (from 1).
+    const QString m = MD5(left.mid(1, 3) + right.mid(14, 1));
+    return m.left(3) + right + left + m.right(2);
+}
+
+bool IsSmallScreen(int widthPixels, int heightPixels)
+{
+    return widthPixels * 15 <= 15360 || heightPixels * 15 <= 11520;
+}
+
+bool IsUsableFolderName(const QString& name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+QString NotMemberMessage(const QString& n)
+{
+    QString domain = ServiceDomain;
+    if (domain.startsWith(QLatin1Char('.')))
+        domain.remove(0, 1);
+    return QStringLiteral("抱歉！“") + n + QStringLiteral("”不是『Velmora』软件 的注册用户，\r\r") +
+           QStringLiteral("请您使用Velmora软件的注册用户名登录和使用本软件。\r\r") + QStringLiteral("注：1、用户名“") + n +
+           QStringLiteral("”可能是本平台(") + domain +
+           QStringLiteral(")下的其它软件的用户（如“Brindle”或“Quillon”)；\r") +
+           QStringLiteral("    2、请您在本软件下注册一个新的用户名再登录和使用本软件。");
+}

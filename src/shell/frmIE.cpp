@@ -1,0 +1,38 @@
+#include "shell/frmIE.h"
+
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "platform/web/WebView.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+
+frmIE::frmIE() : WebPageForm(QStringLiteral("frmIE"), QStringLiteral("webIE"), QStringLiteral("完成"))
+{
+    setWindowTitle(QString());
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    setClientSizeTwips(15360, 10680);
+    moveTwips(web, 0, 0);
+    centerOnScreen();
+}
+
+void frmIE::Form_Load()
+{
+    if (SmallScreen)
+        maximizeWindow();
+    web->setSilent(true);
+    web->navigate(DialogArgs.value(0));
+}
+
+void frmIE::Form_Resize()
+{
+    placeStatusBar();
+    const int W = outerWidthTwips();
+    const int H = outerHeightTwips();
+    const int webWidth = W - 70;
+    const int webHeight = H - heightTwips(staIE) - 485;
+    if (isMinimized() || webWidth < 0 || webHeight < 0)
+        return;
+    resizeTwips(web, webWidth, webHeight);
+    moveTwips(proIE, W - widthTwips(proIE) - 300, topTwips(web) + webHeight + 105);
+}
