@@ -1,0 +1,8 @@
+#pragma once
+// Text boxes whose length limit counts bytes of the ANSI code page, as the
+// runtime's text boxes did: a Chinese character takes two of the places.
+class QLineEdit;
+
+// Keeps the box at most maxBytes long: typed or pasted text that does not fit
+// is cut back at the caret, so what stood before stays as it was.
+void LimitBytes(QLineEdit* box, int maxBytes);
