@@ -1,0 +1,29 @@
+#pragma once
+// Small pieces the page code is written with. Generated code breaks its lines
+// with a carriage return alone.
+#include <QString>
+#include <QStringView>
+
+namespace HtmlCode {
+
+inline constexpr QChar CR = QChar(u'\r');
+
+// A line break, then the line.
+inline void appendLine(QString& out, QStringView line)
+{
+    out += CR;
+    out += line;
+}
+
+// The value as it may stand between the double quotes of an attribute: a quote
+// in an address or a tip would end the attribute early and break the code.
+void appendEscaped(QString& out, QStringView value);
+
+// « name="value"», the value escaped.
+void appendAttribute(QString& out, QStringView name, QStringView value);
+
+// « name="value"» for a picture's width or height, left out when the value is
+// empty or 0: such an attribute would only hide the picture.
+void appendPictureSize(QString& out, QStringView name, const QString& value);
+
+}  // namespace HtmlCode

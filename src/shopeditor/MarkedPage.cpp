@@ -1,0 +1,180 @@
+#include "shopeditor/MarkedPage.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+constexpr QStringView kOpen = u"<!--";
+constexpr QStringView kClose = u"-->";
+constexpr QStringView kStar = u"_Star";
+constexpr QStringView kEnd = u"_End";
+
+bool isNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+}  // namespace
+
+bool MarkedPage::MarkRef::operator<(const MarkRef& o) const { return std::tie(name, kind) < std::tie(o.name, o.kind); }
+
+MarkedPage::MarkedPage(const QString& text) : m_text(text)
+{
+    const QStringView t(m_text);
+    qsizetype plainFrom = 0;
+    qsizetype at = t.indexOf(kOpen);
+    while (at >= 0) {
+        // A mark is "<!--" + name + "_Star" or "_End" + "-->", the name made of
+        // letters, digits and "_".
+        qsizetype wordEnd = at + kOpen.size();
+        while (wordEnd < t.size() && isNameChar(t[wordEnd]))
+            ++wordEnd;
+        const QStringView word = t.mid(at + kOpen.size(), wordEnd - at - kOpen.size());
+        Kind kind = Kind::Text;
+        qsizetype nameSize = 0;
+        if (t.mid(wordEnd).startsWith(kClose)) {
+            if (word.size() > kStar.size() && word.endsWith(kStar)) {
+                kind = Kind::StartMark;
+                nameSize = word.size() - kStar.size();
+            } else if (word.size() > kEnd.size() && word.endsWith(kEnd)) {
+                kind = Kind::EndMark;
+                nameSize = word.size() - kEnd.size();
+            }
+        }
+        if (kind == Kind::Text) {
+            at = t.indexOf(kOpen, at + 1);
+            continue;
+        }
+        const qsizetype markEnd = wordEnd + kClose.size();
+        if (at > plainFrom)
+            addPiece(Kind::Text, plainFrom, at - plainFrom);
+        m_marks.push_back(MarkRef{word.first(nameSize), kind, qsizetype(m_pieces.size())});
+        addPiece(kind, at, markEnd - at);
+        plainFrom = markEnd;
+        at = t.indexOf(kOpen, markEnd);
+    }
+    if (plainFrom < t.size())
+        addPiece(Kind::Text, plainFrom, t.size() - plainFrom);
+    std::stable_sort(m_marks.begin(), m_marks.end());
+}
+
+void MarkedPage::addPiece(Kind kind, qsizetype from, qsizetype size)
+{
+    Piece p;
+    p.kind = kind;
+    p.from = from;
+    p.size = size;
+    m_pieces.push_back(std::move(p));
+}
+
+qsizetype MarkedPage::firstMark(QStringView name, Kind kind) const
+{
+    auto [lo, hi] = std::equal_range(m_marks.begin(), m_marks.end(), MarkRef{name, kind, 0});
+    for (auto it = lo; it != hi; ++it)
+        if (m_pieces[it->piece].kind == kind)  // still on the page
+            return it->piece;
+    return -1;
+}
+
+MarkedPage::Span MarkedPage::region(QStringView name) const
+{
+    const qsizetype start = firstMark(name, Kind::StartMark);
+    const qsizetype end = firstMark(name, Kind::EndMark);
+    if (start < 0 || end < 0 || end < start)
+        return Span{};
+    return Span{start, end};
+}
+
+bool MarkedPage::isIntact(Span span) const
+{
+    if (!span.isValid())
+        return false;
+    // A replacement turns its first piece into code and the rest into Gone; the
+    // ends of a span are marks until then.
+    if (m_pieces[span.first].kind != Kind::StartMark || m_pieces[span.last].kind != Kind::EndMark)
+        return false;
+    for (qsizetype i = span.first + 1; i < span.last; ++i)
+        if (m_pieces[i].kind == Kind::Gone)
+            return false;
+    return true;
+}
+
+void MarkedPage::replace(Span span, const QString& code)
+{
+    if (!isIntact(span))
+        return;
+    Piece& head = m_pieces[span.first];
+    head.kind = Kind::Code;
+    head.code = code;
+    for (qsizetype i = span.first + 1; i <= span.last; ++i) {
+        m_pieces[i].kind = Kind::Gone;
+        m_pieces[i].code.clear();
+        m_pieces[i].before.clear();
+    }
+}
+
+bool MarkedPage::insertBeforeEnd(QStringView name, const QString& code)
+{
+    auto [lo, hi] = std::equal_range(m_marks.begin(), m_marks.end(), MarkRef{name, Kind::EndMark, 0});
+    bool any = false;
+    for (auto it = lo; it != hi; ++it) {
+        Piece& p = m_pieces[it->piece];
+        if (p.kind == Kind::EndMark) {
+            p.before += code;
+            any = true;
+        }
+    }
+    return any;
+}
+
+qsizetype MarkedPage::pieceSize(const Piece& p) const
+{
+    switch (p.kind) {
+    case Kind::Gone:
+        return 0;
+    case Kind::Code:
+        return p.before.size() + p.code.size();
+    default:
+        return p.before.size() + p.size;
+    }
+}
+
+void MarkedPage::appendPiece(QString& out, const Piece& p, bool withBefore) const
+{
+    if (p.kind == Kind::Gone)
+        return;
+    if (withBefore)
+        out += p.before;
+    if (p.kind == Kind::Code)
+        out += p.code;
+    else
+        out += QStringView(m_text).mid(p.from, p.size);
+}
+
+QString MarkedPage::text() const
+{
+    qsizetype total = 0;
+    for (const Piece& p : m_pieces)
+        total += pieceSize(p);
+    QString out;
+    out.reserve(total);
+    for (const Piece& p : m_pieces)
+        appendPiece(out, p, true);
+    return out;
+}
+
+QString MarkedPage::text(Span span) const
+{
+    if (!span.isValid())
+        return QString();
+    qsizetype total = 0;
+    for (qsizetype i = span.first; i <= span.last; ++i)
+        total += pieceSize(m_pieces[i]);
+    QString out;
+    out.reserve(total);
+    for (qsizetype i = span.first; i <= span.last; ++i)
+        appendPiece(out, m_pieces[i], i != span.first);
+    return out;
+}

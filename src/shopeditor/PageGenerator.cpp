@@ -1,0 +1,117 @@
+#include "shopeditor/PageGenerator.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <functional>
+#include <vector>
+
+#include "platform/system/Paths.h"
+#include "platform/text/CodePage.h"
+#include "shopeditor/ItemRegions.h"
+#include "shopeditor/MarkedPage.h"
+#include "shopeditor/RegionCode.h"
+#include "store/MemberContext.h"
+#include "store/Pages.h"
+
+namespace {
+
+void replaceRegion(MarkedPage& page, const QString& name, const std::optional<QString>& code)
+{
+    if (code)
+        page.replace(page.region(name), *code);
+}
+
+// One kind of numbered region: every slot's region is found against the page as
+// the step finds it, and only then are they replaced, in slot order.
+void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const std::function<qint64(qint64)>& firstField,
+                  const std::function<QString(qint64)>& name,
+                  const std::function<std::optional<QString>(const TemplateRecord&, qint64)>& code)
+{
+    struct Pending {
+        MarkedPage::Span span;
+        QString code;
+    };
+    std::vector<Pending> pending;
+    // A slot whose fields lie beyond the record has nothing to show.
+    for (qint64 i = 0; i < slots && firstField(i) < r.fieldCount(); ++i) {
+        const MarkedPage::Span span = page.region(name(i));
+        if (!span.isValid())
+            continue;
+        if (std::optional<QString> c = code(r, i))
+            pending.push_back(Pending{span, std::move(*c)});
+    }
+    for (const Pending& p : pending)
+        page.replace(p.span, p.code);
+}
+
+}  // namespace
+
+GeneratedPage GeneratePage(const TemplateRecord& r)
+{
+    GeneratedPage out;
+    MarkedPage page(r.pageText());
+    replaceRegion(page, Region::Im, ImCode(r));
+    replaceRegion(page, Region::Hot, HotCode(r));
+
+    const ElementCounts c = r.counts();
+    replaceSlots(page, r, c.pictures, [&](qint64 i) { return r.pictureBlock(i); }, Region::picture, PictureSlotCode);
+    replaceSlots(page, r, c.texts, [&](qint64 j) { return r.textBlock(j); }, Region::text, TextSlotCode);
+    replaceSlots(page, r, c.marquees, [&](qint64 k) { return r.marqueeBlock(k); }, Region::marquee, MarqueeCode);
+    replaceSlots(page, r, c.links, [&](qint64 l) { return r.linkField(l); }, Region::link, LinkCode);
+
+    if (const std::optional<QString> tag = MusicTag(r)) {
+        out.musicOn = true;
+        const MarkedPage::Span music = page.region(Region::Music);
+        if (music.isValid())
+            page.replace(music, *tag);
+        else
+            page.insertBeforeEnd(Region::Body, *tag);  // so that it lands in the copied code
+    }
+
+    const QString counts = r.field(TemplateField::Counts);
+    out.workingPage = RemoveCodeMarks(page.text(), counts);
+
+    // The item regions reach the copied code only; the editor shows them in panels.
+    replaceRegion(page, Region::ItemPictures, ItemPictureCode(r));
+    replaceRegion(page, Region::ItemText, ItemDescriptionCode(r));
+    replaceRegion(page, Region::Notes, NotesCode(r));
+
+    out.code = RemoveCodeMarks(page.text(page.region(Region::Body)), counts);
+    return out;
+}
+
+QString WorkingPagePath()
+{
+    if (UserDataPath.isEmpty())
+        return QString();
+    return Paths::resolve(UserDataPath, QStringLiteral("\\temp\\mbview.html"));
+}
+
+bool WriteWorkingPage(const QString& pageText)
+{
+    const QString path = WorkingPagePath();
+    if (path.isEmpty())
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    // Written aside and renamed over the old page, so the view never reads half a page.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = CodePage::encode(pageText);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+PageBuildResult BuildPageHtml(qsizetype row)
+{
+    const GeneratedPage page = GeneratePage(EditTemplate(row));
+    PageBuildResult result;
+    result.pageWritten = WriteWorkingPage(page.workingPage);
+    result.code = page.code;
+    result.muteVisible = page.musicOn;
+    return result;
+}

@@ -1,0 +1,369 @@
+#include "shopeditor/RegionCode.h"
+
+#include <vector>
+
+#include "platform/core/Numbers.h"
+#include "shopeditor/HtmlCode.h"
+
+using HtmlCode::appendAttribute;
+using HtmlCode::appendEscaped;
+using HtmlCode::appendLine;
+
+namespace {
+
+const QString kOn = QStringLiteral("1");
+
+void appendIfSet(QString& out, QStringView name, const QString& value)
+{
+    if (!value.isEmpty())
+        appendAttribute(out, name, value);
+}
+
+QString sizeAttributes(const QString& width, const QString& height)
+{
+    QString s;
+    HtmlCode::appendPictureSize(s, u"width", width);
+    HtmlCode::appendPictureSize(s, u"height", height);
+    return s;
+}
+
+// «<img src="[picture]" alt="[tip]"[size] border="0" />», inside
+// «<a href="[link]" target="_blank">…</a>» when the link is set.
+void appendLinkedImage(QString& out, const QString& link, const QString& picture, const QString& tip,
+                       const QString& size)
+{
+    if (!link.isEmpty()) {
+        out += u"<a";
+        appendAttribute(out, u"href", link);
+        out += u" target=\"_blank\">";
+    }
+    out += u"<img";
+    appendAttribute(out, u"src", picture);
+    appendAttribute(out, u"alt", tip);
+    out += size;
+    out += u" border=\"0\" />";
+    if (!link.isEmpty())
+        out += u"</a>";
+}
+
+// The pictures of a picture slot or a marquee, with their shared size.
+struct PictureList {
+    QStringList pictures, links, tips;
+    QString size;
+    std::vector<qsizetype> filled;  // entries whose picture is set, in list order
+
+    PictureList(const TemplateRecord& r, qint64 block)
+        : pictures(r.entries(block + PictureBlock::Pictures)),
+          links(r.entries(block + PictureBlock::Links)),
+          tips(r.entries(block + PictureBlock::Tips))
+    {
+        const QStringList geometry = r.values(block + PictureBlock::Geometry);
+        size = sizeAttributes(ListItem(geometry, GeometryItem::PictureWidth),
+                              ListItem(geometry, GeometryItem::PictureHeight));
+        for (qsizetype e = 0; e < pictures.size(); ++e)
+            if (!pictures.at(e).isEmpty())
+                filled.push_back(e);
+    }
+
+    void appendEntry(QString& out, qsizetype e) const
+    {
+        appendLinkedImage(out, ListItem(links, e), pictures.at(e), ListItem(tips, e), size);
+    }
+};
+
+// behavior, align and direction, each when set; behavior carries no leading blank.
+// Picture attributes and text scrolling keep them at the same places.
+QString marqueeHead(const QStringList& a)
+{
+    QString s;
+    const QString behavior = ListItem(a, MarqueeItem::Behavior);
+    if (!behavior.isEmpty()) {
+        s += u"behavior=\"";
+        appendEscaped(s, behavior);
+        s += u'"';
+    }
+    appendIfSet(s, u"align", ListItem(a, MarqueeItem::Align));
+    appendIfSet(s, u"direction", ListItem(a, MarqueeItem::Direction));
+    return s;
+}
+
+// The attributes of a picture marquee: continuous mode steps 1 pixel without
+// delay, stepping mode 1000 pixels with its delay, unless a step is set.
+QString pictureMarqueeAttributes(const QStringList& a)
+{
+    QString s = marqueeHead(a);
+    const QString amount = ListItem(a, MarqueeItem::ScrollAmount);
+    if (ListItem(a, MarqueeItem::Mode) != kOn) {
+        appendAttribute(s, u"Scrollamount", amount.isEmpty() ? QStringLiteral("1000") : amount);
+        appendIfSet(s, u"Scrolldelay", ListItem(a, MarqueeItem::ScrollDelay));
+    } else {
+        appendAttribute(s, u"Scrollamount", amount.isEmpty() ? QStringLiteral("1") : amount);
+    }
+    appendAttribute(s, u"width", ListItem(a, MarqueeItem::Width));
+    appendAttribute(s, u"height", ListItem(a, MarqueeItem::Height));
+    return s;
+}
+
+void appendPictureMarquee(QString& out, const QStringList& attributes, const PictureList& p)
+{
+    out += u"<marquee ";
+    out += pictureMarqueeAttributes(attributes);
+    out += u'>';
+    for (qsizetype e : p.filled)
+        p.appendEntry(out, e);
+    out += u"</marquee>";
+}
+
+double number(const QString& text) { return Numbers::isNumeric(text) ? Numbers::val(text) : 0.0; }
+
+qint64 count(const QString& text) { return qMax<qint64>(0, WholeNumber(text)); }
+
+QString wrap(QStringView open, const QString& text, QStringView close)
+{
+    QString s;
+    s.reserve(open.size() + text.size() + close.size());
+    s += open;
+    s += text;
+    s += close;
+    return s;
+}
+
+// "; LABEL" + value when the value is set.
+void appendStyle(QString& s, QStringView label, const QString& value)
+{
+    if (value.isEmpty())
+        return;
+    s += label;
+    appendEscaped(s, value);
+}
+
+QString effectColour(const QStringList& style)
+{
+    const QString c = ListItem(style, TextStyleItem::Colour1);
+    return c.isEmpty() ? QStringLiteral("FF0000") : c;
+}
+
+// Shadow, glow or plain font style around the text.
+QString styledText(const QStringList& style, const QString& text)
+{
+    const QString effect = ListItem(style, TextStyleItem::Effect);
+    const QString size = ListItem(style, TextStyleItem::FontSize);
+    const QString family = ListItem(style, TextStyleItem::FontFamily);
+    const QString colour2 = ListItem(style, TextStyleItem::Colour2);
+    QString s;
+    if (effect == kOn) {
+        s = QStringLiteral("FILTER: shadow(color=#");
+        appendEscaped(s, effectColour(style));
+        s += u"); WIDTH: 100%; LINE-HEIGHT: 150%";
+        appendStyle(s, u"; FONT-FAMILY: ", family);
+        appendStyle(s, u"; COLOR: #", colour2);
+        appendStyle(s, u";FONT-SIZE: ", size);
+        return wrap(QString(QStringLiteral("<DIV style=\"") + s + QStringLiteral("\">")), text, u"</DIV>");
+    }
+    if (effect == QLatin1String("2")) {
+        s = QStringLiteral("FILTER: glow(color=#");
+        appendEscaped(s, effectColour(style));
+        s += u",strength=3); DISPLAY: inline-block; LINE-HEIGHT: 1.3em";
+        appendStyle(s, u"; FONT-FAMILY: ", family);
+        appendStyle(s, u"; COLOR: #", colour2);
+        appendStyle(s, u"; FONT-SIZE: ", size);
+        return wrap(QString(QStringLiteral("<span style=\"") + s + QStringLiteral("\">")), text, u"</span>");
+    }
+    appendStyle(s, u"FONT-SIZE: ", size);
+    appendStyle(s, u"; FONT-FAMILY: ", family);
+    appendStyle(s, u"; COLOR: #", ListItem(style, TextStyleItem::Colour1));
+    appendStyle(s, u"; BACKGROUND-COLOR: #", colour2);
+    if (s.isEmpty())
+        return text;
+    return wrap(QString(QStringLiteral("<font style=\"") + s + QStringLiteral("\">")), text, u"</font>");
+}
+
+}  // namespace
+
+std::optional<QString> ImCode(const TemplateRecord& r)
+{
+    if (!r.isOn(TemplateField::ImHeader)
+        || (r.field(TemplateField::ImNames).isEmpty() && r.field(TemplateField::ImCodes).isEmpty()))
+        return std::nullopt;
+    const QStringList header = r.values(TemplateField::ImHeader);
+    const QStringList names = r.entries(TemplateField::ImNames);
+    const QStringList codes = r.entries(TemplateField::ImCodes);
+    const qint64 rows = count(ListItem(header, ImItem::Rows));
+    const qint64 columns = count(ListItem(header, ImItem::Columns));
+    QString out = QStringLiteral("<table");
+    appendAttribute(out, u"width", ListItem(header, ImItem::TableWidth));
+    out += u" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">";
+    qint64 k = 0;
+    for (qint64 row = 0; row < rows; ++row) {
+        appendLine(out, u"<tr>");
+        appendLine(out, u"  <td");
+        appendAttribute(out, u"height", ListItem(header, ImItem::RowHeight));
+        out += u" align=\"left\" valign=\"middle\">";
+        for (qint64 column = 0; column < columns; ++column, ++k) {
+            out += u"<font size=\"2\">";
+            out += ListItem(names, k);
+            out += u"&nbsp;</font>";
+            out += ListItem(codes, k);
+            out += u"&nbsp;&nbsp;";
+        }
+        out += u"</td>";
+        appendLine(out, u"</tr>");
+    }
+    appendLine(out, u"</table>");
+    return out;
+}
+
+std::optional<QString> HotCode(const TemplateRecord& r)
+{
+    if (!r.isOn(TemplateField::HotHeader) || r.field(TemplateField::HotPictures).isEmpty())
+        return std::nullopt;
+    const QStringList header = r.values(TemplateField::HotHeader);
+    const QStringList pictures = r.entries(TemplateField::HotPictures);
+    const QStringList links = r.entries(TemplateField::HotLinks);
+    const QStringList tips = r.entries(TemplateField::HotTips);
+    const qint64 rows = count(ListItem(header, HotItem::Rows));
+    const qint64 columns = count(ListItem(header, HotItem::Columns));
+    const QString cellWidth = ListItem(header, HotItem::CellWidth);
+    const QString size = sizeAttributes(ListItem(header, HotItem::PictureWidth), ListItem(header, HotItem::PictureHeight));
+
+    QString cellStart = QStringLiteral("    <td");
+    appendAttribute(cellStart, u"width", cellWidth);
+    appendAttribute(cellStart, u"height", ListItem(header, HotItem::CellHeight));
+    cellStart += u" align=\"center\" valign=\"middle\">";
+
+    QString out = QStringLiteral("<table width=\"");
+    out += QString::number(Numbers::roundHalfEven(number(cellWidth) * number(ListItem(header, HotItem::Columns))));
+    out += u"\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">";
+    qint64 k = 0;
+    for (qint64 row = 0; row < rows; ++row) {
+        appendLine(out, u"  <tr>");
+        for (qint64 column = 0; column < columns; ++column, ++k) {
+            appendLine(out, cellStart);
+            const QString picture = ListItem(pictures, k);
+            if (!picture.isEmpty())
+                appendLinkedImage(out, ListItem(links, k), picture, ListItem(tips, k), size);
+            out += u"</td>";
+        }
+        appendLine(out, u"  </tr>");
+    }
+    appendLine(out, u"</table>");
+    return out;
+}
+
+std::optional<QString> PictureSlotCode(const TemplateRecord& r, qint64 i)
+{
+    const qint64 block = r.pictureBlock(i);
+    if (r.field(block + PictureBlock::Pictures).isEmpty())
+        return std::nullopt;
+    const PictureList p(r, block);
+    if (p.filled.empty())
+        return std::nullopt;
+    QString out;
+    if (p.filled.size() == 1) {
+        p.appendEntry(out, p.filled.front());
+        return out;
+    }
+    // The table's background is the first picture after entry 0.
+    const qsizetype background = p.filled.front() >= 1 ? p.filled.front() : p.filled.at(1);
+    const QStringList attributes = r.values(block + PictureBlock::Attributes);
+    out += u"<table";
+    appendAttribute(out, u"width", ListItem(attributes, MarqueeItem::Width));
+    out += u" border=\"0\" cellpadding=\"0\" cellspacing=\"0\"";
+    appendAttribute(out, u"background", p.pictures.at(background));
+    out += u'>';
+    appendLine(out, u"<tr><td");
+    appendAttribute(out, u"height", ListItem(attributes, MarqueeItem::Height));
+    out += u'>';
+    appendPictureMarquee(out, attributes, p);
+    out += u"</td></tr>";
+    appendLine(out, u"</table>");
+    return out;
+}
+
+std::optional<QString> TextSlotCode(const TemplateRecord& r, qint64 j)
+{
+    const qint64 block = r.textBlock(j);
+    QString text = r.field(block + TextBlock::Text);
+    if (text.isEmpty())
+        return std::nullopt;
+    const QStringList style = r.values(block + TextBlock::Style);
+    const QString link = r.field(block + TextBlock::Link);
+    if (!link.isEmpty()) {
+        QString open = QStringLiteral("<a");
+        appendAttribute(open, u"href", link);
+        open += u" target=\"_blank\">";
+        text = wrap(open, text, u"</a>");
+    }
+    if (ListItem(style, TextStyleItem::Bold) == kOn)
+        text = wrap(u"<STRONG>", text, u"</STRONG>");
+    if (ListItem(style, TextStyleItem::Italic) == kOn)
+        text = wrap(u"<EM>", text, u"</EM>");
+    if (ListItem(style, TextStyleItem::Underline) == kOn)
+        text = wrap(u"<span style=\"text-decoration: underline;\">", text, u"</span>");
+    if (ListItem(style, TextStyleItem::StrikeThrough) == kOn)
+        text = wrap(u"<span style=\"text-decoration: line-through;\">", text, u"</span>");
+    text = styledText(style, text);
+
+    const QStringList scrolling = r.values(block + TextBlock::Scrolling);
+    if (ListItem(scrolling, TextScrollItem::On) != kOn)
+        return text;
+    QString open = QStringLiteral("<marquee ");
+    open += marqueeHead(scrolling);
+    appendIfSet(open, u"Scrollamount", ListItem(scrolling, TextScrollItem::ScrollAmount));
+    appendIfSet(open, u"Scrolldelay", ListItem(scrolling, TextScrollItem::ScrollDelay));
+    appendAttribute(open, u"height", ListItem(style, TextStyleItem::AreaHeight));
+    appendAttribute(open, u"width", ListItem(style, TextStyleItem::AreaWidth));
+    open += u'>';
+    return wrap(open, text, u"</marquee>");
+}
+
+std::optional<QString> MarqueeCode(const TemplateRecord& r, qint64 k)
+{
+    const qint64 block = r.marqueeBlock(k);
+    if (r.field(block + PictureBlock::Pictures).isEmpty())
+        return std::nullopt;
+    QString out;
+    appendPictureMarquee(out, r.values(block + PictureBlock::Attributes), PictureList(r, block));
+    return out;
+}
+
+std::optional<QString> LinkCode(const TemplateRecord& r, qint64 l)
+{
+    const qint64 f = r.linkField(l);
+    if (f >= r.fieldCount())
+        return std::nullopt;
+    const QStringList items = r.entries(f);
+    const QString size = sizeAttributes(ListItem(items, LinkItem::Width), ListItem(items, LinkItem::Height));
+    QString out;
+    appendLinkedImage(out, ListItem(items, LinkItem::Address), ListItem(items, LinkItem::Picture),
+                      ListItem(items, LinkItem::Tip), size);
+    return out;
+}
+
+std::optional<QString> MusicTag(const TemplateRecord& r)
+{
+    if (r.field(TemplateField::Music).isEmpty())
+        return std::nullopt;
+    const QStringList music = r.entries(TemplateField::Music);
+    const QString address = ListItem(music, MusicItem::Address);
+    if (ListItem(music, MusicItem::On) == QLatin1String("0") || address.isEmpty())
+        return std::nullopt;
+    const QString plays = ListItem(music, MusicItem::Plays);
+    QString tag = QStringLiteral("<bgsound");
+    appendAttribute(tag, u"src", address);
+    if (plays == QLatin1String("0")) {
+        tag += u" loop=\"-1\"";
+    } else {
+        // A play count stands bare; anything else is quoted so that it cannot
+        // run into the tag.
+        bool bare = !plays.isEmpty();
+        for (QChar c : plays)
+            bare = bare && c.unicode() >= '0' && c.unicode() <= '9';
+        if (bare)
+            tag += QStringLiteral(" loop=") + plays;
+        else
+            appendAttribute(tag, u"loop", plays);
+    }
+    tag += u'>';
+    return tag;
+}

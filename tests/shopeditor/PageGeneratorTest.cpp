@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "TemplateFixtures.h"
+#include "TestSupport.h"
+#include "platform/text/CodePage.h"
+#include "shopeditor/PageGenerator.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+class PageGeneratorTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        UserDataPath = dataPath("\\UserData\\demo");
+    }
+
+    void load(const QStringList& record)
+    {
+        EditData = MakeTable(2, record.size());
+        EditData[0] = record;
+    }
+
+    QByteArray golden(const QString& name) const
+    {
+        return readFileBytes(QStringLiteral(VELMORA_SOURCE_DIR "/tests/shopeditor/golden/") + name);
+    }
+
+    QByteArray workingPage() const { return readFileBytes(dataPath("\\UserData\\demo\\temp\\mbview.html")); }
+};
+
+// Body marks around a page, with the music region at its end.
+QString page(const QString& body, bool musicMarks = true)
+{
+    return "<html><body><!--Body_Code_Star-->" + body +
+           (musicMarks ? QStringLiteral("<!--Music_Code_Star--><!--Music_Code_End-->") : QString()) +
+           "<!--Body_Code_End--></body></html>";
+}
+
+}  // namespace
+
+TEST_F(PageGeneratorTest, DemoTemplatesMatchTheirGoldenFiles)
+{
+    const QStringList names = DemoTemplateNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString base = QFileInfo(name).completeBaseName();
+        const QStringList record = LoadDemoTemplate(name);
+        ASSERT_GT(record.size(), 30);
+        load(record);
+
+        const PageBuildResult first = BuildPageHtml(0);
+        EXPECT_TRUE(first.pageWritten);
+        EXPECT_EQ(first.code.toStdString(), golden(base + ".code.txt").toStdString());
+        const QByteArray goldenPage = golden(base + ".mbview.html");
+        ASSERT_FALSE(goldenPage.isEmpty());
+        EXPECT_EQ(workingPage().toStdString(), goldenPage.toStdString());
+
+        // Every build starts again from the marked page: the same output, and
+        // the template untouched.
+        const PageBuildResult second = BuildPageHtml(0);
+        EXPECT_EQ(second.code, first.code);
+        EXPECT_EQ(second.muteVisible, first.muteVisible);
+        EXPECT_EQ(workingPage().toStdString(), goldenPage.toStdString());
+        EXPECT_EQ(EditData.at(0), record);
+    }
+}
+
+TEST_F(PageGeneratorTest, MuteButtonFollowsTheMusic)
+{
+    struct Case { const char* file; bool mute; };
+    const Case cases[] = {
+        {"custom-area-spring.txt", true},
+        {"item-description-simple.txt", true},
+        {"side-bar-simple.txt", false},
+    };
+    for (const Case& c : cases) {
+        load(LoadDemoTemplate(QString::fromUtf8(c.file)));
+        EXPECT_EQ(BuildPageHtml().muteVisible, c.mute) << c.file;
+    }
+}
+
+TEST_F(PageGeneratorTest, MusicWithoutItsMarksGoesAtTheEndOfTheCopiedCode)
+{
+    const QString music = "1{,}3{,}http://m/a.mp3{,}";
+    load(MakeRecord({{6, page("<p>x</p>", false)}, {8, "0,0,0,0"}, {25, music}}));
+    const PageBuildResult r = BuildPageHtml();
+    EXPECT_EQ(r.code, "<p>x</p><bgsound src=\"http://m/a.mp3\" loop=3>");
+    EXPECT_TRUE(r.muteVisible);
+    EXPECT_EQ(workingPage(), QByteArray("<html><body><p>x</p><bgsound src=\"http://m/a.mp3\" loop=3></body></html>"));
+
+    // Neither music nor Body marks: the tag is dropped, the code is empty.
+    load(MakeRecord({{6, "<html><p>x</p></html>"}, {8, "0,0,0,0"}, {25, music}}));
+    const PageBuildResult none = BuildPageHtml();
+    EXPECT_TRUE(none.code.isEmpty());
+    EXPECT_TRUE(none.muteVisible);
+    EXPECT_EQ(workingPage(), QByteArray("<html><p>x</p></html>"));
+}
+
+TEST_F(PageGeneratorTest, ItemRegionsReachTheCodeButNotTheWorkingPage)
+{
+    load(MakeRecord({{6, page("<!--BBText_Code_Star-->sample<!--BBText_Code_End-->|"
+                              "<!--Notes_Code_Star-->notes<!--Notes_Code_End-->")},
+                     {8, "0,0,0,0"}, {20, "1"}, {21, "<b>描述</b>"}, {22, "1"}, {23, ""}}));
+    const PageBuildResult r = BuildPageHtml();
+    EXPECT_EQ(r.code, QStringLiteral("<b>描述</b>|"));
+    EXPECT_EQ(workingPage(), QByteArray("<html><body>sample|notes</body></html>"));
+}
+
+TEST_F(PageGeneratorTest, RegionsKeepTheTemplateWhenOffAndLinksOnlyWhenCounted)
+{
+    const QString body = "<!--IM_Code_Star-->im<!--IM_Code_End--><!--Link_Code0_Star-->ln<!--Link_Code0_End-->"
+                         "<!--Pic_Code0_Star-->pic<!--Pic_Code0_End-->";
+    QStringList f = MakeRecord({{6, page(body)}, {8, "1,0,0,0"}, {9, "1,100,20,1,1,"}, {30, "0,,,,,,1,1,"},
+                                {31, "1,0,0,10,10,"}, {32, "{,}{,}"}, {35, "p.gif{,}{,}tip{,}"}});
+    // The IM header is on but has no names or codes; the pictures field has no
+    // picture; no link is counted: each region shows the template's content.
+    // The link marks are not editing marks the copy removes.
+    load(f);
+    EXPECT_EQ(BuildPageHtml().code, "im<!--Link_Code0_Star-->ln<!--Link_Code0_End-->pic");
+
+    f[8] = QStringLiteral("1,0,0,1");
+    load(f);
+    EXPECT_EQ(BuildPageHtml().code, "im<img src=\"p.gif\" alt=\"tip\" border=\"0\" />pic");
+}
+
+TEST_F(PageGeneratorTest, RegionsOutsideTheBodyShowOnlyOnTheWorkingPage)
+{
+    load(MakeRecord({{6, "<!--Txt_Code0_Star-->t<!--Txt_Code0_End--><!--Body_Code_Star-->b<!--Body_Code_End-->"},
+                     {8, "0,1,0,0"}, {32, "标题"}}));
+    const PageBuildResult r = BuildPageHtml();
+    EXPECT_EQ(r.code, QStringLiteral("b"));
+    EXPECT_EQ(workingPage(), CodePage::encode(QStringLiteral("标题b")));
+}
+
+TEST_F(PageGeneratorTest, LongPagesAreNotCutAt16Bits)
+{
+    const QString filler(40000, QLatin1Char('x'));
+    load(MakeRecord({{6, page(filler + "<!--Txt_Code0_Star-->t<!--Txt_Code0_End-->" + filler)}, {8, "0,1,0,0"}, {32, "T"}}));
+    const PageBuildResult r = BuildPageHtml();
+    EXPECT_EQ(r.code, filler + "T" + filler);
+    EXPECT_EQ(workingPage().size(), 26 + 2 * 40000 + 1);
+}
+
+TEST_F(PageGeneratorTest, WorkingPageNeedsAMembersFolder)
+{
+    load(MakeRecord({{6, page("x")}, {8, "0,0,0,0"}}));
+    UserDataPath.clear();
+    const PageBuildResult r = BuildPageHtml();
+    EXPECT_FALSE(r.pageWritten);
+    EXPECT_EQ(r.code, QStringLiteral("x"));
+
+    // A folder in the way of the page: reported, not a crash.
+    UserDataPath = dataPath("\\UserData\\demo");
+    writeFileBytes(dataPath("\\UserData\\demo\\temp"), "not a folder");
+    EXPECT_FALSE(BuildPageHtml().pageWritten);
+}
+
+TEST_F(PageGeneratorTest, NoTemplateLoaded)
+{
+    ResetDialogExchange();
+    const PageBuildResult r = BuildPageHtml();
+    EXPECT_TRUE(r.code.isEmpty());
+    EXPECT_FALSE(r.muteVisible);
+}
