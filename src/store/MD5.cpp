@@ -109,16 +109,13 @@ void compress(uint32_t st[4], const uint32_t x[16])
 // unit is outside ASCII and the general packing has to do it.
 inline bool packAscii(const char16_t* p, uint32_t w[16])
 {
-    char16_t any = 0;
-    for (int i = 0; i < 64; ++i)
-        any |= p[i];
-    if (any & 0xFF80)
-        return false;
+    uint32_t any = 0;
     for (int i = 0; i < 16; ++i) {
         const char16_t* q = p + 4 * i;
+        any |= uint32_t(q[0] | q[1] | q[2] | q[3]);
         w[i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
     }
-    return true;
+    return (any & 0xFF80u) == 0;
 }
 
 // ORs the codes of n characters into zeroed words, one byte place each; the
