@@ -17,15 +17,18 @@ function(velmora_library folder)
   endif()
 endfunction()
 
-# velmora_test(<name> SOURCES files... DEPS targets...)
+# velmora_test(<name> SOURCES files... DEPS targets... [DIR folder of its test files])
 # One GoogleTest executable; every test in it is registered with CTest.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmora_testsupport GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_compile_definitions(${name} PRIVATE
-      VELMORA_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+      VELMORA_TEST_DIR="${ARG_DIR}"
       VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
