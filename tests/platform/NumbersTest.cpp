@@ -30,4 +30,8 @@ TEST(Numbers, ValReadsTheLeadingNumber)
     EXPECT_TRUE(Numbers::isNumeric(QStringLiteral(" 42 ")));
     EXPECT_FALSE(Numbers::isNumeric(QStringLiteral("4x")));
     EXPECT_FALSE(Numbers::isNumeric(QString()));
+    for (const char* t : {"inf", "nan", "-inf", "1.2.3", "e5"})
+        EXPECT_FALSE(Numbers::isNumeric(QString::fromLatin1(t))) << t;
+    for (const char* t : {"1e5", "-.5", "&H1F", "+3."})
+        EXPECT_TRUE(Numbers::isNumeric(QString::fromLatin1(t))) << t;
 }

@@ -1,5 +1,7 @@
 #include "platform/core/Numbers.h"
 
+#include <QRegularExpression>
+
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -86,12 +88,12 @@ double val(const QString& text)
 
 bool isNumeric(const QString& text)
 {
+    // Decimal digits with an optional sign, point and exponent, or &H hex; never
+    // "inf" or "nan", which a plain toDouble() would take.
+    static const QRegularExpression re(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$|^&[hH][0-9A-Fa-f]{1,8}$"));
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    t.toDouble(&ok);
-    return ok;
+    return !t.isEmpty() && re.match(t).hasMatch();
 }
 
 }  // namespace Numbers
