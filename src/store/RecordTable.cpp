@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -25,20 +24,37 @@ constexpr QStringView kTable = u"<///T>";
 
 const QString kSaveFailed = QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。");
 
-// The first occurrence of `needle` at or after `from`, or -1. Looks for the
-// first character with Qt's vectorised search and compares the rest there: the
-// record markers start with '<', which values seldom hold, so this stays close
-// to memchr speed on large texts.
+// True when `needle` stands in `hay` at `pos` (the caller keeps pos in range).
+inline bool standsAt(const char16_t* hay, qsizetype pos, QStringView needle)
+{
+    const char16_t* n = needle.utf16();
+    for (qsizetype k = 0, m = needle.size(); k < m; ++k)
+        if (hay[pos + k] != n[k])
+            return false;
+    return true;
+}
+
+// The next '<' at or after i, or n. Markers are dense in record texts (one
+// per field), so a plain loop beats a vectorised search that must be set up
+// again for every field.
+inline qsizetype nextOpening(const char16_t* p, qsizetype i, qsizetype n)
+{
+    while (i < n && p[i] != u'<')
+        ++i;
+    return i;
+}
+
+// The first occurrence of `needle` at or after `from`, or -1. Finds candidates
+// by the first character with Qt's vectorised search, then compares inline.
 qsizetype findFrom(QStringView hay, QStringView needle, qsizetype from)
 {
-    const qsizetype m = needle.size();
-    const qsizetype last = hay.size() - m;
+    const qsizetype last = hay.size() - needle.size();
     const QChar first = needle.front();
     while (from <= last) {
         const qsizetype pos = hay.indexOf(first, from);
         if (pos < 0 || pos > last)
             return -1;
-        if (hay.sliced(pos, m) == needle)
+        if (standsAt(hay.utf16(), pos, needle))
             return pos;
         from = pos + 1;
     }
@@ -91,35 +107,43 @@ std::optional<QStringView> findBody(QStringView text, QStringView name)
     return std::nullopt;
 }
 
-// Rows from the row pieces of the body, each with as many fields as the first
-// row; shorter rows are filled with empty fields so the table stays
-// rectangular. A body without rows or fields gives the "null" table.
+// The rows of the body: the pieces before each row marker, each cut into the
+// pieces before each field marker. The two markers can neither overlap each
+// other nor themselves, so one pass that classifies every '<' finds the same
+// occurrences as splitting rows first and fields second. Every row gets as
+// many fields as the first row (short rows are filled with empty fields); a
+// body without rows or fields gives the "null" table.
 Table cutTable(QStringView text, const QString& name)
 {
     const std::optional<QStringView> body = findBody(text, name);
     if (!body)
         return NullTable();
+    const char16_t* p = body->utf16();
+    const qsizetype n = body->size();
     Table table;
+    QStringList row;
     qsizetype fieldCount = -1;
-    forEachPiece(*body, kRow, [&](QStringView row) {
-        if (fieldCount < 0) {
-            fieldCount = 0;
-            forEachPiece(row, kField, [&](QStringView) { ++fieldCount; });
+    qsizetype start = 0;  // where the current field begins
+    for (qsizetype i = nextOpening(p, 0, n); i < n; i = nextOpening(p, i, n)) {
+        if (i + kRow.size() <= n && standsAt(p, i, kRow)) {
+            if (fieldCount < 0)
+                fieldCount = row.size();
+            while (row.size() < fieldCount)
+                row.append(QString());
+            table.append(std::move(row));
+            row = QStringList();
+            row.reserve(fieldCount);
+            i += kRow.size();
+            start = i;
+        } else if (i + kField.size() <= n && standsAt(p, i, kField)) {
+            if (fieldCount < 0 || row.size() < fieldCount)
+                row.append(QString(reinterpret_cast<const QChar*>(p + start), i - start));
+            i += kField.size();
+            start = i;
+        } else {
+            ++i;
         }
-        QStringList fields;
-        fields.reserve(fieldCount);
-        qsizetype start = 0;
-        while (fields.size() < fieldCount) {
-            const qsizetype pos = findFrom(row, kField, start);
-            if (pos < 0)
-                break;
-            fields.append(row.sliced(start, pos - start).toString());
-            start = pos + kField.size();
-        }
-        while (fields.size() < fieldCount)
-            fields.append(QString());
-        table.append(std::move(fields));
-    });
+    }
     if (table.isEmpty() || fieldCount <= 0)
         return NullTable();
     return table;
@@ -127,33 +151,96 @@ Table cutTable(QStringView text, const QString& name)
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// The whole file, or an empty array when there is no file.
-QByteArray readWhole(const QString& path)
+// Files go through a buffer of this size (even, so code units never straddle
+// two chunks when writing): large reads and writes then need no second copy
+// of the whole file in memory.
+constexpr qsizetype kChunk = 256 * 1024;
+
+// The whole file as text, or nothing when there is no file. An odd last byte
+// is ignored.
+std::optional<QString> readText(const QString& path, const ByteScrambler& scrambler)
 {
     QFile f(path);
     if (!f.exists())
-        return {};
-    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(path, f.errorString());
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileError(path, f.errorString());
-    return bytes;
+    QString text;
+    text.reserve(f.size() / 2);
+    QByteArray buf(kChunk, Qt::Uninitialized);
+    qsizetype held = 0;
+    for (;;) {
+        const qint64 got = f.read(buf.data() + held, kChunk - held);
+        if (got < 0)
+            throw FileError(path, f.errorString());
+        held += got;
+        if (got > 0 && held < kChunk)
+            continue;
+        const qsizetype units = held / 2;
+        const qsizetype at = text.size();
+        text.resize(at + units);
+        scrambler.decode(buf.constData(), units, reinterpret_cast<char16_t*>(text.data()) + at);
+        if (held % 2)
+            buf[0] = buf[held - 1];
+        held %= 2;
+        if (got == 0)
+            return text;
+    }
 }
 
-QString plainUtf16(const QByteArray& bytes)
+Table readTable(const QString& path, const QString& tableName, const ByteScrambler& scrambler)
 {
-    const qsizetype n = bytes.size() / 2;
-    QString out(n, Qt::Uninitialized);
-    qFromLittleEndian<char16_t>(bytes.constData(), n, out.data());
-    return out;
+    const std::optional<QString> text = readText(path, scrambler);
+    if (!text || text->isEmpty())
+        return NullTable();
+    return cutTable(*text, tableName);
 }
 
-// Write the bytes to path + ".tmp", force them to disk, then rename that file
-// over `path`. rename() replaces atomically, so at every moment `path` holds
-// either the old or the new content; a failure leaves the old file untouched
-// and removes the partial ".tmp".
-void writeRoad(const QString& path, const QByteArray& bytes)
+// Scrambles text into a buffer and writes it out whenever the buffer is full.
+class ScrambledSink {
+public:
+    ScrambledSink(int fd, const QString& path) : m_fd(fd), m_path(path), m_scrambler(DataKey), m_buf(kChunk, Qt::Uninitialized) {}
+
+    void operator()(QStringView text)
+    {
+        while (!text.isEmpty()) {
+            if (m_used == kChunk)
+                flush();
+            const qsizetype n = std::min((kChunk - m_used) / 2, text.size());
+            m_scrambler.encode(text.first(n), m_buf.data() + m_used);
+            m_used += 2 * n;
+            text = text.sliced(n);
+        }
+    }
+
+    void flush()
+    {
+        const char* p = m_buf.constData();
+        while (m_used > 0) {
+            const ssize_t n = ::write(m_fd, p, size_t(m_used));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw FileError(m_path, errnoText());
+            p += n;
+            m_used -= n;
+        }
+    }
+
+private:
+    int m_fd;
+    QString m_path;
+    ByteScrambler m_scrambler;
+    QByteArray m_buf;
+    qsizetype m_used = 0;
+};
+
+// Writes what `produce` gives a ScrambledSink to path + ".tmp", forces it to
+// disk, then renames that file over `path`. rename() replaces atomically, so
+// at every moment `path` holds either the old or the new content; a failure
+// leaves the old file untouched and removes the partial ".tmp".
+template <typename Produce>
+void writeRoad(const QString& path, Produce&& produce)
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".tmp"));
@@ -161,38 +248,50 @@ void writeRoad(const QString& path, const QByteArray& bytes)
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throw FileError(path, errnoText());
-    auto fail = [&](bool closeFd) {
+    try {
+        ScrambledSink sink(fd, path);
+        produce(sink);
+        sink.flush();
+        if (::fsync(fd) != 0)
+            throw FileError(path, errnoText());
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        throw;
+    }
+    if (::close(fd) != 0 || ::rename(tmp.constData(), target.constData()) != 0) {
         const QString reason = errnoText();
-        if (closeFd)
-            ::close(fd);
         ::unlink(tmp.constData());
         throw FileError(path, reason);
-    };
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(true);
-        }
-        p += n;
-        left -= n;
     }
-    if (::fsync(fd) != 0)
-        fail(true);
-    if (::close(fd) != 0)
-        fail(false);
-    if (::rename(tmp.constData(), target.constData()) != 0)
-        fail(false);
     // Make the rename itself durable; the data is already safe, so a folder
     // that cannot be synced is no failure.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray dirName = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dir = ::open(dirName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// Calls emit(piece) for the pieces of a table's record text in order. Rows
+// shorter than the widest get empty fields.
+template <typename Emit>
+void emitTableText(const Table& table, QStringView tableName, Emit&& emit)
+{
+    qsizetype width = 0;
+    for (const QStringList& row : table)
+        width = std::max(width, row.size());
+    for (const QStringList& row : table) {
+        for (qsizetype f = 0; f < width; ++f) {
+            if (f < row.size())
+                emit(QStringView(row.at(f)));
+            emit(kField);
+        }
+        emit(kRow);
+    }
+    emit(tableName);
+    emit(kTable);
 }
 
 bool tableHoldsMarker(const Table& table, const QString& tableName)
@@ -217,19 +316,13 @@ Table ParseTable(const QString& tableName, const QString& recordText) { return c
 
 Table ReadTable(const QString& path, const QString& tableName)
 {
-    const QByteArray bytes = readWhole(path);
-    if (bytes.isEmpty())
-        return NullTable();
-    return cutTable(DecodeBytes(bytes, DataKey), tableName);
+    return readTable(path, tableName, ByteScrambler(DataKey));
 }
 
 Table ReadTableWithKey(const QString& path, const QString& tableName, const QString& filter, const QString& key)
 {
-    const QByteArray bytes = readWhole(path);
-    if (bytes.isEmpty())
-        return NullTable();
     const bool blank = std::all_of(key.cbegin(), key.cend(), [](QChar c) { return c == u' '; });
-    return cutTable(blank ? plainUtf16(bytes) : DecodeBytes(bytes, key), tableName);
+    return readTable(path, tableName, blank ? ByteScrambler::plain() : ByteScrambler(key));
 }
 
 Table SelectTableRows(const QString& path, const QString& tableName, int field, const QString& value)
@@ -246,26 +339,11 @@ Table SelectTableRows(const QString& path, const QString& tableName, int field, 
 
 QString BuildTableText(const Table& table, const QString& tableName)
 {
-    qsizetype width = 0;
-    qsizetype chars = tableName.size() + kTable.size();
-    for (const QStringList& row : table) {
-        width = std::max(width, row.size());
-        for (const QString& v : row)
-            chars += v.size();
-    }
-    chars += table.size() * (width * kField.size() + kRow.size());
+    qsizetype chars = 0;
+    emitTableText(table, tableName, [&](QStringView piece) { chars += piece.size(); });
     QString text;
     text.reserve(chars);
-    for (const QStringList& row : table) {
-        for (qsizetype f = 0; f < width; ++f) {
-            if (f < row.size())
-                text += row.at(f);
-            text += kField;
-        }
-        text += kRow;
-    }
-    text += tableName;
-    text += kTable;
+    emitTableText(table, tableName, [&](QStringView piece) { text += piece; });
     return text;
 }
 
@@ -273,7 +351,7 @@ bool WriteTable(const Table& table, const QString& path, const QString& tableNam
 {
     if (tableHoldsMarker(table, tableName))
         return false;
-    writeRoad(path, EncodeText(BuildTableText(table, tableName), DataKey));
+    writeRoad(path, [&](ScrambledSink& sink) { emitTableText(table, tableName, sink); });
     return true;
 }
 
@@ -286,7 +364,7 @@ bool SaveDataFile(const QString& recordText, const QString& path)
         return false;
     }
     try {
-        writeRoad(path, EncodeText(recordText, DataKey));
+        writeRoad(path, [&](ScrambledSink& sink) { sink(recordText); });
         return true;
     } catch (const std::exception&) {
         MsgBox::show(kSaveFailed, MsgBox::Icon::Information);

@@ -1,7 +1,5 @@
 #include "store/Scramble.h"
 
-#include <array>
-
 namespace {
 
 constexpr quint8 reverseBits(quint8 b)
@@ -11,24 +9,6 @@ constexpr quint8 reverseBits(quint8 b)
         if (b & (1u << i))
             r |= quint8(1u << (7 - i));
     return r;
-}
-
-// One table per call: 256 entries cost nothing beside a file's worth of bytes,
-// and the inner loops become a single lookup per byte.
-std::array<quint8, 256> encodeTable(quint8 k)
-{
-    std::array<quint8, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[b] = reverseBits(quint8(b)) ^ k;
-    return t;
-}
-
-std::array<quint8, 256> decodeTable(quint8 k)
-{
-    std::array<quint8, 256> t{};
-    for (int e = 0; e < 256; ++e)
-        t[e] = reverseBits(quint8(e ^ k));
-    return t;
 }
 
 }  // namespace
@@ -41,29 +21,54 @@ quint8 KeyChecksum(const QString& key)
     return quint8(sum & 0xFFu);
 }
 
+// Two 256-entry tables per key: building them costs nothing beside a file's
+// worth of bytes, and the loops become one lookup per byte.
+ByteScrambler::ByteScrambler(const QString& key)
+{
+    const quint8 k = KeyChecksum(key);
+    for (int b = 0; b < 256; ++b) {
+        m_encode[b] = reverseBits(quint8(b)) ^ k;
+        m_decode[b] = reverseBits(quint8(b ^ k));
+    }
+}
+
+ByteScrambler ByteScrambler::plain()
+{
+    ByteScrambler s;
+    for (int b = 0; b < 256; ++b)
+        s.m_encode[b] = s.m_decode[b] = quint8(b);
+    return s;
+}
+
+void ByteScrambler::encode(QStringView text, char* out) const
+{
+    const char16_t* in = text.utf16();
+    auto* o = reinterpret_cast<quint8*>(out);
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t u = in[i];
+        o[2 * i] = m_encode[u & 0xFFu];
+        o[2 * i + 1] = m_encode[u >> 8];
+    }
+}
+
+void ByteScrambler::decode(const char* in, qsizetype units, char16_t* out) const
+{
+    const auto* b = reinterpret_cast<const quint8*>(in);
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = char16_t(m_decode[b[2 * i]] | (m_decode[b[2 * i + 1]] << 8));
+}
+
 QByteArray EncodeText(const QString& text, const QString& key)
 {
-    const auto t = encodeTable(KeyChecksum(key));
-    const qsizetype n = text.size();
-    QByteArray out(2 * n, Qt::Uninitialized);
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    auto* o = reinterpret_cast<quint8*>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = in[i];
-        o[2 * i] = t[u & 0xFFu];
-        o[2 * i + 1] = t[u >> 8];
-    }
+    QByteArray out(2 * text.size(), Qt::Uninitialized);
+    ByteScrambler(key).encode(text, out.data());
     return out;
 }
 
 QString DecodeBytes(const QByteArray& bytes, const QString& key)
 {
-    const auto t = decodeTable(KeyChecksum(key));
-    const qsizetype n = bytes.size() / 2;
-    QString out(n, Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const quint8*>(bytes.constData());
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i)
-        o[i] = char16_t(t[in[2 * i]] | (t[in[2 * i + 1]] << 8));
+    const qsizetype units = bytes.size() / 2;
+    QString out(units, Qt::Uninitialized);
+    ByteScrambler(key).decode(bytes.constData(), units, reinterpret_cast<char16_t*>(out.data()));
     return out;
 }

@@ -4,6 +4,9 @@
 // so a file is always twice as long in bytes as its text is in code units.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <array>
 
 // The sum of the bytes of the key's UTF-16LE form, modulo 256 (0 for "").
 quint8 KeyChecksum(const QString& key);
@@ -15,3 +18,21 @@ QByteArray EncodeText(const QString& text, const QString& key);
 // byte is ignored, so one byte (or none) gives the empty text.
 QString DecodeBytes(const QByteArray& bytes, const QString& key);
 
+// The byte tables behind EncodeText and DecodeBytes, for code that streams a
+// file through a small buffer instead of holding all of its bytes at once.
+class ByteScrambler {
+public:
+    explicit ByteScrambler(const QString& key);
+    // Reads and writes plain UTF-16LE: no reversal, no key.
+    static ByteScrambler plain();
+
+    // The 2 * text.size() scrambled bytes of `text`, written to `out`.
+    void encode(QStringView text, char* out) const;
+    // `units` code units from the 2 * units bytes at `in`.
+    void decode(const char* in, qsizetype units, char16_t* out) const;
+
+private:
+    ByteScrambler() = default;
+    std::array<quint8, 256> m_encode{};
+    std::array<quint8, 256> m_decode{};
+};

@@ -222,6 +222,22 @@ TEST_F(RecordTableTest, FileSystemFailuresReachTheCaller)
     EXPECT_FALSE(QFile::exists(path + ".tmp"));
 }
 
+TEST_F(RecordTableTest, LargeFilesReadBackWhole)
+{
+    // Several megabytes, so reading and writing go through many buffers; an
+    // odd byte appended to the file is ignored.
+    Table t;
+    for (int r = 0; r < 20000; ++r)
+        t.append({QString::number(r), S("宝贝名称") + QString(r % 97, QChar(u'字')), S("<b>x</b>")});
+    ASSERT_TRUE(WriteTable(t, path, S("Big")));
+    EXPECT_EQ(QFile(path).size(), 2 * BuildTableText(t, S("Big")).size());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\x55", 1);
+    f.close();
+    EXPECT_EQ(ReadTable(path, S("Big")), t);
+}
+
 // ------------------------------------------------------------------ splitting
 
 TEST(RecordSplit, SplitBySeparatorAndPositions)
