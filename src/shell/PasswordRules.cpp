@@ -1,6 +1,11 @@
 #include "shell/PasswordRules.h"
 
+#include <QFileInfo>
+
+#include "platform/system/Paths.h"
+#include "shell/LoginRules.h"
 #include "store/MD5.h"
+#include "store/RecordTable.h"
 
 QString PasswordDigest(const QString& password) { return MD5(password); }
 
@@ -33,4 +38,24 @@ QString PasswordCheckMessage(PasswordCheck check)
         break;
     }
     return {};
+}
+
+void UpdateRememberedLogin(const QString& member, const QString& newPassword)
+{
+    const QString file = Paths::data(QStringLiteral("\\data\\g1.dat"));
+    const QString table = QStringLiteral("LoginList");
+    if (!QFileInfo::exists(file))
+        return;
+    Table list = ReadTable(file, table);
+    if (IsNullTable(list))
+        return;
+    bool changed = false;
+    for (QStringList& row : list) {
+        if (row.size() > 2 && !row.at(1).isEmpty() && row.at(1) == member && !row.at(2).isEmpty()) {
+            row[2] = LoginDigest(newPassword);
+            changed = true;
+        }
+    }
+    if (changed)
+        WriteTable(list, file, table);
 }

@@ -14,6 +14,12 @@ QString PasswordCheckMessage(PasswordCheck check);
 // The digest the service keeps for a password typed into the window.
 QString PasswordDigest(const QString& password);
 
+// After the service accepted a new password: where the login list remembers a
+// digest for the member, it becomes the digest of the new password, so that
+// the next remembered login is not refused; where it remembers none, it stays
+// so. Other members and the order of the list are untouched. Throws FileError.
+void UpdateRememberedLogin(const QString& member, const QString& newPassword);
+
 namespace PasswordMsg {
 inline const QString kChanged = QStringLiteral("密码修改成功！");
 inline const QString kRefused = QStringLiteral("遇到意外错误！密码修改失败，请您销后再试。");

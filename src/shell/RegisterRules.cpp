@@ -262,3 +262,10 @@ QString RegisterSuccessMessage(const QString& typedUserName, const QString& pass
            QStringLiteral("请在返回登录界面后输入您的注册密码[") + MaskPassword(password) +
            QStringLiteral("]登录本软件。") + CR + CR + RegisterSuccessNote(answer);
 }
+
+QString RegisterAdvertUrl(const QDate& today)
+{
+    const QString yy = QString::number(today.year() % 100).rightJustified(2, u'0');
+    return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/shop2/") + yy +
+           QString::number(GetWeekOfYear(today)) + QStringLiteral("/regad.html?k1=") + AppVersion;
+}

@@ -2,6 +2,7 @@
 // The rules of member registration that need no window: the input check with
 // its one numbered message, the fixed lists of the form, the registration text
 // and its signature, and the reading of the service's answer to Register2.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,9 @@ QString MaskPassword(const QString& password);
 
 // The service's domain name as the member sees it: ServiceDomain without its leading point.
 QString ServiceDomainName();
+
+// The advert page of the window for the given day.
+QString RegisterAdvertUrl(const QDate& today);
 
 // The messages of the submission.
 namespace RegisterMsg {

@@ -8,9 +8,11 @@
 #include "shell/frmMain.h"
 #include "shell/frmNetError.h"
 #include "shell/frmNetToKova.h"
+#include "shell/frmRegister.h"
 #include "shell/frmRefreashInfo.h"
 #include "shell/frmSysInfo.h"
 #include "shell/frmWebFrame.h"
+#include "shell/frm修改密码.h"
 #include "store/ServiceCall.h"
 
 namespace {
@@ -33,6 +35,8 @@ void RegisterShellForms()
     add<frmIE2>("frmIE2");
     add<frmGetBackPsw>("frmGetBackPsw");
     add<frmRefreashInfo>("frmRefreashInfo");
+    add<frmRegister>("frmRegister");
+    add<frm修改密码>("frm修改密码");
 
     // Windows of later parts of the program, empty until they arrive.
     static const struct {

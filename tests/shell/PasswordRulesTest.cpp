@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 
+#include "TestSupport.h"
+
+#include "shell/LoginRules.h"
 #include "shell/PasswordRules.h"
+#include "store/RecordTable.h"
 
 namespace {
 QString md5(const QByteArray& s) { return QCryptographicHash::hash(s, QCryptographicHash::Md5).toHex(); }
@@ -41,4 +47,36 @@ TEST(PasswordChange, Messages)
     EXPECT_EQ(PasswordCheckMessage(PasswordCheck::Mismatch), QStringLiteral("两次输入的新密码不一致，请您重新输入。"));
     EXPECT_EQ(PasswordCheckMessage(PasswordCheck::Ok), QString());
     EXPECT_EQ(PasswordDigest("newpw1"), md5("newpw1"));
+}
+
+namespace {
+class RememberedLoginTest : public DataRootTest {
+protected:
+    QString listFile() { return dataPath("\\data\\g1.dat"); }
+};
+}  // namespace
+
+TEST_F(RememberedLoginTest, NewPasswordReplacesOnlyARememberedDigest)
+{
+    const Table before = {
+        {"M1", "other", "digest-other", "www1002", ""},
+        {"M1", "demo", "digest-old", "www1001", ""},
+        {"M2", "nosave", "", "www1003", ""},
+        {"", "", "", "", ""},
+    };
+    ASSERT_TRUE(QDir().mkpath(dataPath("\\data")));
+    ASSERT_TRUE(WriteTable(before, listFile(), "LoginList"));
+
+    UpdateRememberedLogin("demo", "newpw1");
+    UpdateRememberedLogin("nosave", "newpw2");
+    Table expected = before;
+    expected[1][2] = LoginDigest("newpw1");
+    EXPECT_EQ(ReadTable(listFile(), "LoginList"), expected);
+    EXPECT_EQ(expected[1][2].size(), 37);
+}
+
+TEST_F(RememberedLoginTest, NoListNoFile)
+{
+    UpdateRememberedLogin("demo", "newpw1");
+    EXPECT_FALSE(QFileInfo::exists(listFile()));
 }
