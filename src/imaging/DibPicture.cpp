@@ -1,6 +1,9 @@
 #include "imaging/DibPicture.h"
 
+#include <cstdlib>
 #include <limits>
+
+#include <sys/mman.h>
 
 static int64_t strideFor(int64_t width, int bitCount)
 {
@@ -57,9 +60,7 @@ bool DibPicture::CreateDIB(int lWidth, int lHeight)
     if (stride > std::numeric_limits<int32_t>::max() || bytes > std::numeric_limits<int32_t>::max())
         return false;
     m_header.biSizeImage = uint32_t(bytes);
-    // calloc: a new picture is black, and large blocks come zeroed from the
-    // system without a pass over them.
-    m_bits.reset(static_cast<uint8_t*>(std::calloc(size_t(bytes), 1)));
+    m_bits = allocate(size_t(bytes));
     if (!m_bits)
         return false;
     m_dc = PixelDC(m_bits.get(), lWidth, lHeight, int(stride), m_bitCount / 8, true);
@@ -70,4 +71,38 @@ void DibPicture::ClearUp()
 {
     m_bits.reset();
     m_dc = PixelDC();
+}
+
+// A new picture is black, and large blocks come zeroed from the system without
+// a pass over them. Touching fresh memory costs one page fault per 4 KiB page;
+// a picture of some megabytes mapped in 2 MiB pages costs a few hundred times
+// fewer, which makes a new large picture several times quicker to fill.
+DibPicture::Pixels DibPicture::allocate(size_t bytes)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (bytes < 2 * kHuge)
+        return Pixels(static_cast<uint8_t*>(std::calloc(bytes, 1)), Release{0});
+    const size_t length = (bytes + kHuge - 1) / kHuge * kHuge;
+    // Map one huge page more, so that the block can start on a 2 MiB boundary.
+    void* mapped = ::mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return Pixels(nullptr, Release{0});
+    auto* base = static_cast<uint8_t*>(mapped);
+    auto* start = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
+    if (start > base)
+        ::munmap(base, size_t(start - base));
+    if (start + length < base + length + kHuge)
+        ::munmap(start + length, size_t(base + length + kHuge - (start + length)));
+#ifdef MADV_HUGEPAGE
+    ::madvise(start, length, MADV_HUGEPAGE);
+#endif
+    return Pixels(start, Release{length});
+}
+
+void DibPicture::Release::operator()(uint8_t* p) const
+{
+    if (mapped)
+        ::munmap(p, mapped);
+    else
+        std::free(p);
 }

@@ -6,7 +6,7 @@
 #include "imaging/PixelDC.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
 
 // The bitmap information header, field for field.
@@ -59,11 +59,16 @@ protected:
     bool CreateDIB(int lWidth, int lHeight);
 
 private:
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
+    // Pixel memory, zero-filled; large blocks are mapped in huge pages.
+    struct Release {
+        size_t mapped;  // bytes mapped, 0 for memory from calloc
+        void operator()(uint8_t* p) const;
     };
+    using Pixels = std::unique_ptr<uint8_t, Release>;
+    static Pixels allocate(size_t bytes);
+
     int m_bitCount;
     BitmapInfoHeader m_header;
-    std::unique_ptr<uint8_t, Free> m_bits;
+    Pixels m_bits;
     PixelDC m_dc;
 };

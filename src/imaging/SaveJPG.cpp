@@ -34,7 +34,9 @@ bool fail(JpegError* error, const QString& description, const QString& reason)
 
 bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegError* error)
 {
-    Jpeg::Encoder encoder;
+    // One encoder for the program's life: setting one up and growing its
+    // output buffer again for every picture would cost more than the file.
+    thread_local Jpeg::Encoder encoder;
     if (encoder.initStatus() != Jpeg::Ok)
         return fail(error,
                     QStringLiteral("Failed to initialise the IJL library: %1").arg(encoder.initStatus()),

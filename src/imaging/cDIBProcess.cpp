@@ -52,6 +52,25 @@ struct Planes {
     uint32_t background;
 };
 
+// Fills the new picture tile by tile, so that the source pixels one tile reads
+// stay in cache; fill(dy, dx, n, out) writes n pixels of row dy from column
+// dx. Progress is raised for each row once its band of tiles is done.
+template <typename Fill>
+void byTiles(const Planes& p, cDIBProcess& events, Fill fill)
+{
+    constexpr int kTile = 64;
+    for (int by = 0; by < p.dstH; by += kTile) {
+        const int ey = std::min(p.dstH, by + kTile);
+        for (int bx = 0; bx < p.dstW; bx += kTile) {
+            const int n = std::min(p.dstW, bx + kTile) - bx;
+            for (int dy = by; dy < ey; ++dy)
+                fill(dy, bx, n, p.dst + ptrdiff_t(dy) * p.dstW + bx);
+        }
+        for (int dy = by; dy < ey; ++dy)
+            Q_EMIT events.Progress(dy);
+    }
+}
+
 // A turn whose sine and cosine are within rounding of -1, 0 or 1 maps every
 // target pixel to the source pixel (ci*X + si*Y, ci*Y - si*X) exactly, where
 // the general formula would round to the same place. Returns false when the
@@ -76,44 +95,76 @@ bool quarterTurn(const Turn& t, const Planes& p, cDIBProcess& events)
             if (sx < 0 || sx >= p.srcW || sy < 0 || sy >= p.srcH)
                 return false;
         }
-
-    // Tiles keep the source rows that one band of target rows reads in cache.
-    constexpr int kTile = 64;
-    const ptrdiff_t stepX = ptrdiff_t(ci) - ptrdiff_t(si) * p.srcW;  // source offset per target column
-    for (int by = 0; by < p.dstH; by += kTile) {
-        const int ey = std::min(p.dstH, by + kTile);
-        for (int bx = 0; bx < p.dstW; bx += kTile) {
-            const int n = std::min(p.dstW, bx + kTile) - bx;
-            for (int dy = by; dy < ey; ++dy) {
-                const uint32_t* in = p.src + ptrdiff_t(sourceY(bx, dy)) * p.srcW + sourceX(bx, dy);
-                uint32_t* out = p.dst + ptrdiff_t(dy) * p.dstW + bx;
-                for (int i = 0; i < n; ++i, in += stepX)
-                    out[i] = *in;
-            }
-        }
-        for (int dy = by; dy < ey; ++dy)
-            Q_EMIT events.Progress(dy);
-    }
+    const ptrdiff_t step = ptrdiff_t(ci) - ptrdiff_t(si) * p.srcW;  // source offset per target column
+    byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
+        const uint32_t* in = p.src + ptrdiff_t(sourceY(dx, dy)) * p.srcW + sourceX(dx, dy);
+        for (int i = 0; i < n; ++i, in += step)
+            out[i] = *in;
+    });
     return true;
 }
 
+// Any other angle, in whole numbers. Sine and cosine are single-precision
+// values, so c*X + s*Y is a multiple of 2^-k (k fraction bits) and, while it
+// needs fewer than 53 bits, the double sum of the formula is exact: holding
+// it as the integer N = (c*X + s*Y) * 2^k and rounding N / 2^k halves to even
+// gives the very same pixel, with one integer step per target column.
+bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
+{
+    int k = 0;
+    for (const float v : {t.c, t.s})
+        if (v != 0.0f) {
+            int e = 0;
+            std::frexp(v, &e);
+            k = std::max(k, 24 - e);  // a float has 24 significant bits
+        }
+    const double reach = std::max({std::abs(double(t.minX)), std::abs(double(t.minX + p.dstW)),
+                                   std::abs(double(t.minY)), std::abs(double(t.minY + p.dstH))});
+    if (k < 1 || std::ldexp(4.0 * reach, k) >= 0x1p52)
+        return false;
+    const auto C = int64_t(std::ldexp(double(t.c), k));
+    const auto S = int64_t(std::ldexp(double(t.s), k));
+    const int64_t bias = (int64_t(1) << (k - 1)) - 1;
+    auto round = [&](int64_t n) { return n + bias + ((n >> k) & 1); };  // then >> k
+    const auto w1 = uint64_t(p.srcW - 1), h1 = uint64_t(p.srcH - 1);
+    byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
+        const int64_t X = dx + t.minX, Y = dy + t.minY;
+        int64_t nx = C * X + S * Y;
+        int64_t ny = C * Y - S * X;
+        auto inside = [&](int i) {
+            return uint64_t(round(nx + i * C) >> k) <= w1 && uint64_t(round(ny - i * S) >> k) <= h1;
+        };
+        // The pixels of a row that fall inside the source are one run, so a
+        // piece whose two ends fall inside needs no test per pixel.
+        if (inside(0) && inside(n - 1)) {
+            for (int i = 0; i < n; ++i, nx += C, ny -= S)
+                out[i] = p.src[(round(ny) >> k) * p.srcW + (round(nx) >> k)];
+            return;
+        }
+        for (int i = 0; i < n; ++i, nx += C, ny -= S) {
+            const auto sx = uint64_t(round(nx) >> k), sy = uint64_t(round(ny) >> k);
+            out[i] = sx <= w1 && sy <= h1 ? p.src[ptrdiff_t(sy) * p.srcW + ptrdiff_t(sx)] : p.background;
+        }
+    });
+    return true;
+}
+
+// The formula as written, in doubles, for what the integer form cannot hold.
 void anyTurn(const Turn& t, const Planes& p, cDIBProcess& events)
 {
     const double c = t.c, s = t.s;
     const auto w1 = unsigned(p.srcW - 1), h1 = unsigned(p.srcH - 1);
-    for (int dy = 0; dy < p.dstH; ++dy) {
+    byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
         const int Y = dy + t.minY;
         const double sY = s * Y, cY = c * Y;
-        uint32_t* out = p.dst + ptrdiff_t(dy) * p.dstW;
-        for (int dx = 0; dx < p.dstW; ++dx) {
-            const int X = dx + t.minX;
+        for (int i = 0; i < n; ++i) {
+            const int X = dx + i + t.minX;
             const int sx = roundEven(c * X + sY);
             const int sy = roundEven(cY - s * X);
-            out[dx] = unsigned(sx) <= w1 && unsigned(sy) <= h1 ? p.src[ptrdiff_t(sy) * p.srcW + sx]
-                                                               : p.background;
+            out[i] = unsigned(sx) <= w1 && unsigned(sy) <= h1 ? p.src[ptrdiff_t(sy) * p.srcW + sx]
+                                                              : p.background;
         }
-        Q_EMIT events.Progress(dy);
-    }
+    });
 }
 
 }  // namespace
@@ -152,7 +203,7 @@ void cDIBProcess::RotateDIB(std::shared_ptr<cDIBSection1>& DIB, float& Angle, ui
                         t.width,
                         t.height,
                         background};
-    if (!quarterTurn(t, planes, *this))
+    if (!quarterTurn(t, planes, *this) && !fixedTurn(t, planes, *this))
         anyTurn(t, planes, *this);
     Q_EMIT Complete(int(clock.elapsed()));
 }

@@ -124,9 +124,19 @@ uint32_t plainTurnPixel(const cDIBSection1& src, float radians, int minX, int mi
 
 TEST(Rotation, EveryAngleMatchesThePlainFormula)
 {
-    const auto source = numbered(37, 23);
-    for (const float degrees : {45.0f, 30.0f, -17.5f, 89.9f, 135.0f, 1.0f, 90.0f, -90.0f, 180.0f, 200.0f}) {
-        SCOPED_TRACE(degrees);
+    struct Case {
+        int w, h;
+        float degrees;
+    };
+    const Case cases[] = {{37, 23, 45}, {37, 23, 30},  {37, 23, -17.5f}, {37, 23, 89.9f},
+                          {37, 23, 135}, {37, 23, 1},  {37, 23, 90},     {37, 23, -90},
+                          {37, 23, 180}, {37, 23, 200},
+                          // Long pictures a hair off a quarter turn, where rounding decides.
+                          {9000, 3, 90.0035f}, {9000, 3, -0.0035f}, {3, 9000, 179.9965f}};
+    for (const Case& k : cases) {
+        const float degrees = k.degrees;
+        SCOPED_TRACE(testing::Message() << k.w << " x " << k.h << " by " << degrees);
+        const auto source = numbered(k.w, k.h);
         float angle = degrees;
         std::shared_ptr<cDIBSection1> result = source;
         cDIBProcess process;
@@ -136,7 +146,7 @@ TEST(Rotation, EveryAngleMatchesThePlainFormula)
 
         // The corner box as documented: (0,0), (0,H1), (W1,H1), (W1,0) turned.
         const double c = float(std::cos(double(radians))), s = float(std::sin(double(radians)));
-        const int w1 = 36, h1 = 22;
+        const int w1 = k.w - 1, h1 = k.h - 1;
         const double xs[] = {0, -s * h1, c * w1 - s * h1, c * w1};
         const double ys[] = {0, c * h1, s * w1 + c * h1, s * w1};
         int minX = 0, maxX = 0, minY = 0, maxY = 0;

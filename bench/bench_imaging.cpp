@@ -1,0 +1,129 @@
+// JPEG writing and rotation of a 4000 x 3000 picture, each beside a reference
+// doing the same work: libjpeg-turbo called directly on the same pixel rows
+// (encode, write the file), and QImage::transformed for the turns.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTransform>
+
+#include <cstdio>
+#include <turbojpeg.h>
+
+#include "imaging/SaveJPG.h"
+#include "imaging/cDIBProcess.h"
+#include "imaging/cDIBSection.h"
+#include "imaging/cDIBSection1.h"
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+// Something like a photograph: smooth gradients with some grain.
+QImage photo()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    uint32_t noise = 1;
+    for (int y = 0; y < kHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int grain = int((noise >> 16) & 15) - 8;
+            line[x] = qRgb(std::clamp(x * 255 / kWidth + grain, 0, 255),
+                           std::clamp(y * 255 / kHeight + grain, 0, 255),
+                           std::clamp(((x + y) / 23) % 256 + grain, 0, 255));
+        }
+    }
+    return image;
+}
+
+const QImage& picture()
+{
+    static const QImage image = photo();
+    return image;
+}
+
+const cDIBSection& picture24()
+{
+    static const cDIBSection dib = [] {
+        cDIBSection d;
+        d.CreateFromPicture(picture());
+        return d;
+    }();
+    return dib;
+}
+
+QString target(QTemporaryDir& dir) { return dir.filePath(QStringLiteral("out.jpg")); }
+
+void BM_SaveJPG(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = target(dir);
+    for (auto _ : state) {
+        if (!SaveJPG(picture24(), path, 95))
+            state.SkipWithError("SaveJPG failed");
+    }
+}
+BENCHMARK(BM_SaveJPG)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TurboJpegDirect(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(target(dir));
+    const cDIBSection& dib = picture24();
+    // The library at its quickest: one compressor and a worst-case buffer for
+    // every round, the file written in place.
+    tjhandle handle = tjInitCompress();
+    const unsigned long capacity = tjBufSize(dib.Width(), dib.Height(), TJSAMP_420);
+    unsigned char* jpeg = tjAlloc(int(capacity));
+    for (auto _ : state) {
+        unsigned long size = capacity;
+        if (tjCompress2(handle, dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(), dib.Height(),
+                        TJPF_BGR, &jpeg, &size, TJSAMP_420, 95, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0)
+            state.SkipWithError("tjCompress2 failed");
+        FILE* f = std::fopen(path.constData(), "wb");
+        std::fwrite(jpeg, 1, size, f);
+        std::fclose(f);
+    }
+    tjFree(jpeg);
+    tjDestroy(handle);
+}
+BENCHMARK(BM_TurboJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RotateDIB(benchmark::State& state)
+{
+    const auto source = std::make_shared<cDIBSection1>();
+    source->CreateFromHandle(picture());
+    cDIBProcess process;
+    for (auto _ : state) {
+        std::shared_ptr<cDIBSection1> dib = source;
+        float angle = float(state.range(0));
+        process.RotateDIB(dib, angle, 0);
+        benchmark::DoNotOptimize(dib->DIBSectionBitsPtr());
+    }
+}
+BENCHMARK(BM_RotateDIB)->Arg(90)->Arg(45)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QImageTransformed(benchmark::State& state)
+{
+    const QImage& image = picture();
+    const QTransform turn = QTransform().rotate(double(state.range(0)));
+    for (auto _ : state) {
+        const QImage turned = image.transformed(turn);
+        benchmark::DoNotOptimize(turned.constBits());
+    }
+}
+BENCHMARK(BM_QImageTransformed)->Arg(90)->Arg(45)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
