@@ -33,6 +33,9 @@ constexpr int kTwipsPerPixel = 15;
 // The two columns of the form: captions and inputs on the left, hints on the right.
 constexpr int kCaptionX = 240, kCaptionW = 1000, kInputX = 1320, kInputW = 2280, kHintX = 3780, kHintW = 7380;
 
+// Password boxes show "*" for each character.
+const QString kStarEcho = QStringLiteral("lineedit-password-character: 42;");
+
 template <class W>
 W* named(W* w, const char* name)
 {
@@ -152,6 +155,7 @@ void frmRegister::buildInputs()
     txtPassword2 = named(new QLineEdit(p), "txtPassword2");
     for (QLineEdit* box : {txtPassword1, txtPassword2}) {
         box->setEchoMode(QLineEdit::Password);
+        box->setStyleSheet(kStarEcho);
         LimitBytes(box, 16);
     }
     placeTwips(txtPassword1, kInputX, 960, kInputW, 330);
@@ -176,20 +180,20 @@ void frmRegister::buildInputs()
     caption(p, QStringLiteral("出生日期"), 2640);
     txtYear = named(new QLineEdit(p), "txtYear");
     LimitBytes(txtYear, 4);
-    placeTwips(txtYear, kInputX, 2640, 600, 330);
+    placeTwips(txtYear, kInputX, 2640, 540, 330);
     auto* year = new QLabel(QStringLiteral("年"), p);
-    placeTwips(year, kInputX + 630, 2670, 240, 300);
+    placeTwips(year, kInputX + 570, 2670, 240, 300);
     cobMonth = named(new QComboBox(p), "cobMonth");
     fillList(cobMonth, twoDigits(1, 12), 0);
-    placeTwips(cobMonth, kInputX + 900, 2640, 600, 330);
+    placeTwips(cobMonth, kInputX + 780, 2640, 720, 330);
     auto* month = new QLabel(QStringLiteral("月"), p);
     placeTwips(month, kInputX + 1530, 2670, 240, 300);
     cobDay = named(new QComboBox(p), "cobDay");
     fillList(cobDay, twoDigits(1, 31), 0);
-    placeTwips(cobDay, kInputX + 1800, 2640, 600, 330);
+    placeTwips(cobDay, kInputX + 1770, 2640, 720, 330);
     auto* day = new QLabel(QStringLiteral("日"), p);
-    placeTwips(day, kInputX + 2430, 2670, 240, 300);
-    hint(p, QStringLiteral("→如果您忘记密码，将要求提供在此填写的生日,请慎填。"), kHintX, 2670, kHintW, 300);
+    placeTwips(day, kInputX + 2520, 2670, 240, 300);
+    hint(p, QStringLiteral("→如果您忘记密码，将要求提供在此填写的生日,请慎填。"), kHintX + 360, 2670, kHintW - 360, 300);
 
     caption(p, QStringLiteral("Email"), 3060);
     txtEmail = named(new QLineEdit(p), "txtEmail");
