@@ -166,21 +166,20 @@ Taps areaTaps(int n, int s0, int sn, int limit)
     return t;
 }
 
-// Target indexes [from, to) of a span of n at `at` that lie inside [0, limit).
-void clipSpan(int at, int n, int limit, int* from, int* to)
-{
-    *from = std::max(0, -at);
-    *to = std::min(n, limit - at);
-}
-
-void halftone(PixelDC* dst, int x, int y, int w, int h, const PixelDC& src, int sx, int sy, int sw,
-              int sh)
-{
+// One stretching transfer: the target rectangle (x, y, w, h), the source
+// rectangle (sx, sy, sw, sh), and the target columns [c0, c1) and rows
+// [r0, r1) of the rectangle that lie on the target.
+struct Stretch {
+    PixelDC* dst;
+    int x, y, w, h;
+    const PixelDC& src;
+    int sx, sy, sw, sh;
     int c0, c1, r0, r1;
-    clipSpan(x, w, dst->width(), &c0, &c1);
-    clipSpan(y, h, dst->height(), &r0, &r1);
-    if (c0 >= c1 || r0 >= r1)
-        return;
+};
+
+void halftone(const Stretch& st)
+{
+    auto [dst, x, y, w, h, src, sx, sy, sw, sh, c0, c1, r0, r1] = st;
     const Taps across = areaTaps(w, sx, sw, src.width());
     const Taps down = areaTaps(h, sy, sh, src.height());
     const int cols = c1 - c0;
@@ -251,14 +250,9 @@ int nearestIndex(int i, int n, int s0, int sn, int limit)
     return k >= 0 && k < limit ? k : -1;
 }
 
-void nearest(PixelDC* dst, int x, int y, int w, int h, const PixelDC& src, int sx, int sy, int sw,
-             int sh)
+void nearest(const Stretch& st)
 {
-    int c0, c1, r0, r1;
-    clipSpan(x, w, dst->width(), &c0, &c1);
-    clipSpan(y, h, dst->height(), &r0, &r1);
-    if (c0 >= c1 || r0 >= r1)
-        return;
+    auto [dst, x, y, w, h, src, sx, sy, sw, sh, c0, c1, r0, r1] = st;
     std::vector<int> column(size_t(c1 - c0));
     for (int c = c0; c < c1; ++c)
         column[size_t(c - c0)] = nearestIndex(c, w, sx, sw, src.width());
@@ -307,9 +301,14 @@ bool StretchBlt(PixelDC* dst, int x, int y, int w, int h, const PixelDC* src, in
     if (w == 0 || h == 0 || sw == 0 || sh == 0)
         return true;
     const SafeSource from(*dst, *src);
+    const Stretch st{dst, x, y, w, h, from.dc, sx, sy, sw, sh,
+                     std::max(0, -x), std::min(w, dst->width() - x),
+                     std::max(0, -y), std::min(h, dst->height() - y)};
+    if (st.c0 >= st.c1 || st.r0 >= st.r1)
+        return true;
     if (dst->stretchMode() == HALFTONE)
-        halftone(dst, x, y, w, h, from.dc, sx, sy, sw, sh);
+        halftone(st);
     else
-        nearest(dst, x, y, w, h, from.dc, sx, sy, sw, sh);
+        nearest(st);
     return true;
 }
