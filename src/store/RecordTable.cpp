@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/forms/MsgBox.h"
 #include "store/MemberContext.h"
@@ -24,26 +28,6 @@ constexpr QStringView kTable = u"<///T>";
 
 const QString kSaveFailed = QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。");
 
-// True when `needle` stands in `hay` at `pos` (the caller keeps pos in range).
-inline bool standsAt(const char16_t* hay, qsizetype pos, QStringView needle)
-{
-    const char16_t* n = needle.utf16();
-    for (qsizetype k = 0, m = needle.size(); k < m; ++k)
-        if (hay[pos + k] != n[k])
-            return false;
-    return true;
-}
-
-// The next '<' at or after i, or n. Markers are dense in record texts (one
-// per field), so a plain loop beats a vectorised search that must be set up
-// again for every field.
-inline qsizetype nextOpening(const char16_t* p, qsizetype i, qsizetype n)
-{
-    while (i < n && p[i] != u'<')
-        ++i;
-    return i;
-}
-
 // The first occurrence of `needle` at or after `from`, or -1. Finds candidates
 // by the first character with Qt's vectorised search, then compares inline.
 qsizetype findFrom(QStringView hay, QStringView needle, qsizetype from)
@@ -54,7 +38,7 @@ qsizetype findFrom(QStringView hay, QStringView needle, qsizetype from)
         const qsizetype pos = hay.indexOf(first, from);
         if (pos < 0 || pos > last)
             return -1;
-        if (standsAt(hay.utf16(), pos, needle))
+        if (std::char_traits<char16_t>::compare(hay.utf16() + pos, needle.utf16(), size_t(needle.size())) == 0)
             return pos;
         from = pos + 1;
     }
@@ -85,24 +69,111 @@ bool holdsMarker(QStringView s)
     return false;
 }
 
-// The body of the first table named `name`: the text after the last table
-// marker that ends before the name, up to the name. Empty optional when the
-// text holds no such table.
-std::optional<QStringView> findBody(QStringView text, QStringView name)
+// A record text to cut tables from: a text in memory, or the bytes of a file,
+// which are searched in their scrambled form (scrambling maps each code unit
+// to exactly one other) and descrambled field by field. A read thus never
+// holds a second, descrambled copy of the whole file.
+class RecordSource {
+public:
+    explicit RecordSource(QStringView text) : m_units(text.utf16()), m_size(text.size()) {}
+    RecordSource(const QByteArray& bytes, const ByteScrambler& scrambler)
+        : m_units(reinterpret_cast<const char16_t*>(bytes.constData())), m_size(bytes.size() / 2), m_scrambler(&scrambler)
+    {
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "file bytes are read as little-endian code units");
+    }
+
+    const char16_t* units() const { return m_units; }
+    qsizetype size() const { return m_size; }
+    // How `text` stands in the source.
+    std::u16string find(QStringView text) const
+    {
+        std::u16string out(text.utf16(), text.utf16() + text.size());
+        if (m_scrambler)
+            for (char16_t& u : out)
+                u = m_scrambler->scrambledUnit(u);
+        return out;
+    }
+    // The plain text of `len` units from `from`.
+    QString text(qsizetype from, qsizetype len) const
+    {
+        if (!m_scrambler)
+            return QString(reinterpret_cast<const QChar*>(m_units + from), len);
+        QString out(len, Qt::Uninitialized);
+        m_scrambler->decode(reinterpret_cast<const char*>(m_units + from), len, reinterpret_cast<char16_t*>(out.data()));
+        return out;
+    }
+
+private:
+    const char16_t* m_units;
+    qsizetype m_size;
+    const ByteScrambler* m_scrambler = nullptr;
+};
+
+// The marker texts as they stand in one source.
+struct Markers {
+    explicit Markers(const RecordSource& src)
+        : field(src.find(kField)), row(src.find(kRow)), table(src.find(kTable)), opening(field.front())
+    {
+    }
+    std::u16string field, row, table;
+    char16_t opening;  // '<', the first unit of every marker
+};
+
+// The next marker opening at or after i, or n. Markers are dense in record
+// texts (one per field), so an inline scan of eight units at a time beats a
+// library search that must be set up again for every field.
+inline qsizetype nextOpening(const char16_t* p, qsizetype i, qsizetype n, char16_t opening)
 {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(opening));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted));
+        if (hits)
+            return i + qCountTrailingZeroBits(uint(hits)) / 2;
+    }
+#endif
+    while (i < n && p[i] != opening)
+        ++i;
+    return i;
+}
+
+inline bool standsAt(const char16_t* p, qsizetype i, qsizetype n, const std::u16string& what)
+{
+    return i + qsizetype(what.size()) <= n && std::char_traits<char16_t>::compare(p + i, what.data(), what.size()) == 0;
+}
+
+struct Span {
+    qsizetype from;
+    qsizetype to;
+};
+
+// The body of the first table named `name`: the text after the last table
+// marker that ends before the name, up to the name; nothing when the source
+// holds no such table.
+std::optional<Span> findBody(const RecordSource& src, const Markers& mk, const std::u16string& name)
+{
+    const char16_t* p = src.units();
+    const qsizetype n = src.size();
+    const qsizetype len = qsizetype(name.size());
     std::vector<qsizetype> ends;  // ends of the table markers passed so far
-    for (qsizetype m = findFrom(text, kTable, 0); m >= 0; m = findFrom(text, kTable, m + kTable.size())) {
-        const qsizetype e = m - name.size();
-        if (e >= 0 && text.sliced(e, name.size()) == name) {
+    for (qsizetype m = nextOpening(p, 0, n, mk.opening); m < n; m = nextOpening(p, m, n, mk.opening)) {
+        if (!standsAt(p, m, n, mk.table)) {
+            ++m;
+            continue;
+        }
+        const qsizetype e = m - len;
+        if (e >= 0 && standsAt(p, e, n, name)) {
             qsizetype start = 0;
             for (auto it = ends.rbegin(); it != ends.rend(); ++it)
                 if (*it <= e) {
                     start = *it;
                     break;
                 }
-            return text.sliced(start, e - start);
+            return Span{start, e};
         }
-        ends.push_back(m + kTable.size());
+        m += qsizetype(mk.table.size());
+        ends.push_back(m);
     }
     return std::nullopt;
 }
@@ -113,19 +184,20 @@ std::optional<QStringView> findBody(QStringView text, QStringView name)
 // occurrences as splitting rows first and fields second. Every row gets as
 // many fields as the first row (short rows are filled with empty fields); a
 // body without rows or fields gives the "null" table.
-Table cutTable(QStringView text, const QString& name)
+Table cutTable(const RecordSource& src, const QString& name)
 {
-    const std::optional<QStringView> body = findBody(text, name);
+    const Markers mk(src);
+    const std::optional<Span> body = findBody(src, mk, src.find(name));
     if (!body)
         return NullTable();
-    const char16_t* p = body->utf16();
-    const qsizetype n = body->size();
+    const char16_t* p = src.units();
+    const qsizetype n = body->to;
     Table table;
     QStringList row;
     qsizetype fieldCount = -1;
-    qsizetype start = 0;  // where the current field begins
-    for (qsizetype i = nextOpening(p, 0, n); i < n; i = nextOpening(p, i, n)) {
-        if (i + kRow.size() <= n && standsAt(p, i, kRow)) {
+    qsizetype start = body->from;  // where the current field begins
+    for (qsizetype i = nextOpening(p, start, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
+        if (standsAt(p, i, n, mk.row)) {
             if (fieldCount < 0)
                 fieldCount = row.size();
             while (row.size() < fieldCount)
@@ -133,12 +205,12 @@ Table cutTable(QStringView text, const QString& name)
             table.append(std::move(row));
             row = QStringList();
             row.reserve(fieldCount);
-            i += kRow.size();
+            i += qsizetype(mk.row.size());
             start = i;
-        } else if (i + kField.size() <= n && standsAt(p, i, kField)) {
+        } else if (standsAt(p, i, n, mk.field)) {
             if (fieldCount < 0 || row.size() < fieldCount)
-                row.append(QString(reinterpret_cast<const QChar*>(p + start), i - start));
-            i += kField.size();
+                row.append(src.text(start, i - start));
+            i += qsizetype(mk.field.size());
             start = i;
         } else {
             ++i;
@@ -151,50 +223,26 @@ Table cutTable(QStringView text, const QString& name)
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-// Files go through a buffer of this size (even, so code units never straddle
-// two chunks when writing): large reads and writes then need no second copy
-// of the whole file in memory.
-constexpr qsizetype kChunk = 256 * 1024;
-
-// The whole file as text, or nothing when there is no file. An odd last byte
-// is ignored.
-std::optional<QString> readText(const QString& path, const ByteScrambler& scrambler)
+// The named table of a file, or the "null" table when there is no file, the
+// file is empty or holds no such table.
+Table readTable(const QString& path, const QString& tableName, const ByteScrambler& scrambler)
 {
     QFile f(path);
     if (!f.exists())
-        return std::nullopt;
+        return NullTable();
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(path, f.errorString());
-    QString text;
-    text.reserve(f.size() / 2);
-    QByteArray buf(kChunk, Qt::Uninitialized);
-    qsizetype held = 0;
-    for (;;) {
-        const qint64 got = f.read(buf.data() + held, kChunk - held);
-        if (got < 0)
-            throw FileError(path, f.errorString());
-        held += got;
-        if (got > 0 && held < kChunk)
-            continue;
-        const qsizetype units = held / 2;
-        const qsizetype at = text.size();
-        text.resize(at + units);
-        scrambler.decode(buf.constData(), units, reinterpret_cast<char16_t*>(text.data()) + at);
-        if (held % 2)
-            buf[0] = buf[held - 1];
-        held %= 2;
-        if (got == 0)
-            return text;
-    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw FileError(path, f.errorString());
+    if (bytes.isEmpty())
+        return NullTable();
+    return cutTable(RecordSource(bytes, scrambler), tableName);
 }
 
-Table readTable(const QString& path, const QString& tableName, const ByteScrambler& scrambler)
-{
-    const std::optional<QString> text = readText(path, scrambler);
-    if (!text || text->isEmpty())
-        return NullTable();
-    return cutTable(*text, tableName);
-}
+// Writes go through a buffer of this size (even, so a code unit never
+// straddles two chunks): no second copy of the whole file is held in memory.
+constexpr qsizetype kChunk = 256 * 1024;
 
 // Scrambles text into a buffer and writes it out whenever the buffer is full.
 class ScrambledSink {
@@ -312,7 +360,10 @@ FileError::FileError(const QString& path, const QString& reason)
 {
 }
 
-Table ParseTable(const QString& tableName, const QString& recordText) { return cutTable(recordText, tableName); }
+Table ParseTable(const QString& tableName, const QString& recordText)
+{
+    return cutTable(RecordSource(recordText), tableName);
+}
 
 Table ReadTable(const QString& path, const QString& tableName)
 {

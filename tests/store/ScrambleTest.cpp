@@ -109,4 +109,11 @@ TEST_F(ScrambledFileTest, ReadTableReadsTheseBytes)
                               "3c002f002f002f0054003e00"));
     for (const QString& key : {QString(), QStringLiteral("   ")})
         EXPECT_EQ(ReadTableWithKey(plain, QStringLiteral("T"), QString(), key), (Table{{QStringLiteral("中a")}}));
+    // And scrambled with another key, read with that key only.
+    const QString other = dataPath("data/other.dat");
+    const QString text = QStringLiteral("x</F>店</F><//R>Info<///T>");
+    writeFileBytes(other, EncodeText(text, QStringLiteral("中文钥匙")));
+    EXPECT_EQ(ReadTableWithKey(other, QStringLiteral("Info"), QString(), QStringLiteral("中文钥匙")),
+              (Table{{QStringLiteral("x"), QStringLiteral("店")}}));
+    EXPECT_EQ(ReadTable(other, QStringLiteral("Info")), NullTable());
 }
