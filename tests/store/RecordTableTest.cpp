@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "TestSupport.h"
 #include "platform/forms/MsgBox.h"
 #include "store/MemberContext.h"
@@ -198,6 +201,37 @@ TEST_F(RecordTableTest, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(readFileBytes(path), before);
     EXPECT_TRUE(QFileInfo(path + ".tmp/inside").isDir());  // nobody's folder is removed
     EXPECT_EQ(ReadTable(path, S("T")), (Table{{S("old"), S("值")}}));
+}
+
+TEST_F(RecordTableTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
+{
+    ASSERT_TRUE(WriteTable({{S("old")}}, path, S("T")));
+    const QByteArray before = readFileBytes(path);
+    // A file-size limit stands in for a full disk: the write stops after
+    // 4 KiB with an error instead of a signal.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    const Table big(2000, {S("一行很长的数据"), S("more text")});
+    bool thrown = false;
+    try {
+        WriteTable(big, path, S("T"));
+    } catch (const FileError&) {
+        thrown = true;
+    }
+    const bool saved2 = SaveDataFile(BuildTableText(big, S("T")), path);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(thrown);
+    EXPECT_FALSE(saved2);
+    EXPECT_EQ(MsgBox::last().text, kSaveFailed);
+    EXPECT_EQ(readFileBytes(path), before);
+    EXPECT_FALSE(QFile::exists(path + ".tmp"));
 }
 
 TEST_F(RecordTableTest, FileSystemFailuresReachTheCaller)
