@@ -24,11 +24,23 @@ void appendAttribute(QString& out, QStringView name, QStringView value)
     out += u'"';
 }
 
+namespace {
+bool isZeroOrBlank(const QString& value)
+{
+    // Sizes are nearly always plain digits: a first digit other than 0 settles it.
+    const QStringView v = QStringView(value).trimmed();
+    if (v.isEmpty())
+        return true;
+    if (v.front() >= u'1' && v.front() <= u'9')
+        return false;
+    return Numbers::isNumeric(value) && Numbers::val(value) == 0;
+}
+}  // namespace
+
 void appendPictureSize(QString& out, QStringView name, const QString& value)
 {
-    if (value.trimmed().isEmpty() || (Numbers::isNumeric(value) && Numbers::val(value) == 0))
-        return;
-    appendAttribute(out, name, value);
+    if (!isZeroOrBlank(value))
+        appendAttribute(out, name, value);
 }
 
 }  // namespace HtmlCode

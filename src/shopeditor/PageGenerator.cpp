@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFile>
 
 #include <functional>
 #include <vector>
@@ -70,14 +70,15 @@ GeneratedPage GeneratePage(const TemplateRecord& r)
             page.insertBeforeEnd(Region::Body, *tag);  // so that it lands in the copied code
     }
 
-    const QString counts = r.field(TemplateField::Counts);
-    out.workingPage = RemoveCodeMarks(page.text(), counts);
+    const QString workingPage = page.text();
 
     // The item regions reach the copied code only; the editor shows them in panels.
     replaceRegion(page, Region::ItemPictures, ItemPictureCode(r));
     replaceRegion(page, Region::ItemText, ItemDescriptionCode(r));
     replaceRegion(page, Region::Notes, NotesCode(r));
 
+    const QString counts = r.field(TemplateField::Counts);
+    out.workingPage = RemoveCodeMarks(workingPage, counts);
     out.code = RemoveCodeMarks(page.text(page.region(Region::Body)), counts);
     return out;
 }
@@ -94,16 +95,16 @@ bool WriteWorkingPage(const QString& pageText)
     const QString path = WorkingPagePath();
     if (path.isEmpty())
         return false;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    // Written aside and renamed over the old page, so the view never reads half a page.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // A scratch page that the view reloads after the build: written in place.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+    }
     const QByteArray bytes = CodePage::encode(pageText);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
 
 PageBuildResult BuildPageHtml(qsizetype row)

@@ -232,7 +232,7 @@ std::optional<QString> HotCode(const TemplateRecord& r)
     cellStart += u" align=\"center\" valign=\"middle\">";
 
     QString out = QStringLiteral("<table width=\"");
-    out += QString::number(Numbers::roundHalfEven(number(cellWidth) * number(ListItem(header, HotItem::Columns))));
+    out += QString::number(RoundedWhole(number(cellWidth) * number(ListItem(header, HotItem::Columns))));
     out += u"\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">";
     qint64 k = 0;
     for (qint64 row = 0; row < rows; ++row) {

@@ -1,12 +1,28 @@
 #include "shopeditor/TemplateRecord.h"
 
+#include <algorithm>
+
 #include "platform/core/Numbers.h"
 #include "store/DialogExchange.h"
 #include "store/TextHelpers.h"
 
 qint64 WholeNumber(const QString& text)
 {
-    return Numbers::isNumeric(text) ? Numbers::roundHalfEven(Numbers::val(text)) : 0;
+    return Numbers::isNumeric(text) ? RoundedWhole(Numbers::val(text)) : 0;
+}
+
+qint64 RoundedWhole(double v)
+{
+    // Far beyond any page size, and still a whole number that sums safely.
+    constexpr double kLimit = 1e15;
+    return Numbers::roundHalfEven(std::clamp(v, -kLimit, kLimit));
+}
+
+TemplateRecord::TemplateRecord(const QStringList& fields) : m_fields(&fields)
+{
+    const QStringList c = values(TemplateField::Counts);
+    auto count = [&](int i) { return qMax<qint64>(0, WholeNumber(ListItem(c, i))); };
+    m_counts = ElementCounts{count(0), count(1), count(2), count(3)};
 }
 
 QString TemplateRecord::field(qint64 n) const
@@ -28,27 +44,6 @@ TemplateKind TemplateRecord::kind() const
     if (k == QLatin1String("3"))
         return TemplateKind::SideBar;
     return TemplateKind::Unknown;
-}
-
-ElementCounts TemplateRecord::counts() const
-{
-    const QStringList c = values(TemplateField::Counts);
-    auto count = [&](int i) { return qMax<qint64>(0, WholeNumber(ListItem(c, i))); };
-    return ElementCounts{count(0), count(1), count(2), count(3)};
-}
-
-qint64 TemplateRecord::textBlock(qint64 j) const { return pictureBlock(counts().pictures + j); }
-
-qint64 TemplateRecord::marqueeBlock(qint64 k) const
-{
-    const ElementCounts c = counts();
-    return pictureBlock(c.pictures + c.texts + k);
-}
-
-qint64 TemplateRecord::linkField(qint64 l) const
-{
-    const ElementCounts c = counts();
-    return pictureBlock(c.pictures + c.texts + c.marquees) + l;
 }
 
 TemplateRecord EditTemplate(qsizetype row)

@@ -86,8 +86,10 @@ inline QString ListItem(const QStringList& list, qsizetype i)
     return i >= 0 && i < list.size() ? list.at(i) : QString();
 }
 
-// A whole number written as text; anything that does not read as a number is 0.
+// A whole number written as text, rounded half to even; anything that does not
+// read as a number is 0. Numbers are held within +-10^15.
 qint64 WholeNumber(const QString& text);
+qint64 RoundedWhole(double v);
 
 struct ElementCounts {
     qint64 pictures = 0;
@@ -98,7 +100,8 @@ struct ElementCounts {
 
 class TemplateRecord {
 public:
-    explicit TemplateRecord(const QStringList& fields) : m_fields(&fields) {}
+    // The counts of field 8 are read once, here: only loading a template sets them.
+    explicit TemplateRecord(const QStringList& fields);
 
     const QStringList& fields() const { return *m_fields; }
     qsizetype fieldCount() const { return m_fields->size(); }
@@ -113,18 +116,19 @@ public:
     TemplateKind kind() const;
     QString pageText() const { return field(TemplateField::Page); }
     // The counts of field 8; an empty, negative or non-numeric count is 0.
-    ElementCounts counts() const;
+    const ElementCounts& counts() const { return m_counts; }
 
     // First field of picture slot i, text slot j, marquee k; the field of link l.
     qint64 pictureBlock(qint64 i) const { return TemplateField::FirstElement + 5 * i; }
-    qint64 textBlock(qint64 j) const;
-    qint64 marqueeBlock(qint64 k) const;
-    qint64 linkField(qint64 l) const;
+    qint64 textBlock(qint64 j) const { return pictureBlock(m_counts.pictures + j); }
+    qint64 marqueeBlock(qint64 k) const { return pictureBlock(m_counts.pictures + m_counts.texts + k); }
+    qint64 linkField(qint64 l) const { return marqueeBlock(m_counts.marquees) + l; }
     // The number of fields the counts call for: 30 + 5(P + T + M) + L.
-    qint64 requiredFieldCount() const { return linkField(counts().links); }
+    qint64 requiredFieldCount() const { return linkField(m_counts.links); }
 
 private:
     const QStringList* m_fields;
+    ElementCounts m_counts;
 };
 
 // A view over row `row` of EditData (an empty record when the table has no such

@@ -148,6 +148,18 @@ TEST_F(PageGeneratorTest, LongPagesAreNotCutAt16Bits)
     EXPECT_EQ(workingPage().size(), 26 + 2 * 40000 + 1);
 }
 
+TEST_F(PageGeneratorTest, CountsBeyondTheRecordEndWithIt)
+{
+    // Counts far beyond the fields present: the slots past the record have
+    // nothing to show, and the build does not walk them.
+    QStringList f = MakeRecord({{6, page("<!--Txt_Code0_Star-->t<!--Txt_Code0_End-->"
+                                         "<!--Hot_Code_Star-->h<!--Hot_Code_End-->")},
+                                {8, "0,1e300,99999999999,1e15"}, {12, "1,1,1,1,1,1e308,1,"}, {13, "p{,}"}, {32, "T"}}, 35);
+    load(f);
+    const PageBuildResult r = BuildPageHtml();
+    EXPECT_TRUE(r.code.startsWith("T<table width=\"1000000000000000\""));
+}
+
 TEST_F(PageGeneratorTest, WorkingPageNeedsAMembersFolder)
 {
     load(MakeRecord({{6, page("x")}, {8, "0,0,0,0"}}));

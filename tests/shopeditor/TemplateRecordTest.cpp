@@ -15,6 +15,7 @@ TEST(TemplateRecord, ElementFieldsFollowFieldTwentyNine)
         // counts that are empty, negative or not numbers count as none
         {"x,,-4,", 35, 30, 30, 30, 32, 30},
         {"", 35, 30, 30, 30, 32, 30},
+        {"1.5,2.5,0,0", 35, 40, 50, 50, 52, 50},  // rounded half to even: 2 and 2
     };
     for (const Case& c : cases) {
         const QStringList fields = MakeRecord({{TemplateField::Counts, QString::fromUtf8(c.counts)}});
@@ -26,6 +27,16 @@ TEST(TemplateRecord, ElementFieldsFollowFieldTwentyNine)
         EXPECT_EQ(r.linkField(2), c.link2) << c.counts;
         EXPECT_EQ(r.requiredFieldCount(), c.required) << c.counts;
     }
+}
+
+TEST(TemplateRecord, HugeCountsStayWholeNumbers)
+{
+    const QStringList fields = MakeRecord({{TemplateField::Counts, "1e300,99999999999999999999,1e15,-1e300"}});
+    const TemplateRecord r(fields);
+    EXPECT_EQ(r.counts().pictures, 1000000000000000);
+    EXPECT_EQ(r.counts().texts, 1000000000000000);
+    EXPECT_EQ(r.counts().links, 0);
+    EXPECT_EQ(r.requiredFieldCount(), 30 + 5 * 3000000000000000);
 }
 
 TEST(TemplateRecord, ReadsNothingPastTheRecordOrAList)
