@@ -1,0 +1,37 @@
+#include "localservice/Handlers.h"
+
+namespace localservice {
+
+void HandlerTable::addMethod(const QString& service, const QString& method, MethodHandler handler)
+{
+    m_methods.insert(service.toLower() + QLatin1Char('/') + method, std::move(handler));
+}
+
+void HandlerTable::addPages(const QList<HostKind>& hosts, const QString& pathPrefix, PageHandler handler)
+{
+    m_pages.append({hosts, pathPrefix, std::move(handler)});
+}
+
+const MethodHandler* HandlerTable::method(const QString& service, const QString& method) const
+{
+    const auto it = m_methods.constFind(service.toLower() + QLatin1Char('/') + method);
+    return it == m_methods.constEnd() ? nullptr : &it.value();
+}
+
+std::optional<PageReply> HandlerTable::page(ServiceState& state, const PageRequest& request) const
+{
+    for (const PageRoute& route : m_pages) {
+        if (!route.hosts.contains(request.host.kind) || !request.path.startsWith(route.prefix, Qt::CaseInsensitive))
+            continue;
+        if (std::optional<PageReply> reply = route.handler(state, request))
+            return reply;
+    }
+    return std::nullopt;
+}
+
+void RegisterAllHandlers(HandlerTable& table)
+{
+    RegisterPictureSpaceHandlers(table);
+}
+
+}  // namespace localservice

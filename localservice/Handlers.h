@@ -1,0 +1,71 @@
+#pragma once
+// The answers of the stand-in: method handlers by service and method name,
+// page handlers by host and path prefix. Each family of calls lives in one
+// file of handlers/ with one Register...() function, listed in Handlers.cpp.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+#include "localservice/HostRoute.h"
+#include "localservice/State.h"
+
+namespace localservice {
+
+struct MethodCall {
+    HostInfo host;
+    QString service;
+    QString method;
+    QList<QVariant> args;  // in the declared order: QString, or QByteArray for bytes
+    QString text(int i) const { return i < args.size() ? args.at(i).toString() : QString(); }
+    QByteArray bytes(int i) const { return i < args.size() ? args.at(i).toByteArray() : QByteArray(); }
+};
+// Returns the answer text. Runs under the state's lock; a thrown exception
+// becomes a SOAP fault.
+using MethodHandler = std::function<QString(ServiceState&, const MethodCall&)>;
+
+struct PageRequest {
+    HostInfo host;
+    QString path;                   // decoded, without the query
+    QHash<QString, QString> query;  // first value of each key
+};
+struct PageReply {
+    int status = 200;
+    QByteArray contentType = "text/html; charset=utf-8";
+    QByteArray body;
+};
+// Returns nothing when the handler does not serve this path.
+using PageHandler = std::function<std::optional<PageReply>(ServiceState&, const PageRequest&)>;
+
+class HandlerTable {
+public:
+    void addMethod(const QString& service, const QString& method, MethodHandler handler);
+    void addPages(const QList<HostKind>& hosts, const QString& pathPrefix, PageHandler handler);
+
+    const MethodHandler* method(const QString& service, const QString& method) const;
+    std::optional<PageReply> page(ServiceState& state, const PageRequest& request) const;
+
+private:
+    struct PageRoute {
+        QList<HostKind> hosts;
+        QString prefix;
+        PageHandler handler;
+    };
+    QHash<QString, MethodHandler> m_methods;  // "service/method"
+    QList<PageRoute> m_pages;
+};
+
+// The families.
+void RegisterPictureSpaceHandlers(HandlerTable& table);
+
+// Every family, in one list.
+void RegisterAllHandlers(HandlerTable& table);
+
+// Answers shared by the families.
+inline const QString kNoMemberAnswer = QStringLiteral("Error_0001");
+
+}  // namespace localservice

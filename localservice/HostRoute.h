@@ -1,0 +1,25 @@
+#pragma once
+// Which host of the service a request came to, from its Host header: a fixed
+// host ("passport…", "home…", "static…") or one of a member's hosts, whose first
+// label is the member's host prefix with its "www" turned into "web", "img" or
+// "frm" (or left as "www" for the site services).
+#include <QString>
+
+namespace localservice {
+
+enum class HostKind { Site, Service, Picture, Frame, Account, Pages, Static, Unknown };
+
+struct HostInfo {
+    HostKind kind = HostKind::Unknown;
+    QString memberPrefix;  // for a member's host: the prefix with "www", lower case
+    QString host;          // the Host header as received, port included
+};
+
+HostInfo parseHost(const QString& hostHeader);
+
+// The same domain and port as `like`, with the first label of a member's host of another kind.
+QString memberHost(const HostInfo& like, HostKind kind);
+
+const char* hostKindName(HostKind kind);
+
+}  // namespace localservice

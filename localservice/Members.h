@@ -1,0 +1,55 @@
+#pragma once
+// The service's members: table "Members" of records/members.dat, one row per
+// member in the layout of the login answer's LoginBackInfo row, so that the
+// login can answer a member's row as it is stored.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "localservice/Handlers.h"
+#include "store/Table.h"
+
+namespace localservice {
+
+namespace MemberField {
+enum {
+    Name = 0,          // member name, lower case
+    Nick = 1,
+    Email = 2,
+    Registered = 3,    // registration date
+    Level = 4,
+    Digest = 5,        // the password digest the client sends with every call
+    HostPrefix = 6,    // "www" + digits
+    AlbumStamp = 7,    // changes with every change of any album
+    SpaceUsedKB = 8,
+    SpaceLimitKB = 9,
+    PictureFolder = 10,
+    MemberKey = 11,
+    Domain = 12,       // registered sub-domain, empty when none
+    DomainExpiry = 13,
+    SilenceNotice = 14,
+    SiteValue = 15,
+    Product = 16,      // "3" for members of this program
+    Count = 17
+};
+}
+
+// The digest of a password as the client forms it at login and the service
+// keeps it: an MD5-based text of 37 lower-case hexadecimal characters.
+QString PasswordDigest(const QString& password);
+
+Table ReadMembers(ServiceState& state);
+void WriteMembers(ServiceState& state, const Table& members);
+
+// The member's row, found by name (any letter case).
+std::optional<QStringList> FindMember(ServiceState& state, const QString& name);
+// Replaces the member's row (found by field Name).
+void UpdateMember(ServiceState& state, const QStringList& row);
+
+// The check of a member call: arguments 0, 1 and 2 are a member's name, digest
+// and host prefix (prefix in any letter case), and the request came to one of
+// that member's hosts. The member's row, or nothing.
+std::optional<QStringList> CheckMemberCall(ServiceState& state, const MethodCall& call);
+
+}  // namespace localservice

@@ -1,0 +1,233 @@
+#include "localservice/PictureStore.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include "localservice/Members.h"
+#include "store/RecordTable.h"
+
+namespace localservice {
+
+namespace {
+
+const QStringList kExtensions = {QStringLiteral(".jpg"), QStringLiteral(".gif"), QStringLiteral(".png"),
+                                 QStringLiteral(".bmp"), QStringLiteral(".swf")};
+constexpr int kThumbSide = 100;
+
+QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+bool isSystemAlbum(const QString& name)
+{
+    const QString n = name.toLower();
+    return n.startsWith(QLatin1String("www")) || n.startsWith(QLatin1String("dadivir"));
+}
+
+// A JPEG thumbnail that fits in 100 x 100 pixels, on white where the picture is transparent.
+QByteArray thumbnail(const QImage& picture)
+{
+    QImage small = picture;
+    if (small.width() >= small.height() && small.width() > kThumbSide)
+        small = small.scaledToWidth(kThumbSide, Qt::SmoothTransformation);
+    else if (small.height() > kThumbSide)
+        small = small.scaledToHeight(kThumbSide, Qt::SmoothTransformation);
+    QImage flat(small.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, small);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    flat.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw FileError(path, f.errorString());
+}
+
+void writeTable(const Table& table, const QString& path, const QString& name)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (table.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    if (!WriteTable(table, path, name))
+        throw FileError(path, QStringLiteral("a value holds a record marker"));
+}
+
+Table readTable(const QString& path, const QString& name)
+{
+    const Table t = ReadTable(path, name);
+    return IsNullTable(t) ? Table() : t;
+}
+
+}  // namespace
+
+PictureStore::PictureStore(ServiceState& state, const QStringList& member) : m_state(state), m_member(member) {}
+
+QString PictureStore::recordsDir() const
+{
+    return m_state.path(QStringLiteral("records/") + m_member.value(MemberField::PictureFolder));
+}
+
+Table PictureStore::albums() const { return readTable(recordsDir() + QStringLiteral("/DirInfo.dat"), QStringLiteral("DirInfo")); }
+
+int PictureStore::findAlbum(const Table& albums, const QString& name) const
+{
+    for (int i = 0; i < albums.size(); ++i)
+        if (albums.at(i).value(DirField::Name).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Table PictureStore::files(const QString& albumFolder) const
+{
+    return readTable(recordsDir() + QLatin1Char('/') + albumFolder + QStringLiteral(".dat"), QStringLiteral("FileInfo"));
+}
+
+void PictureStore::saveAlbums(const Table& albums) const
+{
+    writeTable(albums, recordsDir() + QStringLiteral("/DirInfo.dat"), QStringLiteral("DirInfo"));
+}
+
+void PictureStore::saveFiles(const QString& albumFolder, const Table& files) const
+{
+    writeTable(files, recordsDir() + QLatin1Char('/') + albumFolder + QStringLiteral(".dat"), QStringLiteral("FileInfo"));
+}
+
+int PictureStore::createAlbum(Table& albums, const QString& name)
+{
+    int next = 1;
+    for (const QStringList& row : albums)
+        next = qMax(next, row.value(DirField::Folder).mid(1).toInt() + 1);
+    QStringList row(DirField::Count, QString());
+    row[DirField::Name] = name;
+    row[DirField::Folder] = QStringLiteral("d") + QString::number(next);
+    row[DirField::FileCount] = QStringLiteral("0");
+    row[DirField::SizeKB] = QStringLiteral("0");
+    row[DirField::Created] = now();
+    row[DirField::Stamp] = m_state.newStamp();
+    albums.append(row);
+    saveAlbums(albums);
+    return int(albums.size() - 1);
+}
+
+QString PictureStore::touch(Table& albums, int row, const Table& files)
+{
+    qint64 albumKB = 0;
+    for (const QStringList& f : files)
+        albumKB += f.value(FileField::SizeKB).toLongLong();
+    const QString stamp = m_state.newStamp();
+    QStringList& album = albums[row];
+    album[DirField::FileCount] = QString::number(files.size());
+    album[DirField::SizeKB] = QString::number(albumKB);
+    album[DirField::Stamp] = stamp;
+    saveAlbums(albums);
+
+    qint64 usedKB = 0;
+    for (const QStringList& a : albums)
+        usedKB += a.value(DirField::SizeKB).toLongLong();
+    m_member[MemberField::AlbumStamp] = stamp;
+    m_member[MemberField::SpaceUsedKB] = QString::number(usedKB);
+    UpdateMember(m_state, m_member);
+    return stamp;
+}
+
+PictureStore::Stored PictureStore::store(const QString& album, const QString& fixedName, const QString& fileName,
+                                         const QString& ext, const QString& memo, const QByteArray& bytes)
+{
+    Stored out;
+    const QString extension = ext.toLower();
+    const bool flash = extension == QLatin1String(".swf");
+    QImage picture;
+    if (!kExtensions.contains(extension) || bytes.isEmpty() || (!flash && !picture.loadFromData(bytes))) {
+        out.refusal = kBadFileAnswer;
+        return out;
+    }
+    const qint64 sizeKB = (bytes.size() + 1023) / 1024;
+    if (m_member.value(MemberField::SpaceUsedKB).toLongLong() + sizeKB > m_member.value(MemberField::SpaceLimitKB).toLongLong()) {
+        out.refusal = kSpaceFullAnswer;
+        return out;
+    }
+    Table albumList = albums();
+    int row = findAlbum(albumList, album);
+    if (row < 0) {
+        if (!isSystemAlbum(album)) {
+            out.refusal = kNoAlbumAnswer;
+            return out;
+        }
+        row = createAlbum(albumList, album);
+    }
+    const QString folder = albumList.at(row).value(DirField::Folder);
+    const QString spaceDir = QStringLiteral("space/") + m_member.value(MemberField::PictureFolder) + QLatin1Char('/') + folder;
+
+    QString name;
+    if (fixedName == QLatin1String("1")) {
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+        if (!plain.match(fileName).hasMatch()) {
+            out.refusal = kBadFileAnswer;
+            return out;
+        }
+        name = fileName + extension;
+    } else {
+        const QString base = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        name = base + extension;
+        for (int n = 1; QFile::exists(m_state.path(spaceDir + QLatin1Char('/') + name)); ++n)
+            name = base + QLatin1Char('_') + QString::number(n) + extension;
+    }
+
+    writeFile(m_state.path(spaceDir + QLatin1Char('/') + name), bytes);
+    QByteArray thumb;
+    if (!flash) {
+        thumb = thumbnail(picture);
+        writeFile(m_state.path(spaceDir + QLatin1Char('/') + name + QStringLiteral(".jpg")), thumb);
+    }
+
+    Table list = files(folder);
+    list.removeIf([&](const QStringList& f) { return f.value(FileField::FileName).compare(name, Qt::CaseInsensitive) == 0; });
+    QStringList file(FileField::Count, QString());
+    file[FileField::Address] = QLatin1Char('/') + spaceDir + QLatin1Char('/') + name;
+    file[FileField::Memo] = memo;
+    file[FileField::SizeKB] = QString::number(sizeKB);
+    file[FileField::Uploaded] = now();
+    file[FileField::ThumbLength] = QString::number(thumb.size());
+    file[FileField::Flash] = flash ? QStringLiteral("1") : QStringLiteral("0");
+    file[FileField::Type] = extension.mid(1);
+    file[FileField::Width] = QString::number(flash ? 0 : picture.width());
+    file[FileField::Height] = QString::number(flash ? 0 : picture.height());
+    file[FileField::FileName] = name;
+    list.prepend(file);
+    saveFiles(folder, list);
+
+    out.stamp = touch(albumList, row, list);
+    out.folder = folder;
+    out.fileName = name;
+    return out;
+}
+
+QString StoredFilePath(ServiceState& state, const QString& addressPath)
+{
+    const QStringList parts = addressPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() != 4 || parts.at(0) != QLatin1String("space"))
+        return {};
+    for (const QString& p : parts)
+        if (p == QLatin1String("..") || p == QLatin1String(".") || p.contains(QLatin1Char('\\')))
+            return {};
+    const QString path = state.path(parts.join(QLatin1Char('/')));
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+}  // namespace localservice

@@ -1,0 +1,210 @@
+#include "localservice/Server.h"
+
+#include <QDir>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "localservice/Catalogue.h"
+#include "localservice/Seed.h"
+#include "localservice/SoapMessages.h"
+#include "localservice/Wsdl.h"
+
+namespace localservice {
+
+namespace {
+
+const QRegularExpression kServicePath(QStringLiteral("^/services/([^/]+)\\.asmx$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+
+const char kXml[] = "text/xml; charset=utf-8";
+const QByteArray kHtmlErrorPage =
+    "<html><head><title>Server Error</title></head><body><h1>Server Error</h1>"
+    "<p>The page cannot be shown.</p></body></html>";
+
+bool asksForDescription(const httplib::Request& req)
+{
+    for (const auto& [key, value] : req.params)
+        if (QString::fromStdString(key).compare(QLatin1String("wsdl"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void setBody(httplib::Response& res, int status, const QByteArray& type, const QByteArray& body)
+{
+    res.status = status;
+    res.set_content(body.toStdString(), type.toStdString());
+}
+
+// Sends the body, or what the fault makes of it.
+void send(httplib::Response& res, int status, const QByteArray& type, const QByteArray& body,
+          const std::optional<Fault>& fault)
+{
+    if (!fault) {
+        setBody(res, status, type, body);
+        return;
+    }
+    switch (fault->kind) {
+    case Fault::Kind::HttpStatus:
+        setBody(res, fault->status, "text/plain; charset=utf-8", "the service failed on purpose");
+        return;
+    case Fault::Kind::HtmlErrorPage:
+        setBody(res, 200, "text/html; charset=utf-8", kHtmlErrorPage);
+        return;
+    case Fault::Kind::TruncatedBody: {
+        res.status = status;
+        const auto whole = std::make_shared<std::string>(body.toStdString());
+        res.set_content_provider(whole->size(), type.toStdString(),
+                                 [whole](size_t, size_t, httplib::DataSink& sink) {
+                                     sink.write(whole->data(), whole->size() / 2);
+                                     return false;  // the connection closes short of the announced length
+                                 });
+        return;
+    }
+    default:
+        setBody(res, status, type, body);
+        return;
+    }
+}
+
+QHash<QString, QString> queryOf(const httplib::Request& req)
+{
+    QHash<QString, QString> query;
+    for (const auto& [key, value] : req.params) {
+        const QString k = QString::fromStdString(key);
+        if (!query.contains(k))
+            query.insert(k, QString::fromStdString(value));
+    }
+    return query;
+}
+
+}  // namespace
+
+Server::Server(const QString& dataDir) : m_state(dataDir), m_http(std::make_unique<httplib::Server>())
+{
+    QDir().mkpath(m_state.dataDir());
+    SeedDataFolder(m_state);
+    RegisterAllHandlers(m_handlers);
+    install();
+}
+
+Server::~Server() { stop(); }
+
+QString Server::serviceDomain() const { return QStringLiteral(".velmora.localhost:") + QString::number(m_port); }
+
+void Server::install()
+{
+    // Waits as a delay fault says, but gives up when the server stops.
+    auto delay = [this](const std::optional<Fault>& fault) {
+        if (!fault || fault->kind != Fault::Kind::Delay)
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(fault->delayMs);
+        while (!m_stopping && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+
+    m_http->Get(".*", [this, delay](const httplib::Request& req, httplib::Response& res) {
+        const HostInfo host = parseHost(QString::fromStdString(req.get_header_value("Host")));
+        const QString path = QString::fromStdString(req.path);
+        const QRegularExpressionMatch m = kServicePath.match(path);
+        if (m.hasMatch() && asksForDescription(req)) {
+            const std::optional<Fault> fault = m_faults.take(RequestClass::Description, m.captured(1));
+            delay(fault);
+            const Service* service = findService(m.captured(1));
+            if ((fault && fault->kind == Fault::Kind::DescriptionNotFound) || !service || !servedOn(*service, host.kind)) {
+                setBody(res, 404, "text/plain; charset=utf-8", "no such service on this host");
+                return;
+            }
+            const QString endpoint = QStringLiteral("http://") + host.host + QStringLiteral("/services/") + service->name
+                + QStringLiteral(".asmx");
+            send(res, 200, kXml, serviceDescription(*service, endpoint), fault);
+            return;
+        }
+        const std::optional<Fault> fault = m_faults.take(RequestClass::Page, path);
+        delay(fault);
+        std::optional<PageReply> reply;
+        try {
+            QMutexLocker lock(&m_state.mutex());
+            reply = m_handlers.page(m_state, {host, path, queryOf(req)});
+        } catch (const std::exception& e) {
+            reply = PageReply{500, "text/plain; charset=utf-8", QByteArray("the service failed: ") + e.what()};
+        }
+        if (!reply)
+            reply = PageReply{404, "text/plain; charset=utf-8", "not found"};
+        send(res, reply->status, reply->contentType, reply->body, fault);
+    });
+
+    m_http->Post(".*", [this, delay](const httplib::Request& req, httplib::Response& res) {
+        const HostInfo host = parseHost(QString::fromStdString(req.get_header_value("Host")));
+        const QRegularExpressionMatch m = kServicePath.match(QString::fromStdString(req.path));
+        const Service* service = m.hasMatch() ? findService(m.captured(1)) : nullptr;
+        if (!service || !servedOn(*service, host.kind)) {
+            setBody(res, 404, "text/plain; charset=utf-8", "no such service on this host");
+            return;
+        }
+        SoapRequest request;
+        QString reason;
+        if (!readRequest(*service, QByteArray::fromStdString(req.body), request, reason)) {
+            setBody(res, 500, kXml, faultEnvelope(reason));
+            return;
+        }
+        const std::optional<Fault> fault = m_faults.take(RequestClass::Call, request.method);
+        delay(fault);
+        QString answer;
+        if (fault && fault->kind == Fault::Kind::SoapFault) {
+            setBody(res, 500, kXml, faultEnvelope(fault->answer));
+            return;
+        }
+        if (fault && fault->kind == Fault::Kind::Refusal) {
+            answer = fault->answer;
+        } else if (const MethodHandler* handler = m_handlers.method(service->name, request.method)) {
+            try {
+                QMutexLocker lock(&m_state.mutex());
+                answer = (*handler)(m_state, {host, service->name, request.method, request.args});
+            } catch (const std::exception& e) {
+                setBody(res, 500, kXml, faultEnvelope(QStringLiteral("the service failed: ") + QString::fromLocal8Bit(e.what())));
+                return;
+            }
+        } else {
+            setBody(res, 500, kXml, faultEnvelope(request.method + QStringLiteral(" is not answered by this service yet")));
+            return;
+        }
+        send(res, 200, kXml, answerEnvelope(request.method, answer), fault);
+    });
+}
+
+bool Server::bind(int port)
+{
+    if (port == 0) {
+        m_port = m_http->bind_to_any_port("127.0.0.1");
+        return m_port > 0;
+    }
+    m_port = port;
+    return m_http->bind_to_port("127.0.0.1", port);
+}
+
+bool Server::start(int port)
+{
+    if (!bind(port))
+        return false;
+    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    // stop() only ends a loop that is running: wait until it is.
+    while (!m_http->is_running() && !m_stopping)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+bool Server::run(int port) { return bind(port) && m_http->listen_after_bind(); }
+
+void Server::stop()
+{
+    m_stopping = true;
+    m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+}  // namespace localservice

@@ -1,0 +1,99 @@
+// The picture space: album and file lists, uploads, and the stored pictures
+// with their thumbnails at "/space/<member folder>/<album folder>/<name>".
+#include <QFile>
+#include <QFileInfo>
+
+#include "localservice/Handlers.h"
+#include "localservice/Members.h"
+#include "localservice/PictureStore.h"
+#include "store/RecordTable.h"
+
+namespace localservice {
+
+namespace {
+
+const QString kService = QStringLiteral("shopimgser001");
+
+QString dataAnswer(const QString& recordText) { return QStringLiteral("OK_0001_") + ToWireText(recordText); }
+
+QString getDirInfo(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    const PictureStore space(state, *member);
+    const QString folder = member->value(MemberField::PictureFolder);
+    const Table home{{folder, QStringLiteral("http://") + call.host.host + QStringLiteral("/space/") + folder + QLatin1Char('/')}};
+    const Table albums = space.albums();
+    return dataAnswer((albums.isEmpty() ? QString() : BuildTableText(albums, QStringLiteral("DirInfo")))
+                      + BuildTableText(home, QStringLiteral("HomeAlbum")));
+}
+
+QString getDirFileInfo(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    const PictureStore space(state, *member);
+    const Table albums = space.albums();
+    const int row = space.findAlbum(albums, call.text(3));
+    if (row < 0)
+        return kNoAlbumAnswer;
+    Table files = space.files(albums.at(row).value(DirField::Folder));
+    if (files.isEmpty())
+        return QStringLiteral("OK_0001_");
+    for (QStringList& f : files)
+        f[FileField::Address] = QStringLiteral("http://") + call.host.host + f.value(FileField::Address);
+    return dataAnswer(BuildTableText(files, QStringLiteral("FileInfo")));
+}
+
+// UploadFile01 answers the album's new stamp; UploadFile03 adds the folder and
+// the name the file was stored under.
+QString upload(ServiceState& state, const MethodCall& call, bool withPlace)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    PictureStore space(state, *member);
+    const PictureStore::Stored s =
+        space.store(call.text(3), call.text(4), call.text(5), call.text(6), call.text(7), call.bytes(8));
+    if (!s.refusal.isEmpty())
+        return s.refusal;
+    QString answer = QStringLiteral("OK_0001_") + s.stamp;
+    if (withPlace)
+        answer += QStringLiteral("{,}") + s.folder + QStringLiteral("{,}") + s.fileName;
+    return answer;
+}
+
+std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& request)
+{
+    const QString path = StoredFilePath(state, request.path);
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QHash<QString, QByteArray> types = {
+        {QStringLiteral("jpg"), "image/jpeg"}, {QStringLiteral("gif"), "image/gif"},
+        {QStringLiteral("png"), "image/png"},  {QStringLiteral("bmp"), "image/bmp"},
+        {QStringLiteral("swf"), "application/x-shockwave-flash"}};
+    PageReply reply;
+    reply.contentType = types.value(QFileInfo(path).suffix().toLower(), "application/octet-stream");
+    reply.body = f.readAll();
+    return reply;
+}
+
+}  // namespace
+
+void RegisterPictureSpaceHandlers(HandlerTable& table)
+{
+    table.addMethod(kService, QStringLiteral("GetDirInfo"), getDirInfo);
+    table.addMethod(kService, QStringLiteral("GetDirFileInfo"), getDirFileInfo);
+    table.addMethod(kService, QStringLiteral("UploadFile01"),
+                    [](ServiceState& s, const MethodCall& c) { return upload(s, c, false); });
+    table.addMethod(kService, QStringLiteral("UploadFile03"),
+                    [](ServiceState& s, const MethodCall& c) { return upload(s, c, true); });
+    table.addPages({HostKind::Picture}, QStringLiteral("/space/"), storedFile);
+}
+
+}  // namespace localservice

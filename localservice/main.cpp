@@ -1,0 +1,72 @@
+// velmora-localservice: the service the client talks to, on loopback.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+#include "localservice/Seed.h"
+#include "localservice/Server.h"
+
+int main(int argc, char** argv)
+{
+    // Block the stop signals before any thread starts, so that only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-localservice"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The Velmora service on this machine, for the client and its tests.\n"
+        "Listens on 127.0.0.1 only. Every host below .velmora.localhost reaches it; the\n"
+        "first label of the Host header picks the host: passport (login, registration),\n"
+        "home (pages), static (stock images), and a member's hosts web<id>, img<id>,\n"
+        "frm<id>, www<id>. The client finds it through VELMORA_SERVICE_DOMAIN\n"
+        "(default .velmora.localhost:8710).\n"
+        "A new or empty data folder is seeded with the demo member \"%1\" (password\n"
+        "\"%2\", host prefix %3).")
+                                         .arg(localservice::kDemoMember, localservice::kDemoPassword,
+                                              localservice::kDemoHostPrefix));
+    parser.addHelpOption();
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port to listen on (default 8710; 0 picks a free port)."),
+                            QStringLiteral("N"), QStringLiteral("8710"));
+    const QString defaultData =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/velmora-localservice");
+    QCommandLineOption data(QStringLiteral("data"),
+                            QStringLiteral("Folder of the service's records and stored pictures (default %1).").arg(defaultData),
+                            QStringLiteral("DIR"), defaultData);
+    parser.addOption(port);
+    parser.addOption(data);
+    parser.process(app);
+
+    bool portOk = false;
+    const int portNumber = parser.value(port).toInt(&portOk);
+    if (!portOk || portNumber < 0 || portNumber > 65535) {
+        std::fprintf(stderr, "velmora-localservice: --port needs a number from 0 to 65535\n");
+        return 2;
+    }
+    try {
+        localservice::Server server(parser.value(data));
+        if (!server.start(portNumber)) {
+            std::fprintf(stderr, "velmora-localservice: cannot listen on 127.0.0.1:%d\n", portNumber);
+            return 1;
+        }
+        std::printf("velmora-localservice: listening on 127.0.0.1:%d, domain %s, data %s\n", server.port(),
+                    qPrintable(server.serviceDomain()), qPrintable(QDir(parser.value(data)).absolutePath()));
+        std::fflush(stdout);
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-localservice: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

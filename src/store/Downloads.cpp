@@ -1,0 +1,132 @@
+#include "store/Downloads.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/core/Numbers.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
+#include "platform/text/CodePage.h"
+#include "store/RecordTable.h"
+#include "store/TextGrid.h"
+
+namespace {
+
+// The body lands in path + ".part"; only a complete download is renamed over the target.
+class PartFile {
+public:
+    explicit PartFile(const QString& target) : m_target(target), m_file(target + QStringLiteral(".part"))
+    {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw FileError(m_target, m_file.errorString());
+    }
+    ~PartFile() { discard(); }
+
+    QString path() const { return m_file.fileName(); }
+    qint64 size() const { return m_file.size(); }
+    bool write(const char* data, size_t n) { return m_file.write(data, qint64(n)) == qint64(n); }
+
+    // Flushes the body; false when it could not be written whole.
+    bool finish()
+    {
+        const bool ok = m_file.flush() && m_file.error() == QFileDevice::NoError;
+        m_file.close();
+        return ok;
+    }
+    void commit()
+    {
+        if (std::rename(QFile::encodeName(path()).constData(), QFile::encodeName(m_target).constData()) != 0)
+            throw FileError(m_target, QStringLiteral("the downloaded file could not take its place"));
+        m_committed = true;
+    }
+    void discard()
+    {
+        if (m_committed)
+            return;
+        m_file.close();
+        QFile::remove(path());
+        m_committed = true;
+    }
+
+private:
+    QString m_target;
+    QFile m_file;
+    bool m_committed = false;
+};
+
+// Fetches the address into the part file; true when a complete 2xx answer came.
+bool fetch(const QString& url, PartFile& part)
+{
+    Http::Request request;
+    request.url = url;
+    request.userAgent = "VB OpenUrl";
+    request.noCache = true;
+    request.chunkSize = 2048;
+    bool written = true;
+    const Http::Response r = Http::perform(request, [&](const char* data, size_t n) {
+        written = part.write(data, n);
+        return written;
+    });
+    const bool finished = part.finish();
+    if (!written || !finished)
+        throw FileError(part.path(), QStringLiteral("the download could not be written"));
+    return r.succeeded();
+}
+
+}  // namespace
+
+void DownloadQueuedFiles(ProgressSink& bar, qint16 percent)
+{
+    const int start = bar.value();
+    int target = int(Numbers::roundHalfEven(double(bar.maximum()) * percent / 100.0));
+    if (target < start)
+        target = start + 1;
+    bar.setVisible(true);
+    bar.repaint();
+
+    TextGrid& queue = DownloadQueue();
+    const int last = queue.rows() - 1;
+    for (int i = 1; i <= last; ++i) {
+        const QString file = queue.textMatrix(i, 1);
+        std::optional<PartFile> part;
+        if (!file.isEmpty())
+            part.emplace(file);
+        if (part && fetch(queue.textMatrix(i, 0), *part)) {
+            const bool hasBytes = part->size() > 0;
+            part->commit();
+            queue.setTextMatrix(i, 4, hasBytes ? QStringLiteral("1") : QStringLiteral("0"));
+        } else {
+            queue.setTextMatrix(i, 4, QStringLiteral("0"));
+        }
+        const int value = int(Numbers::roundHalfEven(start + double(target - start) * i / last));
+        if (value <= bar.maximum()) {
+            bar.setValue(value);
+            bar.repaint();
+        }
+    }
+    if (percent == 100)
+        bar.setVisible(false);
+}
+
+bool DownloadUrlToFile(const QString& url, const QString& path)
+{
+    PartFile part(path);
+    if (!fetch(url, part) || part.size() == 0 || !IsValidDownload(part.path()))
+        return false;  // the part file goes; an older file stays
+    part.commit();
+    return true;
+}
+
+bool IsValidDownload(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        MsgBox::show(f.errorString(), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+        return false;
+    }
+    return !CodePage::decode(f.readAll()).toUpper().contains(QLatin1String("<HTML>"));
+}

@@ -1,0 +1,269 @@
+#include "store/PictureSpace.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/system/Paths.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+#include "store/ServiceCall.h"
+
+Table AlbumList;
+Table AlbumFiles;
+QString DownDirFlag = QStringLiteral("0");
+
+namespace {
+
+const QString kService = QStringLiteral("shopimgser001");
+const QString kDirInfo = QStringLiteral("DirInfo");
+const QString kFileInfo = QStringLiteral("FileInfo");
+const QString kDirTime = QStringLiteral("DirTime");
+const QString kPictureWindow = QStringLiteral("frmMyUploadFiles");
+constexpr int kAlbumStamp = 6;
+constexpr int kListStamp = 7;  // login field
+
+// A file of the member's data folder.
+QString cacheFile(const QString& name) { return Paths::resolve(UserDataPath, QStringLiteral("data/") + name); }
+
+bool exists(const QString& path) { return QFileInfo(path).isFile(); }
+
+QList<QVariant> memberArgs(std::initializer_list<QVariant> more)
+{
+    QList<QVariant> args{CurrentUser, LoginField(5), LoginField(6)};
+    args.append(more);
+    return args;
+}
+
+CallOutcome callPictureService(const QString& method, const QList<QVariant>& args)
+{
+    return CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), kService), method, args);
+}
+
+// The row of `table` whose field 0 equals the name (exactly, or ignoring case), or -1.
+int findRow(const Table& table, const QString& name, Qt::CaseSensitivity cs)
+{
+    if (IsNullTable(table))
+        return -1;
+    for (int i = 0; i < table.size(); ++i)
+        if (table.at(i).value(0).compare(name, cs) == 0)
+            return i;
+    return -1;
+}
+
+// A failure inside the refreshes: the network-error window or the general message.
+void reportFailure(const CallOutcome& outcome) { ReportCallFailure(outcome, kUnexpectedErrorMessage); }
+
+void reportLocalFailure(const QString& what)
+{
+    CallOutcome o;
+    o.failure = CallOutcome::Other;
+    o.error = what;
+    reportFailure(o);
+}
+
+// Records the album's stamp in F03: the album's row updated, or added to a
+// rewritten table, or a new file; a file without a DirTime table stays as it is.
+void recordAlbumStamp(const QString& album, const QString& stamp)
+{
+    const QString f03 = cacheFile(QStringLiteral("F03.dat"));
+    if (!exists(f03)) {
+        SaveDataFile(album + QStringLiteral("</F>") + stamp + QStringLiteral("</F><//R>DirTime<///T>"), f03);
+        return;
+    }
+    Table times = ReadTable(f03, kDirTime);
+    if (IsNullTable(times))
+        return;
+    const int row = findRow(times, album, Qt::CaseSensitive);
+    if (row >= 0) {
+        times[row][1] = stamp;
+        WriteTable(times, f03, kDirTime);
+        return;
+    }
+    Table rewritten;
+    for (const QStringList& r : times)
+        rewritten.append({r.value(0), r.value(1), QString()});
+    rewritten.append({album, stamp, QString()});
+    WriteTable(rewritten, f03, kDirTime);
+}
+
+bool fileListIsCurrent(const QString& album, const QString& albumFile, const QString& stamp)
+{
+    const QString f03 = cacheFile(QStringLiteral("F03.dat"));
+    if (!exists(albumFile) || !exists(f03))
+        return false;
+    const Table times = ReadTable(f03, kDirTime);
+    const int row = findRow(times, album, Qt::CaseSensitive);
+    return row >= 0 && times.at(row).value(1) == stamp;
+}
+
+QString uploadPicture(const QString& method, const QString& path, const QString& album, const QString& fixedName,
+                      const QString& fileName, const QString& memo)
+{
+    if (!QFileInfo::exists(path.trimmed()))
+        return QStringLiteral("文件不存在，上传失败！");
+    static const QStringList kTypes = {QStringLiteral(".jpg"), QStringLiteral(".gif"), QStringLiteral(".png"),
+                                       QStringLiteral(".bmp"), QStringLiteral(".swf")};
+    const QString ext = path.right(4).toLower();
+    if (!kTypes.contains(ext))
+        return QStringLiteral("不支持此文件类型上传。");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kLocalFailure;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return kLocalFailure;
+    const CallOutcome outcome = callPictureService(method, memberArgs({album, fixedName, fileName, ext, memo, bytes}));
+    return outcome.ok ? outcome.answer : kLocalFailure;
+}
+
+void unloadPictureWindow()
+{
+    if (Forms::isLoaded(kPictureWindow))
+        Forms::unload(kPictureWindow);
+}
+
+}  // namespace
+
+void ResetPictureSpace()
+{
+    AlbumList.clear();
+    AlbumFiles.clear();
+    DownDirFlag = QStringLiteral("0");
+}
+
+bool RefreshAlbumInfo()
+{
+    if (UserDataPath.isEmpty()) {
+        reportLocalFailure(QStringLiteral("no member is logged in"));
+        return false;
+    }
+    const QString f01 = cacheFile(QStringLiteral("F01.dat"));
+    const QString f02 = cacheFile(QStringLiteral("F02.dat"));
+    try {
+        bool current = DownDirFlag != QLatin1String("0") && exists(f01) && exists(f02);
+        if (current) {
+            const Table time = ReadTable(f02, kDirTime);
+            current = !IsNullTable(time) && time.at(0).value(0) == LoginField(kListStamp);
+        }
+        if (current) {
+            AlbumList = ReadTable(f01, kDirInfo);
+            return false;
+        }
+        const CallOutcome outcome = callPictureService(QStringLiteral("GetDirInfo"), memberArgs({}));
+        if (!outcome.ok) {
+            reportFailure(outcome);
+            return false;
+        }
+        if (!IsDataSuccess(outcome.answer)) {
+            MsgBox::info(QStringLiteral("读取相册信息失败！无法获得最新的相册信息，请您稍后再试。"));
+            if (exists(f01))
+                AlbumList = ReadTable(f01, kDirInfo);
+            return false;
+        }
+        const QString data = RestoreWireText(outcome.answer, WirePrefix::Data, false);
+        AlbumList = ParseTable(kDirInfo, data);
+        SaveDataFile(data, f01);
+        SaveDataFile(LoginField(kListStamp) + QStringLiteral("</F><//R>DirTime<///T>"), f02);
+        DownDirFlag = QStringLiteral("1");
+        return true;
+    } catch (const FileError& e) {
+        reportLocalFailure(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+bool RefreshAlbumFiles(const QString& album)
+{
+    const int row = findRow(AlbumList, album.toLower(), Qt::CaseInsensitive);
+    if (row < 0 || UserDataPath.isEmpty())
+        return false;
+    const QString stamp = AlbumList.at(row).value(kAlbumStamp);
+    // A name that cannot be a cache file is fetched every time and never cached.
+    const bool cacheable = IsSafeCacheName(album);
+    const QString albumFile = cacheable ? cacheFile(album + QStringLiteral(".dat")) : QString();
+    try {
+        if (cacheable && fileListIsCurrent(album, albumFile, stamp)) {
+            AlbumFiles = ReadTable(albumFile, kFileInfo);
+            return false;
+        }
+        const CallOutcome outcome = callPictureService(QStringLiteral("GetDirFileInfo"), memberArgs({album}));
+        if (!outcome.ok) {
+            reportFailure(outcome);
+            return false;
+        }
+        if (!IsDataSuccess(outcome.answer)) {
+            MsgBox::info(QStringLiteral("读取文件信息失败！无法获得最新的文件信息，请您稍后再试。"));
+            if (cacheable && exists(albumFile))
+                AlbumFiles = ReadTable(albumFile, kFileInfo);
+            return false;
+        }
+        const QString data = RestoreWireText(outcome.answer, WirePrefix::Data, false);
+        AlbumFiles = ParseTable(kFileInfo, data);
+        if (cacheable) {
+            SaveDataFile(data, albumFile);
+            recordAlbumStamp(album, stamp);
+        }
+        return true;
+    } catch (const FileError& e) {
+        reportLocalFailure(QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+}
+
+QString UploadPicture01(const QString& path, const QString& album, const QString& fixedName, const QString& fileName,
+                        const QString& memo)
+{
+    return uploadPicture(QStringLiteral("UploadFile01"), path, album, fixedName, fileName, memo);
+}
+
+QString UploadPicture03(const QString& path, const QString& album, const QString& fixedName, const QString& fileName,
+                        const QString& memo)
+{
+    return uploadPicture(QStringLiteral("UploadFile03"), path, album, fixedName, fileName, memo);
+}
+
+void ApplyAlbumStamp(const QString& album, const QString& stamp)
+{
+    const int row = DownDirFlag == QLatin1String("1") ? findRow(AlbumList, album, Qt::CaseSensitive) : -1;
+    if (row >= 0) {
+        AlbumList[row][kAlbumStamp] = stamp;
+        bool written = false;
+        try {
+            written = WriteTable(AlbumList, cacheFile(QStringLiteral("F01.dat")), kDirInfo);
+        } catch (const FileError&) {
+        }
+        // A list cache that kept the old stamp would later serve the album's
+        // old file list: fall through and have the whole list fetched again.
+        if (written)
+            return;
+    }
+    if (LoginInfo.size() <= kListStamp)
+        LoginInfo.resize(kListStamp + 1);
+    LoginInfo[kListStamp] = stamp;
+    unloadPictureWindow();
+}
+
+bool ApplyAlbumStampFromAnswer(const QString& album, const QString& answer, StampAnswer form)
+{
+    if (!IsDataSuccess(answer))
+        return false;
+    const QString data = AnswerData(answer);
+    ApplyAlbumStamp(album, form == StampAnswer::Whole ? data : data.section(QStringLiteral("{,}"), 0, 0));
+    return true;
+}
+
+bool IsSafeCacheName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 32 || c.unicode() == 127)
+            return false;
+    for (const char* cache : {"F01", "F02", "F03"})
+        if (name.compare(QLatin1String(cache), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The client side of the member's picture space: the album list and the file
+// list of one album, each cached in the member's data folder and fetched again
+// only when a stamp says the cache is out of date, and the uploads of one
+// picture. Every caller that changes an album applies the album-stamp rule
+// with the stamp the service answered.
+#include <QString>
+
+#include "store/Table.h"
+
+// Table DirInfo, one row per album: field 0 the name, field 6 the album's stamp.
+// Empty before the first load; the "null" table when the member has no album.
+extern Table AlbumList;
+// Table FileInfo of the album loaded last.
+extern Table AlbumFiles;
+// The main window's hidden flag labDownDirFlag: "0" when the program starts,
+// "1" once the album list has been fetched from the service. Kept here, below
+// the windows that show it.
+extern QString DownDirFlag;
+
+// Back to the state at start-up (tests call this between cases).
+void ResetPictureSpace();
+
+// True when the album list was fetched from the service; false when it came
+// from the cache or the fetch failed (failures are reported here).
+bool RefreshAlbumInfo();
+// True when the album's file list was fetched from the service. An album that
+// is not in AlbumList gives false without a call or a message.
+bool RefreshAlbumFiles(const QString& album);
+
+// One local picture into an album: the service's answer unchanged, or
+// "文件不存在，上传失败！", "不支持此文件类型上传。" (nothing sent), or
+// "Error_0000" for any failure on the way. Shows nothing.
+QString UploadPicture01(const QString& path, const QString& album, const QString& fixedName,
+                        const QString& fileName, const QString& memo);
+QString UploadPicture03(const QString& path, const QString& album, const QString& fixedName,
+                        const QString& fileName, const QString& memo);
+
+// The album-stamp rule: when the list was fetched in this run and holds the
+// album (exact name), the album's stamp becomes `stamp` and the list cache is
+// rewritten; otherwise login field 7 becomes `stamp` and an open picture-space
+// window is closed, so that the list is fetched again next time.
+void ApplyAlbumStamp(const QString& album, const QString& stamp);
+
+// Where an answer carries the stamp: the whole data (UploadFile01, DelFile) or
+// its first "{,}" item (UploadFile03).
+enum class StampAnswer { Whole, FirstItem };
+// Applies the rule when the answer begins with "OK_0001_"; returns whether it did.
+bool ApplyAlbumStampFromAnswer(const QString& album, const QString& answer, StampAnswer form);
+
+// A name from the service that may become a cache file name below the member's
+// data folder: not empty, no path separator, no "..", no control character,
+// and not the name of a list cache (F01, F02, F03 in any letter case).
+bool IsSafeCacheName(const QString& name);

@@ -1,0 +1,79 @@
+#include "ServiceFixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMutexLocker>
+
+#include "localservice/Members.h"
+#include "localservice/Seed.h"
+#include "platform/forms/Form.h"
+#include "platform/http/Http.h"
+#include "platform/system/Paths.h"
+#include "store/MemberContext.h"
+#include "store/PictureSpace.h"
+#include "store/ServiceCall.h"
+
+using namespace localservice;
+
+const QByteArray ServiceTest::kBytes = QByteArray(1000, 'x');
+
+void ServiceTest::SetUp()
+{
+    DataRootTest::SetUp();
+    ResetPictureSpace();
+    m_serviceDir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_serviceDir->isValid());
+    m_server = std::make_unique<Server>(m_serviceDir->path());
+    m_server->handlers().addPages({HostKind::Picture}, QStringLiteral("/test/"),
+                                  [](ServiceState&, const PageRequest& r) -> std::optional<PageReply> {
+                                      if (r.path == QLatin1String("/test/bytes"))
+                                          return PageReply{200, "application/octet-stream", kBytes};
+                                      if (r.path == QLatin1String("/test/empty"))
+                                          return PageReply{200, "application/octet-stream", {}};
+                                      if (r.path == QLatin1String("/test/html"))
+                                          return PageReply{200, "text/html", "<Html><body>moved</body></html>"};
+                                      return std::nullopt;
+                                  });
+    ASSERT_TRUE(m_server->start());
+    ServiceDomain = m_server->serviceDomain();
+
+    const QStringList member = serviceMember();
+    LoginInfo = member;
+    CurrentUser = member.value(MemberField::Name);
+    UserHost = member.value(MemberField::HostPrefix);
+    UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
+    QDir().mkpath(UserDataPath + QStringLiteral("/data"));
+}
+
+void ServiceTest::TearDown()
+{
+    m_server.reset();
+    m_serviceDir.reset();
+    Http::setTimeouts({});
+    SetNetworkErrorHook({});
+    Forms::resetForTests();
+    ResetPictureSpace();
+    DataRootTest::TearDown();
+}
+
+QStringList ServiceTest::serviceMember()
+{
+    QMutexLocker lock(&m_server->state().mutex());
+    return *FindMember(m_server->state(), kDemoMember);
+}
+
+QString ServiceTest::pictureFile(const QString& name, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString path = dataPath(QStringLiteral("pictures/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString ext = QFileInfo(name).suffix().toLower();
+    image.save(path, ext == QLatin1String("png") ? "PNG" : "JPG");
+    return path;
+}
+
+QString ServiceTest::pictureUrl(const QString& path) const
+{
+    return QStringLiteral("http://") + ServiceHost(HostRole::Picture) + path;
+}

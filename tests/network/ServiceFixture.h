@@ -1,0 +1,35 @@
+#pragma once
+// A fresh stand-in service for each test, on an ephemeral loopback port with a
+// data folder of its own, and the client logged in as its demo member.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "TestSupport.h"
+#include "localservice/Server.h"
+
+class ServiceTest : public DataRootTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    localservice::Server& service() { return *m_server; }
+    void addFault(const localservice::Fault& fault) { m_server->faults().add(fault); }
+    // The demo member's row as the service keeps it.
+    QStringList serviceMember();
+
+    // A small picture file written below the data root; returns its path.
+    QString pictureFile(const QString& name, int width = 40, int height = 30);
+    // "http://" + picture host + path.
+    QString pictureUrl(const QString& path) const;
+
+    // Test pages on the picture host: "/test/bytes" (1000 bytes), "/test/empty"
+    // (a success with no body), "/test/html" (an HTML page).
+    static const QByteArray kBytes;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_serviceDir;
+    std::unique_ptr<localservice::Server> m_server;
+};
