@@ -24,11 +24,17 @@ protected:
     {
         DataRootTest::SetUp();
         WebView::setBackend(WebView::Backend::Headless);
+        ReleaseInstanceLock();
+        onModal = nullptr;
+        restartWindows();
+    }
+    // No loaded window, the shell's registered, the modal hook in place and
+    // no end request: as at a new start of the program.
+    void restartWindows()
+    {
         Forms::resetForTests();
         RegisterShellForms();
         Program::resetForTests();
-        ReleaseInstanceLock();
-        onModal = nullptr;
         Forms::setModalHook([this](Form& f) {
             modalSeen << f.formName();
             return onModal ? onModal(f) : 0;

@@ -1,0 +1,37 @@
+// LoginSoft2: the member's row as table LoginBackInfo and the system notices
+// as table SysInfo, behind "__Login__OK__", when the name and the password
+// digest match a member.
+#include "localservice/Handlers.h"
+#include "localservice/Members.h"
+#include "localservice/Notices.h"
+#include "store/RecordTable.h"
+
+namespace localservice {
+
+namespace {
+
+QString loginSoft2(ServiceState& state, const MethodCall& call)
+{
+    const QString name = call.text(0).trimmed();
+    const QString digest = call.text(1);
+    if (name.isEmpty() || digest.isEmpty())
+        return QStringLiteral("__Login__Data_Error__");
+    const std::optional<QStringList> member = FindMember(state, name);
+    if (!member || member->value(MemberField::Digest) != digest)
+        return QStringLiteral("__Login__False__");
+    // The pages host of the domain the call came to.
+    const QString domain = call.host.host.mid(call.host.host.indexOf(QLatin1Char('.')));
+    const QString home = QStringLiteral("http://home") + domain;
+    const QString tables = BuildTableText({*member}, QStringLiteral("LoginBackInfo")) +
+                           BuildTableText(SystemNotices(state, home), QStringLiteral("SysInfo"));
+    return QStringLiteral("__Login__OK__") + ToWireText(tables);
+}
+
+}  // namespace
+
+void RegisterLoginHandlers(HandlerTable& table)
+{
+    table.addMethod(QStringLiteral("shopwebser001"), QStringLiteral("LoginSoft2"), loginSoft2);
+}
+
+}  // namespace localservice
