@@ -32,6 +32,8 @@ std::optional<PageReply> HandlerTable::page(ServiceState& state, const PageReque
 void RegisterAllHandlers(HandlerTable& table)
 {
     RegisterPictureSpaceHandlers(table);
+    RegisterLoginHandlers(table);
+    RegisterShellPageHandlers(table);
 }
 
 }  // namespace localservice

@@ -61,6 +61,8 @@ private:
 
 // The families.
 void RegisterPictureSpaceHandlers(HandlerTable& table);
+void RegisterLoginHandlers(HandlerTable& table);
+void RegisterShellPageHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);
