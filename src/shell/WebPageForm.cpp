@@ -45,3 +45,18 @@ void WebPageForm::placeStatusBar()
     const int h = staIE->sizeHint().height();
     staIE->setGeometry(0, height() - h, width(), h);
 }
+
+int WebPageForm::layoutWebAndBar()
+{
+    placeStatusBar();
+    const int W = outerWidthTwips();
+    const int H = outerHeightTwips();
+    const int webWidth = W - 70;
+    const int webHeight = H - heightTwips(staIE) - 485;
+    if (isMinimized() || webWidth < 0 || webHeight < 0)
+        return -1;
+    resizeTwips(web, webWidth, webHeight);
+    const int barTop = topTwips(web) + webHeight + 105;
+    moveTwips(proIE, W - widthTwips(proIE) - 300, barTop);
+    return barTop;
+}

@@ -27,6 +27,11 @@ public:
 protected:
     // Docks the status bar at the bottom of the client area.
     void placeStatusBar();
+    // The layout of the page windows with a status bar: with W and H the outer
+    // size in twips, the web view W - 70 wide and H - status bar - 485 high,
+    // the progress bar 105 below it. Returns the progress bar's top, or -1 when
+    // the window is minimised or a size would be negative (nothing changes).
+    int layoutWebAndBar();
 
 private:
     QString m_doneText;

@@ -1,7 +1,5 @@
 #include "shell/frmIE.h"
 
-#include <QProgressBar>
-#include <QStatusBar>
 
 #include "platform/web/WebView.h"
 #include "store/DialogExchange.h"
@@ -24,15 +22,4 @@ void frmIE::Form_Load()
     web->navigate(DialogArgs.value(0));
 }
 
-void frmIE::Form_Resize()
-{
-    placeStatusBar();
-    const int W = outerWidthTwips();
-    const int H = outerHeightTwips();
-    const int webWidth = W - 70;
-    const int webHeight = H - heightTwips(staIE) - 485;
-    if (isMinimized() || webWidth < 0 || webHeight < 0)
-        return;
-    resizeTwips(web, webWidth, webHeight);
-    moveTwips(proIE, W - widthTwips(proIE) - 300, topTwips(web) + webHeight + 105);
-}
+void frmIE::Form_Resize() { layoutWebAndBar(); }

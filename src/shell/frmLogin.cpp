@@ -32,6 +32,22 @@ const QString kLoginListFile = QStringLiteral("\\data\\g1.dat");
 const QString kLoginList = QStringLiteral("LoginList");
 constexpr int kMaxRemembered = 10;
 
+// The remembered members: the rows of LoginList that name a member.
+Table rememberedMembers()
+{
+    Table members;
+    const QString file = Paths::data(kLoginListFile);
+    if (!QFileInfo::exists(file))
+        return members;
+    const Table list = ReadTable(file, kLoginList);
+    if (IsNullTable(list))
+        return members;
+    for (const QStringList& row : list)
+        if (!row.value(1).isEmpty())
+            members << row;
+    return members;
+}
+
 QString thisMachineCode() { return MakeMachineCode(QString::number(GetVolumeSerial(QStringLiteral("c:\\")))); }
 
 template <class W>
@@ -135,15 +151,8 @@ void frmLogin::Form_Load()
     Guarded([this] { proLogin->setValue(10); });
     Guarded([this] { labVer->setText(QStringLiteral("版本：") + AppVersion); });
     Guarded([this] {
-        const QString file = Paths::data(kLoginListFile);
-        if (!QFileInfo::exists(file))
-            return;
-        const Table list = ReadTable(file, kLoginList);
-        if (IsNullTable(list))
-            return;
-        for (const QStringList& row : list)
-            if (!row.value(1).isEmpty())
-                cobUser->addItem(row.value(1));
+        for (const QStringList& row : rememberedMembers())
+            cobUser->addItem(row.value(1));
         if (cobUser->count() > 0) {
             cobUser->setCurrentIndex(0);
             cobUser_Click();
@@ -241,17 +250,7 @@ void frmLogin::SaveLoginList(const QString& hostPrefix, const QString& digest)
     Quietly([] { CreateAppFolders(); });
     const QString stored = cheSavePsw->isChecked() ? digest : QString();
     Table members;
-    Quietly([&] {
-        const QString file = Paths::data(kLoginListFile);
-        if (!QFileInfo::exists(file))
-            return;
-        const Table list = ReadTable(file, kLoginList);
-        if (IsNullTable(list))
-            return;
-        for (const QStringList& row : list)
-            if (!row.value(1).isEmpty())
-                members << row;
-    });
+    Quietly([&] { members = rememberedMembers(); });
     qsizetype at = -1;
     for (qsizetype i = 0; i < members.size(); ++i)
         if (members[i].value(1) == CurrentUser) {

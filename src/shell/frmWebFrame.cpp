@@ -1,9 +1,7 @@
 #include "shell/frmWebFrame.h"
 
 #include <QApplication>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
 
 #include "platform/web/WebView.h"
 #include "store/MemberContext.h"
@@ -31,16 +29,9 @@ void frmWebFrame::Form_Load()
 
 void frmWebFrame::Form_Resize()
 {
-    placeStatusBar();
-    const int W = outerWidthTwips();
-    const int H = outerHeightTwips();
-    const int webWidth = W - 70;
-    const int webHeight = H - heightTwips(staIE) - 485;
-    if (isMinimized() || webWidth < 0 || webHeight < 0)
+    const int barTop = layoutWebAndBar();
+    if (barTop < 0)
         return;
-    resizeTwips(web, webWidth, webHeight);
-    const int barTop = topTwips(web) + webHeight + 105;
-    moveTwips(proIE, W - widthTwips(proIE) - 300, barTop);
-    moveTwips(cmdClose, W - widthTwips(cmdClose) - 450, barTop - 530);
+    moveTwips(cmdClose, outerWidthTwips() - widthTwips(cmdClose) - 450, barTop - 530);
     cmdClose->raise();
 }
