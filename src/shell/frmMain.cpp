@@ -145,7 +145,8 @@ frmMain::frmMain()
     picNetToService->hide();
 
     connect(stabMenu, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
-    setFixedSize(size());
+    // The layout is fixed: a larger window (maximised on a small screen) keeps
+    // every control where it is.
     centerOnScreen();
 }
 

@@ -55,6 +55,16 @@ TEST_F(MainWindowTest, LoadShowsShopAndStartPagesAndClosesTheLoginWindow)
     EXPECT_EQ(main->windowTitle(), "Velmora");
 }
 
+TEST_F(MainWindowTest, OpensMaximisedOnASmallScreenOnly)
+{
+    EXPECT_FALSE(main->windowState() & Qt::WindowMaximized);
+    Forms::unload("frmMain");
+    SmallScreen = true;
+    auto* small = Forms::show("frmMain");
+    EXPECT_TRUE(small->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(Form::topTwips(control("frmMain", "webMain")), 2100);
+}
+
 TEST_F(MainWindowTest, EachTabPageIsRequestedOnce)
 {
     const struct {
