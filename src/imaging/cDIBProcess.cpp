@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,22 @@ bool quarterTurn(const Turn& t, const Planes& p, cDIBProcess& events)
     return true;
 }
 
+int64_t floorDiv(int64_t a, int64_t b)  // b > 0
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The half-open range of i for which low <= n0 + i * step <= high.
+std::pair<int64_t, int64_t> linearRange(int64_t n0, int64_t step, int64_t low, int64_t high)
+{
+    constexpr int64_t kAll = int64_t(1) << 40;
+    if (step == 0)
+        return n0 >= low && n0 <= high ? std::pair{-kAll, kAll} : std::pair{int64_t(0), int64_t(0)};
+    if (step < 0)  // the same question about -n0 - i * step
+        return linearRange(-n0, -step, -high, -low);
+    return {-floorDiv(n0 - low, step), floorDiv(high - n0, step) + 1};
+}
+
 // Any other angle, in whole numbers. Sine and cosine are single-precision
 // values, so c*X + s*Y is a multiple of 2^-k (k fraction bits) and, while it
 // needs fewer than 53 bits, the double sum of the formula is exact: holding
@@ -124,27 +142,33 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
         return false;
     const auto C = int64_t(std::ldexp(double(t.c), k));
     const auto S = int64_t(std::ldexp(double(t.s), k));
-    const int64_t bias = (int64_t(1) << (k - 1)) - 1;
-    auto round = [&](int64_t n) { return n + bias + ((n >> k) & 1); };  // then >> k
-    const auto w1 = uint64_t(p.srcW - 1), h1 = uint64_t(p.srcH - 1);
+    const int64_t half = int64_t(1) << (k - 1);
+    auto rounded = [&](int64_t n) { return (n + half - 1 + ((n >> k) & 1)) >> k; };
+    // The N that round into 0 .. last: from -1/2 (to even 0) up to last + 1/2,
+    // which rounds down only when last is even.
+    auto highest = [&](int64_t last) { return (2 * last + 1) * half - (last & 1); };
+
+    // Each row's run of columns that fall inside the source; the rest is
+    // background and needs no rounding.
+    std::vector<std::pair<int, int>> runs(size_t(p.dstH));
+    for (int dy = 0; dy < p.dstH; ++dy) {
+        const int64_t X = t.minX, Y = dy + t.minY;
+        const auto [xLo, xHi] = linearRange(C * X + S * Y, C, -half, highest(p.srcW - 1));
+        const auto [yLo, yHi] = linearRange(C * Y - S * X, -S, -half, highest(p.srcH - 1));
+        const int64_t lo = std::max<int64_t>({0, xLo, yLo});
+        const int64_t hi = std::min<int64_t>({p.dstW, xHi, yHi});
+        runs[size_t(dy)] = lo < hi ? std::pair{int(lo), int(hi)} : std::pair{0, 0};
+    }
     byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
-        const int64_t X = dx + t.minX, Y = dy + t.minY;
+        const auto [lo, hi] = runs[size_t(dy)];
+        const int a = std::clamp(lo - dx, 0, n), b = std::clamp(hi - dx, a, n);
+        std::fill(out, out + a, p.background);
+        const int64_t X = dx + a + t.minX, Y = dy + t.minY;
         int64_t nx = C * X + S * Y;
         int64_t ny = C * Y - S * X;
-        auto inside = [&](int i) {
-            return uint64_t(round(nx + i * C) >> k) <= w1 && uint64_t(round(ny - i * S) >> k) <= h1;
-        };
-        // The pixels of a row that fall inside the source are one run, so a
-        // piece whose two ends fall inside needs no test per pixel.
-        if (inside(0) && inside(n - 1)) {
-            for (int i = 0; i < n; ++i, nx += C, ny -= S)
-                out[i] = p.src[(round(ny) >> k) * p.srcW + (round(nx) >> k)];
-            return;
-        }
-        for (int i = 0; i < n; ++i, nx += C, ny -= S) {
-            const auto sx = uint64_t(round(nx) >> k), sy = uint64_t(round(ny) >> k);
-            out[i] = sx <= w1 && sy <= h1 ? p.src[ptrdiff_t(sy) * p.srcW + ptrdiff_t(sx)] : p.background;
-        }
+        for (int i = a; i < b; ++i, nx += C, ny -= S)
+            out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
+        std::fill(out + b, out + n, p.background);
     });
     return true;
 }
