@@ -190,14 +190,15 @@ bool Server::start(int port)
 {
     if (!bind(port))
         return false;
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
-    // stop() only ends a loop that is running: wait until it is.
-    while (!m_http->is_running() && !m_stopping)
+    m_thread = std::thread([this] {
+        m_http->listen_after_bind();
+        m_listenEnded = true;
+    });
+    // stop() only ends a loop that is running: wait until it is (or has ended).
+    while (!m_http->is_running() && !m_listenEnded && !m_stopping)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
-
-bool Server::run(int port) { return bind(port) && m_http->listen_after_bind(); }
 
 void Server::stop()
 {

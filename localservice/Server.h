@@ -30,8 +30,6 @@ public:
     // Starts listening in a thread of its own; port 0 picks a free port.
     // False when the port cannot be bound.
     bool start(int port = 0);
-    // Listens on the calling thread until stop() is called from elsewhere.
-    bool run(int port);
     void stop();
 
     int port() const { return m_port; }
@@ -52,6 +50,7 @@ private:
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_listenEnded{false};
     int m_port = 0;
 };
 
