@@ -380,7 +380,7 @@ void frmRegister::cobShe_Click()
         cobCity->showPopup();
 }
 
-QString frmRegister::CheckRegisterInput() const
+RegisterInput frmRegister::input() const
 {
     RegisterInput in;
     in.userName = txtUserName->text();
@@ -395,8 +395,10 @@ QString frmRegister::CheckRegisterInput() const
     in.shopType = cobShopType->currentText();
     in.typedKey = txtKey->text();
     in.checkCode = m_code;
-    return ::CheckRegisterInput(in);
+    return in;
 }
+
+QString frmRegister::CheckRegisterInput() const { return ::CheckRegisterInput(input()); }
 
 void frmRegister::selectUserName()
 {
@@ -417,17 +419,7 @@ void frmRegister::cmdRegister_Click()
     if (!optAgree->isChecked())
         return refuse(RegisterMsg::kNotAgreed);
 
-    RegisterInput in;
-    in.userName = txtUserName->text();
-    in.password1 = txtPassword1->text();
-    in.question = cobQuestion->currentText();
-    in.answer = txtAnswer->text();
-    in.year = txtYear->text();
-    in.month = cobMonth->currentText();
-    in.day = cobDay->currentText();
-    in.email = txtEmail->text();
-    in.shopType = cobShopType->currentText();
-    RegisterValues values = MakeRegisterValues(in, optSex[1]->isChecked());
+    RegisterValues values = MakeRegisterValues(input(), optSex[1]->isChecked());
     values.province = cobShe->currentText();
     values.city = cobCity->currentText();
     try {

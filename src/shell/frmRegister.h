@@ -6,6 +6,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "shell/CheckCode.h"
+#include "shell/RegisterRules.h"
 
 class ClickLabel;
 class QComboBox;
@@ -80,6 +81,7 @@ public:
     WebView* webAD;
 
 private:
+    RegisterInput input() const;
     void buildInputs();
     void buildCheckCode();
     void buildTerms();

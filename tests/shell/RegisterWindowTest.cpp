@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "AccountFixture.h"
 #include "ShellFixture.h"
 #include "shell/RegisterRules.h"
 #include "shell/frmRegister.h"
@@ -19,24 +20,6 @@ const QString CR(QChar(13));
 class RegisterWindowTest : public ShellTest {
 protected:
     frmRegister* reg() { return Forms::get<frmRegister>("frmRegister"); }
-
-    // Every input filled so that the local checks pass.
-    void fillValid(frmRegister* f, const QString& name = "newshop")
-    {
-        f->txtUserName->setText(name);
-        f->txtPassword1->setText("abc123");
-        f->txtPassword2->setText("abc123");
-        f->cobQuestion->setCurrentIndex(2);
-        f->txtAnswer->setText("mapo tofu");
-        f->txtYear->setText("1985");
-        f->cobMonth->setCurrentIndex(2);
-        f->cobDay->setCurrentIndex(6);
-        f->txtEmail->setText("shop@example.com");
-        f->cobShe->setCurrentIndex(f->cobShe->findText("浙江省"));
-        f->cobShopType->setCurrentIndex(4);
-        f->txtKey->setText(f->checkCode().toLower());
-        f->optAgree->setChecked(true);
-    }
 
     // An install root holding the given lists.
     void installLists(const Table& provinces, const Table& cities)
@@ -162,7 +145,7 @@ TEST_F(RegisterWindowTest, RefusalsBeforeTheCall)
     EXPECT_EQ(MsgBox::last().text, expected);
     EXPECT_TRUE(f->picRegInfo->isEnabled());
 
-    fillValid(f);
+    FillRegisterForm(f, "newshop");
     f->Option1->setChecked(true);
     f->cmdRegister_Click();
     EXPECT_EQ(MsgBox::last().text, "您必须无条件接收服务条款才能够注册为会员。");
@@ -182,7 +165,7 @@ TEST_F(RegisterWindowTest, MissingProvinceListEndsWithTheProvinceMessage)
     installLists({}, {});
     frmRegister* f = reg();
     EXPECT_EQ(f->cobShe->count(), 0);
-    fillValid(f);
+    FillRegisterForm(f, "newshop");
     f->cmdRegister_Click();
     EXPECT_EQ(MsgBox::last().text, "[错误:205]省份信息错误，请修正后再继续...");
     EXPECT_TRUE(f->picRegInfo->isEnabled());
@@ -192,7 +175,7 @@ TEST_F(RegisterWindowTest, ProvinceWithoutCitiesEndsWithTheCityMessage)
 {
     installLists({{"01", "甲省"}, {"02", "乙省"}}, {{"0101", "01", "甲市", "甲省"}});
     frmRegister* f = reg();
-    fillValid(f);
+    FillRegisterForm(f, "newshop");
     f->cobShe->setCurrentIndex(1);
     EXPECT_EQ(f->cobCity->count(), 0);
     f->cmdRegister_Click();
