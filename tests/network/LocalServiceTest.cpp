@@ -70,8 +70,8 @@ TEST_F(LocalServiceTest, TheThreeFailureClassesReachTheCaller)
     EXPECT_EQ(o.failure, CallOutcome::WsdlNotLoadable);
     EXPECT_EQ(ClassifyFailure(o.error), CallOutcome::WsdlNotLoadable);
 
-    Http::setTimeouts({2000, 300});
-    addFault({Fault::Kind::Delay, "GetDirInfo", 0, 3000, {}, 1});
+    Http::setTimeouts({5000, 1500});  // room for the description, none for the delayed call
+    addFault({Fault::Kind::Delay, "GetDirInfo", 0, 10000, {}, 1});
     o = CallService(url, "GetDirInfo", args);
     EXPECT_EQ(o.failure, CallOutcome::TimeOut);
     EXPECT_EQ(ClassifyFailure(o.error), CallOutcome::TimeOut);

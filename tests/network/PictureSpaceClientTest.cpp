@@ -217,8 +217,8 @@ TEST_F(PictureSpaceTest, FailedCallsAreReportedByClassAndLoadNoCache)
     EXPECT_TRUE(AlbumList.isEmpty());
 
     // A time-out counts as any other failure here.
-    Http::setTimeouts({2000, 300});
-    addFault({Fault::Kind::Delay, "GetDirInfo", 0, 3000, {}, 1});
+    Http::setTimeouts({5000, 1500});  // room for the description, none for the delayed call
+    addFault({Fault::Kind::Delay, "GetDirInfo", 0, 10000, {}, 1});
     MsgBox::clear();
     EXPECT_FALSE(RefreshAlbumInfo());
     EXPECT_EQ(MsgBox::last().text, kUnexpectedErrorMessage);
