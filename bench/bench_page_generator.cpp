@@ -11,7 +11,6 @@
 #include "shopeditor/PageGenerator.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
-#include "store/Pages.h"
 #include "store/RecordTable.h"
 
 namespace {
@@ -105,7 +104,7 @@ struct Setup {
     Setup() { UserDataPath = dir.path(); }
 };
 
-void generate(benchmark::State& state, const QStringList& record)
+void build(benchmark::State& state, const QStringList& record)
 {
     Setup setup;
     EditData = MakeTable(2, record.size());
@@ -115,13 +114,15 @@ void generate(benchmark::State& state, const QStringList& record)
     state.counters["page_chars"] = double(record.at(6).size());
 }
 
-// Copying the page text once and writing it as the working page.
+// Copying the page once and writing it as the working page: the page as the
+// build writes it, which is longer than the template's page once the regions
+// are filled.
 void unavoidable(benchmark::State& state, const QStringList& record)
 {
     Setup setup;
     QDir().mkpath(setup.dir.path() + QStringLiteral("/temp"));
     const QString path = setup.dir.path() + QStringLiteral("/temp/mbview.html");
-    const QString& text = record.at(6);
+    const QString text = GeneratePage(TemplateRecord(record)).workingPage;
     for (auto _ : state) {
         const QString copy(text.constData(), text.size());
         QFile file(path);
@@ -129,29 +130,29 @@ void unavoidable(benchmark::State& state, const QStringList& record)
         file.write(CodePage::encode(copy));
         file.close();
     }
+    state.counters["written_chars"] = double(text.size());
 }
 
-// The mark removal the build runs twice (on the working page and on the copied
-// code), for reading the build's time.
-void removeMarks(benchmark::State& state, const QStringList& record)
+// The same build without writing the working page.
+void generateOnly(benchmark::State& state, const QStringList& record)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(RemoveCodeMarks(record.at(6), record.at(8)));
+        benchmark::DoNotOptimize(GeneratePage(TemplateRecord(record)));
 }
 
-void BM_BuildPageHtml_LargestDemo(benchmark::State& state) { generate(state, largestDemoTemplate()); }
+void BM_BuildPageHtml_LargestDemo(benchmark::State& state) { build(state, largestDemoTemplate()); }
 void BM_Unavoidable_LargestDemo(benchmark::State& state) { unavoidable(state, largestDemoTemplate()); }
-void BM_RemoveCodeMarks_LargestDemo(benchmark::State& state) { removeMarks(state, largestDemoTemplate()); }
-void BM_BuildPageHtml_200Elements(benchmark::State& state) { generate(state, templateOf200Elements()); }
+void BM_GeneratePage_LargestDemo(benchmark::State& state) { generateOnly(state, largestDemoTemplate()); }
+void BM_BuildPageHtml_200Elements(benchmark::State& state) { build(state, templateOf200Elements()); }
 void BM_Unavoidable_200Elements(benchmark::State& state) { unavoidable(state, templateOf200Elements()); }
-void BM_RemoveCodeMarks_200Elements(benchmark::State& state) { removeMarks(state, templateOf200Elements()); }
+void BM_GeneratePage_200Elements(benchmark::State& state) { generateOnly(state, templateOf200Elements()); }
 
 BENCHMARK(BM_BuildPageHtml_LargestDemo);
 BENCHMARK(BM_Unavoidable_LargestDemo);
-BENCHMARK(BM_RemoveCodeMarks_LargestDemo);
+BENCHMARK(BM_GeneratePage_LargestDemo);
 BENCHMARK(BM_BuildPageHtml_200Elements);
 BENCHMARK(BM_Unavoidable_200Elements);
-BENCHMARK(BM_RemoveCodeMarks_200Elements);
+BENCHMARK(BM_GeneratePage_200Elements);
 
 }  // namespace
 

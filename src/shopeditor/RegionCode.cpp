@@ -51,6 +51,7 @@ struct PictureList {
     QStringList pictures, links, tips;
     QString size;
     std::vector<qsizetype> filled;  // entries whose picture is set, in list order
+    qsizetype textSize = 0;         // of the three lists, to size the code once
 
     PictureList(const TemplateRecord& r, qint64 block)
         : pictures(r.entries(block + PictureBlock::Pictures)),
@@ -63,7 +64,11 @@ struct PictureList {
         for (qsizetype e = 0; e < pictures.size(); ++e)
             if (!pictures.at(e).isEmpty())
                 filled.push_back(e);
+        textSize = r.field(block + PictureBlock::Pictures).size() + r.field(block + PictureBlock::Links).size() +
+                   r.field(block + PictureBlock::Tips).size();
     }
+
+    qsizetype codeSizeHint() const { return 256 + textSize + qsizetype(filled.size()) * (96 + size.size()); }
 
     void appendEntry(QString& out, qsizetype e) const
     {
@@ -259,6 +264,7 @@ std::optional<QString> PictureSlotCode(const TemplateRecord& r, qint64 i)
     if (p.filled.empty())
         return std::nullopt;
     QString out;
+    out.reserve(p.codeSizeHint());
     if (p.filled.size() == 1) {
         p.appendEntry(out, p.filled.front());
         return out;
@@ -322,8 +328,10 @@ std::optional<QString> MarqueeCode(const TemplateRecord& r, qint64 k)
     const qint64 block = r.marqueeBlock(k);
     if (r.field(block + PictureBlock::Pictures).isEmpty())
         return std::nullopt;
+    const PictureList p(r, block);
     QString out;
-    appendPictureMarquee(out, r.values(block + PictureBlock::Attributes), PictureList(r, block));
+    out.reserve(p.codeSizeHint());
+    appendPictureMarquee(out, r.values(block + PictureBlock::Attributes), p);
     return out;
 }
 
