@@ -34,6 +34,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterPictureSpaceHandlers(table);
     RegisterLoginHandlers(table);
     RegisterShellPageHandlers(table);
+    RegisterAccountHandlers(table);
 }
 
 }  // namespace localservice

@@ -63,6 +63,7 @@ private:
 void RegisterPictureSpaceHandlers(HandlerTable& table);
 void RegisterLoginHandlers(HandlerTable& table);
 void RegisterShellPageHandlers(HandlerTable& table);
+void RegisterAccountHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

@@ -1,0 +1,118 @@
+// Register2 creates a member who can log in at once; EditPsw changes a
+// member's password.
+#include <QDate>
+
+#include "localservice/Digests.h"
+#include "localservice/Handlers.h"
+#include "localservice/Members.h"
+#include "store/InputChecks.h"
+#include "store/MD5.h"
+#include "store/RecordTable.h"
+
+namespace localservice {
+
+namespace {
+
+constexpr int kRegisterValues = 16;
+enum RegisterArg { Name = 0, PasswordMd5 = 1, Email = 5, Signature = 16, Product = 17 };
+
+// The registration details other than the member row, kept as sent.
+QString registrationsPath(ServiceState& state) { return state.path(QStringLiteral("records/registrations.dat")); }
+
+// The next free number of the "www<n>" host prefixes.
+int nextMemberNumber(const Table& members)
+{
+    int highest = 1000;
+    for (const QStringList& row : members) {
+        bool ok = false;
+        const int n = row.value(MemberField::HostPrefix).mid(3).toInt(&ok);
+        if (ok)
+            highest = qMax(highest, n);
+    }
+    return highest + 1;
+}
+
+QStringList newMember(const QStringList& values, const QString& product, int number)
+{
+    QStringList row(MemberField::Count, QString());
+    row[MemberField::Name] = values.at(Name);
+    row[MemberField::Nick] = values.at(Name);
+    row[MemberField::Email] = values.at(Email);
+    row[MemberField::Registered] = QDate::currentDate().toString(Qt::ISODate);
+    row[MemberField::Level] = QStringLiteral("1");
+    row[MemberField::Digest] = KeptDigestFromMd5(values.at(PasswordMd5));
+    row[MemberField::HostPrefix] = QStringLiteral("www") + QString::number(number);
+    row[MemberField::SpaceUsedKB] = QStringLiteral("0");
+    row[MemberField::SpaceLimitKB] = QStringLiteral("102400");
+    row[MemberField::PictureFolder] = QStringLiteral("p") + QString::number(number);
+    row[MemberField::MemberKey] = QStringLiteral("k") + QString::number(number);
+    row[MemberField::SilenceNotice] = QStringLiteral("0");
+    row[MemberField::SiteValue] = QStringLiteral("0");
+    row[MemberField::Product] = product;
+    return row;
+}
+
+QString register2(ServiceState& state, const MethodCall& call)
+{
+    QStringList values;
+    for (int i = 0; i < kRegisterValues; ++i)
+        values << call.text(i);
+    const QString joined = values.join(QLatin1Char(' '));
+    QString signed_ = joined;
+    signed_.replace(QLatin1Char(' '), QStringLiteral("Kova"));
+    if (MD5(signed_ + values.at(Name).toUpper()).mid(7, 19) != call.text(Signature))
+        return QStringLiteral("__Reg__Data_Error__");
+    if (!IsSafeText(joined))
+        return QStringLiteral("__Reg__Data_NotSafe__");
+    const QString name = values.at(Name);
+    if (name.isEmpty() || name != name.trimmed().toLower() || !IsMd5Hex(values.at(PasswordMd5)))
+        return QStringLiteral("__Reg__Data_Error__");
+    if (FindMember(state, name))
+        return QStringLiteral("__Reg__False__");
+
+    Table members = ReadMembers(state);
+    const int number = nextMemberNumber(members);
+    const QStringList member = newMember(values, call.text(Product), number);
+    members.append(member);
+    WriteMembers(state, members);
+
+    Table registrations = ReadTable(registrationsPath(state), QStringLiteral("Registrations"));
+    if (IsNullTable(registrations))
+        registrations.clear();
+    values[PasswordMd5].clear();  // the member row keeps the password
+    registrations.append(values);
+    WriteTable(registrations, registrationsPath(state), QStringLiteral("Registrations"));
+
+    return QStringLiteral("__Reg__OK__") + member.value(MemberField::HostPrefix) + QStringLiteral("__Area__") +
+           QStringLiteral("您的图片空间(100MB)已经开通。");
+}
+
+// Arguments: member name, old digest, new digest (MD5), host prefix. The call
+// must come to the member's own service host.
+QString editPsw(ServiceState& state, const MethodCall& call)
+{
+    std::optional<QStringList> member = FindMember(state, call.text(0));
+    if (!member)
+        return kNoMemberAnswer;
+    const QString prefix = member->value(MemberField::HostPrefix).toLower();
+    if (call.text(3).toLower() != prefix || call.host.memberPrefix != prefix)
+        return kNoMemberAnswer;
+    if (Md5FromDigest(call.text(1)) != Md5FromDigest(member->value(MemberField::Digest)))
+        return QStringLiteral("Error_0002");
+    const QString newMd5 = Md5FromDigest(call.text(2));
+    if (!IsMd5Hex(newMd5))
+        return QStringLiteral("Error_0003");
+    (*member)[MemberField::Digest] = KeptDigestFromMd5(newMd5);
+    UpdateMember(state, *member);
+    return QStringLiteral("OK_0001");
+}
+
+}  // namespace
+
+void RegisterAccountHandlers(HandlerTable& table)
+{
+    table.addMethod(QStringLiteral("regser001"), QStringLiteral("Register2"), register2);
+    table.addMethod(QStringLiteral("shopwebser001"), QStringLiteral("EditPsw"), editPsw);
+}
+
+}  // namespace localservice
