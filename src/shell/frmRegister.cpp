@@ -62,6 +62,16 @@ QLabel* hint(QWidget* parent, const QString& text, int left, int top, int width,
     return l;
 }
 
+// One captioned text box of the input column, its length limited in code-page bytes.
+QLineEdit* textRow(QWidget* parent, const QString& text, const char* name, int top, int maxBytes)
+{
+    caption(parent, text, top);
+    auto* box = named(new QLineEdit(parent), name);
+    LimitBytes(box, maxBytes);
+    Form::placeTwips(box, kInputX, top, kInputW, 330);
+    return box;
+}
+
 QStringList twoDigits(int from, int to)
 {
     QStringList out;
@@ -138,10 +148,7 @@ frmRegister::frmRegister()
 void frmRegister::buildInputs()
 {
     QWidget* p = picRegInfo;
-    caption(p, QStringLiteral("会员名"), 240);
-    txtUserName = named(new QLineEdit(p), "txtUserName");
-    LimitBytes(txtUserName, 20);
-    placeTwips(txtUserName, kInputX, 240, kInputW, 330);
+    txtUserName = textRow(p, QStringLiteral("会员名"), "txtUserName", 240, 20);
     auto* chinese = hint(p, QStringLiteral("推荐使用中文名"), kInputX, 600, kInputW, 270);
     chinese->setStyleSheet(QStringLiteral("color: #c00000;"));
     hint(p,
@@ -149,17 +156,12 @@ void frmRegister::buildInputs()
                         "推荐使用中文会员名。一旦注册成功会员名不能修改。"),
          kHintX, 240, kHintW, 600);
 
-    caption(p, QStringLiteral("密  码"), 960);
-    txtPassword1 = named(new QLineEdit(p), "txtPassword1");
-    caption(p, QStringLiteral("重复密码"), 1380);
-    txtPassword2 = named(new QLineEdit(p), "txtPassword2");
+    txtPassword1 = textRow(p, QStringLiteral("密  码"), "txtPassword1", 960, 16);
+    txtPassword2 = textRow(p, QStringLiteral("重复密码"), "txtPassword2", 1380, 16);
     for (QLineEdit* box : {txtPassword1, txtPassword2}) {
         box->setEchoMode(QLineEdit::Password);
         box->setStyleSheet(kStarEcho);
-        LimitBytes(box, 16);
     }
-    placeTwips(txtPassword1, kInputX, 960, kInputW, 330);
-    placeTwips(txtPassword2, kInputX, 1380, kInputW, 330);
     hint(p,
          QStringLiteral("密码由6-16个字符组成，请使用英文字母(区分大小写)加数字或符号的组合密码，不能单独使用英文字母、"
                         "数字或符号作为您的密码。例如：Shop#618"),
@@ -171,10 +173,7 @@ void frmRegister::buildInputs()
     placeTwips(cobQuestion, kInputX, 1800, kInputW, 330);
     hint(p, QStringLiteral("→忘记密码的提示问题。"), kHintX, 1830, kHintW, 300);
 
-    caption(p, QStringLiteral("答  案"), 2220);
-    txtAnswer = named(new QLineEdit(p), "txtAnswer");
-    LimitBytes(txtAnswer, 50);
-    placeTwips(txtAnswer, kInputX, 2220, kInputW, 330);
+    txtAnswer = textRow(p, QStringLiteral("答  案"), "txtAnswer", 2220, 50);
     hint(p, QStringLiteral("→忘记密码的问题答案(必须不小于2个字符)。"), kHintX, 2250, kHintW, 300);
 
     caption(p, QStringLiteral("出生日期"), 2640);
@@ -195,10 +194,7 @@ void frmRegister::buildInputs()
     placeTwips(day, kInputX + 2520, 2670, 240, 300);
     hint(p, QStringLiteral("→如果您忘记密码，将要求提供在此填写的生日,请慎填。"), kHintX + 360, 2670, kHintW - 360, 300);
 
-    caption(p, QStringLiteral("Email"), 3060);
-    txtEmail = named(new QLineEdit(p), "txtEmail");
-    LimitBytes(txtEmail, 50);
-    placeTwips(txtEmail, kInputX, 3060, kInputW, 330);
+    txtEmail = textRow(p, QStringLiteral("Email"), "txtEmail", 3060, 50);
     hint(p, QStringLiteral("→如果您以后忘记密码，我们会把密码发至该信箱。"), kHintX, 3090, kHintW, 300);
 
     caption(p, QStringLiteral("省份"), 3480);
