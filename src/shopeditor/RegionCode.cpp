@@ -142,45 +142,55 @@ void appendStyle(QString& s, QStringView label, const QString& value)
     appendEscaped(s, value);
 }
 
-QString effectColour(const QStringList& style)
+// The style of a shadow or glow: the filter in the effect colour (red when
+// none), then the font family, the text colour and the font size when set.
+QString effectStyle(QStringView filter, QStringView rest, QStringView sizeLabel, const QStringList& style)
 {
-    const QString c = ListItem(style, TextStyleItem::Colour1);
-    return c.isEmpty() ? QStringLiteral("FF0000") : c;
+    const QString colour = ListItem(style, TextStyleItem::Colour1);
+    QString s = QStringLiteral("FILTER: ");
+    s += filter;
+    s += u"(color=#";
+    appendEscaped(s, colour.isEmpty() ? QStringLiteral("FF0000") : colour);
+    s += rest;
+    appendStyle(s, u"; FONT-FAMILY: ", ListItem(style, TextStyleItem::FontFamily));
+    appendStyle(s, u"; COLOR: #", ListItem(style, TextStyleItem::Colour2));
+    appendStyle(s, sizeLabel, ListItem(style, TextStyleItem::FontSize));
+    return s;
 }
 
-// Shadow, glow or plain font style around the text.
+QString styledElement(QStringView tag, const QString& style, const QString& text)
+{
+    QString s;
+    s.reserve(2 * tag.size() + style.size() + text.size() + 16);
+    s += u'<';
+    s += tag;
+    s += u" style=\"";
+    s += style;
+    s += u"\">";
+    s += text;
+    s += u"</";
+    s += tag;
+    s += u'>';
+    return s;
+}
+
+// Shadow, glow or plain font style around the text. With an effect, colour 1 is
+// the effect's and colour 2 the text's; without, text and background.
 QString styledText(const QStringList& style, const QString& text)
 {
     const QString effect = ListItem(style, TextStyleItem::Effect);
-    const QString size = ListItem(style, TextStyleItem::FontSize);
-    const QString family = ListItem(style, TextStyleItem::FontFamily);
-    const QString colour2 = ListItem(style, TextStyleItem::Colour2);
+    if (effect == kOn)
+        return styledElement(u"DIV", effectStyle(u"shadow", u"); WIDTH: 100%; LINE-HEIGHT: 150%", u";FONT-SIZE: ", style), text);
+    if (effect == QLatin1String("2"))
+        return styledElement(u"span",
+                             effectStyle(u"glow", u",strength=3); DISPLAY: inline-block; LINE-HEIGHT: 1.3em", u"; FONT-SIZE: ", style),
+                             text);
     QString s;
-    if (effect == kOn) {
-        s = QStringLiteral("FILTER: shadow(color=#");
-        appendEscaped(s, effectColour(style));
-        s += u"); WIDTH: 100%; LINE-HEIGHT: 150%";
-        appendStyle(s, u"; FONT-FAMILY: ", family);
-        appendStyle(s, u"; COLOR: #", colour2);
-        appendStyle(s, u";FONT-SIZE: ", size);
-        return wrap(QString(QStringLiteral("<DIV style=\"") + s + QStringLiteral("\">")), text, u"</DIV>");
-    }
-    if (effect == QLatin1String("2")) {
-        s = QStringLiteral("FILTER: glow(color=#");
-        appendEscaped(s, effectColour(style));
-        s += u",strength=3); DISPLAY: inline-block; LINE-HEIGHT: 1.3em";
-        appendStyle(s, u"; FONT-FAMILY: ", family);
-        appendStyle(s, u"; COLOR: #", colour2);
-        appendStyle(s, u"; FONT-SIZE: ", size);
-        return wrap(QString(QStringLiteral("<span style=\"") + s + QStringLiteral("\">")), text, u"</span>");
-    }
-    appendStyle(s, u"FONT-SIZE: ", size);
-    appendStyle(s, u"; FONT-FAMILY: ", family);
+    appendStyle(s, u"FONT-SIZE: ", ListItem(style, TextStyleItem::FontSize));
+    appendStyle(s, u"; FONT-FAMILY: ", ListItem(style, TextStyleItem::FontFamily));
     appendStyle(s, u"; COLOR: #", ListItem(style, TextStyleItem::Colour1));
-    appendStyle(s, u"; BACKGROUND-COLOR: #", colour2);
-    if (s.isEmpty())
-        return text;
-    return wrap(QString(QStringLiteral("<font style=\"") + s + QStringLiteral("\">")), text, u"</font>");
+    appendStyle(s, u"; BACKGROUND-COLOR: #", ListItem(style, TextStyleItem::Colour2));
+    return s.isEmpty() ? text : styledElement(u"font", s, text);
 }
 
 }  // namespace
