@@ -119,7 +119,7 @@ TEST_F(RegisterWindowTest, TypedCodeShowsTickOrCross)
     EXPECT_EQ(f->txtWordLen->text(), "4");
     EXPECT_FALSE(f->imgOK->isHidden());
     EXPECT_TRUE(f->imgWrong->isHidden());
-    f->txtKey->setText(code.left(3) + (code.at(3) == 'z' ? "y" : "z"));
+    f->txtKey->setText(code.left(3) + (code.at(3).toLower() == u'z' ? "y" : "z"));
     EXPECT_TRUE(f->imgOK->isHidden());
     EXPECT_FALSE(f->imgWrong->isHidden());
 
