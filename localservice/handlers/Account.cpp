@@ -1,6 +1,7 @@
 // Register2 creates a member who can log in at once; EditPsw changes a
-// member's password.
+// member's password; the registration window's advert page.
 #include <QDate>
+#include <QRegularExpression>
 
 #include "localservice/Digests.h"
 #include "localservice/Handlers.h"
@@ -107,12 +108,28 @@ QString editPsw(ServiceState& state, const MethodCall& call)
     return QStringLiteral("OK_0001");
 }
 
+// "/shop2/<year and week>/regad.html"
+std::optional<PageReply> registerAdvert(ServiceState&, const PageRequest& r)
+{
+    static const QRegularExpression path(QStringLiteral("^/shop2/\\d+/regad\\.html$"));
+    if (!path.match(r.path).hasMatch())
+        return std::nullopt;
+    PageReply reply;
+    reply.body = QStringLiteral("<html><head><meta charset=utf-8><title>广告</title></head>"
+                                "<body style=\"margin:0;font:14px sans-serif;background:#fff4e0\">"
+                                "<p style=\"margin:8px\">注册成为Velmora会员，免费使用全部网店装修模板和100MB图片空间。</p>"
+                                "</body></html>")
+                     .toUtf8();
+    return reply;
+}
+
 }  // namespace
 
 void RegisterAccountHandlers(HandlerTable& table)
 {
     table.addMethod(QStringLiteral("regser001"), QStringLiteral("Register2"), register2);
     table.addMethod(QStringLiteral("shopwebser001"), QStringLiteral("EditPsw"), editPsw);
+    table.addPages({HostKind::Pages}, QStringLiteral("/shop2/"), registerAdvert);
 }
 
 }  // namespace localservice

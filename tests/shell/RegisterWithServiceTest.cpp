@@ -200,6 +200,13 @@ TEST_F(RegisterWithServiceTest, ServiceChecksTheSignature)
     EXPECT_FALSE(localservice::FindMember(server->state(), "v0"));
 }
 
+TEST_F(RegisterWithServiceTest, AdvertPageIsServed)
+{
+    const Http::Response page = Http::get(web("frmRegister", "webAD")->location());
+    EXPECT_TRUE(page.succeeded()) << page.status;
+    EXPECT_TRUE(QString::fromUtf8(page.body).contains("注册成为Velmora会员"));
+}
+
 TEST(ServiceDigests, LoginDigestCarriesThePasswordMd5)
 {
     for (const QString& pw : {QStringLiteral("abc123"), QStringLiteral(" blanks "), QStringLiteral("中文密码1")}) {
