@@ -1,21 +1,6 @@
 #include "localservice/Digests.h"
 
-#include "store/MD5.h"
-
 namespace localservice {
-
-QString LoginDigestFromMd5(const QString& md5Hex)
-{
-    const QString left = md5Hex.left(16);
-    const QString right = md5Hex.mid(16, 16);
-    const QString m = MD5(left.mid(1, 3) + right.mid(14, 1));
-    return m.left(3) + right + left + m.right(2);
-}
-
-QString Md5FromDigest(const QString& digest)
-{
-    return digest.size() == 37 ? digest.mid(19, 16) + digest.mid(3, 16) : digest;
-}
 
 bool IsMd5Hex(const QString& text)
 {
@@ -27,6 +12,9 @@ bool IsMd5Hex(const QString& text)
     return true;
 }
 
-QString KeptDigestFromMd5(const QString& md5Hex) { return LoginDigestFromMd5(md5Hex); }
+QString Md5FromDigest(const QString& digest)
+{
+    return digest.size() == 37 ? digest.mid(19, 16) + digest.mid(3, 16) : digest;
+}
 
 }  // namespace localservice

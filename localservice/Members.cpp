@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "store/MD5.h"
 #include "store/RecordTable.h"
 
 namespace localservice {
@@ -13,15 +12,6 @@ namespace {
 QString membersPath(ServiceState& state) { return state.path(QStringLiteral("records/members.dat")); }
 
 }  // namespace
-
-QString PasswordDigest(const QString& password)
-{
-    const QString d = MD5(password);
-    const QString left = d.left(16);
-    const QString right = d.mid(16, 16);
-    const QString m = MD5(left.mid(1, 3) + right.at(14));
-    return m.left(3) + right + left + m.right(2);
-}
 
 Table ReadMembers(ServiceState& state)
 {

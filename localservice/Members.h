@@ -19,7 +19,7 @@ enum {
     Email = 2,
     Registered = 3,    // registration date
     Level = 4,
-    Digest = 5,        // the password digest the client sends with every call
+    Digest = 5,        // MD5 of the password, which the client sends with every call
     HostPrefix = 6,    // "www" + digits
     AlbumStamp = 7,    // changes with every change of any album
     SpaceUsedKB = 8,
@@ -34,10 +34,6 @@ enum {
     Count = 17
 };
 }
-
-// The digest of a password as the client forms it at login and the service
-// keeps it: an MD5-based text of 37 lower-case hexadecimal characters.
-QString PasswordDigest(const QString& password);
 
 Table ReadMembers(ServiceState& state);
 void WriteMembers(ServiceState& state, const Table& members);

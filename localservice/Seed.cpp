@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include "localservice/Digests.h"
 #include "localservice/Members.h"
 #include "localservice/PictureStore.h"
+#include "store/PasswordDigests.h"
 
 namespace localservice {
 
@@ -69,10 +71,29 @@ QByteArray picture(const SeedPicture& p)
 
 }  // namespace
 
+void KeepPasswordsAsMd5(ServiceState& state)
+{
+    Table members = ReadMembers(state);
+    bool changed = false;
+    for (QStringList& row : members) {
+        if (row.size() <= MemberField::Digest)
+            continue;
+        const QString kept = Md5FromDigest(row.at(MemberField::Digest));
+        if (kept != row.at(MemberField::Digest) && IsMd5Hex(kept)) {
+            row[MemberField::Digest] = kept;
+            changed = true;
+        }
+    }
+    if (changed)
+        WriteMembers(state, members);
+}
+
 void SeedDataFolder(ServiceState& state)
 {
-    if (QFile::exists(state.path(QStringLiteral("records/members.dat"))))
+    if (QFile::exists(state.path(QStringLiteral("records/members.dat")))) {
+        KeepPasswordsAsMd5(state);
         return;
+    }
     QStringList member = demoMember();
     WriteMembers(state, {member});
     PictureStore space(state, member);

@@ -41,7 +41,7 @@ QStringList newMember(const QStringList& values, const QString& product, int num
     row[MemberField::Email] = values.at(Email);
     row[MemberField::Registered] = QDate::currentDate().toString(Qt::ISODate);
     row[MemberField::Level] = QStringLiteral("1");
-    row[MemberField::Digest] = KeptDigestFromMd5(values.at(PasswordMd5));
+    row[MemberField::Digest] = values.at(PasswordMd5);
     row[MemberField::HostPrefix] = QStringLiteral("www") + QString::number(number);
     row[MemberField::SpaceUsedKB] = QStringLiteral("0");
     row[MemberField::SpaceLimitKB] = QStringLiteral("102400");
@@ -88,8 +88,8 @@ QString register2(ServiceState& state, const MethodCall& call)
            QStringLiteral("您的图片空间(100MB)已经开通。");
 }
 
-// Arguments: member name, old digest, new digest (MD5), host prefix. The call
-// must come to the member's own service host.
+// Arguments: member name, old digest, new digest (both the MD5 of the
+// password), host prefix. The call must come to the member's own service host.
 QString editPsw(ServiceState& state, const MethodCall& call)
 {
     std::optional<QStringList> member = FindMember(state, call.text(0));
@@ -98,12 +98,12 @@ QString editPsw(ServiceState& state, const MethodCall& call)
     const QString prefix = member->value(MemberField::HostPrefix).toLower();
     if (call.text(3).toLower() != prefix || call.host.memberPrefix != prefix)
         return kNoMemberAnswer;
-    if (Md5FromDigest(call.text(1)) != Md5FromDigest(member->value(MemberField::Digest)))
+    if (call.text(1) != member->value(MemberField::Digest))
         return QStringLiteral("Error_0002");
-    const QString newMd5 = Md5FromDigest(call.text(2));
+    const QString newMd5 = call.text(2);
     if (!IsMd5Hex(newMd5))
         return QStringLiteral("Error_0003");
-    (*member)[MemberField::Digest] = KeptDigestFromMd5(newMd5);
+    (*member)[MemberField::Digest] = newMd5;
     UpdateMember(state, *member);
     return QStringLiteral("OK_0001");
 }

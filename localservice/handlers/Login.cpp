@@ -1,9 +1,10 @@
 // LoginSoft2: the member's row as table LoginBackInfo and the system notices
-// as table SysInfo, behind "__Login__OK__", when the name and the password
-// digest match a member.
+// as table SysInfo, behind "__Login__OK__", when the name is a member's and the
+// login digest is the one formed from the MD5 the service keeps.
 #include "localservice/Handlers.h"
 #include "localservice/Members.h"
 #include "localservice/Notices.h"
+#include "store/PasswordDigests.h"
 #include "store/RecordTable.h"
 
 namespace localservice {
@@ -17,7 +18,7 @@ QString loginSoft2(ServiceState& state, const MethodCall& call)
     if (name.isEmpty() || digest.isEmpty())
         return QStringLiteral("__Login__Data_Error__");
     const std::optional<QStringList> member = FindMember(state, name);
-    if (!member || member->value(MemberField::Digest) != digest)
+    if (!member || LoginDigestFromMd5(member->value(MemberField::Digest)) != digest)
         return QStringLiteral("__Login__False__");
     // The pages host of the domain the call came to.
     const QString domain = call.host.host.mid(call.host.host.indexOf(QLatin1Char('.')));

@@ -1,17 +1,6 @@
 #include "shell/LoginRules.h"
 
-#include "store/MD5.h"
 #include "store/MemberContext.h"
-
-QString LoginDigest(const QString& password)
-{
-    const QString d = MD5(password);
-    const QString left = d.left(16);
-    const QString right = d.mid(16, 16);
-    // Characters 2, 3, 4 of the left half and 15 of the right half (from 1).
-    const QString m = MD5(left.mid(1, 3) + right.mid(14, 1));
-    return m.left(3) + right + left + m.right(2);
-}
 
 bool IsSmallScreen(int widthPixels, int heightPixels)
 {

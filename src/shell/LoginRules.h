@@ -2,8 +2,7 @@
 // The rules of the login that need no window.
 #include <QString>
 
-// The 37-character digest sent instead of the password.
-QString LoginDigest(const QString& password);
+#include "store/PasswordDigests.h"  // LoginDigest, the digest sent instead of the password
 
 // At most 1024 pixels wide or at most 768 high (15360 and 11520 twips).
 bool IsSmallScreen(int widthPixels, int heightPixels);

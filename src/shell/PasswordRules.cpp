@@ -4,10 +4,7 @@
 
 #include "platform/system/Paths.h"
 #include "shell/LoginRules.h"
-#include "store/MD5.h"
 #include "store/RecordTable.h"
-
-QString PasswordDigest(const QString& password) { return MD5(password); }
 
 PasswordCheck CheckPasswordChange(const QString& oldPassword, const QString& newPassword1,
                                   const QString& newPassword2, const QString& oldDigest)

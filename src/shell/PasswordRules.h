@@ -3,6 +3,8 @@
 // the digest sent, and the answer of EditPsw.
 #include <QString>
 
+#include "store/PasswordDigests.h"  // PasswordDigest, the digest the service keeps
+
 enum class PasswordCheck { Ok, OldWrong, TooShort, TooLong, Mismatch };
 
 // The first check that fails, in the window's order. oldDigest is login field 5.
@@ -10,9 +12,6 @@ PasswordCheck CheckPasswordChange(const QString& oldPassword, const QString& new
                                   const QString& newPassword2, const QString& oldDigest);
 // The warning shown for a failed check (empty for Ok).
 QString PasswordCheckMessage(PasswordCheck check);
-
-// The digest the service keeps for a password typed into the window.
-QString PasswordDigest(const QString& password);
 
 // After the service accepted a new password: where the login list remembers a
 // digest for the member, it becomes the digest of the new password, so that

@@ -13,6 +13,7 @@
 #include "platform/http/Http.h"
 #include "platform/soap/SoapClient.h"
 #include "store/MemberContext.h"
+#include "store/PasswordDigests.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 
@@ -191,6 +192,32 @@ TEST_F(LocalServiceProgram, APlainSoapRequestGetsTheDemoMembersAlbums)
     EXPECT_TRUE(body.contains("wwwshop{/F}"));
     EXPECT_TRUE(body.contains("DirInfo{///T}"));
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(LocalServiceData, MembersKeptWithTheirLoginDigestAreBroughtToTheMd5)
+{
+    // A data folder written when the member table kept the login digest.
+    QTemporaryDir data;
+    {
+        Server old(data.path());
+        QStringList demo = *FindMember(old.state(), kDemoMember);
+        demo[MemberField::Digest] = LoginDigest(kDemoPassword);
+        QStringList other = demo;
+        other[MemberField::Name] = "plain";
+        other[MemberField::Digest] = PasswordDigest("plain1");
+        WriteMembers(old.state(), {demo, other});
+    }
+    Server again(data.path());
+    EXPECT_EQ(FindMember(again.state(), kDemoMember)->value(MemberField::Digest), PasswordDigest(kDemoPassword));
+    EXPECT_EQ(FindMember(again.state(), "plain")->value(MemberField::Digest), PasswordDigest("plain1"));
+    ASSERT_TRUE(again.start(0));
+    ServiceDomain = again.serviceDomain();
+    const CallOutcome o =
+        CallService(ServiceWsdlUrl(ServiceHost(FixedHost::Account), "shopwebser001"), "LoginSoft2",
+                    {kDemoMember, LoginDigest(kDemoPassword), QString(), QString("m"), QString("2.0"), QString("1234")});
+    EXPECT_TRUE(o.answer.startsWith("__Login__OK__")) << o.answer.toStdString();
+    again.stop();
+    ResetMemberContext();
 }
 
 }  // namespace

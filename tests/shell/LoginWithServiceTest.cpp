@@ -5,44 +5,37 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include "ShellFixture.h"
+#include "AccountServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Notices.h"
-#include "localservice/Seed.h"
-#include "localservice/Server.h"
-#include "platform/http/Http.h"
 #include "shell/LoginRules.h"
+#include "shell/PasswordRules.h"
 #include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+#include "shell/frm修改密码.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
 
 namespace {
 
-class LoginWithServiceTest : public ShellTest {
+class LoginWithServiceTest : public AccountServiceTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
-        AppVersion = "2.0";
-        login = Forms::get<frmLogin>("frmLogin");
-        while (login->Timer1->isActive())
-            login->Timer1_Timer();
+        AccountServiceTest::SetUp();
+        openLoginWindow();
         MsgBox::clear();
         type("demo", "demo123");
     }
-    void TearDown() override
+    // The login window after its opening progress.
+    void openLoginWindow()
     {
-        Http::setTimeouts({});
-        server->stop();
-        ShellTest::TearDown();
+        login = Forms::get<frmLogin>("frmLogin");
+        while (login->Timer1->isActive())
+            login->Timer1_Timer();
     }
     void type(const QString& name, const QString& password)
     {
@@ -67,8 +60,6 @@ protected:
         EXPECT_FALSE(Forms::isLoaded("frmMain"));
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
     frmLogin* login = nullptr;
 };
 
@@ -265,6 +256,42 @@ TEST_F(LoginWithServiceTest, SilencedRowFourAndMissingRowsShowNothing)
     login->cmdLogin_Click();
     EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
     EXPECT_TRUE(Forms::isLoaded("frmMain"));
+}
+
+TEST_F(LoginWithServiceTest, PasswordChangedAfterALoginIsTheOneTheNextLoginTakes)
+{
+    login->cmdLogin_Click();
+    ASSERT_TRUE(Forms::isLoaded("frmMain"));
+    // The member opens the change from the main window and types in it.
+    onModal = [](Form& f) {
+        if (auto* w = dynamic_cast<frm修改密码*>(&f)) {
+            w->txtOldPsw->setText("demo123");
+            w->txtNewPsw1->setText("newpw12");
+            w->txtNewPsw2->setText("newpw12");
+            w->cmdOK->click();
+        }
+        return 0;
+    };
+    Forms::get<frmMain>("frmMain")->labMyKova_Click(0);
+    EXPECT_EQ(modalSeen, QStringList{"frm修改密码"});
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, "密码修改成功！");
+    EXPECT_EQ(LoginField(5), PasswordDigest("newpw12"));
+
+    // The next run: the former password is refused, the new one logs in.
+    restartWindows();
+    MsgBox::clear();
+    openLoginWindow();
+    type("demo", "demo123");
+    login->cmdLogin_Click();
+    EXPECT_EQ(MsgBox::last().text, kWrongPassword);
+    expectReset();
+    MsgBox::clear();
+    type("demo", "newpw12");
+    login->cmdLogin_Click();
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(Forms::isLoaded("frmMain"));
+    EXPECT_EQ(LoginField(5), PasswordDigest("newpw12"));
 }
 
 }  // namespace

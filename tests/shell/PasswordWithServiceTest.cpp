@@ -20,11 +20,11 @@ protected:
     void SetUp() override
     {
         AccountServiceTest::SetUp();
-        // The member context after a login of the demo member: field 5 holds
-        // the MD5 of the password, field 6 the host prefix.
+        // The member context after a login of the demo member: its row as
+        // the service answers it (field 5 the MD5 of the password, field 6
+        // the host prefix).
         CurrentUser = "demo";
         LoginInfo = *localservice::FindMember(server->state(), "demo");
-        LoginInfo[5] = PasswordDigest("demo123");
         UserHost = LoginInfo[6];
     }
     frm修改密码* open() { return dynamic_cast<frm修改密码*>(Forms::load("frm修改密码")); }

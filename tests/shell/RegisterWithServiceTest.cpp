@@ -90,6 +90,7 @@ TEST_F(RegisterWithServiceTest, NewMemberIsCreatedAndCanLogIn)
     login->cmdLogin_Click();
     EXPECT_TRUE(Forms::isLoaded("frmMain")) << MsgBox::last().text.toStdString();
     EXPECT_EQ(LoginField(0), "newshop");
+    EXPECT_EQ(LoginField(5), MD5("abc123"));  // the password as the service knows it
 }
 
 TEST_F(RegisterWithServiceTest, TakenNameKeepsTheWindowAndSelectsTheName)
@@ -207,11 +208,10 @@ TEST_F(RegisterWithServiceTest, AdvertPageIsServed)
     EXPECT_TRUE(QString::fromUtf8(page.body).contains("注册成为Velmora会员"));
 }
 
-TEST(ServiceDigests, LoginDigestCarriesThePasswordMd5)
+TEST(ServiceDigests, TheMd5CanBeReadOutOfALoginDigest)
 {
     for (const QString& pw : {QStringLiteral("abc123"), QStringLiteral(" blanks "), QStringLiteral("中文密码1")}) {
         const QString md5 = MD5(pw);
-        EXPECT_EQ(localservice::LoginDigestFromMd5(md5), LoginDigest(pw));
         EXPECT_EQ(localservice::Md5FromDigest(LoginDigest(pw)), md5);
         EXPECT_EQ(localservice::Md5FromDigest(md5), md5);
         EXPECT_TRUE(localservice::IsMd5Hex(md5));
