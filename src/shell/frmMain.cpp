@@ -18,6 +18,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
+#include "store/PictureSpace.h"
 
 namespace {
 
@@ -123,9 +124,11 @@ frmMain::frmMain()
         flag->setText(i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
         flag->hide();
     }
-    labDownDirFlag = new QLabel(QStringLiteral("0"), this);
+    // The album-list flag lives in the picture-space client; the label shows it.
+    labDownDirFlag = new QLabel(DownDirFlag(), this);
     labDownDirFlag->setObjectName(QStringLiteral("labDownDirFlag"));
     labDownDirFlag->hide();
+    connect(&DownDirFlagChanges(), &DownDirFlagNotifier::changed, labDownDirFlag, &QLabel::setText);
 
     webMain = WebView::create(this, QStringLiteral("webMain"));
     placeTwips(webMain, -15, 2100, 15285, 8595);

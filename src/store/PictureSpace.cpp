@@ -12,9 +12,10 @@
 
 Table AlbumList;
 Table AlbumFiles;
-QString DownDirFlag = QStringLiteral("0");
 
 namespace {
+
+QString downDirFlag = QStringLiteral("0");
 
 const QString kService = QStringLiteral("shopimgser001");
 const QString kDirInfo = QStringLiteral("DirInfo");
@@ -126,11 +127,27 @@ void unloadPictureWindow()
 
 }  // namespace
 
+QString DownDirFlag() { return downDirFlag; }
+
+void SetDownDirFlag(const QString& value)
+{
+    if (value == downDirFlag)
+        return;
+    downDirFlag = value;
+    Q_EMIT DownDirFlagChanges().changed(value);
+}
+
+DownDirFlagNotifier& DownDirFlagChanges()
+{
+    static DownDirFlagNotifier notifier;
+    return notifier;
+}
+
 void ResetPictureSpace()
 {
     AlbumList.clear();
     AlbumFiles.clear();
-    DownDirFlag = QStringLiteral("0");
+    SetDownDirFlag(QStringLiteral("0"));
 }
 
 bool RefreshAlbumInfo()
@@ -142,7 +159,7 @@ bool RefreshAlbumInfo()
     const QString f01 = cacheFile(QStringLiteral("F01.dat"));
     const QString f02 = cacheFile(QStringLiteral("F02.dat"));
     try {
-        bool current = DownDirFlag != QLatin1String("0") && exists(f01) && exists(f02);
+        bool current = DownDirFlag() != QLatin1String("0") && exists(f01) && exists(f02);
         if (current) {
             const Table time = ReadTable(f02, kDirTime);
             current = !IsNullTable(time) && time.at(0).value(0) == LoginField(kListStamp);
@@ -166,7 +183,7 @@ bool RefreshAlbumInfo()
         AlbumList = ParseTable(kDirInfo, data);
         SaveDataFile(data, f01);
         SaveDataFile(LoginField(kListStamp) + QStringLiteral("</F><//R>DirTime<///T>"), f02);
-        DownDirFlag = QStringLiteral("1");
+        SetDownDirFlag(QStringLiteral("1"));
         return true;
     } catch (const FileError& e) {
         reportLocalFailure(QString::fromLocal8Bit(e.what()));
@@ -226,7 +243,7 @@ QString UploadPicture03(const QString& path, const QString& album, const QString
 
 void ApplyAlbumStamp(const QString& album, const QString& stamp)
 {
-    const int row = DownDirFlag == QLatin1String("1") ? findRow(AlbumList, album, Qt::CaseSensitive) : -1;
+    const int row = DownDirFlag() == QLatin1String("1") ? findRow(AlbumList, album, Qt::CaseSensitive) : -1;
     if (row >= 0) {
         AlbumList[row][kAlbumStamp] = stamp;
         bool written = false;

@@ -4,6 +4,7 @@
 // only when a stamp says the cache is out of date, and the uploads of one
 // picture. Every caller that changes an album applies the album-stamp rule
 // with the stamp the service answered.
+#include <QObject>
 #include <QString>
 
 #include "store/Table.h"
@@ -13,10 +14,20 @@
 extern Table AlbumList;
 // Table FileInfo of the album loaded last.
 extern Table AlbumFiles;
-// The main window's hidden flag labDownDirFlag: "0" when the program starts,
-// "1" once the album list has been fetched from the service. Kept here, below
-// the windows that show it.
-extern QString DownDirFlag;
+// The album-list flag, "0" when the program starts and "1" once the album list
+// has been fetched from the service. Kept here, below the windows; the main
+// window's hidden label labDownDirFlag shows this value and follows every
+// change of it.
+QString DownDirFlag();
+void SetDownDirFlag(const QString& value);
+
+// Tells whoever shows the flag that it changed.
+class DownDirFlagNotifier : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void changed(const QString& value);
+};
+DownDirFlagNotifier& DownDirFlagChanges();
 
 // Back to the state at start-up (tests call this between cases).
 void ResetPictureSpace();

@@ -44,7 +44,7 @@ class PictureSpaceTest : public ServiceTest {};
 TEST_F(PictureSpaceTest, TheFirstAlbumListOfARunIsFetchedTheSecondReadFromTheCache)
 {
     EXPECT_TRUE(RefreshAlbumInfo());
-    EXPECT_EQ(DownDirFlag, "1");
+    EXPECT_EQ(DownDirFlag(), "1");
     ASSERT_GE(albumRow("wwwshop"), 0);
     EXPECT_GE(albumRow(QStringLiteral("我的相册")), 0);
     EXPECT_TRUE(QFile::exists(cache("F01.dat")));
@@ -63,7 +63,7 @@ TEST_F(PictureSpaceTest, TheFirstAlbumListOfARunIsFetchedTheSecondReadFromTheCac
 TEST_F(PictureSpaceTest, ANewRunFetchesTheAlbumListAgain)
 {
     ASSERT_TRUE(RefreshAlbumInfo());
-    DownDirFlag = QStringLiteral("0");  // the flag of a program that has just started
+    SetDownDirFlag(QStringLiteral("0"));  // the flag of a program that has just started
     EXPECT_TRUE(RefreshAlbumInfo());
     // A list stamp that moved makes the cache stale as well.
     LoginInfo[7] = QStringLiteral("moved");
@@ -181,7 +181,7 @@ TEST_F(PictureSpaceTest, RefusalsShowTheFailureMessageAndTheCachedList)
 
     addFault({Fault::Kind::Refusal, "GetDirInfo", 0, 0, "Error_0001", -1});
     addFault({Fault::Kind::Refusal, "GetDirFileInfo", 0, 0, "xOK_0001_", -1});  // not at the start: no success
-    DownDirFlag = QStringLiteral("0");
+    SetDownDirFlag(QStringLiteral("0"));
     AlbumList.clear();
     EXPECT_FALSE(RefreshAlbumInfo());
     EXPECT_EQ(MsgBox::last().text, kAlbumListFailed);
@@ -200,7 +200,7 @@ TEST_F(PictureSpaceTest, FailedCallsAreReportedByClassAndLoadNoCache)
     int networkWindows = 0;
     SetNetworkErrorHook([&] { ++networkWindows; });
     ASSERT_TRUE(RefreshAlbumInfo());
-    DownDirFlag = QStringLiteral("0");
+    SetDownDirFlag(QStringLiteral("0"));
 
     // The description cannot be loaded: the network-error window, no message.
     addFault({Fault::Kind::DescriptionNotFound, "shopimgser001", 0, 0, {}, 1});

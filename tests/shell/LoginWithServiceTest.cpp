@@ -15,6 +15,7 @@
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "shell/frm修改密码.h"
+#include "store/PictureSpace.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
@@ -292,6 +293,19 @@ TEST_F(LoginWithServiceTest, PasswordChangedAfterALoginIsTheOneTheNextLoginTakes
     EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
     EXPECT_TRUE(Forms::isLoaded("frmMain"));
     EXPECT_EQ(LoginField(5), PasswordDigest("newpw12"));
+}
+
+TEST_F(LoginWithServiceTest, AlbumListFetchIsSeenThroughTheMainWindowsFlag)
+{
+    login->cmdLogin_Click();
+    ASSERT_TRUE(Forms::isLoaded("frmMain"));
+    EXPECT_EQ(control<QLabel>("frmMain", "labDownDirFlag")->text(), "0");
+    EXPECT_TRUE(RefreshAlbumInfo()) << MsgBox::last().text.toStdString();
+    EXPECT_EQ(control<QLabel>("frmMain", "labDownDirFlag")->text(), "1");
+    // The flag holds: the next refresh is served from the cache.
+    EXPECT_FALSE(RefreshAlbumInfo());
+    EXPECT_EQ(control<QLabel>("frmMain", "labDownDirFlag")->text(), "1");
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
 }
 
 }  // namespace

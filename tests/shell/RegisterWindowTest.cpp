@@ -26,10 +26,12 @@ protected:
     {
         m_install = std::make_unique<QTemporaryDir>();
         QDir().mkpath(m_install->path() + "/data");
-        if (!provinces.isEmpty())
+        if (!provinces.isEmpty()) {
             ASSERT_TRUE(WriteTable(provinces, m_install->path() + "/data/SF.dat", "SF"));
-        if (!cities.isEmpty())
+        }
+        if (!cities.isEmpty()) {
             ASSERT_TRUE(WriteTable(cities, m_install->path() + "/data/CS.dat", "CS"));
+        }
         Paths::setInstallRoot(m_install->path());
     }
 

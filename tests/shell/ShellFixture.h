@@ -17,12 +17,14 @@
 #include "shell/Startup.h"
 #include "store/MachineIdentity.h"
 #include "store/MemberContext.h"
+#include "store/PictureSpace.h"
 
 class ShellTest : public DataRootTest {
 protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
+        ResetPictureSpace();
         WebView::setBackend(WebView::Backend::Headless);
         ReleaseInstanceLock();
         onModal = nullptr;
