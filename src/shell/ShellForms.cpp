@@ -43,8 +43,6 @@ void RegisterShellForms()
         const char* name;
         const char* caption;
     } later[] = {
-        {"frmRegister", "免费注册"},
-        {"frm修改密码", "修改密码"},
         {"frm店招图片设置", "店铺招牌图片制作"},
         {"frm网店网页装修", "网店网页装修"},
         {"frm网店官网", "网店官网 创建与管理"},
