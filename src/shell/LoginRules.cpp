@@ -1,6 +1,6 @@
 #include "shell/LoginRules.h"
 
-#include "store/MemberContext.h"
+#include "shell/ShellPages.h"
 
 bool IsSmallScreen(int widthPixels, int heightPixels)
 {
@@ -19,12 +19,9 @@ bool IsUsableFolderName(const QString& name)
 
 QString NotMemberMessage(const QString& n)
 {
-    QString domain = ServiceDomain;
-    if (domain.startsWith(QLatin1Char('.')))
-        domain.remove(0, 1);
     return QStringLiteral("抱歉！“") + n + QStringLiteral("”不是『Velmora』软件 的注册用户，\r\r") +
            QStringLiteral("请您使用Velmora软件的注册用户名登录和使用本软件。\r\r") + QStringLiteral("注：1、用户名“") + n +
-           QStringLiteral("”可能是本平台(") + domain +
+           QStringLiteral("”可能是本平台(") + ServiceDomainName() +
            QStringLiteral(")下的其它软件的用户（如“Brindle”或“Quillon”)；\r") +
            QStringLiteral("    2、请您在本软件下注册一个新的用户名再登录和使用本软件。");
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/text/CodePage.h"
 #include "shell/CheckCode.h"
+#include "shell/ShellPages.h"
 #include "store/InputChecks.h"
 #include "store/MD5.h"
 #include "store/MemberContext.h"
@@ -202,11 +203,6 @@ RegisterAnswer ClassifyRegisterAnswer(const QString& answer)
     return RegisterAnswer::Unknown;
 }
 
-QString ServiceDomainName()
-{
-    return ServiceDomain.startsWith(u'.') ? ServiceDomain.mid(1) : ServiceDomain;
-}
-
 QString RegisterRefusalMessage(RegisterAnswer kind, const QString& answer, const QString& typedUserName)
 {
     switch (kind) {
@@ -263,9 +259,4 @@ QString RegisterSuccessMessage(const QString& typedUserName, const QString& pass
            QStringLiteral("]登录本软件。") + CR + CR + RegisterSuccessNote(answer);
 }
 
-QString RegisterAdvertUrl(const QDate& today)
-{
-    const QString yy = QString::number(today.year() % 100).rightJustified(2, u'0');
-    return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/shop2/") + yy +
-           QString::number(GetWeekOfYear(today)) + QStringLiteral("/regad.html?k1=") + AppVersion;
-}
+QString RegisterAdvertUrl(const QDate& today) { return WeeklyAdvertUrl(QStringLiteral("regad.html"), today); }

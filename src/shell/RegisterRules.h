@@ -79,9 +79,6 @@ QString RegisterSuccessMessage(const QString& typedUserName, const QString& pass
 // First and last character of the password with one "*" for each between.
 QString MaskPassword(const QString& password);
 
-// The service's domain name as the member sees it: ServiceDomain without its leading point.
-QString ServiceDomainName();
-
 // The advert page of the window for the given day.
 QString RegisterAdvertUrl(const QDate& today);
 

@@ -23,12 +23,21 @@ QString MainPageUrl(MainPage page)
     return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + path + PageKeys();
 }
 
-QString AdvertUrl(const QString& n, const QDate& today)
+QString WeeklyAdvertUrl(const QString& page, const QDate& today)
 {
     const QString yy = QString::number(today.year() % 100).rightJustified(2, QLatin1Char('0'));
     return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/shop2/") + yy +
-           QString::number(GetWeekOfYear(today)) + QStringLiteral("/loginad2_") + n + QStringLiteral(".html?k1=") +
-           AppVersion;
+           QString::number(GetWeekOfYear(today)) + QLatin1Char('/') + page + QStringLiteral("?k1=") + AppVersion;
+}
+
+QString AdvertUrl(const QString& n, const QDate& today)
+{
+    return WeeklyAdvertUrl(QStringLiteral("loginad2_") + n + QStringLiteral(".html"), today);
+}
+
+QString ServiceDomainName()
+{
+    return ServiceDomain.startsWith(u'.') ? ServiceDomain.mid(1) : ServiceDomain;
 }
 
 QString PasswordRecoveryUrl()

@@ -9,8 +9,15 @@ QString PageKeys();
 enum class MainPage { Start, Shop, Website, Picture, MyAccount };
 QString MainPageUrl(MainPage page);
 
+// An advert page of the given week: "http://" + pages host + "/shop2/" + the
+// year's last two digits and the week of the year + "/" + page + "?k1=" +
+// AppVersion.
+QString WeeklyAdvertUrl(const QString& page, const QDate& today);
 // The login window's advert n ("0" to "5") for the given day.
 QString AdvertUrl(const QString& n, const QDate& today);
+
+// The service's domain name as the member sees it: ServiceDomain without its leading point.
+QString ServiceDomainName();
 
 QString PasswordRecoveryUrl();
 

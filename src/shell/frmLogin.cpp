@@ -50,13 +50,6 @@ Table rememberedMembers()
 
 QString thisMachineCode() { return MakeMachineCode(QString::number(GetVolumeSerial(QStringLiteral("c:\\")))); }
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // An advert index that is not a number stops the advert steps.
 class BadAdvertIndex : public std::runtime_error {
 public:

@@ -2,20 +2,15 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
+
+#include "platform/forms/Controls.h"
 
 frmNetError::frmNetError() : Form(QStringLiteral("frmNetError")), Label1(QStringLiteral("Label1"), this)
 {
     setWindowTitle(QStringLiteral("提示"));
     setClientSizeTwips(6600, 4200);
-    auto* picError = new QLabel(this);
-    picError->setObjectName(QStringLiteral("picError"));
-    picError->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
-    placeTwips(picError, 240, 240, 600, 600);
-    auto* picNet = new QLabel(this);
-    picNet->setObjectName(QStringLiteral("picNet"));
-    picNet->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
-    placeTwips(picNet, 240, 1200, 600, 600);
+    placeTwips(StandardPicture(this, "picError", QStyle::SP_MessageBoxCritical, 32), 240, 240, 600, 600);
+    placeTwips(StandardPicture(this, "picNet", QStyle::SP_DriveNetIcon, 32), 240, 1200, 600, 600);
 
     static const char* const lines[] = {
         "遇到错误！",

@@ -2,17 +2,15 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QStyle>
 #include <QTimer>
+
+#include "platform/forms/Controls.h"
 
 frmNetToKova::frmNetToKova() : Form(QStringLiteral("frmNetToKova"))
 {
     setWindowTitle(QStringLiteral("连接Brindle网络"));
     setClientSizeTwips(6300, 2400);
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("picNet"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(40, 40));
-    placeTwips(picture, 240, 300, 700, 700);
+    placeTwips(StandardPicture(this, "picNet", QStyle::SP_DriveNetIcon, 40), 240, 300, 700, 700);
     Label1 = new QLabel(QStringLiteral("正在准备连接到Velmora网络服务器，请您稍候..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     placeTwips(Label1, 1080, 360, 5000, 300);

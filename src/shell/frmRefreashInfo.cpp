@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
+#include "platform/forms/Controls.h"
 #include "shell/ErrorReport.h"
 #include "store/Settings.h"
 
@@ -12,10 +12,7 @@ frmRefreashInfo::frmRefreashInfo() : Form(QStringLiteral("frmRefreashInfo"))
 {
     setWindowTitle(QStringLiteral("提示"));
     setClientSizeTwips(7215, 2610);
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("picInfo"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
-    placeTwips(picture, 180, 180, 540, 540);
+    placeTwips(StandardPicture(this, "picInfo", QStyle::SP_MessageBoxInformation, 32), 180, 180, 540, 540);
     static const char* const lines[] = {
         "提示：1、若无法查看到刚才所修改的效果，请点击“刷新”按钮。",
         "2、点击“刷新”按钮后仍无法查看到修改后的效果，则请",

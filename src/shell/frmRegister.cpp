@@ -36,13 +36,6 @@ constexpr int kCaptionX = 240, kCaptionW = 1000, kInputX = 1320, kInputW = 2280,
 // Password boxes show "*" for each character.
 const QString kStarEcho = QStringLiteral("lineedit-password-character: 42;");
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, int top)
 {
     auto* l = new QLabel(text, parent);

@@ -6,22 +6,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "shell/ErrorReport.h"
 #include "shell/PasswordRules.h"
 #include "store/MemberContext.h"
 #include "store/ServiceCall.h"
-
-namespace {
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
-
-}  // namespace
 
 frm修改密码::frm修改密码() : Form(QStringLiteral("frm修改密码"))
 {

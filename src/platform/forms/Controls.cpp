@@ -8,3 +8,10 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }
+
+QLabel* StandardPicture(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int pixels)
+{
+    auto* picture = named(new QLabel(parent), name);
+    picture->setPixmap(parent->style()->standardIcon(icon).pixmap(pixels, pixels));
+    return picture;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Small controls the runtime had and Qt lacks.
+// Small controls the runtime had and Qt lacks, and the making of named controls.
 #include <QLabel>
+#include <QStyle>
 
 // A label (or picture) that reports clicks, like the runtime's label control.
 class ClickLabel : public QLabel {
@@ -18,3 +19,14 @@ Q_SIGNALS:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// Gives a control its name, by which other windows and tests find it, and returns it.
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromUtf8(name));
+    return w;
+}
+
+// A named picture box showing one of the style's standard icons, `pixels` square.
+QLabel* StandardPicture(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int pixels);
