@@ -78,7 +78,7 @@ frmLogin::frmLogin() : Form(QStringLiteral("frmLogin"))
     auto* pswLabel = new QLabel(QStringLiteral("密  码"), picLogin);
     placeTwips(pswLabel, 0, 600, 900, 330);
     txtPassword = named(new QLineEdit(picLogin), "txtPassword");
-    txtPassword->setEchoMode(QLineEdit::Password);
+    ShowAsStars(txtPassword);
     txtPassword->setMaxLength(16);
     placeTwips(txtPassword, 960, 540, 3300, 360);
     labForgetPsw = named(new ClickLabel(QStringLiteral("<a href=\"#\">忘记密码</a>"), picLogin), "labForgetPsw");

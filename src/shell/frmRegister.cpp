@@ -33,9 +33,6 @@ constexpr int kTwipsPerPixel = 15;
 // The two columns of the form: captions and inputs on the left, hints on the right.
 constexpr int kCaptionX = 240, kCaptionW = 1000, kInputX = 1320, kInputW = 2280, kHintX = 3780, kHintW = 7380;
 
-// Password boxes show "*" for each character.
-const QString kStarEcho = QStringLiteral("lineedit-password-character: 42;");
-
 QLabel* caption(QWidget* parent, const QString& text, int top)
 {
     auto* l = new QLabel(text, parent);
@@ -151,10 +148,8 @@ void frmRegister::buildInputs()
 
     txtPassword1 = textRow(p, QStringLiteral("密  码"), "txtPassword1", 960, 16);
     txtPassword2 = textRow(p, QStringLiteral("重复密码"), "txtPassword2", 1380, 16);
-    for (QLineEdit* box : {txtPassword1, txtPassword2}) {
-        box->setEchoMode(QLineEdit::Password);
-        box->setStyleSheet(kStarEcho);
-    }
+    for (QLineEdit* box : {txtPassword1, txtPassword2})
+        ShowAsStars(box);
     hint(p,
          QStringLiteral("密码由6-16个字符组成，请使用英文字母(区分大小写)加数字或符号的组合密码，不能单独使用英文字母、"
                         "数字或符号作为您的密码。例如：Shop#618"),

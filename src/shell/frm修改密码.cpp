@@ -40,10 +40,8 @@ frm修改密码::frm修改密码() : Form(QStringLiteral("frm修改密码"))
     }
     // The name is shown, never read back: the change is always for CurrentUser.
     txtName->setReadOnly(true);
-    for (QLineEdit* box : {txtOldPsw, txtNewPsw1, txtNewPsw2}) {
-        box->setEchoMode(QLineEdit::Password);
-        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*" for each character
-    }
+    for (QLineEdit* box : {txtOldPsw, txtNewPsw1, txtNewPsw2})
+        ShowAsStars(box);
 
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确定修改"), this), "cmdOK");
     placeTwips(cmdOK, 1680, 2580, 1500, 450);

@@ -161,4 +161,22 @@ TEST_F(LoginWindowTest, LinksOpenRecoveryAndRegistrationAndExitEnds)
     EXPECT_FALSE(Forms::isLoaded("frmLogin"));
 }
 
+TEST_F(LoginWindowTest, EveryPasswordBoxShowsAStarForEachCharacter)
+{
+    const struct {
+        const char* form;
+        const char* box;
+    } boxes[] = {
+        {"frmLogin", "txtPassword"},   {"frmRegister", "txtPassword1"}, {"frmRegister", "txtPassword2"},
+        {"frm修改密码", "txtOldPsw"}, {"frm修改密码", "txtNewPsw1"},  {"frm修改密码", "txtNewPsw2"},
+    };
+    for (const auto& b : boxes) {
+        Forms::load(QString::fromUtf8(b.form));
+        auto* box = control<QLineEdit>(b.form, b.box);
+        ASSERT_NE(box, nullptr) << b.box;
+        box->setText("ab 1");
+        EXPECT_EQ(box->displayText(), "****") << b.form << " " << b.box;
+    }
+}
+
 }  // namespace

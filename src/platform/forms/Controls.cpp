@@ -1,5 +1,6 @@
 #include "platform/forms/Controls.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -14,4 +15,10 @@ QLabel* StandardPicture(QWidget* parent, const char* name, QStyle::StandardPixma
     auto* picture = named(new QLabel(parent), name);
     picture->setPixmap(parent->style()->standardIcon(icon).pixmap(pixels, pixels));
     return picture;
+}
+
+void ShowAsStars(QLineEdit* box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QStyle>
 
+class QLineEdit;
+
 // A label (or picture) that reports clicks, like the runtime's label control.
 class ClickLabel : public QLabel {
     Q_OBJECT
@@ -30,3 +32,6 @@ W* named(W* w, const char* name)
 
 // A named picture box showing one of the style's standard icons, `pixels` square.
 QLabel* StandardPicture(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int pixels);
+
+// A password box: each character shows as "*".
+void ShowAsStars(QLineEdit* box);
