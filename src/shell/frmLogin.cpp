@@ -115,9 +115,10 @@ frmLogin::frmLogin() : Form(QStringLiteral("frmLogin"))
 
     connect(Timer1, &QTimer::timeout, this, &frmLogin::Timer1_Timer);
     connect(cobUser, &QComboBox::activated, this, [this] { cobUser_Click(); });
-    connect(cobUser->lineEdit(), &QLineEdit::returnPressed, this, &frmLogin::cobUser_KeyDown_Enter);
     connect(txtPassword, &QLineEdit::textChanged, this, &frmLogin::txtPassword_Change);
-    connect(txtPassword, &QLineEdit::returnPressed, this, &frmLogin::txtPassword_KeyDown_Enter);
+    // Enter in the two boxes is handled here and goes no further: the window
+    // has no default button that Enter would press as well.
+    cobUser->lineEdit()->installEventFilter(this);
     txtPassword->installEventFilter(this);
     connect(labSavePsw, &ClickLabel::clicked, this, &frmLogin::labSavePsw_Click);
     connect(labForgetPsw, &ClickLabel::clicked, this, &frmLogin::labForgetPsw_Click);
@@ -223,6 +224,19 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtPassword && event->type() == QEvent::FocusIn)
         txtPassword_GotFocus();
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == txtPassword) {
+                txtPassword_KeyDown_Enter();
+                return true;
+            }
+            if (watched == cobUser->lineEdit()) {
+                cobUser_KeyDown_Enter();
+                return true;
+            }
+        }
+    }
     return Form::eventFilter(watched, event);
 }
 

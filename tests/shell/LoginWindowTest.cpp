@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -177,6 +178,31 @@ TEST_F(LoginWindowTest, EveryPasswordBoxShowsAStarForEachCharacter)
         box->setText("ab 1");
         EXPECT_EQ(box->displayText(), "****") << b.form << " " << b.box;
     }
+}
+
+TEST_F(LoginWindowTest, EnterInTheNameBoxMovesOnAndEnterInThePasswordBoxLogsInOnce)
+{
+    frmLogin* f = login();
+    while (f->Timer1->isActive())
+        f->Timer1_Timer();
+    f->show();
+    f->activateWindow();
+    const auto pressEnter = [](QWidget* w) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(w, &press);
+    };
+    // Nothing typed yet into the password box: Enter in the name box only moves on.
+    f->cobUser->setEditText("demo");
+    f->cobUser->setFocus();
+    pressEnter(f->cobUser->lineEdit());
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    EXPECT_EQ(f->focusWidget(), f->txtPassword);
+
+    // A password of blanks: one login attempt, so one refusal.
+    f->txtPassword->setText("   ");
+    pressEnter(f->txtPassword);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, "用户名或密码不能为空。");
 }
 
 }  // namespace
