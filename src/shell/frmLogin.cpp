@@ -118,6 +118,8 @@ frmLogin::frmLogin() : Form(QStringLiteral("frmLogin"))
     connect(txtPassword, &QLineEdit::textChanged, this, &frmLogin::txtPassword_Change);
     // Enter in the two boxes is handled here and goes no further: the window
     // has no default button that Enter would press as well.
+    // (The name box takes its keys itself and hands them to its text field.)
+    cobUser->installEventFilter(this);
     cobUser->lineEdit()->installEventFilter(this);
     txtPassword->installEventFilter(this);
     connect(labSavePsw, &ClickLabel::clicked, this, &frmLogin::labSavePsw_Click);
@@ -231,7 +233,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
                 txtPassword_KeyDown_Enter();
                 return true;
             }
-            if (watched == cobUser->lineEdit()) {
+            if (watched == cobUser || watched == cobUser->lineEdit()) {
                 cobUser_KeyDown_Enter();
                 return true;
             }

@@ -193,10 +193,12 @@ TEST_F(LoginWindowTest, EnterInTheNameBoxMovesOnAndEnterInThePasswordBoxLogsInOn
     };
     // Nothing typed yet into the password box: Enter in the name box only moves on.
     f->cobUser->setEditText("demo");
-    f->cobUser->setFocus();
-    pressEnter(f->cobUser->lineEdit());
-    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
-    EXPECT_EQ(f->focusWidget(), f->txtPassword);
+    for (QWidget* w : {static_cast<QWidget*>(f->cobUser), static_cast<QWidget*>(f->cobUser->lineEdit())}) {
+        f->cobUser->setFocus();
+        pressEnter(w);
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+        EXPECT_EQ(f->focusWidget(), f->txtPassword);
+    }
 
     // A password of blanks: one login attempt, so one refusal.
     f->txtPassword->setText("   ");
