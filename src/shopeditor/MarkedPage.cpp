@@ -1,6 +1,9 @@
 #include "shopeditor/MarkedPage.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -18,7 +21,13 @@ bool isNameChar(QChar c)
 
 }  // namespace
 
-bool MarkedPage::MarkRef::operator<(const MarkRef& o) const { return std::tie(name, kind) < std::tie(o.name, o.kind); }
+bool MarkedPage::MarkRef::operator<(const MarkRef& o) const
+{
+    // Any strict order serves the lookup; by length first, then code units.
+    const std::u16string_view a(name.utf16(), size_t(name.size()));
+    const std::u16string_view b(o.name.utf16(), size_t(o.name.size()));
+    return std::tuple(a.size(), a, kind) < std::tuple(b.size(), b, o.kind);
+}
 
 MarkedPage::MarkedPage(const QString& text) : m_text(text)
 {
@@ -108,6 +117,8 @@ void MarkedPage::replace(Span span, const QString& code)
     Piece& head = m_pieces[span.first];
     head.kind = Kind::Code;
     head.code = code;
+    if (!m_cleaned.empty())
+        m_cleaned[span.first].reset();
     for (qsizetype i = span.first + 1; i <= span.last; ++i) {
         m_pieces[i].kind = Kind::Gone;
         m_pieces[i].code.clear();
@@ -141,40 +152,79 @@ qsizetype MarkedPage::pieceSize(const Piece& p) const
     }
 }
 
-void MarkedPage::appendPiece(QString& out, const Piece& p, bool withBefore) const
+QString MarkedPage::render(qsizetype first, qsizetype last, bool withFirstBefore, const MarkRemover* remove) const
 {
-    if (p.kind == Kind::Gone)
-        return;
-    if (withBefore)
-        out += p.before;
-    if (p.kind == Kind::Code)
-        out += p.code;
-    else
-        out += QStringView(m_text).mid(p.from, p.size);
-}
-
-QString MarkedPage::text() const
-{
+    auto clean = [&](const QString& code) { return remove && code.contains(u"<!--") ? (*remove)(code) : code; };
     qsizetype total = 0;
-    for (const Piece& p : m_pieces)
-        total += pieceSize(p);
-    QString out;
-    out.reserve(total);
-    for (const Piece& p : m_pieces)
-        appendPiece(out, p, true);
-    return out;
-}
-
-QString MarkedPage::text(Span span) const
-{
-    if (!span.isValid())
-        return QString();
-    qsizetype total = 0;
-    for (qsizetype i = span.first; i <= span.last; ++i)
+    for (qsizetype i = first; i <= last; ++i)
         total += pieceSize(m_pieces[i]);
     QString out;
     out.reserve(total);
-    for (qsizetype i = span.first; i <= span.last; ++i)
-        appendPiece(out, m_pieces[i], i != span.first);
+    for (qsizetype i = first; i <= last; ++i) {
+        const Piece& p = m_pieces[i];
+        if (p.kind == Kind::Gone)
+            continue;
+        if (i != first || withFirstBefore)
+            out += clean(p.before);
+        if (p.kind == Kind::Text || (!remove && p.kind != Kind::Code)) {
+            out += QStringView(m_text).mid(p.from, p.size);
+        } else if (!remove) {
+            out += p.code;
+        } else {
+            std::optional<QString>& cleaned = m_cleaned[i];
+            if (!cleaned)
+                cleaned = clean(p.code);  // marks were judged before; code is cleaned once
+            out += *cleaned;
+        }
+    }
     return out;
+}
+
+QString MarkedPage::text() const { return m_pieces.empty() ? QString() : render(0, lastPiece(), true, nullptr); }
+
+QString MarkedPage::text(Span span) const
+{
+    return span.isValid() ? render(span.first, span.last, false, nullptr) : QString();
+}
+
+bool MarkedPage::judgeMarks(const MarkRemover& remove) const
+{
+    if (!m_cleaned.empty())
+        return true;
+    // One mark a line: no mark holds a line break, and none forms across one.
+    QString all;
+    std::vector<qsizetype> marks;
+    for (qsizetype i = 0; i < qsizetype(m_pieces.size()); ++i) {
+        const Piece& p = m_pieces[i];
+        if (p.kind == Kind::StartMark || p.kind == Kind::EndMark) {
+            all += QStringView(m_text).mid(p.from, p.size);
+            all += u'\n';
+            marks.push_back(i);
+        }
+    }
+    const QStringList verdicts = marks.empty() ? QStringList{QString()} : remove(all).split(u'\n');
+    if (verdicts.size() != qsizetype(marks.size()) + 1)
+        return false;
+    m_cleaned.assign(m_pieces.size(), std::nullopt);
+    for (size_t k = 0; k < marks.size(); ++k)
+        m_cleaned[marks[k]] = verdicts.at(qsizetype(k));
+    return true;
+}
+
+QString MarkedPage::cleanText(const MarkRemover& remove) const
+{
+    if (m_pieces.empty())
+        return QString();
+    if (!judgeMarks(remove))
+        return remove(text());
+    return render(0, lastPiece(), true, &remove);
+}
+
+QString MarkedPage::cleanText(Span span, const MarkRemover& remove) const
+{
+    if (!span.isValid())
+        return QString();
+    if (!judgeMarks(remove))
+        return remove(text(span));
+    return render(span.first, span.last, false, &remove);
 }

@@ -46,6 +46,20 @@ void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const
         page.replace(p.span, p.code);
 }
 
+// RemoveCodeMarks of the last text asked about. The page is rebuilt after every
+// edit of the open template, whose marks stay the same, so the same question
+// comes again and again.
+QString removeCodeMarksKept(const QString& text, const QString& counts)
+{
+    thread_local QString lastText, lastCounts, lastResult;
+    if (text != lastText || counts != lastCounts || lastText.isNull()) {
+        lastResult = RemoveCodeMarks(text, counts);
+        lastText = text;
+        lastCounts = counts;
+    }
+    return lastResult;
+}
+
 }  // namespace
 
 GeneratedPage GeneratePage(const TemplateRecord& r)
@@ -70,16 +84,16 @@ GeneratedPage GeneratePage(const TemplateRecord& r)
             page.insertBeforeEnd(Region::Body, *tag);  // so that it lands in the copied code
     }
 
-    const QString workingPage = page.text();
+    const QString counts = r.field(TemplateField::Counts);
+    const MarkedPage::MarkRemover removeMarks = [&counts](const QString& text) { return removeCodeMarksKept(text, counts); };
+    out.workingPage = page.cleanText(removeMarks);
 
     // The item regions reach the copied code only; the editor shows them in panels.
     replaceRegion(page, Region::ItemPictures, ItemPictureCode(r));
     replaceRegion(page, Region::ItemText, ItemDescriptionCode(r));
     replaceRegion(page, Region::Notes, NotesCode(r));
 
-    const QString counts = r.field(TemplateField::Counts);
-    out.workingPage = RemoveCodeMarks(workingPage, counts);
-    out.code = RemoveCodeMarks(page.text(page.region(Region::Body)), counts);
+    out.code = page.cleanText(page.region(Region::Body), removeMarks);
     return out;
 }
 
@@ -101,8 +115,18 @@ bool WriteWorkingPage(const QString& pageText)
         if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
     }
-    const QByteArray bytes = CodePage::encode(pageText);
-    const bool written = file.write(bytes) == bytes.size();
+    // Encoded slice by slice, so that a long page is not held a second time in
+    // full; a slice never ends inside a surrogate pair.
+    constexpr qsizetype kSlice = 8192;
+    bool written = true;
+    for (qsizetype from = 0; written && from < pageText.size();) {
+        qsizetype n = qMin(kSlice, pageText.size() - from);
+        if (from + n < pageText.size() && pageText.at(from + n - 1).isHighSurrogate())
+            --n;
+        const QByteArray bytes = CodePage::encode(pageText.mid(from, n));
+        written = file.write(bytes) == bytes.size();
+        from += n;
+    }
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }

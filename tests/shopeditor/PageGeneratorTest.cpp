@@ -148,6 +148,28 @@ TEST_F(PageGeneratorTest, LongPagesAreNotCutAt16Bits)
     EXPECT_EQ(workingPage().size(), 26 + 2 * 40000 + 1);
 }
 
+TEST_F(PageGeneratorTest, MarksOfSlotsNotCountedStayUntilTheCountsChange)
+{
+    // The copy takes out the picture marks up to the count; later builds of
+    // the same page with other counts follow them.
+    const QString body = "<!--Pic_Code1_Star-->s<!--Pic_Code1_End-->";
+    for (const char* counts : {"0,0,0,0", "1,0,0,0", "0,0,0,0"}) {
+        load(MakeRecord({{6, page(body)}, {8, counts}}));
+        const QString expected = QLatin1String(counts) == QLatin1String("1,0,0,0") ? QStringLiteral("s") : body;
+        EXPECT_EQ(BuildPageHtml().code, expected) << counts;
+    }
+}
+
+TEST_F(PageGeneratorTest, WorkingPageKeepsEveryCharacter)
+{
+    // Characters outside the basic plane, also where a long page is written in parts.
+    const QString text = QString(8191, QLatin1Char('x')) + QStringLiteral("😀中") + QString(9000, QLatin1Char('y')) +
+                         QStringLiteral("𠀀");
+    ASSERT_TRUE(WriteWorkingPage(text));
+    EXPECT_EQ(workingPage(), CodePage::encode(text));
+    EXPECT_EQ(CodePage::decode(workingPage()), text);
+}
+
 TEST_F(PageGeneratorTest, CountsBeyondTheRecordEndWithIt)
 {
     // Counts far beyond the fields present: the slots past the record have
