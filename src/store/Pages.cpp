@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -152,46 +151,114 @@ qint64 slotCount(const QStringList& items, qsizetype i)
     return Numbers::roundHalfEven(std::clamp(v, -1.0, double(std::numeric_limits<qint32>::max())));
 }
 
-// Removes prefix + i + "_Star-->" and prefix + i + "_End-->" for every i from 0
-// to count, i in decimal without leading zeros, in one walk over the text
-// whatever the count; repeated while a removal joins the pieces of a new mark.
-void removeNumberedMarks(QString& text, const QString& prefix, qint64 count)
+// The longest mark removed: "<!--10SPic_Code" + ten digits + "_Star-->".
+constexpr qsizetype kLongestMark = 15 + 10 + 8;
+constexpr qsizetype kShortestMark = 7;  // "<!--" + "-->"
+
+struct SlotCounts {
+    qint64 pictures, texts, marquees;  // -1: the marks of that kind stay
+};
+
+// The slot number of a numbered mark's name after its prefix: "0" or digits
+// without a leading zero; -1 for anything else.
+qint64 slotNumber(QStringView digits)
 {
-    if (count < 0)
-        return;
-    const QRegularExpression mark(QRegularExpression::escape(prefix) + QStringLiteral("(0|[1-9][0-9]{0,9})_(Star|End)-->"));
-    for (bool removed = true; removed;) {
-        removed = false;
-        QString out;
-        qsizetype copied = 0;
-        for (auto it = mark.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            if (m.captured(1).toLongLong() > count)
-                continue;
-            out += QStringView(text).sliced(copied, m.capturedStart() - copied);
-            copied = m.capturedEnd();
-            removed = true;
-        }
-        if (removed) {
-            out += QStringView(text).sliced(copied);
-            text = out;
+    if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == u'0'))
+        return -1;
+    qint64 n = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// Whether the text, which begins with "<!--" and ends with "-->", is a mark
+// that goes: a fixed mark, or a picture, text or marquee mark whose number is
+// within the count of its kind.
+bool isRemovedMark(QStringView mark, const SlotCounts& counts)
+{
+    QStringView name = mark.sliced(4, mark.size() - kShortestMark);
+    if (name.endsWith(u"_Star"))
+        name.chop(5);
+    else if (name.endsWith(u"_End"))
+        name.chop(4);
+    else
+        return false;
+    for (const char16_t* fixed : {u"Body_Code", u"IM_Code", u"Hot_Code", u"Music_Code", u"BBPic_Code", u"BBText_Code", u"Notes_Code"}) {
+        if (name == QStringView(fixed))
+            return true;
+    }
+    const struct {
+        QStringView prefix;
+        qint64 count;
+    } numbered[] = {{u"Pic_Code", counts.pictures}, {u"Txt_Code", counts.texts}, {u"10SPic_Code", counts.marquees}};
+    for (const auto& kind : numbered) {
+        if (name.startsWith(kind.prefix)) {
+            const qint64 n = slotNumber(name.sliced(kind.prefix.size()));
+            return n >= 0 && n <= kind.count;
         }
     }
+    return false;
+}
+
+// Where the mark that the text ends with begins, when it is one that goes; -1
+// otherwise. A mark holds no "<" between its "<!--" and its "-->", so only the
+// last "<!--" that ends before the "-->" can begin it.
+qsizetype removedMarkAtEnd(QStringView text, const SlotCounts& counts)
+{
+    if (text.size() < kShortestMark || !text.endsWith(u"-->"))
+        return -1;
+    const qsizetype windowStart = qMax<qsizetype>(0, text.size() - kLongestMark);
+    const QStringView window = text.sliced(windowStart);
+    const qsizetype at = window.lastIndexOf(u"<!--", window.size() - kShortestMark);
+    if (at < 0 || !isRemovedMark(window.sliced(at), counts))
+        return -1;
+    return windowStart + at;
 }
 
 }  // namespace
 
+// One walk over the text: it is copied up to each "-->", and whenever the copy
+// then ends with a mark that goes, the mark is cut off the copy again. What a
+// removal joins is thus looked at as one text, so a mark whose pieces a
+// removal brings together goes as well, however deep such marks are nested.
 QString RemoveCodeMarks(const QString& text, const QString& countList)
 {
-    QString out = text;
-    const QStringList counts = SplitText(countList, QStringLiteral(","));
-    removeNumberedMarks(out, QStringLiteral("<!--Pic_Code"), slotCount(counts, 0));
-    removeNumberedMarks(out, QStringLiteral("<!--Txt_Code"), slotCount(counts, 1));
-    removeNumberedMarks(out, QStringLiteral("<!--10SPic_Code"), slotCount(counts, 2));
-    for (const char* name : {"Body", "IM", "Hot", "Music", "BBPic", "BBText", "Notes"}) {
-        out.remove(QStringLiteral("<!--") + QLatin1String(name) + QStringLiteral("_Code_Star-->"));
-        out.remove(QStringLiteral("<!--") + QLatin1String(name) + QStringLiteral("_Code_End-->"));
+    const QStringList items = SplitText(countList, QStringLiteral(","));
+    const SlotCounts counts{slotCount(items, 0), slotCount(items, 1), slotCount(items, 2)};
+    const QStringView in(text);
+    qsizetype pos = in.indexOf(u"-->");
+    if (pos < 0)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    out.append(in.first(pos + 3));
+    pos += 3;
+    for (;;) {
+        // Cut the marks off the end of the copy; each cut may join a new "-->"
+        // out of the copy's last characters and the next ones of the text.
+        for (qsizetype at; (at = removedMarkAtEnd(out, counts)) >= 0;) {
+            out.truncate(at);
+            const QStringView rest = in.sliced(pos);
+            qsizetype joined = 0;
+            if (out.endsWith(u"--") && rest.startsWith(u'>'))
+                joined = 1;
+            else if (out.endsWith(u'-') && rest.startsWith(u"->"))
+                joined = 2;
+            if (joined == 0)
+                break;
+            out.append(rest.first(joined));
+            pos += joined;
+        }
+        const qsizetype next = in.indexOf(u"-->", pos);
+        if (next < 0)
+            break;
+        out.append(in.sliced(pos, next + 3 - pos));
+        pos = next + 3;
     }
+    out.append(in.sliced(pos));
     return out;
 }
 

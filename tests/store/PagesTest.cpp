@@ -159,6 +159,31 @@ TEST(Pages, RemoveCodeMarks)
     EXPECT_EQ(RemoveCodeMarks(QStringLiteral("<!--Pic_<!--Pic_Code1_Star-->Code0_End-->x"), "1,0,0,"), QStringLiteral("x"));
 }
 
+TEST(Pages, RemoveCodeMarksTakesOutMarksThatRemovalsJoin)
+{
+    struct Case { const char* text; const char* result; };
+    const Case cases[] = {
+        // The opening, the name or the closing of a mark joined by a removal.
+        {"a<!<!--IM_Code_End-->--Hot_Code_Star-->b", "ab"},
+        {"a<!--Txt_<!--Notes_Code_End-->Code1_Star-->b", "ab"},
+        {"a<!--Pic_Code0_End-<!--Body_Code_Star-->->b", "ab"},
+        {"a<!--Pic_Code0_End--<!--Body_Code_Star-->>b", "ab"},
+        // Joins within joins, and a chain of them.
+        {"<!--Pic<!--Txt<!--Body_Code_End-->_Code0_End-->_Code2_Star-->x", "x"},
+        {"<!--Pic_Code2_End<!--IM_Code_Star-->-<!--Hot_Code_End-->->x", "x"},
+        // A joined text that is no mark to remove stays, and so do its neighbours.
+        {"<!--Pic_<!--Pic_Code1_Star-->Code5_End-->x", "<!--Pic_Code5_End-->x"},
+        {"<!--Link_<!--Body_Code_Star-->Code0_End-->", "<!--Link_Code0_End-->"},
+        {"<!-- note <!--Txt_Code0_End--> --><!--Music_Code_End-->", "<!-- note  -->"},
+        {"<!--<!--Body_Code_End-->", "<!--"},
+        {"-->-->", "-->-->"},
+        {"<!---->", "<!---->"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemoveCodeMarks(QString::fromLatin1(c.text), "2,2,2,"), QString::fromLatin1(c.result)) << c.text;
+}
+
 class OpenWebPageTest : public DataRootTest {
 protected:
     void TearDown() override
