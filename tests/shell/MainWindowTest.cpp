@@ -141,13 +141,15 @@ TEST_F(MainWindowTest, DecorationEntriesPrepareTheEditor)
         int index;
         const char* title;
     } kinds[] = {{1, "[网店自定义内容区制作] 版本：2.0"}, {2, "[宝贝描述模板制作] 版本：2.0"}, {3, "[网店左侧边栏容区制作] 版本：2.0"}};
+    // Outlives the loop: the last scripted answer stays in place for the entry after it.
+    QStringList seenArgs;
+    onModal = [&](Form&) {
+        seenArgs = DialogArgs;
+        return 0;
+    };
     for (const auto& k : kinds) {
         writeFileBytes(temp("mbview.html"), "<html>an earlier page, longer than the empty one</html>");
-        QStringList seenArgs;
-        onModal = [&](Form&) {
-            seenArgs = DialogArgs;
-            return 0;
-        };
+        seenArgs.clear();
         main->labTB_Click(k.index);
         EXPECT_EQ(readFileBytes(temp("mbview.html")), QByteArray("<html><body></body></html>"));
         EXPECT_EQ(seenArgs, (QStringList{QString::number(k.index), QString::fromUtf8(k.title), ""}));
