@@ -1,7 +1,5 @@
 #include "shopeditor/MarkedPage.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <string_view>
 #include <tuple>
@@ -117,8 +115,6 @@ void MarkedPage::replace(Span span, const QString& code)
     Piece& head = m_pieces[span.first];
     head.kind = Kind::Code;
     head.code = code;
-    if (!m_cleaned.empty())
-        m_cleaned[span.first].reset();
     for (qsizetype i = span.first + 1; i <= span.last; ++i) {
         m_pieces[i].kind = Kind::Gone;
         m_pieces[i].code.clear();
@@ -152,9 +148,8 @@ qsizetype MarkedPage::pieceSize(const Piece& p) const
     }
 }
 
-QString MarkedPage::render(qsizetype first, qsizetype last, bool withFirstBefore, const MarkRemover* remove) const
+QString MarkedPage::render(qsizetype first, qsizetype last, bool withFirstBefore) const
 {
-    auto clean = [&](const QString& code) { return remove && code.contains(u"<!--") ? (*remove)(code) : code; };
     qsizetype total = 0;
     for (qsizetype i = first; i <= last; ++i)
         total += pieceSize(m_pieces[i]);
@@ -165,66 +160,15 @@ QString MarkedPage::render(qsizetype first, qsizetype last, bool withFirstBefore
         if (p.kind == Kind::Gone)
             continue;
         if (i != first || withFirstBefore)
-            out += clean(p.before);
-        if (p.kind == Kind::Text || (!remove && p.kind != Kind::Code)) {
-            out += QStringView(m_text).mid(p.from, p.size);
-        } else if (!remove) {
+            out += p.before;
+        if (p.kind == Kind::Code)
             out += p.code;
-        } else {
-            std::optional<QString>& cleaned = m_cleaned[i];
-            if (!cleaned)
-                cleaned = clean(p.code);  // marks were judged before; code is cleaned once
-            out += *cleaned;
-        }
+        else
+            out += QStringView(m_text).mid(p.from, p.size);
     }
     return out;
 }
 
-QString MarkedPage::text() const { return m_pieces.empty() ? QString() : render(0, lastPiece(), true, nullptr); }
+QString MarkedPage::text() const { return m_pieces.empty() ? QString() : render(0, lastPiece(), true); }
 
-QString MarkedPage::text(Span span) const
-{
-    return span.isValid() ? render(span.first, span.last, false, nullptr) : QString();
-}
-
-bool MarkedPage::judgeMarks(const MarkRemover& remove) const
-{
-    if (!m_cleaned.empty())
-        return true;
-    // One mark a line: no mark holds a line break, and none forms across one.
-    QString all;
-    std::vector<qsizetype> marks;
-    for (qsizetype i = 0; i < qsizetype(m_pieces.size()); ++i) {
-        const Piece& p = m_pieces[i];
-        if (p.kind == Kind::StartMark || p.kind == Kind::EndMark) {
-            all += QStringView(m_text).mid(p.from, p.size);
-            all += u'\n';
-            marks.push_back(i);
-        }
-    }
-    const QStringList verdicts = marks.empty() ? QStringList{QString()} : remove(all).split(u'\n');
-    if (verdicts.size() != qsizetype(marks.size()) + 1)
-        return false;
-    m_cleaned.assign(m_pieces.size(), std::nullopt);
-    for (size_t k = 0; k < marks.size(); ++k)
-        m_cleaned[marks[k]] = verdicts.at(qsizetype(k));
-    return true;
-}
-
-QString MarkedPage::cleanText(const MarkRemover& remove) const
-{
-    if (m_pieces.empty())
-        return QString();
-    if (!judgeMarks(remove))
-        return remove(text());
-    return render(0, lastPiece(), true, &remove);
-}
-
-QString MarkedPage::cleanText(Span span, const MarkRemover& remove) const
-{
-    if (!span.isValid())
-        return QString();
-    if (!judgeMarks(remove))
-        return remove(text(span));
-    return render(span.first, span.last, false, &remove);
-}
+QString MarkedPage::text(Span span) const { return span.isValid() ? render(span.first, span.last, false) : QString(); }

@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <functional>
-#include <optional>
 #include <vector>
 
 class MarkedPage {
@@ -40,17 +38,6 @@ public:
     QString text() const;
     QString text(Span span) const;
 
-    // Takes the editing marks out of a text (RemoveCodeMarks with the template's counts).
-    using MarkRemover = std::function<QString(const QString&)>;
-    // The page, or a span of it, as the remover leaves it. Instead of the whole
-    // text the remover gets the page's marks, all in one text, and each piece of
-    // generated code that holds a comment: the template's text between its marks
-    // holds no mark. A mark the removal of another would join together across
-    // pieces is therefore no mark. What the remover made of the marks is kept:
-    // give the same remover every time.
-    QString cleanText(const MarkRemover& remove) const;
-    QString cleanText(Span span, const MarkRemover& remove) const;
-
 private:
     enum class Kind : quint8 { Text, StartMark, EndMark, Code, Gone };
     struct Piece {
@@ -71,15 +58,10 @@ private:
     qsizetype firstMark(QStringView name, Kind kind) const;
     qsizetype pieceSize(const Piece& p) const;
     qsizetype lastPiece() const { return qsizetype(m_pieces.size()) - 1; }
-    bool judgeMarks(const MarkRemover& remove) const;
-    // Pieces first to last, the text inserted before the first one only when
-    // asked; with a remover, as the remover leaves them.
-    QString render(qsizetype first, qsizetype last, bool withFirstBefore, const MarkRemover* remove) const;
+    // Pieces first to last, the text inserted before the first one only when asked.
+    QString render(qsizetype first, qsizetype last, bool withFirstBefore) const;
 
     QString m_text;
     std::vector<Piece> m_pieces;
     std::vector<MarkRef> m_marks;  // sorted by name, kind, then place on the page
-    // What the remover made of each mark and each piece of code; a replaced
-    // piece forgets it.
-    mutable std::vector<std::optional<QString>> m_cleaned;
 };

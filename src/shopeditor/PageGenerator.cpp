@@ -46,20 +46,6 @@ void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const
         page.replace(p.span, p.code);
 }
 
-// RemoveCodeMarks of the last text asked about. The page is rebuilt after every
-// edit of the open template, whose marks stay the same, so the same question
-// comes again and again.
-QString removeCodeMarksKept(const QString& text, const QString& counts)
-{
-    thread_local QString lastText, lastCounts, lastResult;
-    if (text != lastText || counts != lastCounts || lastText.isNull()) {
-        lastResult = RemoveCodeMarks(text, counts);
-        lastText = text;
-        lastCounts = counts;
-    }
-    return lastResult;
-}
-
 }  // namespace
 
 GeneratedPage GeneratePage(const TemplateRecord& r)
@@ -85,15 +71,14 @@ GeneratedPage GeneratePage(const TemplateRecord& r)
     }
 
     const QString counts = r.field(TemplateField::Counts);
-    const MarkedPage::MarkRemover removeMarks = [&counts](const QString& text) { return removeCodeMarksKept(text, counts); };
-    out.workingPage = page.cleanText(removeMarks);
+    out.workingPage = RemoveCodeMarks(page.text(), counts);
 
     // The item regions reach the copied code only; the editor shows them in panels.
     replaceRegion(page, Region::ItemPictures, ItemPictureCode(r));
     replaceRegion(page, Region::ItemText, ItemDescriptionCode(r));
     replaceRegion(page, Region::Notes, NotesCode(r));
 
-    out.code = page.cleanText(page.region(Region::Body), removeMarks);
+    out.code = RemoveCodeMarks(page.text(page.region(Region::Body)), counts);
     return out;
 }
 

@@ -77,34 +77,3 @@ TEST(MarkedPage, KeepsTextWithoutMarksAsItIs)
     EXPECT_EQ(MarkedPage(page).text(), page);
     EXPECT_EQ(MarkedPage(QString()).text(), QString());
 }
-
-TEST(MarkedPage, CleanTextIsTheRemoversResultOnTheWholeText)
-{
-    // A stand-in remover: takes out the marks named A and B, keeps the rest.
-    int calls = 0;
-    const MarkedPage::MarkRemover remove = [&calls](const QString& t) {
-        ++calls;
-        QString s = t;
-        for (const char* m : {"<!--A_Star-->", "<!--A_End-->", "<!--B_Star-->", "<!--B_End-->"})
-            s.remove(QString::fromLatin1(m));
-        return s;
-    };
-    MarkedPage p(QStringLiteral("<p><!--A_Star-->a<!--A_End-->|<!--B_Star-->b<!--B_End-->|<!--C_Star-->c<!--C_End--></p>"));
-    p.replace(p.region(u"A"), QStringLiteral("[typed <!--B_End--> and <!--x-->]"));
-    p.insertBeforeEnd(u"C", QStringLiteral("<!--A_Star-->tag"));
-    EXPECT_EQ(p.cleanText(remove), remove(p.text()));
-    EXPECT_EQ(p.cleanText(p.region(u"B"), remove), remove(p.text(p.region(u"B"))));
-    // A mark judged before is replaced afterwards: its code is cleaned, not its verdict reused.
-    p.replace(p.region(u"B"), QStringLiteral("<!--A_End-->B"));
-    EXPECT_EQ(p.cleanText(remove), remove(p.text()));
-    EXPECT_EQ(p.cleanText(p.region(u"C"), remove), remove(p.text(p.region(u"C"))));
-
-    // The remover sees the marks once, and the code pieces holding a comment, not the page.
-    calls = 0;
-    MarkedPage q(QStringLiteral("<!--A_Star-->x<!--A_End--><!--C_Star-->y<!--C_End-->"));
-    q.replace(q.region(u"C"), QStringLiteral("plain code"));
-    q.cleanText(remove);
-    q.cleanText(q.region(u"A"), remove);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(MarkedPage(QString()).cleanText(remove), QString());
-}

@@ -160,6 +160,15 @@ TEST_F(PageGeneratorTest, MarksOfSlotsNotCountedStayUntilTheCountsChange)
     }
 }
 
+TEST_F(PageGeneratorTest, MarksJoinedByTakingOutOthersGoToo)
+{
+    // The empty music region's marks go, and the pieces around them join into
+    // a picture mark, which goes as well, from the copy and the working page.
+    load(MakeRecord({{6, page("<!--Pic_<!--Music_Code_Star--><!--Music_Code_End-->Code0_End-->x", false)}, {8, "1,0,0,0"}}));
+    EXPECT_EQ(BuildPageHtml().code, QStringLiteral("x"));
+    EXPECT_EQ(workingPage(), QByteArray("<html><body>x</body></html>"));
+}
+
 TEST_F(PageGeneratorTest, WorkingPageKeepsEveryCharacter)
 {
     // Characters outside the basic plane, also where a long page is written in parts.
