@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <turbojpeg.h>
 
+#include "BenchMain.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cDIBProcess.h"
 #include "imaging/cDIBSection.h"
@@ -120,10 +121,8 @@ BENCHMARK(BM_QImageTransformed)->Arg(90)->Arg(45)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
+    TuneAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "BenchMain.h"
 #include "store/MD5.h"
 
 #ifdef VELMORA_HAVE_OPENSSL
@@ -52,4 +53,4 @@ BENCHMARK(BM_OpenSSL_MD5_Ascii1MB);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMORA_BENCHMARK_MAIN()

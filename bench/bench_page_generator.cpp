@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchMain.h"
 #include "platform/text/CodePage.h"
 #include "shopeditor/PageGenerator.h"
 #include "store/DialogExchange.h"
@@ -156,4 +157,4 @@ BENCHMARK(BM_GeneratePage_200Elements);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+VELMORA_BENCHMARK_MAIN()

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "BenchMain.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/Scramble.h"
@@ -141,4 +142,4 @@ BENCHMARK(BM_WriteReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+VELMORA_BENCHMARK_MAIN()

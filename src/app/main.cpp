@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "StartProbe.h"
+#include "platform/core/Memory.h"
 #include "platform/forms/Program.h"
 #include "platform/system/Fonts.h"
 #include "shell/ShellForms.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    TuneAllocator();
     InstallFontAliases();
     // The web views share the window system's drawing context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
