@@ -1,8 +1,9 @@
 #include "shopeditor/MarkedPage.h"
 
 #include <algorithm>
-#include <string_view>
-#include <tuple>
+#include <cstring>
+
+#include "platform/text/TextSearch.h"
 
 namespace {
 
@@ -21,17 +22,20 @@ bool isNameChar(QChar c)
 
 bool MarkedPage::MarkRef::operator<(const MarkRef& o) const
 {
-    // Any strict order serves the lookup; by length first, then code units.
-    const std::u16string_view a(name.utf16(), size_t(name.size()));
-    const std::u16string_view b(o.name.utf16(), size_t(o.name.size()));
-    return std::tuple(a.size(), a, kind) < std::tuple(b.size(), b, o.kind);
+    // Any strict order serves the lookup: by length, kind, then the bytes,
+    // which compare at once where the names are mostly alike ("Pic_Code12").
+    if (name.size() != o.name.size())
+        return name.size() < o.name.size();
+    if (kind != o.kind)
+        return kind < o.kind;
+    return std::memcmp(name.utf16(), o.name.utf16(), size_t(name.size()) * sizeof(char16_t)) < 0;
 }
 
 MarkedPage::MarkedPage(const QString& text) : m_text(text)
 {
     const QStringView t(m_text);
     qsizetype plainFrom = 0;
-    qsizetype at = t.indexOf(kOpen);
+    qsizetype at = FindText(t, kOpen);
     while (at >= 0) {
         // A mark is "<!--" + name + "_Star" or "_End" + "-->", the name made of
         // letters, digits and "_".
@@ -51,7 +55,7 @@ MarkedPage::MarkedPage(const QString& text) : m_text(text)
             }
         }
         if (kind == Kind::Text) {
-            at = t.indexOf(kOpen, at + 1);
+            at = FindText(t, kOpen, at + 1);
             continue;
         }
         const qsizetype markEnd = wordEnd + kClose.size();
@@ -60,7 +64,7 @@ MarkedPage::MarkedPage(const QString& text) : m_text(text)
         m_marks.push_back(MarkRef{word.first(nameSize), kind, qsizetype(m_pieces.size())});
         addPiece(kind, at, markEnd - at);
         plainFrom = markEnd;
-        at = t.indexOf(kOpen, markEnd);
+        at = FindText(t, kOpen, markEnd);
     }
     if (plainFrom < t.size())
         addPiece(Kind::Text, plainFrom, t.size() - plainFrom);

@@ -51,7 +51,7 @@ private:
         QStringView name;
         Kind kind;
         qsizetype piece;
-        bool operator<(const MarkRef& o) const;  // by name, then kind
+        bool operator<(const MarkRef& o) const;  // one order of name and kind
     };
 
     void addPiece(Kind kind, qsizetype from, qsizetype size);
@@ -63,5 +63,5 @@ private:
 
     QString m_text;
     std::vector<Piece> m_pieces;
-    std::vector<MarkRef> m_marks;  // sorted by name, kind, then place on the page
+    std::vector<MarkRef> m_marks;  // sorted by name and kind, then place on the page
 };

@@ -16,6 +16,7 @@
 #include "platform/system/Desktop.h"
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/TextSearch.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/TextHelpers.h"
@@ -229,7 +230,7 @@ QString RemoveCodeMarks(const QString& text, const QString& countList)
     const QStringList items = SplitText(countList, QStringLiteral(","));
     const SlotCounts counts{slotCount(items, 0), slotCount(items, 1), slotCount(items, 2)};
     const QStringView in(text);
-    qsizetype pos = in.indexOf(u"-->");
+    qsizetype pos = FindText(in, u"-->");
     if (pos < 0)
         return text;
     QString out;
@@ -252,7 +253,7 @@ QString RemoveCodeMarks(const QString& text, const QString& countList)
             out.append(rest.first(joined));
             pos += joined;
         }
-        const qsizetype next = in.indexOf(u"-->", pos);
+        const qsizetype next = FindText(in, u"-->", pos);
         if (next < 0)
             break;
         out.append(in.sliced(pos, next + 3 - pos));

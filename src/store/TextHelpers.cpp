@@ -2,20 +2,34 @@
 
 #include <QDateTime>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "platform/text/CodePage.h"
+#include "platform/text/TextSearch.h"
 
 QStringList SplitText(const QString& text, const QString& separator)
 {
     if (separator.isEmpty())
         return {text, QString()};
     // The closing separator ends the last entry; the item after it stays empty.
-    const QString body = text.endsWith(separator) ? text.chopped(separator.size()) : text;
-    QStringList items = body.split(separator, Qt::KeepEmptyParts);
+    const QStringView all(text);
+    const QStringView body = all.endsWith(separator) ? all.chopped(separator.size()) : all;
+    // The separators are found first, so that the list is made once in its size.
+    QVarLengthArray<qsizetype, 64> ends;
+    for (qsizetype at = FindText(body, separator); at >= 0; at = FindText(body, separator, at + separator.size()))
+        ends.append(at);
+    ends.append(body.size());
+    QStringList items;
+    items.reserve(ends.size() + 1);
+    qsizetype from = 0;
+    for (qsizetype end : ends) {
+        items.append(body.sliced(from, end - from).toString());
+        from = end + separator.size();
+    }
     items.append(QString());
     return items;
 }
