@@ -101,8 +101,9 @@ bool WriteWorkingPage(const QString& pageText)
             return false;
     }
     // Encoded slice by slice, so that a long page is not held a second time in
-    // full; a slice never ends inside a surrogate pair.
-    constexpr qsizetype kSlice = 8192;
+    // full; slices are large, as each one opens the converter anew, and never
+    // end inside a surrogate pair.
+    constexpr qsizetype kSlice = 65536;
     bool written = true;
     for (qsizetype from = 0; written && from < pageText.size();) {
         qsizetype n = qMin(kSlice, pageText.size() - from);

@@ -172,7 +172,7 @@ TEST_F(PageGeneratorTest, MarksJoinedByTakingOutOthersGoToo)
 TEST_F(PageGeneratorTest, WorkingPageKeepsEveryCharacter)
 {
     // Characters outside the basic plane, also where a long page is written in parts.
-    const QString text = QString(8191, QLatin1Char('x')) + QStringLiteral("😀中") + QString(9000, QLatin1Char('y')) +
+    const QString text = QString(65535, QLatin1Char('x')) + QStringLiteral("😀中") + QString(70000, QLatin1Char('y')) +
                          QStringLiteral("𠀀");
     ASSERT_TRUE(WriteWorkingPage(text));
     EXPECT_EQ(workingPage(), CodePage::encode(text));
