@@ -5,7 +5,18 @@
 
 #include "platform/core/Memory.h"
 
-#if defined(__GLIBC__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_OWN_ALLOCATOR 1
+#endif
+
+// Under AddressSanitizer the blocks come from the sanitizer's own allocator,
+// which the C library's settings do not reach.
+#if defined(__GLIBC__) && !defined(VELMORA_OWN_ALLOCATOR)
 #include <malloc.h>
 
 namespace {
