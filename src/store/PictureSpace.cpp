@@ -78,6 +78,9 @@ void recordAlbumStamp(const QString& album, const QString& stamp)
         return;
     const int row = findRow(times, album, Qt::CaseSensitive);
     if (row >= 0) {
+        // A row cut short in the file still takes the stamp.
+        if (times[row].size() < 2)
+            times[row].resize(2);
         times[row][1] = stamp;
         WriteTable(times, f03, kDirTime);
         return;
@@ -245,6 +248,9 @@ void ApplyAlbumStamp(const QString& album, const QString& stamp)
 {
     const int row = DownDirFlag() == QLatin1String("1") ? findRow(AlbumList, album, Qt::CaseSensitive) : -1;
     if (row >= 0) {
+        // The service's rows may stop before the stamp field.
+        if (AlbumList[row].size() <= kAlbumStamp)
+            AlbumList[row].resize(kAlbumStamp + 1);
         AlbumList[row][kAlbumStamp] = stamp;
         bool written = false;
         try {

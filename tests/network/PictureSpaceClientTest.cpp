@@ -303,6 +303,24 @@ TEST_F(PictureSpaceTest, NamesThatCannotBeCacheFilesAreListedButNotCached)
     EXPECT_TRUE(MsgBox::shown().isEmpty());
 }
 
+TEST_F(PictureSpaceTest, RowsShorterThanTheStampFieldTakeTheStamp)
+{
+    // An album list whose rows stop before the stamp field.
+    SetDownDirFlag(QStringLiteral("1"));
+    AlbumList = Table{{"wwwshop", "d1"}};
+    ApplyAlbumStamp("wwwshop", "s9");
+    EXPECT_EQ(AlbumList.at(0).value(6), "s9");
+
+    // A stamp cache whose rows hold the album name alone.
+    ASSERT_TRUE(RefreshAlbumInfo());
+    ASSERT_TRUE(WriteTable(Table{{"wwwshop"}}, cache("F03.dat"), "DirTime"));
+    EXPECT_TRUE(RefreshAlbumFiles("wwwshop"));
+    const Table times = ReadTable(cache("F03.dat"), "DirTime");
+    ASSERT_EQ(times.size(), 1);
+    EXPECT_EQ(times.at(0).value(1), AlbumList.at(albumRow("wwwshop")).value(6));
+    EXPECT_FALSE(RefreshAlbumFiles("wwwshop"));
+}
+
 TEST(CacheNames, OnlyPlainNamesBecomeFiles)
 {
     struct Case {
