@@ -166,7 +166,12 @@ void frmLogin::loginWithService(const QString& hostPrefix, const QString& digest
         UserHost.clear();
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
         const QString answerFile = Paths::resolve(UserDataPath, QStringLiteral("u1.dat"));
-        SaveDataFile(restored, answerFile);
+        // An answer that could not be stored (cut short, or the disk failing)
+        // has been reported; the former login's file must not stand in for it.
+        if (!SaveDataFile(restored, answerFile)) {
+            resetForNewTry(false);
+            return;
+        }
         const Table member = ReadTable(answerFile, QStringLiteral("LoginBackInfo"));
         LoginInfo = member.value(0);
         if (IsNullTable(member)) {

@@ -259,6 +259,34 @@ TEST_F(LoginWithServiceTest, SilencedRowFourAndMissingRowsShowNothing)
     EXPECT_TRUE(Forms::isLoaded("frmMain"));
 }
 
+TEST_F(LoginWithServiceTest, AnAnswerCutShortIsNotTakenFromTheFormerLogin)
+{
+    login->cmdLogin_Click();
+    ASSERT_TRUE(Forms::isLoaded("frmMain"));
+    const QByteArray stored = [&] {
+        QFile f(answerFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // The next run's answer stops inside its last table.
+    restartWindows();
+    const QStringList member = *localservice::FindMember(server->state(), "demo");
+    const QString cut = BuildTableText({member}, "LoginBackInfo") + "0</F>1</F>";
+    server->faults().add({localservice::Fault::Kind::Refusal, "LoginSoft2", 500, 0, "__Login__OK__" + ToWireText(cut), 1});
+    openLoginWindow();
+    MsgBox::clear();
+    LoginInfo.clear();
+    type("demo", "demo123");
+    login->cmdLogin_Click();
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。"));
+    expectReset();
+    EXPECT_TRUE(LoginInfo.isEmpty());
+    QFile f(answerFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), stored);
+}
+
 TEST_F(LoginWithServiceTest, PasswordChangedAfterALoginIsTheOneTheNextLoginTakes)
 {
     login->cmdLogin_Click();
