@@ -184,7 +184,10 @@ bool RefreshAlbumInfo()
         }
         const QString data = RestoreWireText(outcome.answer, WirePrefix::Data, false);
         AlbumList = ParseTable(kDirInfo, data);
-        SaveDataFile(data, f01);
+        // A list that could not be stored (reported) must not get the stamp
+        // that would let the former F01 pass for it: the next call fetches again.
+        if (!SaveDataFile(data, f01))
+            return true;
         SaveDataFile(LoginField(kListStamp) + QStringLiteral("</F><//R>DirTime<///T>"), f02);
         SetDownDirFlag(QStringLiteral("1"));
         return true;
@@ -221,10 +224,8 @@ bool RefreshAlbumFiles(const QString& album)
         }
         const QString data = RestoreWireText(outcome.answer, WirePrefix::Data, false);
         AlbumFiles = ParseTable(kFileInfo, data);
-        if (cacheable) {
-            SaveDataFile(data, albumFile);
+        if (cacheable && SaveDataFile(data, albumFile))
             recordAlbumStamp(album, stamp);
-        }
         return true;
     } catch (const FileError& e) {
         reportLocalFailure(QString::fromLocal8Bit(e.what()));

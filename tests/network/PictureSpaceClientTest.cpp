@@ -321,6 +321,29 @@ TEST_F(PictureSpaceTest, RowsShorterThanTheStampFieldTakeTheStamp)
     EXPECT_FALSE(RefreshAlbumFiles("wwwshop"));
 }
 
+TEST_F(PictureSpaceTest, AListCutShortIsNotCachedAsCurrent)
+{
+    ASSERT_TRUE(RefreshAlbumInfo());
+    ASSERT_TRUE(RefreshAlbumFiles("wwwshop"));
+    const QString saveFailed = QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。");
+
+    // The album list changed on the service, and its answer stops inside a table.
+    LoginInfo[7] = QStringLiteral("moved");
+    addFault({Fault::Kind::Refusal, "GetDirInfo", 0, 0, "OK_0001_a{/F}b{/F}{//R}DirInfo{///T}c{/F}", 1});
+    RefreshAlbumInfo();
+    EXPECT_EQ(MsgBox::last().text, saveFailed);
+    // The former list in F01 must not pass for the moved one.
+    EXPECT_TRUE(RefreshAlbumInfo());
+
+    // The same for an album's file list.
+    MsgBox::clear();
+    AlbumList[albumRow("wwwshop")][6] = QStringLiteral("moved");
+    addFault({Fault::Kind::Refusal, "GetDirFileInfo", 0, 0, "OK_0001_a{/F}{//R}FileInfo{///T}c{/F}", 1});
+    RefreshAlbumFiles("wwwshop");
+    EXPECT_EQ(MsgBox::last().text, saveFailed);
+    EXPECT_TRUE(RefreshAlbumFiles("wwwshop"));
+}
+
 TEST(CacheNames, OnlyPlainNamesBecomeFiles)
 {
     struct Case {
