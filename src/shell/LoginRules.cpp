@@ -1,5 +1,7 @@
 #include "shell/LoginRules.h"
 
+#include "platform/system/Paths.h"
+
 #include "shell/ShellPages.h"
 
 bool IsSmallScreen(int widthPixels, int heightPixels)
@@ -7,15 +9,7 @@ bool IsSmallScreen(int widthPixels, int heightPixels)
     return widthPixels * 15 <= 15360 || heightPixels * 15 <= 11520;
 }
 
-bool IsUsableFolderName(const QString& name)
-{
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-            return false;
-    return true;
-}
+bool IsUsableFolderName(const QString& name) { return Paths::isPlainName(name); }
 
 QString NotMemberMessage(const QString& n)
 {

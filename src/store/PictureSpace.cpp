@@ -280,12 +280,8 @@ bool ApplyAlbumStampFromAnswer(const QString& album, const QString& answer, Stam
 
 bool IsSafeCacheName(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1String("..")))
+    if (!Paths::isPlainName(name) || name.contains(QLatin1String("..")))
         return false;
-    for (const QChar c : name)
-        if (c.unicode() < 32 || c.unicode() == 127)
-            return false;
     for (const char* cache : {"F01", "F02", "F03"})
         if (name.compare(QLatin1String(cache), Qt::CaseInsensitive) == 0)
             return false;

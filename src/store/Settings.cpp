@@ -30,8 +30,7 @@ Table freshTable()
 // name UserData itself) has no folder of its own.
 bool memberNameUsable()
 {
-    return !CurrentUser.isEmpty() && !CurrentUser.contains(u'/') && !CurrentUser.contains(u'\\') &&
-           CurrentUser != QLatin1String(".") && CurrentUser != QLatin1String("..");
+    return Paths::isPlainName(CurrentUser);
 }
 
 QString memberFolder() { return Paths::data(QStringLiteral("\\UserData\\") + CurrentUser); }

@@ -18,3 +18,15 @@ TEST_F(PathsTest, CanonicalNamesAndCaseBlindLookup)
     // A name with no existing entry keeps its spelling.
     EXPECT_EQ(Paths::data("UserData/new/Site.dat"), root() + "/UserData/new/Site.dat");
 }
+
+TEST(PathsNames, PlainNamesAreOneEntryAndNothingMore)
+{
+    struct Case { const char* name; bool plain; };
+    const Case cases[] = {
+        {"demo", true}, {"会员", true}, {"a.b", true}, {"a..b", true}, {"...", true},
+        {"", false}, {".", false}, {"..", false}, {"a/b", false}, {"a\\b", false},
+        {"tab\there", false}, {"del\x7f", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Paths::isPlainName(QString::fromUtf8(c.name)), c.plain) << c.name;
+}

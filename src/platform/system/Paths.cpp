@@ -73,6 +73,16 @@ QString findCaseBlind(const QString& dir, const QString& name)
     return name;
 }
 
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 QString toSlashes(const QString& path)
 {
     QString p = path;

@@ -35,6 +35,11 @@ QString install(const QString& relative);
 // The entry of `dir` whose name equals `name` ignoring case, or `name` itself.
 QString findCaseBlind(const QString& dir, const QString& name);
 
+// True when the name can be one entry of a folder and nothing more: not empty,
+// not "." or "..", no "/" or "\", no control characters. Names that come from
+// the member or the service and become file or folder names are checked here.
+bool isPlainName(const QString& name);
+
 // Backslashes to slashes, nothing else changed.
 QString toSlashes(const QString& path);
 
