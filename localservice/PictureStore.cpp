@@ -1,5 +1,7 @@
 #include "localservice/PictureStore.h"
 
+#include "platform/system/Paths.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 
 #include "localservice/Members.h"
+#include "platform/system/Paths.h"
 #include "store/RecordTable.h"
 
 namespace localservice {
@@ -224,7 +227,7 @@ QString StoredFilePath(ServiceState& state, const QString& addressPath)
     if (parts.size() != 4 || parts.at(0) != QLatin1String("space"))
         return {};
     for (const QString& p : parts)
-        if (p == QLatin1String("..") || p == QLatin1String(".") || p.contains(QLatin1Char('\\')))
+        if (!Paths::isPlainName(p))
             return {};
     const QString path = state.path(parts.join(QLatin1Char('/')));
     return QFileInfo(path).isFile() ? path : QString();
