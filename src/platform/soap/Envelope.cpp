@@ -26,9 +26,6 @@ bool buildRequest(const Operation& op, const QList<QVariant>& args, QByteArray& 
         return false;
     }
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
     pugi::xml_node env = doc.append_child("soap:Envelope");
     env.append_attribute("xmlns:soap") = kEnvelopeNs;
     env.append_attribute("xmlns:xsi") = kSchemaInstanceNs;
