@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "localservice/HandOptions.h"
+#include "localservice/Notices.h"
 #include "localservice/Seed.h"
 #include "localservice/Server.h"
 
@@ -42,8 +44,20 @@ int main(int argc, char** argv)
     QCommandLineOption data(QStringLiteral("data"),
                             QStringLiteral("Folder of the service's records and stored pictures (default %1).").arg(defaultData),
                             QStringLiteral("DIR"), defaultData);
+    QCommandLineOption fault(QStringLiteral("fault"),
+                             QStringLiteral("Misbehave on matching requests: KIND:TARGET[:VALUE[:TIMES]], KIND one of "
+                                            "wsdl404, delay, status, truncate, html, refuse, soapfault (repeatable)."),
+                             QStringLiteral("SPEC"));
+    QCommandLineOption notice(QStringLiteral("notice"),
+                              QStringLiteral("Switch system notice ROW (0-4) on, with TEXT or its own text (repeatable)."),
+                              QStringLiteral("ROW[=TEXT]"));
     parser.addOption(port);
     parser.addOption(data);
+    parser.addOption(fault);
+    QCommandLineOption noNotices(QStringLiteral("no-notices"),
+                                 QStringLiteral("Switch every system notice off first (notices stay as set in the data folder)."));
+    parser.addOption(notice);
+    parser.addOption(noNotices);
     parser.process(app);
 
     bool portOk = false;
@@ -52,8 +66,34 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velmora-localservice: --port needs a number from 0 to 65535\n");
         return 2;
     }
+    QList<localservice::Fault> faults;
+    QList<localservice::NoticeOption> notices;
+    QString error;
+    for (const QString& spec : parser.values(fault)) {
+        const auto f = localservice::ParseFaultOption(spec, &error);
+        if (!f) {
+            std::fprintf(stderr, "velmora-localservice: %s\n", qPrintable(error));
+            return 2;
+        }
+        faults.append(*f);
+    }
+    for (const QString& spec : parser.values(notice)) {
+        const auto n = localservice::ParseNoticeOption(spec, &error);
+        if (!n) {
+            std::fprintf(stderr, "velmora-localservice: %s\n", qPrintable(error));
+            return 2;
+        }
+        notices.append(*n);
+    }
     try {
         localservice::Server server(parser.value(data));
+        if (parser.isSet(noNotices))
+            for (int row = 0; row < localservice::kNoticeRows; ++row)
+                localservice::SetSystemNotice(server.state(), row, false, QString());
+        for (const localservice::NoticeOption& n : notices)
+            localservice::SetSystemNotice(server.state(), n.row, true, n.text);
+        for (const localservice::Fault& f : faults)
+            server.faults().add(f);
         if (!server.start(portNumber)) {
             std::fprintf(stderr, "velmora-localservice: cannot listen on 127.0.0.1:%d\n", portNumber);
             return 1;

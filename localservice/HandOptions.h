@@ -1,0 +1,31 @@
+#pragma once
+// The stand-in's faults and notices switched on from its command line, so that a
+// person trying the client by hand sees what the tests see:
+//
+//   --fault KIND:TARGET[:VALUE[:TIMES]]
+//       KIND    wsdl404 | delay | status | truncate | html | refuse | soapfault
+//       TARGET  a service name (wsdl404), a method name (calls) or a path prefix
+//               (pages); empty for every request the kind applies to
+//       VALUE   delay: milliseconds; status: the HTTP status; refuse: the answer
+//               text; soapfault: the fault's text
+//       TIMES   how many requests it spoils (default: until the service stops)
+//   --notice ROW[=TEXT]
+//       switches system notice ROW (0-4) on, with TEXT or the row's own text
+#include <QString>
+
+#include <optional>
+
+#include "localservice/Faults.h"
+
+namespace localservice {
+
+// The fault a --fault value describes, or nothing with `error` set.
+std::optional<Fault> ParseFaultOption(const QString& value, QString* error);
+
+struct NoticeOption {
+    int row = 0;
+    QString text;
+};
+std::optional<NoticeOption> ParseNoticeOption(const QString& value, QString* error);
+
+}  // namespace localservice

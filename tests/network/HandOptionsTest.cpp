@@ -1,0 +1,69 @@
+// The stand-in's --fault and --notice values.
+#include <gtest/gtest.h>
+
+#include "localservice/HandOptions.h"
+
+using localservice::Fault;
+using localservice::ParseFaultOption;
+using localservice::ParseNoticeOption;
+
+TEST(HandOptionsTest, FaultSpecsBecomeTheFaultsTheTestsUse)
+{
+    struct Case {
+        const char* spec;
+        Fault::Kind kind;
+        const char* target;
+        int status;
+        int delayMs;
+        const char* answer;
+        int times;
+    };
+    const Case cases[] = {
+        {"refuse:UploadFile03:Error_0004:1", Fault::Kind::Refusal, "UploadFile03", 500, 0, "Error_0004", 1},
+        {"delay:LoginSoft2:70000", Fault::Kind::Delay, "LoginSoft2", 500, 70000, "", -1},
+        {"status:/vlmav2/:503", Fault::Kind::HttpStatus, "/vlmav2/", 503, 0, "", -1},
+        {"wsdl404:shopimgser001", Fault::Kind::DescriptionNotFound, "shopimgser001", 500, 0, "", -1},
+        {"truncate::", Fault::Kind::TruncatedBody, "", 500, 0, "", -1},
+        {"html:/space/::2", Fault::Kind::HtmlErrorPage, "/space/", 500, 0, "", 2},
+        {"soapfault:GetDirInfo:服务器忙", Fault::Kind::SoapFault, "GetDirInfo", 500, 0, "服务器忙", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec);
+        QString error;
+        const auto f = ParseFaultOption(QString::fromUtf8(c.spec), &error);
+        ASSERT_TRUE(f) << error.toStdString();
+        EXPECT_EQ(f->kind, c.kind);
+        EXPECT_EQ(f->target, QString::fromUtf8(c.target));
+        EXPECT_EQ(f->status, c.status);
+        EXPECT_EQ(f->delayMs, c.delayMs);
+        EXPECT_EQ(f->answer, QString::fromUtf8(c.answer));
+        EXPECT_EQ(f->times, c.times);
+    }
+}
+
+TEST(HandOptionsTest, MalformedSpecsAreRefusedWithAReason)
+{
+    for (const char* spec : {"", "refuse", "slow:LoginSoft2", "delay:LoginSoft2:soon", "delay:x:-1",
+                             "status:/:99", "refuse:UploadFile03", "html:/space/:extra", "refuse:a:b:0",
+                             "refuse:a:b:c:d"}) {
+        SCOPED_TRACE(spec);
+        QString error;
+        EXPECT_FALSE(ParseFaultOption(QString::fromUtf8(spec), &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(HandOptionsTest, NoticeRowsAndTexts)
+{
+    QString error;
+    auto n = ParseNoticeOption("2", &error);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->row, 2);
+    EXPECT_TRUE(n->text.isEmpty());
+    n = ParseNoticeOption(QString::fromUtf8("4=维护通知=今晚"), &error);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->row, 4);
+    EXPECT_EQ(n->text, QString::fromUtf8("维护通知=今晚"));
+    for (const char* bad : {"", "5", "-1", "x=text", "=text"})
+        EXPECT_FALSE(ParseNoticeOption(QString::fromUtf8(bad), &error)) << bad;
+}
