@@ -10,8 +10,10 @@ function(velmora_library folder)
   add_library(velmora_${folder} STATIC ${srcs})
   target_include_directories(velmora_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(velmora_${folder} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_compile_definitions(velmora_${folder} PUBLIC QT_NO_KEYWORDS
-      VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The checkout's path is kept out of the libraries' flags (only Paths.cpp
+  # needs it), so that objects built in two checkouts are the same and a
+  # compiler cache can share them.
+  target_compile_definitions(velmora_${folder} PUBLIC QT_NO_KEYWORDS)
   if(ARG_DEPS)
     target_link_libraries(velmora_${folder} PUBLIC ${ARG_DEPS})
   endif()
@@ -28,6 +30,7 @@ function(velmora_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} velmora_testsupport GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   target_compile_definitions(${name} PRIVATE
+      VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VELMORA_TEST_DIR="${ARG_DIR}"
       VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

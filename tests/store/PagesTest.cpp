@@ -25,7 +25,7 @@ QString crLines(std::initializer_list<const char*> lines)
 // Golden pages live beside this file.
 QString goldenFile(const char* name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + QLatin1String(name);
+    return TEST_FILE("golden/") + QLatin1String(name);
 }
 
 QStringList entries(const QString& dir)
