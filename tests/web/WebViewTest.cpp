@@ -7,6 +7,10 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <QDateTime>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -16,6 +20,17 @@
 #include "platform/web/WebAddress.h"
 
 namespace {
+
+// A button whose clicks are counted, in a shown window.
+struct ClickTarget {
+    QPushButton button{"OK"};
+    int clicks = 0;
+    ClickTarget()
+    {
+        QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
+        button.show();
+    }
+};
 
 TEST(WebAddressTest, AddressesStayAndPathsBecomeFileUrls)
 {
@@ -84,7 +99,7 @@ TEST(EngineWebViewTest, LoadsServicePagesAsGbkAndKeepsTheNewWindowPolicy)
         view.navigate(QStringLiteral("http://home.velmora.localhost:%1/page.html").arg(port));
         view.engineView();  // made at once instead of at the first paint
         ASSERT_TRUE(done.wait(20000));
-        EXPECT_EQ(view.pageText().trimmed(), QStringLiteral("网店装修"));
+        EXPECT_EQ(view.pageText().value_or(QString()).trimmed(), QStringLiteral("网店装修"));
         ASSERT_FALSE(progress.isEmpty());
         EXPECT_EQ(progress.last()[0].toInt(), progress.last()[1].toInt());  // the end of loading
 
@@ -93,6 +108,136 @@ TEST(EngineWebViewTest, LoadsServicePagesAsGbkAndKeepsTheNewWindowPolicy)
         ASSERT_TRUE(windows.wait(10000));
         EXPECT_FALSE(windows.last()[1].toBool());
     }
+}
+
+
+// A page file in a temporary folder, loaded into `view`; false when it did not load.
+bool loadPage(EngineWebView& view, QTemporaryDir& dir, const QByteArray& html)
+{
+    const QString path = dir.filePath(QStringLiteral("page%1.html").arg(QDateTime::currentMSecsSinceEpoch()));
+    writeFileBytes(path, html);
+    QSignalSpy done(&view, &WebView::navigationComplete);
+    view.navigate(path);
+    view.engineView();
+    return done.wait(20000);
+}
+
+// Waits until `ready` holds, letting the program run; false after `ms`.
+template <class F>
+bool eventually(F ready, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!ready()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Selects the characters [from, to) of the text of the element with id "t".
+void select(EngineWebView& view, int from, int to)
+{
+    const auto selected = view.evaluate(QStringLiteral(
+        "(function () { var n = document.getElementById('t').firstChild, r = document.createRange();"
+        " r.setStart(n, %1); r.setEnd(n, %2); var s = getSelection(); s.removeAllRanges(); s.addRange(r);"
+        " return s.toString(); })()").arg(from).arg(to));
+    ASSERT_TRUE(selected.has_value());
+}
+
+TEST(EngineWebViewTest, EditingCommandsOnASelectionGiveTagMarkup)
+{
+    QTemporaryDir dir;
+    EngineWebView view(nullptr);
+    view.resize(400, 300);
+    view.show();
+    view.setDesignMode(true);
+    ASSERT_TRUE(loadPage(view, dir, "<html><body><p id=\"t\">hello world</p></body></html>"));
+    EXPECT_EQ(view.evaluate("document.designMode"), QVariant("on"));
+
+    const struct {
+        const char* command;
+        QVariant value;
+        const char* body;
+    } cases[] = {
+        {"Bold", {}, "<p id=\"t\">hello <b>world</b></p>"},
+        {"ForeColor", 255, "<p id=\"t\">hello <font color=\"#ff0000\">world</font></p>"},
+        {"FontName", QStringLiteral("黑体"), "<p id=\"t\">hello <font face=\"黑体\">world</font></p>"},
+        {"FontSize", 5, "<p id=\"t\">hello <font size=\"5\">world</font></p>"},
+        {"CreateLink", "http://www.velmora.localhost/a.html", "<p id=\"t\">hello <a href=\"http://www.velmora.localhost/a.html\">world</a></p>"},
+        {"InsertImage", "http://img.velmora.localhost/p.jpg", "<p id=\"t\">hello&nbsp;<img src=\"http://img.velmora.localhost/p.jpg\"></p>"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(view.setBodyHtml("<p id=\"t\">hello world</p>"));
+        select(view, 6, 11);
+        EXPECT_TRUE(view.execCommand(QString::fromLatin1(c.command), true, c.value)) << c.command;
+        EXPECT_EQ(view.bodyHtml().value_or("(no answer)").toStdString(), c.body) << c.command;
+    }
+
+    // Shift+Enter at the caret: a line break, not a new paragraph.
+    ASSERT_TRUE(view.setBodyHtml("<p id=\"t\">hello world</p>"));
+    select(view, 5, 5);
+    view.focusPage();
+    QWidget* input = view.engineView()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    QTest::keyClick(input, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(eventually([&] { return view.bodyHtml().value_or("").contains("<br>"); }))
+        << view.bodyHtml().value_or("").toStdString();
+    EXPECT_EQ(view.bodyHtml().value_or("").count("<p"), 1);
+
+    // Copy and paste from script.
+    ASSERT_TRUE(view.setBodyHtml("<p id=\"t\">hello world</p>"));
+    select(view, 0, 5);
+    EXPECT_TRUE(view.execCommand("Copy"));
+    select(view, 11, 11);
+    EXPECT_TRUE(view.execCommand("Paste"));
+    EXPECT_TRUE(eventually([&] { return view.bodyHtml().value_or("").contains("worldhello"); }))
+        << view.bodyHtml().value_or("").toStdString();
+
+    // The whole document, and design mode again after a refresh.
+    const auto doc = view.documentHtml();
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_TRUE(doc->startsWith("<html><head></head><body>")) << doc->toStdString();
+    QSignalSpy done(&view, &WebView::navigationComplete);
+    EXPECT_TRUE(view.execCommand("Refresh"));
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_EQ(view.evaluate("document.designMode"), QVariant("on"));
+    EXPECT_EQ(view.bodyHtml(), QString("<p id=\"t\">hello world</p>"));
+    view.execCommand("BrowseMode");
+    EXPECT_EQ(view.evaluate("document.designMode"), QVariant("off"));
+}
+
+TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)
+{
+    QTemporaryDir dir;
+    ClickTarget target;
+    auto view = std::make_unique<EngineWebView>(nullptr);
+    view->resize(300, 200);
+    ASSERT_TRUE(loadPage(*view, dir, "<html><body>busy page</body></html>"));
+    // Busy for 4 s, starting right after this script returns.
+    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 4000) {} }, 0); 1"));
+    QTest::qWait(100);
+
+    view->setReadTimeout(1000);
+    QTimer::singleShot(200, [&] { QTest::mouseClick(&target.button, Qt::LeftButton); });
+    EXPECT_EQ(view->pageText(), std::nullopt);
+    EXPECT_EQ(view->bodyHtml(), std::nullopt);
+    EXPECT_EQ(target.clicks, 0);
+
+    // The late answers arrive while this read waits, and are dropped.
+    view->setReadTimeout(15000);
+    EXPECT_EQ(view->pageText().value_or("(no answer)").trimmed(), QStringLiteral("busy page"));
+    QTest::qWait(50);
+    EXPECT_EQ(target.clicks, 0);
+
+    // A view that goes away while its page is busy.
+    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 1500) {} }, 0); 1"));
+    QTest::qWait(100);
+    view->setReadTimeout(300);
+    EXPECT_EQ(view->pageText(), std::nullopt);
+    view.reset();
+    QTest::qWait(2000);
 }
 
 }  // namespace

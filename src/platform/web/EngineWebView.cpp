@@ -1,14 +1,21 @@
 #include "platform/web/EngineWebView.h"
 
-#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/web/EditCommand.h"
+#include "platform/web/FilterEffects.h"
+#include "platform/web/PageRead.h"
 #include "platform/web/WebAddress.h"
 
 // The page of one view: silent mode swallows the page's dialog boxes, and the
@@ -51,21 +58,45 @@ private:
 };
 
 namespace {
+
 QWebEngineProfile* sharedProfile()
 {
     static QWebEngineProfile* profile = [] {
         QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
-        p->settings()->setDefaultTextEncoding(QString::fromLatin1(WebAddress::kDefaultEncoding));
+        QWebEngineSettings* s = p->settings();
+        s->setDefaultTextEncoding(QString::fromLatin1(WebAddress::kDefaultEncoding));
+        // The editors' "Copy" and "Paste" commands come from script.
+        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+        s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+
+        QWebEngineScript effects;
+        effects.setName(QString::fromLatin1(FilterEffects::kScriptName));
+        effects.setSourceCode(FilterEffects::script());
+        effects.setInjectionPoint(QWebEngineScript::DocumentReady);
+        effects.setWorldId(QWebEngineScript::MainWorld);
+        effects.setRunsOnSubFrames(true);
+        p->scripts()->insert(effects);
         return p;
     }();
     return profile;
 }
+
+// `value` as a script literal: text, a number, true or false ("" for none).
+QString literal(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("''");
+    // Inside an array, so that any text becomes one valid literal.
+    const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
 }  // namespace
 
 EngineWebView::EngineWebView(QWidget* parent) : WebView(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
 }
 
 void EngineWebView::paintEvent(QPaintEvent* event)
@@ -95,6 +126,10 @@ void EngineWebView::createView()
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { Q_EMIT progressChanged(0, 100); });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int p) { Q_EMIT progressChanged(p, 100); });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
+        // Queued before the signal, so whatever its receivers ask the page
+        // finds the document editable already.
+        if (designMode())
+            sendDesignMode();
         Q_EMIT progressChanged(100, 100);
         Q_EMIT navigationComplete(m_page->url().toString());
     });
@@ -120,21 +155,86 @@ void EngineWebView::refresh()
         createView();
 }
 
-QString EngineWebView::pageText()
+void EngineWebView::applyDesignMode()
+{
+    if (m_page)
+        sendDesignMode();
+}
+
+void EngineWebView::sendDesignMode()
+{
+    // With styleWithCSS off the engine writes formatting as tags (<b>,
+    // <font color face>), as the pages and their editors expect.
+    m_page->runJavaScript(designMode() ? QStringLiteral("document.designMode = 'on';"
+                                                       "document.execCommand('styleWithCSS', false, false);")
+                                       : QStringLiteral("document.designMode = 'off';"),
+                          QWebEngineScript::ApplicationWorld);
+}
+
+std::optional<QVariant> EngineWebView::evaluate(const QString& script)
 {
     createView();
-    QString text;
-    QEventLoop loop;
-    QPointer<EngineWebView> guard(this);
-    bool done = false;
-    m_page->toPlainText([&](const QString& t) {
-        text = t;
-        done = true;
-        loop.quit();
-    });
-    if (!done) {
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return guard ? text : QString();
+    QPointer<QWebEnginePage> page(m_page);
+    auto result = PageRead::wait(
+        [&](PageRead::Deliver deliver) {
+            m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                  [deliver](const QVariant& v) { deliver(v); });
+        },
+        readTimeout());
+    // The view may have gone while the read waited.
+    if (!page)
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QString> EngineWebView::pageText()
+{
+    createView();
+    QPointer<QWebEnginePage> page(m_page);
+    auto result = PageRead::wait(
+        [&](PageRead::Deliver deliver) {
+            m_page->toPlainText([deliver](const QString& text) { deliver(text); });
+        },
+        readTimeout());
+    if (!page || !result)
+        return std::nullopt;
+    return result->toString();
+}
+
+std::optional<QString> EngineWebView::bodyHtml()
+{
+    const auto v = evaluate(QStringLiteral("document.body ? document.body.innerHTML : ''"));
+    if (!v)
+        return std::nullopt;
+    return v->toString();
+}
+
+std::optional<QString> EngineWebView::documentHtml()
+{
+    const auto v = evaluate(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"));
+    if (!v)
+        return std::nullopt;
+    return v->toString();
+}
+
+bool EngineWebView::setBodyHtml(const QString& html)
+{
+    const auto v = evaluate(QStringLiteral("(function (h) { if (!document.body) return false;"
+                                           " document.body.innerHTML = h; return true; })(%1)")
+                                .arg(literal(html)));
+    return v && v->toBool();
+}
+
+bool EngineWebView::runCommand(const EditCommand& command)
+{
+    const auto v = evaluate(QStringLiteral("document.execCommand(%1, %2, %3)")
+                                .arg(literal(command.name), QStringLiteral("false"), literal(command.value)));
+    return v && v->toBool();
+}
+
+void EngineWebView::focusPage()
+{
+    createView();
+    m_view->setFocus(Qt::OtherFocusReason);
+    m_page->runJavaScript(QStringLiteral("window.focus();"), QWebEngineScript::ApplicationWorld);
 }

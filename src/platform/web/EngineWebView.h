@@ -14,16 +14,26 @@ public:
 
     void navigate(const QString& target) override;
     void refresh() override;
-    QString pageText() override;
+    std::optional<QString> pageText() override;
+    std::optional<QString> bodyHtml() override;
+    std::optional<QString> documentHtml() override;
+    bool setBodyHtml(const QString& html) override;
+    std::optional<QVariant> evaluate(const QString& script) override;
+    void focusPage() override;
 
     // Makes the engine view now (tests and callers that need the page at once).
     QWebEngineView* engineView();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool runCommand(const EditCommand& command) override;
+    void applyDesignMode() override;
 
 private:
     void createView();
+    // Sets the document's editing state from designMode(); queued before
+    // anything else the page is asked afterwards.
+    void sendDesignMode();
 
     QWebEngineView* m_view = nullptr;
     EnginePage* m_page = nullptr;

@@ -15,6 +15,52 @@ void HeadlessWebView::refresh()
         ++m_refreshes;
 }
 
+std::optional<QString> HeadlessWebView::pageText()
+{
+    if (m_unresponsive)
+        return std::nullopt;
+    return m_text;
+}
+
+std::optional<QString> HeadlessWebView::bodyHtml()
+{
+    if (m_unresponsive)
+        return std::nullopt;
+    return m_body;
+}
+
+std::optional<QString> HeadlessWebView::documentHtml()
+{
+    if (m_unresponsive)
+        return std::nullopt;
+    if (m_document)
+        return *m_document;
+    return QStringLiteral("<html><head></head><body>") + m_body + QStringLiteral("</body></html>");
+}
+
+bool HeadlessWebView::setBodyHtml(const QString& html)
+{
+    if (m_unresponsive)
+        return false;
+    m_body = html;
+    m_document.reset();
+    return true;
+}
+
+std::optional<QVariant> HeadlessWebView::evaluate(const QString& script)
+{
+    m_scripts << script;
+    if (m_unresponsive)
+        return std::nullopt;
+    return m_scriptResult;
+}
+
+bool HeadlessWebView::runCommand(const EditCommand& command)
+{
+    m_commands << command;
+    return !m_unresponsive && m_commandResult;
+}
+
 bool HeadlessWebView::simulateNewWindow(const QString& url)
 {
     const bool opened = newWindowPolicy() == NewWindowPolicy::Allow;

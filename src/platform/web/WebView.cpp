@@ -1,5 +1,9 @@
 #include "platform/web/WebView.h"
 
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include "platform/web/EditCommand.h"
 #include "platform/web/HeadlessWebView.h"
 #ifdef VELMORA_HAVE_WEBENGINE
 #include "platform/web/EngineWebView.h"
@@ -18,6 +22,8 @@ WebView::Backend defaultBackend()
 WebView::Backend g_backend = defaultBackend();
 }  // namespace
 
+WebView::WebView(QWidget* parent) : QWidget(parent) {}
+
 void WebView::setBackend(Backend backend) { g_backend = backend; }
 WebView::Backend WebView::backend() { return g_backend; }
 
@@ -32,4 +38,42 @@ WebView* WebView::create(QWidget* parent, const QString& name)
         view = new HeadlessWebView(parent);
     view->setObjectName(name);
     return view;
+}
+
+QRect WebView::pageRect() const
+{
+    return rect().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+}
+
+void WebView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The old control's sunken 3D edge: two lines dark above and left, two
+    // light below and right.
+    qDrawWinPanel(&painter, rect(), palette(), true);
+}
+
+void WebView::setDesignMode(bool on)
+{
+    m_designMode = on;
+    applyDesignMode();
+}
+
+bool WebView::execCommand(const QString& name, bool showUI, const QVariant& value)
+{
+    const EditCommand command = EditCommand::make(name, showUI, value);
+    switch (command.kind) {
+    case EditCommand::Kind::Refresh:
+        refresh();
+        return true;
+    case EditCommand::Kind::DesignOn:
+        setDesignMode(true);
+        return true;
+    case EditCommand::Kind::DesignOff:
+        setDesignMode(false);
+        return true;
+    case EditCommand::Kind::Document:
+        break;
+    }
+    return runCommand(command);
 }

@@ -1,20 +1,40 @@
 #pragma once
 // The web view the windows embed: navigate to an address or a local page,
 // refresh, silent mode (no dialog boxes of the page), loading progress,
-// navigation complete, the policy for pages that ask for a new window, and the
-// page's text. WebView::create() gives the Qt WebEngine view in the program
-// and a headless double (HeadlessWebView) in tests.
+// navigation complete, the policy for pages that ask for a new window, the
+// page's text and markup, and editing the document in design mode.
+// WebView::create() gives the Qt WebEngine view in the program and a headless
+// double (HeadlessWebView) in tests.
+//
+// Like the old browser control, the view draws a 2-pixel sunken frame inside
+// its own geometry and shows the page inside that frame. Windows place their
+// views at -30, -30 twips, which hides the frame's top and left edges and puts
+// the page's pixel (x, y) at (15x, 15y) twips of the container.
 //
 // The engine view is made only when its widget is first painted, so a window
 // opens at once and the browser engine starts after it is on the screen.
+//
+// Reads of the page (text, markup, script results) wait for the engine's
+// answer while the member's input is held off; a read that gets no answer in
+// time gives nothing (std::nullopt), which is not the same as an empty page.
 #include <QString>
+#include <QVariant>
 #include <QWidget>
+
+#include <optional>
+
+struct EditCommand;
 
 class WebView : public QWidget {
     Q_OBJECT
 public:
     enum class NewWindowPolicy { Allow, Cancel };
     enum class Backend { Engine, Headless };
+
+    // The width of the sunken frame, in pixels, on every side.
+    static constexpr int kFrameWidth = 2;
+    // How long a read waits for the page by default, in milliseconds.
+    static constexpr int kDefaultReadTimeout = 5000;
 
     // A view named `name` (its objectName) inside `parent`.
     static WebView* create(QWidget* parent, const QString& name);
@@ -27,8 +47,37 @@ public:
     virtual void navigate(const QString& target) = 0;
     // The page's own refresh command; nothing happens before the first page.
     virtual void refresh() = 0;
-    // The text of the current page ("" when there is none yet).
-    virtual QString pageText() = 0;
+
+    // The text of the current page ("" when there is none yet); nothing when
+    // the page did not answer in time.
+    virtual std::optional<QString> pageText() = 0;
+    // The markup inside the document's body, and the whole document's markup
+    // (the root element's outer markup) as the engine serialises it.
+    virtual std::optional<QString> bodyHtml() = 0;
+    virtual std::optional<QString> documentHtml() = 0;
+    // Replaces the body's markup; false when the page did not take it in time.
+    virtual bool setBodyHtml(const QString& html) = 0;
+    // Runs `script` in the page and gives its result.
+    virtual std::optional<QVariant> evaluate(const QString& script) = 0;
+    // Gives the keyboard focus to the page.
+    virtual void focusPage() = 0;
+
+    // Design mode: the whole document can be edited. It stays on across
+    // loads and refreshes until it is switched off.
+    void setDesignMode(bool on);
+    bool designMode() const { return m_designMode; }
+
+    // The document's editing command `name` (matched without regard to case)
+    // with its user-interface flag and value; false when the document
+    // refused it or did not answer. "Refresh" reloads the page, "EditMode"
+    // and "BrowseMode" switch design mode; a colour for "ForeColor" or
+    // "BackColor" may be the runtime's colour number. The engine shows no
+    // dialog boxes for commands: "CreateLink" links to its value.
+    bool execCommand(const QString& name, bool showUI = false, const QVariant& value = QVariant());
+
+    // How long reads wait for the page (kDefaultReadTimeout unless set).
+    void setReadTimeout(int ms) { m_readTimeout = ms; }
+    int readTimeout() const { return m_readTimeout; }
 
     void setSilent(bool on) { m_silent = on; }
     bool silent() const { return m_silent; }
@@ -36,6 +85,9 @@ public:
     NewWindowPolicy newWindowPolicy() const { return m_policy; }
     // The address last navigated to ("" before the first navigation).
     QString location() const { return m_location; }
+
+    // Where the page is shown inside the view (inside the frame).
+    QRect pageRect() const;
 
 Q_SIGNALS:
     // Loading progress as Progress and ProgressMax; the end of loading comes
@@ -46,11 +98,19 @@ Q_SIGNALS:
     void newWindowRequested(const QString& url, bool opened);
 
 protected:
-    explicit WebView(QWidget* parent) : QWidget(parent) {}
+    explicit WebView(QWidget* parent);
     void setLocation(const QString& url) { m_location = url; }
+    void paintEvent(QPaintEvent* event) override;
+
+    // A command for the document itself (not Refresh or a mode switch).
+    virtual bool runCommand(const EditCommand& command) = 0;
+    // Design mode was switched; the current document follows it.
+    virtual void applyDesignMode() = 0;
 
 private:
     bool m_silent = false;
+    bool m_designMode = false;
+    int m_readTimeout = kDefaultReadTimeout;
     NewWindowPolicy m_policy = NewWindowPolicy::Allow;
     QString m_location;
 };
