@@ -7,20 +7,10 @@
 
 #include "platform/web/EditCommand.h"
 #include "platform/web/HeadlessWebView.h"
+#include "ClickTarget.h"
 #include "platform/web/PageRead.h"
 
 namespace {
-
-// A button whose clicks are counted, in a shown window.
-struct ClickTarget {
-    QPushButton button{"OK"};
-    int clicks = 0;
-    ClickTarget()
-    {
-        QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
-        button.show();
-    }
-};
 
 TEST(EditCommandTest, ColourNumbersBecomeHexTextAndOtherValuesStay)
 {

@@ -17,20 +17,10 @@
 #include "TestSupport.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/HeadlessWebView.h"
+#include "ClickTarget.h"
 #include "platform/web/WebAddress.h"
 
 namespace {
-
-// A button whose clicks are counted, in a shown window.
-struct ClickTarget {
-    QPushButton button{"OK"};
-    int clicks = 0;
-    ClickTarget()
-    {
-        QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
-        button.show();
-    }
-};
 
 TEST(WebAddressTest, AddressesStayAndPathsBecomeFileUrls)
 {
@@ -215,8 +205,8 @@ TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)
     auto view = std::make_unique<EngineWebView>(nullptr);
     view->resize(300, 200);
     ASSERT_TRUE(loadPage(*view, dir, "<html><body>busy page</body></html>"));
-    // Busy for 4 s, starting right after this script returns.
-    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 4000) {} }, 0); 1"));
+    // Busy for 3 s, starting right after this script returns.
+    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 3000) {} }, 0); 1"));
     QTest::qWait(100);
 
     view->setReadTimeout(1000);
@@ -232,12 +222,104 @@ TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)
     EXPECT_EQ(target.clicks, 0);
 
     // A view that goes away while its page is busy.
-    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 1500) {} }, 0); 1"));
+    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 1000) {} }, 0); 1"));
     QTest::qWait(100);
     view->setReadTimeout(300);
     EXPECT_EQ(view->pageText(), std::nullopt);
     view.reset();
-    QTest::qWait(2000);
+    QTest::qWait(1200);
+}
+
+
+// Counts the pixels of `img` that are clearly red.
+int redPixels(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            n += qRed(p) > 200 && qGreen(p) < 90 && qBlue(p) < 90;
+        }
+    return n;
+}
+
+TEST(EngineWebViewTest, PagePixelsLandAtFifteenTwipsEachAndFilterEffectsShow)
+{
+    QTemporaryDir dir;
+    QWidget container;
+    container.resize(320, 220);
+    auto* view = new EngineWebView(&container);
+    view->setGeometry(-30 / 15, -30 / 15, 324, 224);  // -30, -30 twips, as the windows place it
+    container.show();
+
+    // A red pixel in the page's corner.
+    ASSERT_TRUE(loadPage(*view, dir,
+                         "<html><body style=\"margin:0;background:#ffffff\">"
+                         "<div style=\"position:absolute;left:0;top:0;width:1px;height:1px;background:#ff0000\"></div>"
+                         "</body></html>"));
+    auto pixel = [&](int x, int y) { return container.grab().toImage().pixel(x, y); };
+    ASSERT_TRUE(eventually([&] { return pixel(0, 0) == qRgb(255, 0, 0); }))
+        << std::hex << pixel(0, 0) << " " << pixel(2, 2);
+    EXPECT_EQ(pixel(1, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(pixel(0, 1), qRgb(255, 255, 255));
+    // The view's own frame: its corner is not the page.
+    const QImage own = view->grab().toImage();
+    EXPECT_NE(own.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(own.pixel(2, 2), qRgb(255, 0, 0));
+
+    // White text on white: only an effect makes any red.
+    const QByteArray page =
+        "<html><head><meta charset=\"utf-8\"></head><body style=\"margin:0;background:#ffffff\">"
+        "<SPAN id=\"g\" style=\"DISPLAY: inline-block; FILTER: glow(color=#FF0000,strength=3); COLOR:#FFFFFF; "
+        "LINE-HEIGHT: 1.3em; FONT-SIZE: 30px; FONT-FAMILY: 宋体\">ABC</SPAN>"
+        "<DIV id=\"s\" style=\"FONT-SIZE: 30px; FILTER: shadow(color=#FF0000); WIDTH: 100%; COLOR: #FFFFFF; "
+        "LINE-HEIGHT: 150%; FONT-FAMILY: 宋体\">DEF</DIV>"
+        "<div id=\"d\" style=\"filter: Shadow(Color=#0000FF, Direction=90, Strength=2)\">x</div>"
+        "<div id=\"a\" style=\"FILTER: alpha (opacity=50,style=0)\">x</div>"
+        "<div id=\"x\" style=\"FILTER: glow(color=#FF0000}body{display:none,strength=3)\">x</div>"
+        "<div id=\"p\" style=\"COLOR: #FFFFFF\">plain</div>"
+        "</body></html>";
+    ASSERT_TRUE(loadPage(*view, dir, page));
+
+    const struct {
+        const char* id;
+        const char* shadow;  // contained in the computed text shadow
+    } cases[] = {
+        {"g", "rgb(255, 0, 0) 3px 0px 0px"},    // a ring around the letters
+        {"g", "rgb(255, 0, 0) -3px 0px 0px"},
+        {"s", "rgb(255, 0, 0) -1px 1px 0px"},   // down and to the left by default
+        {"d", "rgb(0, 0, 255) 2px 0px 0px"},    // to the right, as far as the strength
+        {"a", "none"},
+        {"x", "none"},                           // a colour that is no colour adds nothing
+        {"p", "none"},
+    };
+    for (const auto& c : cases) {
+        const QString shadow =
+            view->evaluate(QStringLiteral("getComputedStyle(document.getElementById('%1')).textShadow").arg(c.id))
+                .value_or(QVariant())
+                .toString();
+        EXPECT_TRUE(shadow.contains(QLatin1String(c.shadow))) << c.id << ": " << shadow.toStdString();
+    }
+    EXPECT_EQ(view->evaluate("getComputedStyle(document.body).display"), QVariant("block"));
+
+    // The glow shows in a capture; the markup read back is as written.
+    EXPECT_TRUE(eventually([&] { return redPixels(container.grab().toImage()) > 50; }));
+    const QString markup = view->documentHtml().value_or(QString());
+    EXPECT_TRUE(markup.contains(QStringLiteral(
+        "style=\"DISPLAY: inline-block; FILTER: glow(color=#FF0000,strength=3); COLOR:#FFFFFF; "
+        "LINE-HEIGHT: 1.3em; FONT-SIZE: 30px; FONT-FAMILY: 宋体\"")))
+        << markup.toStdString();
+    EXPECT_FALSE(markup.contains(QLatin1String("text-shadow")));
+
+    // Markup put in later gets its effect too.
+    ASSERT_TRUE(view->setBodyHtml(QStringLiteral(
+        "<span id=\"n\" style=\"FILTER: glow(color=#00CCCC,strength=3); COLOR:#FFFFFF\">new</span>")));
+    EXPECT_TRUE(eventually([&] {
+        return view->evaluate("getComputedStyle(document.getElementById('n')).textShadow")
+            .value_or(QVariant())
+            .toString()
+            .contains(QLatin1String("rgb(0, 204, 204)"));
+    }));
 }
 
 }  // namespace
