@@ -196,6 +196,9 @@ TEST(EngineWebViewTest, EditingCommandsOnASelectionGiveTagMarkup)
     EXPECT_EQ(view.bodyHtml(), QString("<p id=\"t\">hello world</p>"));
     view.execCommand("BrowseMode");
     EXPECT_EQ(view.evaluate("document.designMode"), QVariant("off"));
+    // A page that is not being edited has no access to the clipboard.
+    select(view, 0, 5);
+    EXPECT_FALSE(view.execCommand("Copy"));
 }
 
 TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)

@@ -65,9 +65,6 @@ QWebEngineProfile* sharedProfile()
         QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
         QWebEngineSettings* s = p->settings();
         s->setDefaultTextEncoding(QString::fromLatin1(WebAddress::kDefaultEncoding));
-        // The editors' "Copy" and "Paste" commands come from script.
-        s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-        s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
 
         QWebEngineScript effects;
         effects.setName(QString::fromLatin1(FilterEffects::kScriptName));
@@ -163,6 +160,11 @@ void EngineWebView::applyDesignMode()
 
 void EngineWebView::sendDesignMode()
 {
+    // The editors' "Copy" and "Paste" come from script; only a document the
+    // member edits may use the clipboard, so no other page can read it.
+    QWebEngineSettings* s = m_page->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, designMode());
+    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, designMode());
     // With styleWithCSS off the engine writes formatting as tags (<b>,
     // <font color face>), as the pages and their editors expect.
     m_page->runJavaScript(designMode() ? QStringLiteral("document.designMode = 'on';"
