@@ -57,7 +57,9 @@ public:
     virtual std::optional<QString> documentHtml() = 0;
     // Replaces the body's markup; false when the page did not take it in time.
     virtual bool setBodyHtml(const QString& html) = 0;
-    // Runs `script` in the page and gives its result.
+    // Runs `script` in the page and gives its result. The script sees the
+    // document but not the page's own script variables, so a page cannot
+    // change what the program reads or does.
     virtual std::optional<QVariant> evaluate(const QString& script) = 0;
     // Gives the keyboard focus to the page.
     virtual void focusPage() = 0;
