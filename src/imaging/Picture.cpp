@@ -69,6 +69,45 @@ bool jpegHasItsEnd(const uchar* p, qint64 n)
     return false;
 }
 
+// Qt reads the first frame of a GIF and fills what a file cut short lacks
+// with the background. The frame is whole when its chain of data sub-blocks
+// reaches its terminator; the blocks before it (extensions) are passed over by
+// their lengths. Layouts this walk does not know are left to the reader.
+bool gifHasItsFirstFrame(const uchar* p, qint64 n)
+{
+    if (n < 13)
+        return true;
+    auto colourTable = [](uchar flags) { return flags & 0x80 ? 3 * (qint64(1) << ((flags & 7) + 1)) : 0; };
+    // Past a chain of sub-blocks; -1 when the file ends inside it.
+    auto pastSubBlocks = [&](qint64 i) -> qint64 {
+        while (i < n) {
+            const uchar size = p[i++];
+            if (size == 0)
+                return i;
+            i += size;
+        }
+        return -1;
+    };
+    qint64 i = 13 + colourTable(p[10]);
+    while (i < n) {
+        switch (p[i]) {
+        case 0x21:  // extension: introducer, label, sub-blocks
+            i = pastSubBlocks(i + 2);
+            if (i < 0)
+                return false;
+            break;
+        case 0x2C:  // image descriptor, its colour table, the code size, the data
+            if (i + 10 > n)
+                return false;
+            i += 10 + colourTable(p[i + 9]) + 1;
+            return pastSubBlocks(i) >= 0;
+        default:  // the trailer before any frame, or what this walk does not know
+            return true;
+        }
+    }
+    return false;
+}
+
 // What a BMP header says of the pixels that follow it.
 struct BmpHeader {
     bool known = false;  // a header this code reads (core or info and later)
@@ -161,10 +200,11 @@ QImage LoadPicture(const QString& path, QString* error)
 
     const bool jpeg = format == "jpeg" || format == "jpg";
     const bool bmp = format == "bmp";
+    const bool gif = format == "gif";
     QFile file(path);
     const uchar* bytes = nullptr;
     qint64 n = 0;
-    if (jpeg || bmp) {
+    if (jpeg || bmp || gif) {
         // Mapped, not read: only the pages looked at are loaded.
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
@@ -183,7 +223,7 @@ QImage LoadPicture(const QString& path, QString* error)
     if (size.isValid() && !DibPicture::SizeFits(size.width(), size.height(), 32))
         return fail(QStringLiteral("%1: picture too large: %2 x %3 pixels").arg(path).arg(size.width()).arg(size.height()));
 
-    if ((jpeg && !jpegHasItsEnd(bytes, n)) || (bmp && !bmpHasItsRows(bmpHead, n)))
+    if ((jpeg && !jpegHasItsEnd(bytes, n)) || (bmp && !bmpHasItsRows(bmpHead, n)) || (gif && !gifHasItsFirstFrame(bytes, n)))
         return fail(QStringLiteral("%1: damaged picture: the file ends before its last pixels").arg(path));
     if (bytes)
         file.unmap(const_cast<uchar*>(bytes));

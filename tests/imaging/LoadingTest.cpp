@@ -203,6 +203,10 @@ TEST_F(Loading, FilesCutShortAreDamagedAndWholeOnesLoad)
         {"progressive-half.jpg", progressive.left(progressive.size() / 2), false},
         // a cut file whose thumbnail holds an end marker is still cut
         {"thumbnail-half.jpg", withThumbnailEnd(baseline).left(baseline.size() / 2), false},
+        {"frame.gif", makeGif(), true},
+        {"frame-without-trailer.gif", makeGif().chopped(1), true},
+        {"frame-half.gif", makeGif().left(makeGif().size() / 2), false},
+        {"frame-without-terminator.gif", makeGif().chopped(2), false},
         {"rows.bmp", bmp, true},
         {"rows-half.bmp", bmp.left(bmp.size() / 2), false},
         {"rows-short-by-one.bmp", ownBmp.chopped(1), false},
