@@ -37,6 +37,15 @@ int DibPicture::BytesPerScanLine() const
     return stride <= std::numeric_limits<int32_t>::max() ? int(stride) : 0;
 }
 
+bool DibPicture::SizeFits(int64_t width, int64_t height, int bitCount)
+{
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (width <= 0 || height <= 0 || width > kMax || height > kMax || bitCount <= 0)
+        return false;
+    const int64_t stride = strideFor(width, bitCount);
+    return stride <= kMax && height <= kMax / stride;
+}
+
 bool DibPicture::Create(int lWidth, int lHeight)
 {
     ClearUp();
@@ -52,13 +61,11 @@ bool DibPicture::CreateDIB(int lWidth, int lHeight)
     m_header.biPlanes = 1;
     m_header.biBitCount = uint16_t(m_bitCount);
     m_header.biCompression = 0;
-    if (lWidth <= 0 || lHeight <= 0)
-        return false;
     // A size the 32-bit header cannot describe is refused, not wrapped.
+    if (!SizeFits(lWidth, lHeight, m_bitCount))
+        return false;
     const int64_t stride = strideFor(lWidth, m_bitCount);
     const int64_t bytes = stride * lHeight;
-    if (stride > std::numeric_limits<int32_t>::max() || bytes > std::numeric_limits<int32_t>::max())
-        return false;
     m_header.biSizeImage = uint32_t(bytes);
     m_bits = allocate(size_t(bytes));
     if (!m_bits)

@@ -32,6 +32,11 @@ public:
     DibPicture& operator=(DibPicture&& other) noexcept;
     ~DibPicture() = default;
 
+    // True when a picture of that size and bit count can be held: both sides
+    // above 0 and its bytes, rows padded to 4, within 32 bits, as the header
+    // counts them.
+    static bool SizeFits(int64_t width, int64_t height, int bitCount);
+
     // Releases the old picture and makes an empty (black) one of the size.
     // False, leaving the object empty, for a size of 0 or less, a size whose
     // bytes do not fit in 32 bits, or when memory runs out.

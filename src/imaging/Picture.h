@@ -12,8 +12,10 @@ class cDIBSection;
 QImage CreateBitmapPicture(const QImage& bitmap);
 
 // Reads a BMP, GIF (first frame), JPEG or PNG file, whatever its name says.
-// A missing file, an icon, any other format or a damaged file gives a null
-// image and the reason in `error`.
+// A missing file, an icon, any other format, a damaged file (a JPEG or BMP
+// cut short included) or a picture larger than the picture classes hold gives
+// a null image and the reason in `error`; the size is checked from the header
+// before any pixel memory is taken.
 QImage LoadPicture(const QString& path, QString* error = nullptr);
 
 // Writes the picture as a 24-bit BMP file (rows bottom-up, padded to 4 bytes),

@@ -179,7 +179,13 @@ struct Stretch {
 
 void halftone(const Stretch& st)
 {
-    auto [dst, x, y, w, h, src, sx, sy, sw, sh, c0, c1, r0, r1] = st;
+    // Plain names rather than a structured binding: the row filter below
+    // captures some of them, which clang accepts for bindings only from 16 on.
+    PixelDC* const dst = st.dst;
+    const PixelDC& src = st.src;
+    const int x = st.x, y = st.y, w = st.w, h = st.h;
+    const int sx = st.sx, sy = st.sy, sw = st.sw, sh = st.sh;
+    const int c0 = st.c0, c1 = st.c1, r0 = st.r0, r1 = st.r1;
     const Taps across = areaTaps(w, sx, sw, src.width());
     const Taps down = areaTaps(h, sy, sh, src.height());
     const int cols = c1 - c0;

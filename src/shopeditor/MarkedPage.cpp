@@ -106,8 +106,10 @@ bool MarkedPage::isIntact(Span span) const
     // ends of a span are marks until then.
     if (m_pieces[span.first].kind != Kind::StartMark || m_pieces[span.last].kind != Kind::EndMark)
         return false;
+    // With both ends still marks, whatever an earlier step replaced inside lies
+    // wholly within the span.
     for (qsizetype i = span.first + 1; i < span.last; ++i)
-        if (m_pieces[i].kind == Kind::Gone)
+        if (m_pieces[i].replacedIn == m_step)
             return false;
     return true;
 }
@@ -119,10 +121,12 @@ void MarkedPage::replace(Span span, const QString& code)
     Piece& head = m_pieces[span.first];
     head.kind = Kind::Code;
     head.code = code;
+    head.replacedIn = m_step;
     for (qsizetype i = span.first + 1; i <= span.last; ++i) {
         m_pieces[i].kind = Kind::Gone;
         m_pieces[i].code.clear();
         m_pieces[i].before.clear();
+        m_pieces[i].replacedIn = m_step;
     }
 }
 

@@ -7,7 +7,13 @@
 // length of the page, and marks that a member typed into a text or tip never
 // count as marks of the page. A region runs from the first start mark of its
 // name still on the page through the first end mark still on the page; a
-// replaced region takes the marks inside it along.
+// replaced region takes the marks inside it along, and with them any code
+// that an earlier step put there.
+//
+// Replacements come in steps. Within one step every region is found against
+// the page as the step began, so a region that holds a piece already replaced
+// in the same step is no longer what was found and is left alone; code from an
+// earlier step is simply part of the page a later step works on.
 #include <QString>
 #include <QStringView>
 
@@ -27,7 +33,11 @@ public:
     // The region of that name; invalid when either mark is missing or the first
     // end mark stands before the first start mark.
     Span region(QStringView name) const;
-    // True while no piece of the span has been replaced since it was found.
+    // Starts the next step: what is replaced from now on may take in code
+    // replaced before.
+    void beginStep() { ++m_step; }
+    // True while both marks of the span are on the page and no piece of it has
+    // been replaced in the current step.
     bool isIntact(Span span) const;
     // The span (marks included) gives way to the code.
     void replace(Span span, const QString& code);
@@ -46,6 +56,7 @@ private:
         qsizetype size = 0;
         QString code;        // Code: the generated text
         QString before;      // inserted right before the piece
+        int replacedIn = -1; // the step that turned it into code or took it away
     };
     struct MarkRef {
         QStringView name;
@@ -64,4 +75,5 @@ private:
     QString m_text;
     std::vector<Piece> m_pieces;
     std::vector<MarkRef> m_marks;  // sorted by name and kind, then place on the page
+    int m_step = 0;
 };

@@ -17,14 +17,17 @@
 
 namespace {
 
+// One step of its own: it may take in code that an earlier step put inside it.
 void replaceRegion(MarkedPage& page, const QString& name, const std::optional<QString>& code)
 {
+    page.beginStep();
     if (code)
         page.replace(page.region(name), *code);
 }
 
-// One kind of numbered region: every slot's region is found against the page as
-// the step finds it, and only then are they replaced, in slot order.
+// One kind of numbered region, in one step: every slot's region is found
+// against the page as the step finds it, and only then are they replaced, in
+// slot order.
 void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const std::function<qint64(qint64)>& firstField,
                   const std::function<QString(qint64)>& name,
                   const std::function<std::optional<QString>(const TemplateRecord&, qint64)>& code)
@@ -33,6 +36,7 @@ void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const
         MarkedPage::Span span;
         QString code;
     };
+    page.beginStep();
     std::vector<Pending> pending;
     // A slot whose fields lie beyond the record has nothing to show.
     for (qint64 i = 0; i < slots && firstField(i) < r.fieldCount(); ++i) {
@@ -52,8 +56,14 @@ GeneratedPage GeneratePage(const TemplateRecord& r)
 {
     GeneratedPage out;
     MarkedPage page(r.pageText());
-    replaceRegion(page, Region::Im, ImCode(r));
-    replaceRegion(page, Region::Hot, HotCode(r));
+    QString damage;
+    replaceRegion(page, Region::Im, ImCode(r, &damage));
+    if (!damage.isEmpty())
+        out.damage << damage;
+    damage.clear();
+    replaceRegion(page, Region::Hot, HotCode(r, &damage));
+    if (!damage.isEmpty())
+        out.damage << damage;
 
     const ElementCounts c = r.counts();
     replaceSlots(page, r, c.pictures, [&](qint64 i) { return r.pictureBlock(i); }, Region::picture, PictureSlotCode);
@@ -61,6 +71,7 @@ GeneratedPage GeneratePage(const TemplateRecord& r)
     replaceSlots(page, r, c.marquees, [&](qint64 k) { return r.marqueeBlock(k); }, Region::marquee, MarqueeCode);
     replaceSlots(page, r, c.links, [&](qint64 l) { return r.linkField(l); }, Region::link, LinkCode);
 
+    page.beginStep();
     if (const std::optional<QString> tag = MusicTag(r)) {
         out.musicOn = true;
         const MarkedPage::Span music = page.region(Region::Music);
@@ -124,5 +135,6 @@ PageBuildResult BuildPageHtml(qsizetype row)
     result.pageWritten = WriteWorkingPage(page.workingPage);
     result.code = page.code;
     result.muteVisible = page.musicOn;
+    result.damage = page.damage;
     return result;
 }

@@ -4,6 +4,7 @@
 // the part between the Body marks becomes the code the member copies. The
 // template itself is never changed, so every build starts again from its marks.
 #include <QString>
+#include <QStringList>
 
 #include "shopeditor/TemplateRecord.h"
 
@@ -11,6 +12,9 @@ struct GeneratedPage {
     QString workingPage;  // the page of mbview.html: widget regions built, marks removed
     QString code;         // the Body part with the item regions built, marks removed
     bool musicOn = false; // the template plays background music (the mute button shows)
+    // Regions kept as the template has them because its numbers are damaged,
+    // each with the reason; empty for a sound template.
+    QStringList damage;
 };
 
 // The whole pass on one record, without touching any file.
@@ -20,6 +24,7 @@ struct PageBuildResult {
     QString code;              // what the copy command puts on the clipboard
     bool muteVisible = false;  // the editor shows cmdMute exactly when this is set
     bool pageWritten = false;  // mbview.html holds the new working page
+    QStringList damage;        // as GeneratedPage::damage, for the editor to report
 };
 
 // Builds row `row` of EditData and rewrites the working page.

@@ -193,9 +193,34 @@ QString styledText(const QStringList& style, const QString& text)
     return s.isEmpty() ? text : styledElement(u"font", s, text);
 }
 
+// Why a grid of rows x columns over lists of `entries` items cannot be built;
+// empty when it can. Each row costs its own markup even without a column, so
+// a row counts as a cell at least. Lists as long as the grid keep the code in
+// proportion to the template; beyond them only a modest number of empty cells
+// is built.
+QString gridDamage(const QString& region, qint64 rows, qint64 columns, qsizetype entries)
+{
+    if (rows <= GridSideLimit && columns <= GridSideLimit
+        && rows * qMax<qint64>(columns, 1) <= qMax<qint64>(GridCellLimit, entries))
+        return QString();
+    return QStringLiteral("%1: the template asks for %2 rows x %3 columns, more than its grid can hold")
+        .arg(region)
+        .arg(rows)
+        .arg(columns);
+}
+
+bool damaged(const QString& reason, QString* damage)
+{
+    if (reason.isEmpty())
+        return false;
+    if (damage)
+        *damage = reason;
+    return true;
+}
+
 }  // namespace
 
-std::optional<QString> ImCode(const TemplateRecord& r)
+std::optional<QString> ImCode(const TemplateRecord& r, QString* damage)
 {
     if (!r.isOn(TemplateField::ImHeader)
         || (r.field(TemplateField::ImNames).isEmpty() && r.field(TemplateField::ImCodes).isEmpty()))
@@ -205,6 +230,8 @@ std::optional<QString> ImCode(const TemplateRecord& r)
     const QStringList codes = r.entries(TemplateField::ImCodes);
     const qint64 rows = count(ListItem(header, ImItem::Rows));
     const qint64 columns = count(ListItem(header, ImItem::Columns));
+    if (damaged(gridDamage(Region::Im, rows, columns, qMax(names.size(), codes.size())), damage))
+        return std::nullopt;
     QString out = QStringLiteral("<table");
     appendAttribute(out, u"width", ListItem(header, ImItem::TableWidth));
     out += u" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">";
@@ -228,7 +255,7 @@ std::optional<QString> ImCode(const TemplateRecord& r)
     return out;
 }
 
-std::optional<QString> HotCode(const TemplateRecord& r)
+std::optional<QString> HotCode(const TemplateRecord& r, QString* damage)
 {
     if (!r.isOn(TemplateField::HotHeader) || r.field(TemplateField::HotPictures).isEmpty())
         return std::nullopt;
@@ -238,6 +265,8 @@ std::optional<QString> HotCode(const TemplateRecord& r)
     const QStringList tips = r.entries(TemplateField::HotTips);
     const qint64 rows = count(ListItem(header, HotItem::Rows));
     const qint64 columns = count(ListItem(header, HotItem::Columns));
+    if (damaged(gridDamage(Region::Hot, rows, columns, pictures.size()), damage))
+        return std::nullopt;
     const QString cellWidth = ListItem(header, HotItem::CellWidth);
     const QString size = sizeAttributes(ListItem(header, HotItem::PictureWidth), ListItem(header, HotItem::PictureHeight));
 

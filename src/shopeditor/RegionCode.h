@@ -8,10 +8,18 @@
 
 #include "shopeditor/TemplateRecord.h"
 
+// The most cells a grid builds beyond the entries its lists hold, and the most
+// rows or columns on either side (the template's numbers are 16-bit).
+inline constexpr qint64 GridCellLimit = 10000;
+inline constexpr qint64 GridSideLimit = 32767;
+
 // "IM_Code": the instant-messenger buttons, rows x columns cells.
-std::optional<QString> ImCode(const TemplateRecord& r);
 // "Hot_Code": the grid of hot pictures.
-std::optional<QString> HotCode(const TemplateRecord& r);
+// A template that asks for more rows or columns than a grid can hold is
+// damaged: no code, and `damage` (when given) says why; it stays untouched
+// otherwise.
+std::optional<QString> ImCode(const TemplateRecord& r, QString* damage = nullptr);
+std::optional<QString> HotCode(const TemplateRecord& r, QString* damage = nullptr);
 // "Pic_Code" + i: one picture, or a scrolling table of two or more.
 std::optional<QString> PictureSlotCode(const TemplateRecord& r, qint64 i);
 // "Txt_Code" + j: the styled (and perhaps scrolling) text.

@@ -1,9 +1,12 @@
 // Loading picture files into the 32-bit picture from small files made here.
+#include "JpegFiles.h"
 #include "PixelAccess.h"
+#include "imaging/Picture.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,128 @@ TEST_F(Loading, ALoadedPictureReplacesTheOneHeld)
     EXPECT_EQ(picture.Height(), kHeight);
     EXPECT_EQ(picture.hDC()->width(), kWidth);
     EXPECT_TRUE(picture.LoadError().isEmpty());
+}
+
+// A picture from Qt's writer: JPEG (baseline or progressive) or BMP.
+QByteArray written(const QString& path, const char* format, bool progressive = false)
+{
+    QImageWriter writer(path, format);
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(sample())) << writer.errorString().toStdString();
+    return readFileBytes(path);
+}
+
+// The JPEG with an APP1 segment right after SOI that holds an end marker, as
+// an embedded thumbnail does.
+QByteArray withThumbnailEnd(const QByteArray& jpeg)
+{
+    const QByteArray app1("\xFF\xE1\x00\x08\xFF\xD8\xFF\xD9", 8);
+    return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+TEST_F(Loading, FilesCutShortAreDamagedAndWholeOnesLoad)
+{
+    const QByteArray baseline = written(file("b.jpg"), "JPEG");
+    const QByteArray progressive = written(file("p.jpg"), "JPEG", true);
+    const QByteArray bmp = written(file("b.bmp"), "BMP");
+    cDIBSection own;
+    own.CreateFromPicture(sample());
+    ASSERT_TRUE(SaveBitmapFile(own, file("own.bmp")));
+    const QByteArray ownBmp = readFileBytes(file("own.bmp"));
+    ASSERT_GT(bmp.size(), 1000);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"baseline.jpg", baseline, true},
+        {"progressive.jpg", progressive, true},
+        {"trailing-bytes.jpg", baseline + QByteArray("extra data after the end"), true},
+        {"thumbnail.jpg", withThumbnailEnd(baseline), true},
+        {"baseline-half.jpg", baseline.left(baseline.size() / 2), false},
+        {"baseline-no-end.jpg", baseline.chopped(2), false},
+        {"progressive-half.jpg", progressive.left(progressive.size() / 2), false},
+        // a cut file whose thumbnail holds an end marker is still cut
+        {"thumbnail-half.jpg", withThumbnailEnd(baseline).left(baseline.size() / 2), false},
+        {"frame.gif", makeGif(), true},
+        {"frame-without-trailer.gif", makeGif().chopped(1), true},
+        {"frame-half.gif", makeGif().left(makeGif().size() / 2), false},
+        {"frame-without-terminator.gif", makeGif().chopped(2), false},
+        {"rows.bmp", bmp, true},
+        {"rows-half.bmp", bmp.left(bmp.size() / 2), false},
+        {"rows-short-by-one.bmp", ownBmp.chopped(1), false},
+        {"rows-and-more.bmp", ownBmp + QByteArray(7, '\0'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        writeFileBytes(path, c.bytes);
+        cDIBSection1 picture;
+        ASSERT_TRUE(picture.Create(2, 2));
+        EXPECT_EQ(picture.CreateFromFile(path), c.loads) << picture.LoadError().toStdString();
+        if (c.loads) {
+            EXPECT_EQ(picture.Width(), kWidth);
+            EXPECT_EQ(picture.Height(), kHeight);
+        } else {
+            EXPECT_TRUE(picture.LoadError().contains(QStringLiteral("damaged"))) << picture.LoadError().toStdString();
+            EXPECT_EQ(picture.Width(), 2);
+        }
+    }
+}
+
+TEST_F(Loading, CameraSizedJpegsLoadAndSizesBeyondThePictureClassesAreRefusedFirst)
+{
+    // 45 megapixels, above the reader's own default allocation limit; written
+    // a row at a time, in quarters of four colours.
+    constexpr int w = 8256, h = 5504;
+    const QString big = file("camera.jpg");
+    ASSERT_TRUE(WriteJpegRows(big, w, h, 20, [](int x, int y) {
+        const bool right = x >= w / 2, lower = y >= h / 2;
+        return lower ? (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255)) : (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0));
+    }));
+    {
+        cDIBSection1 picture;
+        ASSERT_TRUE(picture.CreateFromFile(big)) << picture.LoadError().toStdString();
+        EXPECT_EQ(picture.Width(), w);
+        EXPECT_EQ(picture.Height(), h);
+        EXPECT_TRUE(near(colorAt(picture, 100, 100), qRgb(255, 0, 0), 24));
+        EXPECT_TRUE(near(colorAt(picture, w - 100, 100), qRgb(0, 255, 0), 24));
+        EXPECT_TRUE(near(colorAt(picture, 100, h - 100), qRgb(0, 0, 255), 24));
+        EXPECT_TRUE(near(colorAt(picture, w - 100, h - 100), qRgb(255, 255, 255), 24));
+    }
+
+    // Headers that promise more pixels than a picture can hold: refused with
+    // the size, before any pixel memory is taken (the files are tiny).
+    QByteArray jpeg = written(file("small.jpg"), "JPEG");
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    jpeg[sof + 5] = char(0xEA);  // height 60000
+    jpeg[sof + 6] = char(0x60);
+    jpeg[sof + 7] = char(0xEA);  // width 60000
+    jpeg[sof + 8] = char(0x60);
+    writeFileBytes(file("huge.jpg"), jpeg);
+
+    QByteArray bmp = written(file("small.bmp"), "BMP");
+    auto put32 = [&](int at, int32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char((uint32_t(v) >> (8 * i)) & 0xFF);
+    };
+    put32(18, 40000);  // width
+    put32(22, 20000);  // height
+    writeFileBytes(file("huge.bmp"), bmp);
+
+    for (const char* name : {"huge.jpg", "huge.bmp"}) {
+        SCOPED_TRACE(name);
+        cDIBSection1 picture;
+        EXPECT_FALSE(picture.CreateFromFile(file(QString::fromLatin1(name))));
+        const QString size = QLatin1String(name) == QLatin1String("huge.jpg") ? QStringLiteral("60000 x 60000")
+                                                                              : QStringLiteral("40000 x 20000");
+        EXPECT_TRUE(picture.LoadError().contains(QStringLiteral("too large: ") + size)) << picture.LoadError().toStdString();
+        EXPECT_TRUE(picture.isEmpty());
+    }
 }
 
 }  // namespace

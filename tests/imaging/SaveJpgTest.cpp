@@ -1,5 +1,6 @@
 // Writing pictures as JPEG and BMP files: round trips, replacing a file, and
 // failures that must leave an existing file as it was.
+#include "JpegFiles.h"
 #include "PixelAccess.h"
 #include "TestSupport.h"
 
@@ -56,6 +57,22 @@ TEST_F(SavingPictures, JpegRoundTripKeepsSizeAndColours)
         EXPECT_TRUE(near(colorAt(back, c.w - 1 - qx, c.h - 1 - qy), qRgb(255, 255, 255), 8));
     }
     EXPECT_EQ(filesInRoot().size(), 3);  // no temporary file left behind
+}
+
+TEST_F(SavingPictures, TheQualityAskedForReachesTheFile)
+{
+    // libjpeg reads the quantisation tables back; they must be the ones its
+    // own writer sets for that quality, 95 being what the program writes.
+    ASSERT_NE(QuantTablesForQuality(95), QuantTablesForQuality(75));
+    const cDIBSection dib = picture(fourColours(40, 24));
+    for (int quality : {95, 75, 30}) {
+        SCOPED_TRACE(quality);
+        const QString path = file(QStringLiteral("q%1.jpg").arg(quality));
+        ASSERT_TRUE(SaveJPG(dib, path, quality));
+        const std::optional<QuantTables> tables = QuantTablesOf(readFileBytes(path));
+        ASSERT_TRUE(tables.has_value());
+        EXPECT_TRUE(*tables == QuantTablesForQuality(quality));
+    }
 }
 
 TEST_F(SavingPictures, ReplacedJpegKeepsTheOldFilesTimesAndPermissions)

@@ -39,6 +39,8 @@ TEST(ItemPictureSize, ScaledIntoTheLimitsRoundingHalfToEven)
         {"1,3", "600", "2", " width=\"1\" height=\"2\""},              // 0.666 to 1
         {"5,2", "600", "1", " width=\"2\" height=\"1\""},              // 2.5 to the even 2
         {"7,2", "600", "1", " width=\"4\" height=\"1\""},              // 3.5 to the even 4
+        // h1 = 4.5 is rounded to the even 4 before w2 = 600 x 3 / 4 (not 600 x 3 / 4.5 = 400)
+        {"800,6", "600", "3", " width=\"450\" height=\"3\""},
         {"1000,3", "400", "", " width=\"400\" height=\"1\""},          // 1.2 to 1
         {"1000,5", "400", "", " width=\"400\" height=\"2\""},          // 2 exactly
         // fits both limits

@@ -77,3 +77,42 @@ TEST(MarkedPage, KeepsTextWithoutMarksAsItIs)
     EXPECT_EQ(MarkedPage(page).text(), page);
     EXPECT_EQ(MarkedPage(QString()).text(), QString());
 }
+
+TEST(MarkedPage, ALaterStepTakesInCodeReplacedBefore)
+{
+    struct Case { const char* page; const char* expected; };
+    const Case cases[] = {
+        // nested: the inner region's code goes with the outer region
+        {"a<!--O_Star-->[<!--I_Star-->i<!--I_End-->]<!--O_End-->b", "a(O)b"},
+        // the inner region at either end of the outer one
+        {"<!--O_Star--><!--I_Star-->i<!--I_End--><!--O_End-->", "(O)"},
+        // side by side: both stay replaced
+        {"<!--I_Star-->i<!--I_End-->|<!--O_Star-->o<!--O_End-->", "(I)|(O)"},
+    };
+    for (const Case& c : cases) {
+        MarkedPage p(QString::fromUtf8(c.page));
+        p.replace(p.region(u"I"), QStringLiteral("(I)"));
+        p.beginStep();
+        const MarkedPage::Span outer = p.region(u"O");
+        EXPECT_TRUE(p.isIntact(outer)) << c.page;
+        p.replace(outer, QStringLiteral("(O)"));
+        EXPECT_EQ(p.text(), QString::fromUtf8(c.expected)) << c.page;
+    }
+}
+
+TEST(MarkedPage, WithinOneStepARegionHoldingReplacedCodeIsLeftAlone)
+{
+    // Found together, the outer region is no longer what was found once the
+    // inner one is replaced; a step later it may be rebuilt again.
+    MarkedPage p(QStringLiteral("<!--O_Star-->[<!--I_Star-->i<!--I_End-->]<!--O_End-->"));
+    p.beginStep();
+    const MarkedPage::Span inner = p.region(u"I");
+    const MarkedPage::Span outer = p.region(u"O");
+    p.replace(inner, QStringLiteral("(I)"));
+    EXPECT_FALSE(p.isIntact(outer));
+    p.replace(outer, QStringLiteral("(O)"));
+    EXPECT_EQ(p.text(), QStringLiteral("<!--O_Star-->[(I)]<!--O_End-->"));
+    p.beginStep();
+    p.replace(p.region(u"O"), QStringLiteral("(O)"));
+    EXPECT_EQ(p.text(), QStringLiteral("(O)"));
+}

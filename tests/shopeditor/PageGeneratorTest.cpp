@@ -8,6 +8,7 @@
 #include "platform/text/CodePage.h"
 #include "shopeditor/PageGenerator.h"
 #include "store/DialogExchange.h"
+#include "store/RecordTable.h"
 #include "store/MemberContext.h"
 
 namespace {
@@ -211,4 +212,66 @@ TEST_F(PageGeneratorTest, NoTemplateLoaded)
     const PageBuildResult r = BuildPageHtml();
     EXPECT_TRUE(r.code.isEmpty());
     EXPECT_FALSE(r.muteVisible);
+}
+
+TEST_F(PageGeneratorTest, ARegionHoldingOneBuiltInAnEarlierStepIsStillBuilt)
+{
+    struct Case {
+        const char* what;
+        QStringList record;
+        QString code;
+    };
+    const QString link = "<a href=\"http://x\" target=\"_blank\"><img src=\"l.gif\" alt=\"tip\" border=\"0\" /></a>";
+    const Case cases[] = {
+        {"a text slot inside a link",
+         MakeRecord({{6, "<!--Body_Code_Star--><!--Link_Code0_Star-->[<!--Txt_Code0_Star-->t<!--Txt_Code0_End-->]"
+                         "<!--Link_Code0_End--><!--Body_Code_End-->"},
+                     {8, "0,1,0,1"}, {32, "TEXT"}, {35, "l.gif{,}http://x{,}tip{,}"}}),
+         link},
+        {"the instant-messenger region inside the hot pictures",
+         MakeRecord({{6, page("<!--Hot_Code_Star-->(<!--IM_Code_Star-->im<!--IM_Code_End-->)<!--Hot_Code_End-->", false)},
+                     {8, "0,0,0,0"}, {9, "1,100,20,1,1,"}, {10, "QQ{,}"}, {11, "c{,}"},
+                     {12, "1,,,1,1,50,60,"}, {13, "h.gif{,}"}}),
+         "<table width=\"50\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
+         "    <td width=\"50\" height=\"60\" align=\"center\" valign=\"middle\">"
+         "<img src=\"h.gif\" alt=\"\" border=\"0\" /></td>\r  </tr>\r</table>"},
+        {"a picture slot inside the item description",
+         MakeRecord({{6, page("<!--BBText_Code_Star-->(<!--Pic_Code0_Star-->p<!--Pic_Code0_End-->)<!--BBText_Code_End-->",
+                              false)},
+                     {8, "1,0,0,0"}, {20, "1"}, {21, "<p>desc</p>"}, {32, "p.gif{,}"}}),
+         "<p>desc</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.record);
+        EXPECT_EQ(BuildPageHtml().code.toStdString(), c.code.toStdString());
+    }
+}
+
+TEST_F(PageGeneratorTest, AGridBeyondWhatTheTemplateCanHoldIsReportedAndKept)
+{
+    // A damaged record of 128 bytes that asks for 10^15 rows.
+    const QString damaged = "</F>1,demo,190,1,</F></F></F></F></F><!--IM_Code_Star--><!--IM_Code_End--></F></F></F>"
+                            "1,1,0,1e15</F>a</F></F><//R>Template<///T>";
+    const Table t = ParseTable(QStringLiteral("Template"), damaged);
+    ASSERT_FALSE(IsNullTable(t));
+    EditData = t;
+    const PageBuildResult r = BuildPageHtml();
+    ASSERT_EQ(r.damage.size(), 1);
+    EXPECT_TRUE(r.damage.first().startsWith("IM_Code:"));
+    EXPECT_TRUE(r.pageWritten);
+    EXPECT_EQ(workingPage(), QByteArray());
+
+    // The region keeps the template's content; the sound one beside it is built.
+    load(MakeRecord({{6, page("<!--IM_Code_Star-->im<!--IM_Code_End-->|<!--Hot_Code_Star-->h<!--Hot_Code_End-->")},
+                     {8, "0,0,0,0"}, {9, "1,100,20,1,1,"}, {10, "QQ{,}"}, {11, "c{,}"},
+                     {12, "1,,,2000,2000,1,1,"}, {13, "h.gif{,}"}}));
+    const PageBuildResult kept = BuildPageHtml();
+    EXPECT_TRUE(kept.code.startsWith("<table width=\"100\""));
+    EXPECT_TRUE(kept.code.endsWith("</table>|h")) << kept.code.toStdString();
+    ASSERT_EQ(kept.damage.size(), 1);
+    EXPECT_TRUE(kept.damage.first().startsWith("Hot_Code:"));
+
+    load(MakeRecord({{6, page("x")}, {8, "0,0,0,0"}}));
+    EXPECT_TRUE(BuildPageHtml().damage.isEmpty());
 }

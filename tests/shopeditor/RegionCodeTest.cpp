@@ -98,6 +98,54 @@ TEST(HotPictureRegion, NineCellsFromFourPictures)
     EXPECT_FALSE(HotCode(TemplateRecord(MakeRecord({{12, "0,100,90,3,3,120,110,"}, {13, "p{,}"}}))));
 }
 
+TEST(GridRegions, RowsAndColumnsAreBoundedByTheListsAndAFixedLimit)
+{
+    struct Case {
+        const char* rows;
+        const char* columns;
+        int entries;  // filled in the names and the pictures
+        bool built;
+    };
+    const Case cases[] = {
+        {"3", "3", 2, true},          // a few empty cells beyond the lists
+        {"100", "100", 1, true},      // exactly the fixed limit
+        {"101", "100", 1, false},
+        {"200", "100", 20000, true},  // as many cells as entries
+        {"200", "101", 20000, false},
+        {"10001", "0", 1, false},     // rows cost their markup without a column
+        {"1", "32768", 40000, false}, // beyond 16 bits on either side
+        {"32768", "1", 40000, false},
+        {"1", "1e15", 1, false},
+        {"1e15", "1e15", 1, false},
+        {"-5", "1e15", 1, false},
+        {"-1e15", "-1e15", 1, true},  // no rows at all: an empty table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows) + " x " + c.columns);
+        QStringList list;
+        for (int e = 0; e < c.entries; ++e)
+            list << QStringLiteral("e%1").arg(e);
+        const QString entries = list.join(EntrySeparator) + EntrySeparator;
+        const QString grid = QString::fromLatin1(c.rows) + ',' + QString::fromLatin1(c.columns);
+        const QStringList f = MakeRecord({{9, "1,100,20," + grid + ","}, {10, entries}, {11, QString()},
+                                          {12, "1,10,10," + grid + ",10,10,"}, {13, entries}});
+        const TemplateRecord r(f);
+        for (const bool hot : {false, true}) {
+            QString damage = QStringLiteral("untouched");
+            const std::optional<QString> code = hot ? HotCode(r, &damage) : ImCode(r, &damage);
+            EXPECT_EQ(code.has_value(), c.built) << (hot ? "hot" : "im");
+            if (c.built) {
+                EXPECT_EQ(damage, QStringLiteral("untouched"));
+            } else {
+                EXPECT_TRUE(damage.startsWith(hot ? "Hot_Code: " : "IM_Code: ")) << damage.toStdString();
+                // with the rows and columns as the grid counts them
+                const qint64 rows = qMax<qint64>(0, WholeNumber(QString::fromLatin1(c.rows)));
+                EXPECT_TRUE(damage.contains(QStringLiteral(" %1 rows").arg(rows))) << damage.toStdString();
+            }
+        }
+    }
+}
+
 TEST(PictureSlotRegion, OneTwoOrMorePictures)
 {
     // Exactly one picture: the bare entry, whatever the attributes say.
