@@ -24,12 +24,14 @@ const char kStyle[] =
     "a.entry img{display:block;width:120px;height:90px;margin:0 auto 4px;border:0}"
     "a.entry.chosen{border-color:#c0501b;background:#fff3ea}";
 
-// The id comes from the attribute, so no text of the page is ever script source.
+// The id comes from the attribute, so no text of the page is ever script
+// source. The marks are built from pieces, so that only the marker element holds
+// them, also for whoever reads the page's source instead of its text.
 const char kScript[] =
     "function choose(a){"
-    "var text='{{{'+a.getAttribute('data-id')+'}}}';"
+    "var text='{{'+'{'+a.getAttribute('data-id')+'}}'+'}';"
     "var size=a.getAttribute('data-size');"
-    "if(size)text+='[[['+size+']]]';"
+    "if(size)text+='[['+'['+size+']]'+']';"
     "document.getElementById('choice').textContent=text;"
     "var all=document.querySelectorAll('a.entry');"
     "for(var i=0;i<all.length;++i)all[i].className=all[i]===a?'entry chosen':'entry';"

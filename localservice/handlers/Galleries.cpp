@@ -28,9 +28,15 @@ std::optional<PageReply> templateGallery(ServiceState&, const PageRequest& r)
             continue;
         const QString staticHost = StaticHostLike(r.host);
         QList<PickEntry> entries;
-        for (const DemoTemplate& t : DemoTemplates())
-            if (t.kind == QLatin1String(g.kind))
-                entries.append({t.id, t.caption, RewriteDemoPictures(t.thumbnail, staticHost), {}});
+        for (const DemoTemplate& t : DemoTemplates()) {
+            if (t.kind != QLatin1String(g.kind))
+                continue;
+            // A template that names no thumbnail gets a demo picture of its own.
+            const QString picture = t.thumbnail.isEmpty() ? QStringLiteral("http://") + staticHost + kDemoPictureFolder +
+                                                                QStringLiteral("tpl/") + t.id + QStringLiteral("/thumb.jpg")
+                                                          : RewriteDemoPictures(t.thumbnail, staticHost);
+            entries.append({t.id, t.caption, picture, {}});
+        }
         return MaterialPickReply(QString::fromUtf8(g.title), entries);
     }
     return std::nullopt;
