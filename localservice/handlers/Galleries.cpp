@@ -32,10 +32,10 @@ std::optional<PageReply> templateGallery(ServiceState&, const PageRequest& r)
             if (t.kind != QLatin1String(g.kind))
                 continue;
             // A template that names no thumbnail gets a demo picture of its own.
-            const QString picture = t.thumbnail.isEmpty() ? QStringLiteral("http://") + staticHost + kDemoPictureFolder +
-                                                                QStringLiteral("tpl/") + t.id + QStringLiteral("/thumb.jpg")
-                                                          : RewriteDemoPictures(t.thumbnail, staticHost);
-            entries.append({t.id, t.caption, picture, {}});
+            const QString thumbnail = t.thumbnail.isEmpty()
+                                          ? QStringLiteral("http://img.example.com/tpl/") + t.id + QStringLiteral("/thumb.jpg")
+                                          : t.thumbnail;
+            entries.append({t.id, t.caption, RewriteDemoPictures(thumbnail, staticHost), {}});
         }
         return MaterialPickReply(QString::fromUtf8(g.title), entries);
     }

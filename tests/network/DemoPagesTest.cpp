@@ -200,10 +200,11 @@ TEST_F(DemoPagesTest, TheTemplateGalleriesListTheDemoTemplatesOfTheirKind)
     const struct {
         const char* path;
         const char* id;
+        const char* kind;
     } cases[] = {
-        {"/shop/mb10/mb10001.aspx", "10001"},
-        {"/shop/mb20/mb20001.aspx", "20001"},
-        {"/shop/MB30/mb30001.aspx", "30001"},
+        {"/shop/mb10/mb10001.aspx", "10001", "1"},
+        {"/shop/mb20/mb20001.aspx", "20001", "2"},
+        {"/shop/MB30/mb30001.aspx", "30001", "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -212,7 +213,9 @@ TEST_F(DemoPagesTest, TheTemplateGalleriesListTheDemoTemplatesOfTheirKind)
         const QString html = QString::fromUtf8(r.body);
         EXPECT_TRUE(html.contains("<pre id=\"choice\">[[[]]]</pre>"));
         EXPECT_TRUE(html.contains(QStringLiteral("data-id=\"%1\"").arg(c.id)));
-        EXPECT_EQ(html.count("data-id="), 1);
+        // The templates of its kind and no other.
+        EXPECT_EQ(html.count("data-id="), std::count_if(DemoTemplates().begin(), DemoTemplates().end(),
+                                                        [&](const DemoTemplate& t) { return t.kind == c.kind; }));
         // The thumbnail on the static host, under the same domain and port.
         EXPECT_TRUE(html.contains(QStringLiteral("src=\"http://%1/demo/tpl/%2/").arg(staticHost, c.id))) << r.body.data();
         EXPECT_TRUE(examplePictures(html).isEmpty());
