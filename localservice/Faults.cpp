@@ -1,5 +1,7 @@
 #include "localservice/Faults.h"
 
+#include <algorithm>
+
 namespace localservice {
 
 namespace {
@@ -33,15 +35,37 @@ void Faults::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_faults.clear();
+    m_counts.clear();
+}
+
+void Faults::resetCounts()
+{
+    QMutexLocker lock(&m_mutex);
+    m_counts.clear();
 }
 
 std::optional<Fault> Faults::take(RequestClass cls, const QString& subject)
 {
     QMutexLocker lock(&m_mutex);
+    // Subjects come from outside (any path): counting every one would let the
+    // table grow without end, and only those a fault with ordinals may hit matter.
+    const bool counted = std::any_of(m_faults.cbegin(), m_faults.cend(), [&](const Fault& f) {
+        return !f.ordinals.isEmpty() && appliesTo(f.kind, cls) && matches(f, cls, subject);
+    });
+    int ordinal = 0;
+    if (counted) {
+        const QString key = QString::number(int(cls)) + QLatin1Char('/') + subject;
+        ordinal = ++m_counts[key];
+    }
     for (qsizetype i = 0; i < m_faults.size(); ++i) {
         Fault& f = m_faults[i];
         if (!appliesTo(f.kind, cls) || !matches(f, cls, subject))
             continue;
+        if (!f.ordinals.isEmpty()) {
+            if (!f.ordinals.contains(ordinal))
+                continue;
+            return f;
+        }
         const Fault found = f;
         if (f.times > 0 && --f.times == 0)
             m_faults.removeAt(i);

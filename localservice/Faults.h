@@ -2,12 +2,16 @@
 // Faults the stand-in can be told to inject, so that tests see the client cope
 // with a service that misbehaves. A fault applies to the requests whose
 // subject matches its target (empty: every request it can apply to) and is used
-// up after `times` requests (negative: until cleared).
+// up after `times` requests (negative: until cleared). A fault with ordinals
+// spoils only those requests of a run instead: the 3rd and 7th UploadFile03, say,
+// each subject counted on its own from the last reset.
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace localservice {
 
@@ -25,24 +29,40 @@ struct Fault {
         Refusal,              // a call answers `answer` instead (such as "Error_0004")
         SoapFault,            // a call answers a SOAP fault with `answer` as its text
     };
+    Fault() = default;
+    Fault(Kind kind, QString target, int status = 500, int delayMs = 0, QString answer = {}, int times = -1,
+          QList<int> ordinals = {})
+        : kind(kind), target(std::move(target)), status(status), delayMs(delayMs), answer(std::move(answer)),
+          times(times), ordinals(std::move(ordinals))
+    {
+    }
+
     Kind kind = Kind::HttpStatus;
     QString target;
     int status = 500;
     int delayMs = 0;
     QString answer;
     int times = -1;
+    // When not empty: the requests it spoils, by their number (from 1) among the
+    // requests of their own subject since the last reset; `times` is not used.
+    QList<int> ordinals;
 };
 
 class Faults {
 public:
     void add(const Fault& fault);
+    // Removes every fault and starts the counts of every subject again.
     void clear();
-    // The first fault that applies to this request, counted as used.
+    // Starts the counts of every subject again and keeps the faults.
+    void resetCounts();
+    // Counts the request among those of its subject and returns the first fault
+    // that applies to it, counted as used. Called once for every request.
     std::optional<Fault> take(RequestClass cls, const QString& subject);
 
 private:
     QMutex m_mutex;
     QList<Fault> m_faults;
+    QHash<QString, int> m_counts;  // class and subject -> requests since the reset
 };
 
 }  // namespace localservice

@@ -45,7 +45,7 @@ std::optional<Fault> ParseFaultOption(const QString& value, QString* error)
 {
     const QStringList parts = value.split(QLatin1Char(':'));
     if (parts.size() < 2 || parts.size() > 4)
-        return fail<Fault>(error, QStringLiteral("--fault needs KIND:TARGET[:VALUE[:TIMES]], not \"%1\"").arg(value));
+        return fail<Fault>(error, QStringLiteral("--fault needs KIND:TARGET[:VALUE[:TIMES|@N,N...]], not \"%1\"").arg(value));
     Fault f;
     const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                     [&](const KindName& k) { return parts[0] == QLatin1String(k.name); });
@@ -78,11 +78,20 @@ std::optional<Fault> ParseFaultOption(const QString& value, QString* error)
             return fail<Fault>(error, QStringLiteral("a %1 fault takes no value").arg(parts[0]));
         break;
     }
-    if (parts.size() == 4) {
+    if (parts.size() == 4 && parts[3].startsWith(QLatin1Char('@'))) {
+        for (const QString& n : parts[3].mid(1).split(QLatin1Char(','))) {
+            const auto ordinal = wholeNumber(n, 1, 1000000);
+            if (!ordinal)
+                return fail<Fault>(error, QStringLiteral("@ needs request numbers from 1, separated by commas, not \"%1\"")
+                                              .arg(parts[3]));
+            if (!f.ordinals.contains(*ordinal))
+                f.ordinals.append(*ordinal);
+        }
+    } else if (parts.size() == 4) {
         if (auto times = wholeNumber(parts[3], 1, 1000000))
             f.times = *times;
         else
-            return fail<Fault>(error, QStringLiteral("TIMES must be a whole number from 1"));
+            return fail<Fault>(error, QStringLiteral("TIMES must be a whole number from 1, or @ and request numbers"));
     }
     return f;
 }

@@ -2,13 +2,15 @@
 // The stand-in's faults and notices switched on from its command line, so that a
 // person trying the client by hand sees what the tests see:
 //
-//   --fault KIND:TARGET[:VALUE[:TIMES]]
+//   --fault KIND:TARGET[:VALUE[:TIMES|@N,N...]]
 //       KIND    wsdl404 | delay | status | truncate | html | refuse | soapfault
 //       TARGET  a service name (wsdl404), a method name (calls) or a path prefix
 //               (pages); empty for every request the kind applies to
 //       VALUE   delay: milliseconds; status: the HTTP status; refuse: the answer
 //               text; soapfault: the fault's text
 //       TIMES   how many requests it spoils (default: until the service stops)
+//       @N,N... only these requests of each subject, by number from 1
+//               ("@3,7": the 3rd and the 7th UploadFile03)
 //   --notice ROW[=TEXT]
 //       switches system notice ROW (0-4) on, with TEXT or the row's own text
 #include <QString>

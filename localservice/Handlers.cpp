@@ -35,6 +35,8 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterLoginHandlers(table);
     RegisterShellPageHandlers(table);
     RegisterAccountHandlers(table);
+    RegisterGalleryHandlers(table);
+    RegisterStaticHostHandlers(table);
 }
 
 }  // namespace localservice

@@ -64,6 +64,8 @@ void RegisterPictureSpaceHandlers(HandlerTable& table);
 void RegisterLoginHandlers(HandlerTable& table);
 void RegisterShellPageHandlers(HandlerTable& table);
 void RegisterAccountHandlers(HandlerTable& table);
+void RegisterGalleryHandlers(HandlerTable& table);
+void RegisterStaticHostHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

@@ -81,6 +81,20 @@ QHash<QString, QString> queryOf(const httplib::Request& req)
     return query;
 }
 
+// The request log's entries.
+LoggedRequest fetched(RequestClass cls, const QString& subject, const HostInfo& host, const httplib::Request& req,
+                      bool spoiled)
+{
+    return {cls, subject, QString::fromStdString(req.path), host, {}, QueryOfTarget(QByteArray::fromStdString(req.target)),
+            spoiled};
+}
+
+LoggedRequest posted(const QString& method, const HostInfo& host, const httplib::Request& req,
+                     const QList<QVariant>& args, bool spoiled)
+{
+    return {RequestClass::Call, method, QString::fromStdString(req.path), host, args, {}, spoiled};
+}
+
 }  // namespace
 
 Server::Server(const QString& dataDir) : m_state(dataDir), m_http(std::make_unique<httplib::Server>())
@@ -112,6 +126,7 @@ void Server::install()
         const QRegularExpressionMatch m = kServicePath.match(path);
         if (m.hasMatch() && asksForDescription(req)) {
             const std::optional<Fault> fault = m_faults.take(RequestClass::Description, m.captured(1));
+            m_log.add(fetched(RequestClass::Description, m.captured(1), host, req, fault.has_value()));
             delay(fault);
             const Service* service = findService(m.captured(1));
             if ((fault && fault->kind == Fault::Kind::DescriptionNotFound) || !service || !servedOn(*service, host.kind)) {
@@ -124,6 +139,7 @@ void Server::install()
             return;
         }
         const std::optional<Fault> fault = m_faults.take(RequestClass::Page, path);
+        m_log.add(fetched(RequestClass::Page, path, host, req, fault.has_value()));
         delay(fault);
         std::optional<PageReply> reply;
         try {
@@ -142,16 +158,19 @@ void Server::install()
         const QRegularExpressionMatch m = kServicePath.match(QString::fromStdString(req.path));
         const Service* service = m.hasMatch() ? findService(m.captured(1)) : nullptr;
         if (!service || !servedOn(*service, host.kind)) {
+            m_log.add(posted({}, host, req, {}, false));
             setBody(res, 404, "text/plain; charset=utf-8", "no such service on this host");
             return;
         }
         SoapRequest request;
         QString reason;
         if (!readRequest(*service, QByteArray::fromStdString(req.body), request, reason)) {
+            m_log.add(posted({}, host, req, {}, false));
             setBody(res, 500, kXml, faultEnvelope(reason));
             return;
         }
         const std::optional<Fault> fault = m_faults.take(RequestClass::Call, request.method);
+        m_log.add(posted(request.method, host, req, request.args, fault.has_value()));
         delay(fault);
         QString answer;
         if (fault && fault->kind == Fault::Kind::SoapFault) {

@@ -11,6 +11,7 @@
 
 #include "localservice/Faults.h"
 #include "localservice/Handlers.h"
+#include "localservice/RequestLog.h"
 #include "localservice/State.h"
 
 namespace httplib {
@@ -37,6 +38,7 @@ public:
     QString serviceDomain() const;
 
     Faults& faults() { return m_faults; }
+    RequestLog& requestLog() { return m_log; }
     ServiceState& state() { return m_state; }
     HandlerTable& handlers() { return m_handlers; }
 
@@ -47,6 +49,7 @@ private:
     ServiceState m_state;
     HandlerTable m_handlers;
     Faults m_faults;
+    RequestLog m_log;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};

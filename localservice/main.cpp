@@ -45,8 +45,9 @@ int main(int argc, char** argv)
                             QStringLiteral("Folder of the service's records and stored pictures (default %1).").arg(defaultData),
                             QStringLiteral("DIR"), defaultData);
     QCommandLineOption fault(QStringLiteral("fault"),
-                             QStringLiteral("Misbehave on matching requests: KIND:TARGET[:VALUE[:TIMES]], KIND one of "
-                                            "wsdl404, delay, status, truncate, html, refuse, soapfault (repeatable)."),
+                             QStringLiteral("Misbehave on matching requests: KIND:TARGET[:VALUE[:TIMES|@N,N...]], KIND one of "
+                                            "wsdl404, delay, status, truncate, html, refuse, soapfault; @3,7 spoils only "
+                                            "the 3rd and 7th request of each subject (repeatable)."),
                              QStringLiteral("SPEC"));
     QCommandLineOption notice(QStringLiteral("notice"),
                               QStringLiteral("Switch system notice ROW (0-4) on, with TEXT or its own text (repeatable)."),

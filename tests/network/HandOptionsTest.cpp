@@ -53,6 +53,33 @@ TEST(HandOptionsTest, MalformedSpecsAreRefusedWithAReason)
     }
 }
 
+TEST(HandOptionsTest, FaultSpecsCanNameTheRequestsToSpoil)
+{
+    const struct {
+        const char* spec;
+        QList<int> ordinals;
+    } cases[] = {
+        {"refuse:UploadFile03:Error_0004:@3,7", {3, 7}},
+        {"truncate:UploadFile03::@1", {1}},
+        {"status:/space/:503:@2,2,5", {2, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        QString error;
+        const auto f = ParseFaultOption(QString::fromUtf8(c.spec), &error);
+        ASSERT_TRUE(f) << error.toStdString();
+        EXPECT_EQ(f->ordinals, c.ordinals);
+        EXPECT_EQ(f->times, -1);
+    }
+    for (const char* spec : {"refuse:a:b:@", "refuse:a:b:@0", "refuse:a:b:@x", "refuse:a:b:@3,,7", "refuse:a:b:@-1",
+                             "refuse:a:b:3@"}) {
+        SCOPED_TRACE(spec);
+        QString error;
+        EXPECT_FALSE(ParseFaultOption(QString::fromUtf8(spec), &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
 TEST(HandOptionsTest, NoticeRowsAndTexts)
 {
     QString error;
