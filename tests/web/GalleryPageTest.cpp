@@ -20,6 +20,14 @@ using namespace localservice;
 
 namespace {
 
+// The page's text; a read that timed out fails the test.
+QString textOf(EngineWebView& view)
+{
+    const std::optional<QString> text = view.pageText();
+    EXPECT_TRUE(text.has_value()) << "the page's text did not come in time";
+    return text.value_or(QString());
+}
+
 // The script's result, or an invalid value when the page does not answer in time.
 QVariant runScript(EngineWebView& view, const QString& script)
 {
@@ -70,7 +78,7 @@ TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
     view.resize(900, 600);
     view.show();
     ASSERT_TRUE(load(view, pages + QStringLiteral("/shop/mb10/mb10001.aspx")));
-    QString text = view.pageText();
+    QString text = textOf(view);
     EXPECT_TRUE(text.contains(QStringLiteral("[[[]]]"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("}}}")));
     EXPECT_TRUE(text.contains(QStringLiteral("春季新品")));
@@ -88,17 +96,17 @@ TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
     QWidget* target = view.engineView()->focusProxy();
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.pageText().contains(QStringLiteral("}}}")); }, 10000));
-    text = view.pageText();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(view).contains(QStringLiteral("}}}")); }, 10000));
+    text = textOf(view);
     EXPECT_EQ(GetTextBetweenMarks(text, QStringLiteral("{{{"), QStringLiteral("}}}")), QStringLiteral("10001"));
     EXPECT_FALSE(text.contains(QStringLiteral("[[[]]]")));
 
     // A whole record as the id, chosen by the page's own click.
     ASSERT_TRUE(load(view, pages + QStringLiteral("/test/pick.aspx")));
-    EXPECT_TRUE(view.pageText().contains(QStringLiteral("记录 &x_;")));
+    EXPECT_TRUE(textOf(view).contains(QStringLiteral("记录 &x_;")));
     runScript(view, QStringLiteral("document.querySelectorAll('a.entry')[1].click()"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.pageText().contains(QStringLiteral("}}}")); }, 10000));
-    text = view.pageText();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(view).contains(QStringLiteral("}}}")); }, 10000));
+    text = textOf(view);
     EXPECT_EQ(GetTextBetweenMarks(text, QStringLiteral("{{{"), QStringLiteral("}}}")), record) << text.toStdString();
     EXPECT_EQ(GetTextBetweenMarks(text, QStringLiteral("[[["), QStringLiteral("]]]")), QStringLiteral("300,200,1,2,"));
     server.stop();
