@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/forms/Form.h"
 #include "platform/core/Numbers.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 #include "store/MemberContext.h"
