@@ -19,6 +19,18 @@ function(velmora_library folder)
   endif()
 endfunction()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+# velmora_component(<folder>): a component library over the store.
+function(velmora_component folder)
+  velmora_library(${folder} DEPS velmora_store ${ARGN})
+endfunction()
+
+# velmora_feature(<folder>): a feature folder over the shell and the component libraries.
+function(velmora_feature folder)
+  velmora_library(${folder} DEPS velmora_shell velmora_imaging velmora_tutorial ${ARGN})
+endfunction()
+
 # velmora_test(<name> SOURCES files... DEPS targets... [DIR folder of its test files])
 # One GoogleTest executable; every test in it is registered with CTest.
 function(velmora_test name)
@@ -35,4 +47,65 @@ function(velmora_test name)
       VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+endfunction()
+
+# velmora_folder_tests(<folder> [DIR folder of its test files] [DEPS targets...])
+# The tests of src/<folder>, one line in tests/<folder>/CMakeLists.txt (tests
+# folders without one get it by default). Files named
+#   *EngineTest.cpp       start the real Qt WebEngine. They form one program of
+#                         their own, test_<folder>_engine, so that the other
+#                         tests never load the engine; left out without it.
+#   *WithServiceTest.cpp  drive the stand-in service, run in-process: their
+#                         program links velmora_localservice; left out when
+#                         the stand-in is not built.
+# Every other .cpp file goes into test_<folder>. Each program links
+# velmora_<folder> and the DEPS.
+function(velmora_folder_tests folder)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  set(engine_srcs ${srcs})
+  list(FILTER engine_srcs INCLUDE REGEX "EngineTest\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "EngineTest\\.cpp$")
+  # Helpers shared by both programs (fixtures without tests) go into both.
+  set(shared_srcs ${srcs})
+  list(FILTER shared_srcs EXCLUDE REGEX "Test\\.cpp$")
+  if(NOT TARGET Qt6::WebEngineWidgets)
+    set(engine_srcs)
+  endif()
+  if(NOT TARGET velmora_localservice)
+    list(FILTER srcs EXCLUDE REGEX "WithServiceTest\\.cpp$")
+    list(FILTER engine_srcs EXCLUDE REGEX "WithServiceTest\\.cpp$")
+  endif()
+  set(tested)
+  if(TARGET velmora_${folder})
+    set(tested velmora_${folder})
+  endif()
+  foreach(kind plain engine)
+    if(kind STREQUAL "plain")
+      set(name test_${folder})
+      set(these ${srcs})
+      set(tests_in ${srcs})
+    else()
+      set(name test_${folder}_engine)
+      set(these ${engine_srcs} ${shared_srcs})
+      set(tests_in ${engine_srcs})
+    endif()
+    list(FILTER tests_in INCLUDE REGEX "Test\\.cpp$")
+    if(NOT tests_in)
+      continue()
+    endif()
+    set(deps ${tested} ${ARG_DEPS})
+    set(with_service ${these})
+    list(FILTER with_service INCLUDE REGEX "WithServiceTest\\.cpp$")
+    if(with_service)
+      list(APPEND deps velmora_localservice)
+    endif()
+    if(kind STREQUAL "engine")
+      list(APPEND deps velmora_platform_web)
+    endif()
+    velmora_test(${name} SOURCES ${these} DEPS ${deps} DIR ${ARG_DIR})
+  endforeach()
 endfunction()

@@ -6,8 +6,13 @@
 #include "platform/core/Memory.h"
 #include "platform/forms/Program.h"
 #include "platform/system/Fonts.h"
+#include "imaging/ImagingForms.h"
+#include "picspace/PicspaceForms.h"
 #include "shell/ShellForms.h"
 #include "shell/Startup.h"
+#include "shopeditor/ShopeditorForms.h"
+#include "tutorial/TutorialForms.h"
+#include "widgets/WidgetsForms.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +24,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("velmora"));
     StartProbe::installFromEnvironment();
 
+    // The shell first: its placeholders give way to the real windows.
     RegisterShellForms();
+    RegisterImagingForms();
+    RegisterTutorialForms();
+    RegisterShopeditorForms();
+    RegisterWidgetsForms();
+    RegisterPicspaceForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

@@ -5,7 +5,8 @@ int DialogResult = 0;
 QStringList DialogParams;
 QStringList PickPictureArgs;
 QStringList CutPicArgs;
-QString SubTemplateResult;
+QStringList SubTemplateResult;
+qint16 PicEditorId = 0;
 Table EditData;
 
 void ResetDialogExchange()
@@ -16,5 +17,6 @@ void ResetDialogExchange()
     PickPictureArgs.clear();
     CutPicArgs.clear();
     SubTemplateResult.clear();
+    PicEditorId = 0;
     EditData.clear();
 }

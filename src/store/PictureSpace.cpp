@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/core/Numbers.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -269,13 +270,47 @@ void ApplyAlbumStamp(const QString& album, const QString& stamp)
     unloadPictureWindow();
 }
 
+bool IsUploadSuccess(const QString& answer)
+{
+    return answer.size() >= kDataOk.size() && answer.left(kDataOk.size()).toUpper() == kDataOk;
+}
+
+UploadAnswer ReadUploadAnswer(const QString& answer, StampAnswer form)
+{
+    UploadAnswer read;
+    if (!IsUploadSuccess(answer))
+        return read;
+    read.ok = true;
+    // The status is cut off by its length, not searched for: a lower-case
+    // status must not stay in the stamp, and a stamp that happens to hold the
+    // status text must keep it.
+    read.data = answer.mid(kDataOk.size());
+    if (form == StampAnswer::Whole) {
+        read.stamp = read.data;
+    } else {
+        const QStringList items = read.data.split(QStringLiteral("{,}"));
+        read.stamp = items.value(0);
+        read.folder = items.value(1);
+        read.fileName = items.value(2);
+    }
+    return read;
+}
+
 bool ApplyAlbumStampFromAnswer(const QString& album, const QString& answer, StampAnswer form)
 {
-    if (!IsDataSuccess(answer))
+    const UploadAnswer read = ReadUploadAnswer(answer, form);
+    if (!read.ok)
         return false;
-    const QString data = AnswerData(answer);
-    ApplyAlbumStamp(album, form == StampAnswer::Whole ? data : data.section(QStringLiteral("{,}"), 0, 0));
+    ApplyAlbumStamp(album, read.stamp);
     return true;
+}
+
+qint64 UploadSizeFigure(qint64 lengthInBytes) { return Numbers::roundHalfEven(lengthInBytes / 1024.0 - 1); }
+
+qint64 FileSizeFigure(const QString& path)
+{
+    const QFileInfo info(path);
+    return UploadSizeFigure(info.isFile() ? info.size() : 0);
 }
 
 bool IsSafeCacheName(const QString& name)

@@ -56,8 +56,32 @@ void ApplyAlbumStamp(const QString& album, const QString& stamp);
 // Where an answer carries the stamp: the whole data (UploadFile01, DelFile) or
 // its first "{,}" item (UploadFile03).
 enum class StampAnswer { Whole, FirstItem };
-// Applies the rule when the answer begins with "OK_0001_"; returns whether it did.
+
+// An answer of the picture space's changing calls (uploads, delete, replace),
+// read as their callers read it: a success when its first eight characters,
+// upper-cased, are "OK_0001_"; the data is the rest from the ninth character.
+struct UploadAnswer {
+    bool ok = false;
+    QString data;
+    QString stamp;     // the album's new stamp, where `form` says it stands
+    QString folder;    // UploadFile03: the stored file's folder ("{,}" item 1)
+    QString fileName;  // UploadFile03: the stored file's name ("{,}" item 2)
+};
+bool IsUploadSuccess(const QString& answer);
+UploadAnswer ReadUploadAnswer(const QString& answer, StampAnswer form);
+
+// Applies the rule when the answer is a success by the rule above; returns whether it did.
 bool ApplyAlbumStampFromAnswer(const QString& album, const QString& answer, StampAnswer form);
+
+// The size figure of a local file for the upload roads: its length in bytes
+// / 1024 - 1, rounded to the nearest whole number, a half to the even
+// neighbour (513,536 bytes give 500, 513,537 bytes 501).
+qint64 UploadSizeFigure(qint64 lengthInBytes);
+// The same for a file on disk; -1 (the figure of 0 bytes) when there is none.
+qint64 FileSizeFigure(const QString& path);
+// The figure above which the upload roads refuse a file (the messages say "500K").
+inline constexpr qint64 kUploadSizeLimit = 500;
+inline bool IsTooLargeToUpload(qint64 sizeFigure) { return sizeFigure > kUploadSizeLimit; }
 
 // A name from the service that may become a cache file name below the member's
 // data folder: not empty, no path separator, no "..", no control character,

@@ -6,23 +6,36 @@
 #include "platform/forms/MsgBox.h"
 
 namespace {
-QList<QString> g_paths;
+// Each answer is the list of chosen paths; an empty list is a cancel.
+QList<QStringList> g_answers;
 QList<FileDialog::Request> g_requests;
 QList<int> g_colors;
 QList<int> g_colorRequests;
 
-QString run(const FileDialog::Request& r)
+QStringList nonEmpty(const QString& path) { return path.isEmpty() ? QStringList() : QStringList{path}; }
+
+QStringList run(const FileDialog::Request& r)
 {
     g_requests.append(r);
     if (MsgBox::testMode())
-        return g_paths.isEmpty() ? QString() : g_paths.takeFirst();
+        return g_answers.isEmpty() ? QStringList() : g_answers.takeFirst();
     QString start = r.initialDir;
     if (!r.fileName.isEmpty())
         start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
     const QString filter = FileDialog::qtFilter(r.filter);
-    return r.kind == FileDialog::Request::Save ? QFileDialog::getSaveFileName(nullptr, r.title, start, filter)
-                                               : QFileDialog::getOpenFileName(nullptr, r.title, start, filter);
+    switch (r.kind) {
+    case FileDialog::Request::Save:
+        return nonEmpty(QFileDialog::getSaveFileName(nullptr, r.title, start, filter));
+    case FileDialog::Request::OpenMany:
+        return QFileDialog::getOpenFileNames(nullptr, r.title, start, filter);
+    case FileDialog::Request::Open:
+        break;
+    }
+    return nonEmpty(QFileDialog::getOpenFileName(nullptr, r.title, start, filter));
 }
+
+// A single box gives one path; a queued list answers it with its first path.
+QString single(const QStringList& answer) { return answer.isEmpty() ? QString() : answer.first(); }
 }  // namespace
 
 namespace FileDialog {
@@ -31,14 +44,23 @@ QString getOpenFileName(const Request& request)
 {
     Request r = request;
     r.kind = Request::Open;
-    return run(r);
+    return single(run(r));
+}
+
+QStringList getOpenFileNames(const Request& request)
+{
+    Request r = request;
+    r.kind = Request::OpenMany;
+    QStringList chosen = run(r);
+    chosen.removeAll(QString());
+    return chosen;
 }
 
 QString getSaveFileName(const Request& request)
 {
     Request r = request;
     r.kind = Request::Save;
-    return run(r);
+    return single(run(r));
 }
 
 QString qtFilter(const QString& pairs)
@@ -53,11 +75,12 @@ QString qtFilter(const QString& pairs)
     return out.join(QStringLiteral(";;"));
 }
 
-void queueAnswer(const QString& path) { g_paths.append(path); }
+void queueAnswer(const QString& path) { g_answers.append(nonEmpty(path)); }
+void queueAnswers(const QStringList& paths) { g_answers.append(paths); }
 QList<Request> requests() { return g_requests; }
 void clear()
 {
-    g_paths.clear();
+    g_answers.clear();
     g_requests.clear();
 }
 

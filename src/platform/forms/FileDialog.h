@@ -1,7 +1,7 @@
 #pragma once
 // The open and save boxes of the program. In test mode (MsgBox::setTestMode)
-// nothing is shown: a test queues the chosen paths ("" = cancelled) and reads
-// back the requests.
+// nothing is shown: a test queues the chosen paths ("" or an empty list =
+// cancelled) and reads back the requests.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,18 +20,24 @@ struct Request {
     QString filter;
     QString initialDir;
     QString fileName;
-    enum Kind { Open, Save } kind = Open;
+    enum Kind { Open, OpenMany, Save } kind = Open;
 };
 
 // The chosen full path, or "" when the member cancels.
 QString getOpenFileName(const Request& request);
 QString getSaveFileName(const Request& request);
+// The open box with multiple selection: the chosen files' full paths in the
+// order the box gives them, or an empty list when the member cancels.
+QStringList getOpenFileNames(const Request& request);
 
 // "desc|*.a;*.b|..." to Qt's "desc (*.a *.b);;..." form.
 QString qtFilter(const QString& pairs);
 
 // Test hooks. Without a queued answer a box is cancelled.
+// queueAnswer answers the next box of either kind with one path;
+// queueAnswers with a list (a single box takes its first path).
 void queueAnswer(const QString& path);
+void queueAnswers(const QStringList& paths);
 QList<Request> requests();
 void clear();
 

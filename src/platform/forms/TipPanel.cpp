@@ -3,10 +3,18 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/forms/Controls.h"
+
 TipPanel::TipPanel(QWidget* parent, ReadSetting read, WriteSetting write)
+    : TipPanel(parent, std::move(read), std::move(write), Look())
+{
+}
+
+TipPanel::TipPanel(QWidget* parent, ReadSetting read, WriteSetting write, const Look& look)
     : QFrame(parent), m_read(std::move(read)), m_write(std::move(write))
 {
     setObjectName(QStringLiteral("picOpeMsg"));
@@ -15,13 +23,17 @@ TipPanel::TipPanel(QWidget* parent, ReadSetting read, WriteSetting write)
     m_msg = new QLabel(this);
     m_msg->setObjectName(QStringLiteral("labOpeMsg"));
     m_msg->setWordWrap(true);
-    m_know = new QCheckBox(QStringLiteral("我知道了，以后不再提示"), this);
+    m_know = new QCheckBox(look.boxCaption, this);
     m_know->setObjectName(QStringLiteral("chkIKnowOpe"));
-    m_close = new QPushButton(QStringLiteral("关闭"), this);
+    m_close = new QPushButton(look.closeCaption, this);
     m_close->setObjectName(QStringLiteral("cmdClosOpeMsg"));
-    m_sn = new QLabel(this);
-    m_sn->setObjectName(QStringLiteral("labMsgSN"));
-    m_sn->hide();
+    if (look.sharedMsgSN) {
+        m_sn = look.sharedMsgSN;
+    } else {
+        m_sn = new QLabel(this);
+        m_sn->setObjectName(QStringLiteral("labMsgSN"));
+        m_sn->hide();
+    }
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_know);
@@ -30,6 +42,17 @@ TipPanel::TipPanel(QWidget* parent, ReadSetting read, WriteSetting write)
     auto* box = new QVBoxLayout(this);
     box->addWidget(m_msg);
     box->addLayout(row);
+
+    if (!look.closePicture.isNull()) {
+        // Outside the layout: it sits in the top right corner over the text.
+        m_closePicture = new ClickLabel(this);
+        m_closePicture->setObjectName(QStringLiteral("imgCloseOpe"));
+        m_closePicture->setPixmap(look.closePicture);
+        m_closePicture->resize(look.closePicture.size() / look.closePicture.devicePixelRatio());
+        m_closePicture->setToolTip(look.closeTip);
+        m_closePicture->setCursor(Qt::PointingHandCursor);
+        connect(m_closePicture, &ClickLabel::clicked, this, &TipPanel::cmdClosOpeMsg_Click);
+    }
 
     connect(m_close, &QPushButton::clicked, this, &TipPanel::cmdClosOpeMsg_Click);
     hide();
@@ -42,6 +65,7 @@ bool TipPanel::showTip(int settingNumber, const QString& message)
     m_sn->setText(QString::number(settingNumber));
     m_msg->setText(message);
     m_know->setChecked(false);
+    placeCornerPicture();
     show();
     raise();
     return true;
@@ -54,4 +78,32 @@ void TipPanel::cmdClosOpeMsg_Click()
     if (m_know->isChecked() && ok && m_write)
         m_write(number, QStringLiteral("1"));
     hide();
+}
+
+void TipPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    placeCornerPicture();
+}
+
+// A hidden panel gets its resize events only when shown, so the corner is
+// also placed whenever a tip is shown.
+void TipPanel::placeCornerPicture()
+{
+    if (m_closePicture) {
+        m_closePicture->move(width() - m_closePicture->width() - 2, 2);
+        m_closePicture->raise();
+    }
+}
+
+QPixmap TipPanel::CrossPicture()
+{
+    QPixmap cross(13, 13);
+    cross.fill(Qt::transparent);
+    QPainter p(&cross);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
+    p.drawLine(3, 3, 9, 9);
+    p.drawLine(9, 3, 3, 9);
+    return cross;
 }

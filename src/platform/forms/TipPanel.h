@@ -1,16 +1,21 @@
 #pragma once
 // The one-time tip panel of a window: "picOpeMsg" with the message label
 // "labOpeMsg", the check box "chkIKnowOpe" ("don't show this again"), the close
-// button "cmdClosOpeMsg" and the hidden label "labMsgSN" holding the number of
-// the member setting that remembers the tip. One panel serves every tip of its
-// window, one at a time.
+// button "cmdClosOpeMsg", an optional close picture "imgCloseOpe" in its corner
+// that does what the button does, and the hidden label "labMsgSN" holding the
+// number of the member setting that remembers the tip. One panel serves every
+// tip of its window, one at a time; a window with several panels gives them
+// one shared "labMsgSN", which then holds the tip shown last.
 //
 // The panel reads and writes the settings through the functions it is given
 // (the shell binds them to the member settings).
 #include <QFrame>
+#include <QPixmap>
+#include <QString>
 
 #include <functional>
 
+class ClickLabel;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -21,23 +26,48 @@ public:
     using ReadSetting = std::function<QString(int number)>;
     using WriteSetting = std::function<bool(int number, const QString& value)>;
 
+    // What differs from window to window.
+    struct Look {
+        QString boxCaption = QStringLiteral("我知道了，请不要再提示我了");
+        QString closeCaption = QStringLiteral("&C.关闭");
+        // The corner picture; none when null. CrossPicture() is the usual one.
+        QPixmap closePicture;
+        QString closeTip = QStringLiteral("关闭");
+        // The window's own hidden number label when several panels share one;
+        // the panel makes its own when null.
+        QLabel* sharedMsgSN = nullptr;
+    };
+
     TipPanel(QWidget* parent, ReadSetting read, WriteSetting write);
+    TipPanel(QWidget* parent, ReadSetting read, WriteSetting write, const Look& look);
 
     // Shows the tip unless its setting holds "1"; true when it is shown.
     bool showTip(int settingNumber, const QString& message);
-    // The close button: remembers the tip when the box is ticked, then hides.
+    // The close button and the close picture: remembers the tip when the box
+    // is ticked, then hides.
     void cmdClosOpeMsg_Click();
 
     QLabel* labOpeMsg() const { return m_msg; }
     QCheckBox* chkIKnowOpe() const { return m_know; }
     QPushButton* cmdClosOpeMsg() const { return m_close; }
+    ClickLabel* imgCloseOpe() const { return m_closePicture; }  // null without a picture
     QLabel* labMsgSN() const { return m_sn; }
 
+    // A small dark cross on a transparent ground, the corner picture the
+    // windows' tip panels use.
+    static QPixmap CrossPicture();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void placeCornerPicture();
+
     ReadSetting m_read;
     WriteSetting m_write;
     QLabel* m_msg;
     QCheckBox* m_know;
     QPushButton* m_close;
+    ClickLabel* m_closePicture = nullptr;
     QLabel* m_sn;
 };

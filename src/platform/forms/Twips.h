@@ -1,14 +1,30 @@
 #pragma once
 // Window geometry is kept in twips, as the program's layouts are written, and
 // converted to pixels in one place: 15 twips to a pixel.
+#include <climits>
 #include <cmath>
 
 namespace Twips {
 
 inline constexpr int kPerPixel = 15;
 
-// Rounded to the nearest pixel (halves away from zero), so -30 twips is -2 px.
-inline int toPixels(int twips) { return static_cast<int>(std::lround(twips / double(kPerPixel))); }
+// Rounded to the nearest pixel (halves away from zero), so -30 twips is -2 px
+// and 7.5 twips is 1 px. Twips that come from arithmetic (a centring that
+// halves a width, a size scaled by a ratio) are doubles; whole twips go
+// through the same rule. A value beyond the int range is held at its end and
+// a NaN gives 0, so a bad size never wraps into a negative geometry.
+inline int toPixels(double twips)
+{
+    if (std::isnan(twips))
+        return 0;
+    const double pixels = std::round(twips / kPerPixel);
+    if (pixels >= double(INT_MAX))
+        return INT_MAX;
+    if (pixels <= double(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(pixels);
+}
+inline int toPixels(int twips) { return toPixels(static_cast<double>(twips)); }
 inline constexpr int fromPixels(int pixels) { return pixels * kPerPixel; }
 
 }  // namespace Twips

@@ -1,0 +1,40 @@
+#include "platform/forms/Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+// Only a GUI application has a clipboard; without one every call is a no-op
+// and every write a failure.
+QClipboard* board()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+}  // namespace
+
+namespace Clipboard {
+
+bool setText(const QString& text)
+{
+    QClipboard* c = board();
+    if (!c)
+        return false;
+    c->clear();
+    if (!text.isEmpty())
+        c->setText(text);
+    return c->text() == text;
+}
+
+QString text()
+{
+    QClipboard* c = board();
+    return c ? c->text() : QString();
+}
+
+void clear()
+{
+    if (QClipboard* c = board())
+        c->clear();
+}
+
+}  // namespace Clipboard

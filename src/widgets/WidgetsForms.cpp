@@ -1,0 +1,8 @@
+#include "widgets/WidgetsForms.h"
+
+#include "platform/forms/Form.h"
+
+void RegisterWidgetsForms()
+{
+    // Each window of the folder: Forms::registerForm(name, factory).
+}

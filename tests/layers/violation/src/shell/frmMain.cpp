@@ -1,0 +1,3 @@
+#include "shell/frmMain.h"
+#include "tutorial/Movie.h"
+#include "gtest/gtest.h"

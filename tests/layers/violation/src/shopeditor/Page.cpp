@@ -1,0 +1,3 @@
+#include "shopeditor/Page.h"
+#include "imaging/Picture.h"
+#  include <picspace/frmMyUploadFiles.h>

@@ -1,0 +1,171 @@
+// The clipboard, the multiple-choice file box, the tip panel's look and the
+// conversion of fractional twips.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/forms/Clipboard.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/TipPanel.h"
+#include "platform/forms/Twips.h"
+
+TEST(ClipboardTest, TextIsReadBackAsWritten)
+{
+    const QString cases[] = {
+        QStringLiteral("http://img.velmora.localhost/space/demo/a.jpg"),
+        QStringLiteral("<img src=\"a.jpg\">\r\n<p>宋体 文字</p>"),
+        QStringLiteral("  blanks kept  "),
+    };
+    for (const QString& text : cases) {
+        EXPECT_TRUE(Clipboard::setText(text)) << text.toStdString();
+        EXPECT_EQ(Clipboard::text(), text);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);  // the system's clipboard, not a copy of ours
+    }
+    // The empty text clears what was there.
+    EXPECT_TRUE(Clipboard::setText(QString()));
+    EXPECT_EQ(Clipboard::text(), "");
+    Clipboard::setText("x");
+    Clipboard::clear();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+}
+
+TEST(ClipboardTest, AWriteThatDoesNotArriveIsReported)
+{
+    // Another program takes the clipboard as soon as we write to it.
+    QClipboard* board = QGuiApplication::clipboard();
+    bool busy = false;
+    const auto spoiler = QObject::connect(board, &QClipboard::dataChanged, [&] {
+        if (busy || board->text().isEmpty())
+            return;
+        busy = true;
+        board->setText(QStringLiteral("someone else's text"));
+        busy = false;
+    });
+    EXPECT_FALSE(Clipboard::setText(QStringLiteral("the page code")));
+    QObject::disconnect(spoiler);
+    EXPECT_EQ(Clipboard::text(), "someone else's text");
+    EXPECT_TRUE(Clipboard::setText(QStringLiteral("the page code")));
+    Clipboard::clear();
+}
+
+TEST(FileDialogTest, MultipleChoiceAnswersComeFromTheQueueAsLists)
+{
+    FileDialog::clear();
+    const QStringList three = {"/tmp/a.jpg", "/tmp/b.gif", "/tmp/c d.png"};
+    FileDialog::queueAnswers(three);
+    FileDialog::queueAnswer("/tmp/one.bmp");  // a single answer serves a multiple box as a list of one
+    FileDialog::queueAnswers({});             // cancelled
+    FileDialog::queueAnswers({"/tmp/first.jpg", "/tmp/second.jpg"});  // a single box takes the first
+
+    const FileDialog::Request request("", "图像文件(*.jpg;*.gif)|*.jpg;*.gif");
+    EXPECT_EQ(FileDialog::getOpenFileNames(request), three);
+    EXPECT_EQ(FileDialog::getOpenFileNames(request), QStringList{"/tmp/one.bmp"});
+    EXPECT_EQ(FileDialog::getOpenFileNames(request), QStringList());
+    EXPECT_EQ(FileDialog::getOpenFileName(request), "/tmp/first.jpg");
+    EXPECT_EQ(FileDialog::getOpenFileNames(request), QStringList());  // queue empty: cancelled
+
+    const QList<FileDialog::Request> asked = FileDialog::requests();
+    ASSERT_EQ(asked.size(), 5);
+    EXPECT_EQ(asked[0].kind, FileDialog::Request::OpenMany);
+    EXPECT_EQ(asked[0].filter, request.filter);
+    EXPECT_EQ(asked[3].kind, FileDialog::Request::Open);
+    FileDialog::clear();
+    EXPECT_TRUE(FileDialog::requests().isEmpty());
+    EXPECT_EQ(FileDialog::getOpenFileNames(request), QStringList());
+    FileDialog::clear();
+}
+
+TEST(TipPanelTest, CaptionsAndCornerPictureFollowTheWindowsLook)
+{
+    QMap<int, QString> settings;
+    const auto read = [&](int n) { return settings.value(n); };
+    const auto write = [&](int n, const QString& v) {
+        settings[n] = v;
+        return true;
+    };
+    QWidget host;
+    host.resize(400, 300);
+
+    TipPanel plain(&host, read, write);
+    EXPECT_EQ(plain.chkIKnowOpe()->text(), "我知道了，请不要再提示我了");
+    EXPECT_EQ(plain.cmdClosOpeMsg()->text(), "&C.关闭");
+    EXPECT_EQ(plain.imgCloseOpe(), nullptr);
+    EXPECT_EQ(plain.findChild<QLabel*>("imgCloseOpe"), nullptr);
+
+    TipPanel::Look look;
+    look.boxCaption = QStringLiteral("我知道了，以后不再提示");
+    look.closePicture = TipPanel::CrossPicture();
+    TipPanel pictured(&host, read, write, look);
+    EXPECT_EQ(pictured.chkIKnowOpe()->text(), "我知道了，以后不再提示");
+    ClickLabel* corner = pictured.findChild<ClickLabel*>("imgCloseOpe");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->toolTip(), "关闭");
+    EXPECT_FALSE(corner->pixmap().isNull());
+
+    // The picture closes the panel as the button does, ticked box included.
+    pictured.resize(300, 125);
+    ASSERT_TRUE(pictured.showTip(42, "提示："));
+    pictured.chkIKnowOpe()->setChecked(true);
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_FALSE(pictured.isVisibleTo(&host));
+    EXPECT_EQ(settings.value(42), "1");
+    EXPECT_GT(corner->x(), pictured.width() / 2);  // in the top right corner
+}
+
+TEST(TipPanelTest, PanelsOfOneWindowShareTheNumberOfTheTipShownLast)
+{
+    QMap<int, QString> settings;
+    const auto read = [&](int n) { return settings.value(n); };
+    const auto write = [&](int n, const QString& v) {
+        settings[n] = v;
+        return true;
+    };
+    QWidget host;
+    auto* number = new QLabel(&host);
+    number->setObjectName("labMsgSN");
+    TipPanel::Look look;
+    look.sharedMsgSN = number;
+    TipPanel first(&host, read, write, look);
+    TipPanel second(&host, read, write, look);
+    EXPECT_EQ(first.labMsgSN(), number);
+
+    ASSERT_TRUE(first.showTip(45, "翻页"));
+    ASSERT_TRUE(second.showTip(44, "删除"));
+    EXPECT_EQ(number->text(), "44");
+    // Whichever panel is closed ticked stores "1" under the number shown last.
+    first.chkIKnowOpe()->setChecked(true);
+    first.cmdClosOpeMsg()->click();
+    EXPECT_EQ(settings.value(44), "1");
+    EXPECT_FALSE(settings.contains(45));
+}
+
+TEST(TwipsTest, FractionalTwipsRoundByTheRuleOfWholeTwips)
+{
+    const struct {
+        double twips;
+        int pixels;
+    } cases[] = {
+        {7.5, 1},     {-7.5, -1},   {7.4999, 0},  {-7.4999, 0}, {22.5, 2},   {-22.5, -2},
+        {37.5, 3},    {52.5, 4},    {14.99, 1},   {0.0, 0},     {-0.0, 0},   {2550.0 / 2, 85},
+        {1e12, std::numeric_limits<int>::max()},  {-1e12, std::numeric_limits<int>::min()},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Twips::toPixels(c.twips), c.pixels) << c.twips;
+
+    // Whole values give what whole twips give, over a range that crosses every half.
+    for (int t = -1000; t <= 1000; ++t)
+        ASSERT_EQ(Twips::toPixels(double(t)), Twips::toPixels(t)) << t;
+    for (int t : {-30, -23, -22, -8, -7, 7, 8, 22, 23, 30})
+        EXPECT_EQ(Twips::toPixels(t), static_cast<int>(std::lround(t / 15.0))) << t;
+}

@@ -1,0 +1,149 @@
+// The size figure of the upload roads, the reading of the picture space's
+// changing answers, and the exchange values' reset.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "TestSupport.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/PictureSpace.h"
+
+TEST(UploadSizeFigure, LengthInKLessOneRoundedHalfToEven)
+{
+    const struct {
+        qint64 bytes;
+        qint64 k;
+    } cases[] = {
+        {513536, 500},  // 501.5 - 1 = 500.5: the half goes to the even 500
+        {513537, 501},
+        {512512, 500},  // 500.5 - 1 = 499.5: up to the even 500
+        {511488, 498},  // 499.5 - 1 = 498.5: down to 498
+        {0, -1},
+        {512, 0},       // -0.5 goes to 0
+        {1536, 0},      // 0.5 goes to 0
+        {2560, 2},      // 1.5 goes to 2
+        {3584, 2},      // 2.5 goes to 2
+        {1024, 0},
+        {1025, 0},
+        {600 * 1024, 599},
+        {qint64(8) << 30, (qint64(8) << 20) - 1},  // an 8 GiB file: no overflow
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UploadSizeFigure(c.bytes), c.k) << c.bytes;
+    EXPECT_FALSE(IsTooLargeToUpload(UploadSizeFigure(513536)));
+    EXPECT_TRUE(IsTooLargeToUpload(UploadSizeFigure(513537)));
+}
+
+class UploadFileSize : public DataRootTest {};
+
+TEST_F(UploadFileSize, FiguresFromTheFileOnDisk)
+{
+    const QString path = dataPath("big.png");
+    writeFileBytes(path, QByteArray(513537, 'x'));
+    EXPECT_EQ(FileSizeFigure(path), 501);
+    writeFileBytes(path, QByteArray(513536, 'x'));
+    EXPECT_EQ(FileSizeFigure(path), 500);
+    EXPECT_EQ(FileSizeFigure(dataPath("missing.png")), -1);
+    EXPECT_EQ(FileSizeFigure(root()), -1);  // a folder is no file
+}
+
+TEST(UploadAnswerRule, FirstEightCharactersUpperCasedDecide)
+{
+    const struct {
+        const char* answer;
+        bool ok;
+        const char* stamp;  // as the whole data
+    } cases[] = {
+        {"OK_0001_20261212153000", true, "20261212153000"},
+        {"ok_0001_20261212153000", true, "20261212153000"},  // the status never stays in the stamp
+        {"Ok_0001_T", true, "T"},
+        {"OK_0001_", true, ""},                              // a success that carries no stamp
+        {"OK_0001_xOK_0001_y", true, "xOK_0001_y"},          // a stamp keeps what it holds
+        {"OK_0001", false, ""},                              // short of the eighth character
+        {"OK_000", false, ""},
+        {"", false, ""},
+        {" OK_0001_T", false, ""},
+        {"OK_0002_T", false, ""},
+        {"Error_0001", false, ""},
+        {"Error_0000", false, ""},
+        {"文件不存在，上传失败！", false, ""},
+    };
+    for (const auto& c : cases) {
+        const QString answer = QString::fromUtf8(c.answer);
+        EXPECT_EQ(IsUploadSuccess(answer), c.ok) << c.answer;
+        const UploadAnswer read = ReadUploadAnswer(answer, StampAnswer::Whole);
+        EXPECT_EQ(read.ok, c.ok) << c.answer;
+        EXPECT_EQ(read.stamp, QString::fromUtf8(c.stamp)) << c.answer;
+    }
+}
+
+TEST(UploadAnswerRule, StoredFileAnswerSplitsIntoStampFolderAndName)
+{
+    const struct {
+        const char* answer;
+        const char* stamp;
+        const char* folder;
+        const char* file;
+    } cases[] = {
+        {"OK_0001_T1{,}2026w50{,}a1.jpg", "T1", "2026w50", "a1.jpg"},
+        {"ok_0001_T1{,}f{,}n.gif", "T1", "f", "n.gif"},
+        {"OK_0001_{,}f{,}n.gif", "", "f", "n.gif"},
+        {"OK_0001_T1", "T1", "", ""},
+        {"OK_0001_", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const UploadAnswer read = ReadUploadAnswer(QString::fromUtf8(c.answer), StampAnswer::FirstItem);
+        EXPECT_TRUE(read.ok) << c.answer;
+        EXPECT_EQ(read.stamp, QString::fromUtf8(c.stamp)) << c.answer;
+        EXPECT_EQ(read.folder, QString::fromUtf8(c.folder)) << c.answer;
+        EXPECT_EQ(read.fileName, QString::fromUtf8(c.file)) << c.answer;
+    }
+    EXPECT_FALSE(ReadUploadAnswer("Error_0003", StampAnswer::FirstItem).ok);
+}
+
+class AlbumStampFromAnswer : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ResetPictureSpace();
+        LoginInfo = QStringList(11, QStringLiteral("x"));
+        LoginInfo[7] = QStringLiteral("old");
+    }
+    void TearDown() override
+    {
+        ResetPictureSpace();
+        DataRootTest::TearDown();
+    }
+};
+
+TEST_F(AlbumStampFromAnswer, StampIsReadByTheSameRule)
+{
+    // The album list was not fetched in this run: the stamp goes to login field 7.
+    EXPECT_TRUE(ApplyAlbumStampFromAnswer("wwwshop", "ok_0001_S2", StampAnswer::Whole));
+    EXPECT_EQ(LoginField(7), "S2");
+    EXPECT_TRUE(ApplyAlbumStampFromAnswer("wwwshop", "OK_0001_S3{,}f{,}n.jpg", StampAnswer::FirstItem));
+    EXPECT_EQ(LoginField(7), "S3");
+    EXPECT_FALSE(ApplyAlbumStampFromAnswer("wwwshop", "OK_0001", StampAnswer::Whole));
+    EXPECT_FALSE(ApplyAlbumStampFromAnswer("wwwshop", "Error_0002", StampAnswer::Whole));
+    EXPECT_EQ(LoginField(7), "S3");
+}
+
+TEST(DialogExchangeReset, SubTemplateResultAndPicEditorIdStartEmpty)
+{
+    ReDimArgs(SubTemplateResult, 3);
+    SubTemplateResult[0] = QStringLiteral("1");
+    SubTemplateResult[1] = QStringLiteral("<table><tr><td>子模板</td></tr></table>");
+    PicEditorId = 3;
+    CutPicArgs = QStringList(7, QStringLiteral("c"));
+    ResetDialogExchange();
+    EXPECT_TRUE(SubTemplateResult.isEmpty());
+    EXPECT_EQ(PicEditorId, 0);
+    EXPECT_TRUE(CutPicArgs.isEmpty());
+    // The editor's re-creation gives three empty items, whatever was there.
+    SubTemplateResult = {"stale", "stale", "stale", "stale"};
+    ReDimArgs(SubTemplateResult, 3);
+    EXPECT_EQ(SubTemplateResult, QStringList(3, QString()));
+    ResetDialogExchange();
+}
