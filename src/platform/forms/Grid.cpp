@@ -104,7 +104,10 @@ void Grid::setCol(int col)
 
 int Grid::TopRow() const
 {
-    const int r = verticalScrollBar()->value();
+    // The row the member sees at the top, also when the last page shows it
+    // only in part.
+    const int shown = rowAt(0);
+    const int r = shown >= 0 ? shown : verticalScrollBar()->value();
     return m_model->gridRow(qBound(0, r, qMax(0, m_model->rowCount() - 1)));
 }
 

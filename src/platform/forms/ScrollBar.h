@@ -11,12 +11,10 @@ class ScrollBar : public SliderMembers<QScrollBar> {
 public:
     ScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-public:
-
 Q_SIGNALS:
     void Change();
     void Scroll();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
