@@ -54,6 +54,27 @@ TEST(GridFormatTest, ParsesCaptionsMarksAndRowHeaders)
     }
 }
 
+TEST(GridDefaultsTest, ANewGridIsTwoByTwoWithOneFixedRowAndColumn)
+{
+    Grid grid(nullptr, "grdT");
+    EXPECT_EQ(grid.objectName(), QStringLiteral("grdT"));
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Cols(), 2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+    // The download queue's use: 2 rows, 7 columns, row 1 written and read back.
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(7);
+    grid.setTextMatrix(1, 0, QStringLiteral("http://img.example/a.jpg"));
+    grid.setTextMatrix(1, 1, QStringLiteral("/tmp/a.jpg"));
+    EXPECT_EQ(grid.TextMatrix(1, 0), QStringLiteral("http://img.example/a.jpg"));
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("http://img.example/a.jpg"));
+    EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QStringLiteral("/tmp/a.jpg"));
+}
+
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override

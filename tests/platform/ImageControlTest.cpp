@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/ImageControl.h"
 
 namespace {
@@ -198,6 +199,43 @@ TEST_F(ImageControlTest, AZoomedPhotoIsDrawnFromTheSourceOnlyForTheExposedPart)
     const QColor px = out.pixelColor(32, 24);
     EXPECT_NEAR(px.red(), (6032 / 3) * 255 / 3999, 2);
     EXPECT_NEAR(px.green(), (4524 / 3) * 255 / 2999, 2);
+}
+
+TEST_F(ImageControlTest, ZoomingFarPastWhatAWidgetMeasuresKeepsTheTwipsAndPaints)
+{
+    image->setStretch(true);
+    image->setPicture(gradientPicture(40, 30));
+    image->Move(-1e11, -1e11, 1e12, 7.5e11);
+    EXPECT_EQ(image->Width(), 1e12);
+    EXPECT_EQ(image->Left(), -1e11);
+    EXPECT_EQ(image->width(), QWIDGETSIZE_MAX);
+    RecordingDevice device(QSize(100, 100));
+    {
+        QPainter p(&device);
+        image->paintPicture(p, QRect(1000, 1000, 50, 50));
+    }
+    ASSERT_EQ(device.engine.draws.size(), 1);
+    EXPECT_LE(device.engine.draws[0].source.width(), 3);
+}
+
+TEST_F(ImageControlTest, ElementsOfAControlArrayAreNamedByIndex)
+{
+    ControlArray<ImageControl> imgView(QStringLiteral("imgView"), window.get());
+    QList<int> clicked;
+    imgView.onLoad([&clicked](ImageControl* w, int i) {
+        QObject::connect(w, &ImageControl::Click, [&clicked, i] { clicked << i; });
+    });
+    for (int t = 0; t < 3; ++t) {
+        imgView.load(t)->setPicture(gradientPicture(10 + t, 10));
+        imgView[t]->move(20 * t, 0);
+    }
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* second = window->findChild<ImageControl*>(QStringLiteral("imgView(1)"));
+    ASSERT_EQ(second, imgView[1]);
+    EXPECT_EQ(second->Width(), 11 * 15);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(clicked, QList<int>{1});
 }
 
 TEST_F(ImageControlTest, MouseEventsReportButtonKeysAndTwipsAndAClick)

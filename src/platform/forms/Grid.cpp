@@ -39,6 +39,11 @@ Grid::Grid(QWidget* parent, const char* name) : QTableView(parent), m_model(new 
     horizontalHeader()->setVisible(false);
     verticalHeader()->setVisible(false);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Q_EMIT RowColChange(); });
+    // The runtime's new grid: 2 x 2 cells with one fixed row and column.
+    setRows(2);
+    setCols(2);
+    setFixedRows(1);
+    setFixedCols(1);
 }
 
 void Grid::setRows(int rows) { m_model->setRows(rows); }

@@ -13,7 +13,7 @@ class Grid : public QTableView {
 public:
     enum class SelectionMode { Free, ByRow };
 
-    Grid(QWidget* parent, const char* name);
+    Grid(QWidget* parent, const char* name = nullptr);
 
     int Rows() const { return m_model->rows(); }
     void setRows(int rows);

@@ -7,13 +7,20 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/MouseArgs.h"
 #include "platform/forms/Twips.h"
 
 namespace {
-int pixelsOf(double twips) { return int(std::lround(twips / Twips::kPerPixel)); }
+// Twips to whole pixels, held inside what a widget can measure: a picture
+// zoomed again and again keeps its size in twips but cannot overflow.
+int pixelsOf(double twips)
+{
+    const double px = std::round(twips / Twips::kPerPixel);
+    return int(std::clamp(px, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
+}
 }  // namespace
 
 ImageControl::ImageControl(QWidget* parent, const char* name) : QWidget(parent)

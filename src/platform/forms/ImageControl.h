@@ -16,7 +16,8 @@ class ImageControl : public QWidget {
 public:
     enum class Border { None, FixedSingle, Sunken3D };
 
-    ImageControl(QWidget* parent, const char* name);
+    // The name may be left out for elements of a control array, which name them.
+    ImageControl(QWidget* parent, const char* name = nullptr);
 
     QImage Picture() const { return m_picture; }
     // A null image removes the picture. Without Stretch the control takes the

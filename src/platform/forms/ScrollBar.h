@@ -9,7 +9,7 @@
 class ScrollBar : public SliderMembers<QScrollBar> {
     Q_OBJECT
 public:
-    ScrollBar(QWidget* parent, const char* name, Qt::Orientation orientation);
+    ScrollBar(QWidget* parent, const char* name = nullptr, Qt::Orientation orientation = Qt::Vertical);
 
 Q_SIGNALS:
     void Change();

@@ -8,7 +8,7 @@
 class Slider : public SliderMembers<QSlider> {
     Q_OBJECT
 public:
-    Slider(QWidget* parent, const char* name, Qt::Orientation orientation = Qt::Horizontal);
+    Slider(QWidget* parent, const char* name = nullptr, Qt::Orientation orientation = Qt::Horizontal);
 
 Q_SIGNALS:
     void Change();

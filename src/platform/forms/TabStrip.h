@@ -12,7 +12,7 @@
 class TabStrip : public QTabWidget {
     Q_OBJECT
 public:
-    TabStrip(QWidget* parent, const char* name);
+    TabStrip(QWidget* parent, const char* name = nullptr);
 
     // Adds a tab with an empty page at the end and returns the page.
     QWidget* addTab(const QString& caption);

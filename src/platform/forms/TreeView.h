@@ -13,7 +13,7 @@ class ImageList;
 class TreeView : public QTreeWidget {
     Q_OBJECT
 public:
-    TreeView(QWidget* parent, const char* name);
+    TreeView(QWidget* parent, const char* name = nullptr);
 
     // The image list the node pictures come from (the runtime's ImageList).
     void setImageList(ImageList* list);
