@@ -146,6 +146,20 @@ TEST_F(GridTest, FormatStringSetsHeaderAlignmentAndWidthsThenColsGrow)
     EXPECT_EQ(grid->TextMatrix(0, 4).size(), kFileListFormat.section(QLatin1Char('|'), 4).size() - 1);
 }
 
+TEST_F(GridTest, RowCaptionsAfterASemicolonFillTheFixedColumn)
+{
+    grid->setRows(2);
+    grid->setFormatString(QStringLiteral("|>A|B;|one|two|three"));
+    EXPECT_EQ(grid->Cols(), 3);
+    EXPECT_EQ(grid->Rows(), 4);  // grown to hold every row caption
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("A"));
+    EXPECT_EQ(grid->TextMatrix(0, 0), QString());
+    EXPECT_EQ(grid->TextMatrix(3, 0), QStringLiteral("three"));
+    // The fixed column is the view's row header and stays while scrolling.
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("two"));
+    EXPECT_EQ(grid->FormatString(), QStringLiteral("|>A|B;|one|two|three"));
+}
+
 TEST_F(GridTest, CellsOutsideTheGridReadEmptyAndIgnoreWrites)
 {
     grid->setCols(3);
