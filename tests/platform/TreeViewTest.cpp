@@ -137,6 +137,12 @@ TEST_F(TreeViewTest, ClickOnANodeFiresNodeClickWithKeyAndTextCodeSelectionDoesNo
     tree->setSelectedItem(QStringLiteral("My0"));
     EXPECT_EQ(tree->SelectedItem(), QStringLiteral("My0"));
     EXPECT_EQ(clicks.count(), 3);
+    // A click on a root's expand sign folds it without choosing it.
+    const QRect root = tree->visualItemRect(tree->Node(QStringLiteral("wwwMyBoot")));
+    const QPoint sign(root.left() - tree->indentation() / 2, root.center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, sign);
+    EXPECT_FALSE(tree->Expanded(QStringLiteral("wwwMyBoot")));
+    EXPECT_EQ(clicks.count(), 3);
     // A click on empty space below the nodes chooses nothing.
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(150, 390));
     EXPECT_EQ(clicks.count(), 3);
