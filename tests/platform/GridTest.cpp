@@ -247,6 +247,12 @@ TEST_F(GridTest, ClicksSetRowAndColThenFireClickAndDblClick)
     grid->setRow(7);
     EXPECT_EQ(grid->Row(), 7);
     EXPECT_EQ(click.count(), clicks);
+    // A click on the header row is a click too; the current row stays.
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(click.count(), clicks + 1);
+    EXPECT_EQ(grid->Row(), 7);
     // A row in the fixed part or past the end leaves Row alone.
     grid->setRow(0);
     grid->setRow(31);

@@ -33,6 +33,10 @@ Grid::Grid(QWidget* parent, const char* name) : QTableView(parent), m_model(new 
         h->setSectionResizeMode(QHeaderView::Interactive);
         h->setMinimumSectionSize(0);
     }
+    // The fixed cells are the headers; a click on them is a click on the
+    // grid, as on the runtime's, and leaves the current cell where it is.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
     horizontalHeader()->setDefaultSectionSize(kDefaultColPixels);
     verticalHeader()->setDefaultSectionSize(kDefaultRowPixels);
     verticalHeader()->setFixedWidth(kDefaultColPixels);
@@ -208,6 +212,27 @@ void Grid::setSelectionMode(SelectionMode mode)
     QTableView::setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(mode == SelectionMode::ByRow ? QAbstractItemView::SelectRows
                                                       : QAbstractItemView::SelectItems);
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* area = qobject_cast<QWidget*>(watched);
+    const bool header = area && (area == horizontalHeader()->viewport() || area == verticalHeader()->viewport());
+    if (header && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        const MouseArgs a = RuntimeMouse(e, -QPointF(area->mapTo(this, QPoint(0, 0))));
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressInside = true;
+            Q_EMIT MouseDown(a.button, a.shift, a.x, a.y);
+        } else {
+            Q_EMIT MouseUp(a.button, a.shift, a.x, a.y);
+            const bool click = m_pressInside && area->rect().contains(e->position().toPoint());
+            m_pressInside = false;
+            if (click)
+                Q_EMIT Click();
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void Grid::mousePressEvent(QMouseEvent* event)

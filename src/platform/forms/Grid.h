@@ -69,6 +69,7 @@ Q_SIGNALS:
     void MouseUp(int button, int shift, int x, int y);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
