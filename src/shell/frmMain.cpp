@@ -12,6 +12,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
+#include "platform/forms/WaitPanel.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellPages.h"
@@ -133,19 +134,9 @@ frmMain::frmMain()
     webMain = WebView::create(this, QStringLiteral("webMain"));
     placeTwips(webMain, -15, 2100, 15285, 8595);
 
-    picNetToService = new QFrame(this);
-    picNetToService->setObjectName(QStringLiteral("picNetToService"));
-    picNetToService->setFrameShape(QFrame::Box);
-    picNetToService->setAutoFillBackground(true);
+    picNetToService = new WaitPanel(this, "picNetToService", QStringLiteral("正在处理数据，请您稍候..."),
+                                    WaitPanel::Look::BarOverText);
     placeTwips(picNetToService, 4230, 1965, 6060, 900);
-    auto* busy = new QProgressBar(picNetToService);
-    busy->setRange(0, 0);  // the moving bar is the animated picture
-    busy->setTextVisible(false);
-    placeTwips(busy, 240, 120, 5580, 240);
-    auto* waitText = new QLabel(QStringLiteral("正在处理数据，请您稍候..."), picNetToService);
-    waitText->setAlignment(Qt::AlignCenter);
-    placeTwips(waitText, 120, 450, 5820, 330);
-    picNetToService->hide();
 
     connect(stabMenu, &QTabWidget::currentChanged, this, &frmMain::onTabChanged);
     // The layout is fixed: a larger window (maximised on a small screen) keeps
@@ -232,11 +223,7 @@ void frmMain::EndProgram()
 
 void frmMain::showWaitPanel(bool on)
 {
-    picNetToService->setVisible(on);
-    if (on) {
-        picNetToService->raise();
-        picNetToService->repaint();
-    }
+    picNetToService->setShown(on);
 }
 
 void frmMain::labTB_Click(int index)

@@ -3,6 +3,7 @@
 // of the feature windows, the album-list flag, the wait panel and the exit.
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/WaitPanel.h"
 
 class ClickLabel;
 class QFrame;
@@ -33,7 +34,7 @@ public:
     WebView* webWebsite;
     WebView* webPicture;
     WebView* webMyKova;
-    QFrame* picNetToService;
+    WaitPanel* picNetToService;
     QLabel* labDownDirFlag;
     ClickLabel* labShopSite;
     QLabel* labQSite;

@@ -16,6 +16,7 @@
 #include "platform/forms/ByteLimit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/WaitPanel.h"
 #include "platform/web/WebView.h"
 #include "shell/ErrorReport.h"
 #include "shell/LocalIP.h"
@@ -117,17 +118,8 @@ frmRegister::frmRegister()
     buildCheckCode();
     buildTerms();
 
-    picWaiting = named(new QFrame(this), "picWaiting");
-    picWaiting->setFrameShape(QFrame::Box);
-    picWaiting->setAutoFillBackground(true);
+    picWaiting = new WaitPanel(this, "picWaiting");
     resizeTwips(picWaiting, 4200, 1080);
-    auto* waitText = new QLabel(QStringLiteral("正在处理数据，请您稍候..."), picWaiting);
-    placeTwips(waitText, 240, 180, 3720, 300);
-    auto* waitBar = new QProgressBar(picWaiting);
-    waitBar->setRange(0, 0);  // keeps moving while the call runs
-    waitBar->setTextVisible(false);
-    placeTwips(waitBar, 240, 600, 3720, 240);
-    picWaiting->hide();
 
     txtWordLen = named(new QLineEdit(QStringLiteral("0"), this), "txtWordLen");
     txtWordLen->hide();
@@ -425,9 +417,7 @@ void frmRegister::cmdRegister_Click()
     QStringList args = values.list();
     args << RegisterSignature(text, txtUserName->text()) << QStringLiteral("3") << AppVersion;
 
-    picWaiting->show();
-    picWaiting->raise();
-    picWaiting->repaint();
+    picWaiting->ShowNow();
     registerWithService(args);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/WaitPanel.h"
 #include "shell/CheckCode.h"
 #include "shell/RegisterRules.h"
 
@@ -76,7 +77,7 @@ public:
     QRadioButton* Option1;
     QPushButton* cmdRegister;
     QPushButton* cmdBack;
-    QFrame* picWaiting;
+    WaitPanel* picWaiting;
     QLineEdit* txtWordLen;
     WebView* webAD;
 

@@ -8,6 +8,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/WaitPanel.h"
 #include "shell/ErrorReport.h"
 #include "shell/PasswordRules.h"
 #include "store/MemberContext.h"
@@ -48,17 +49,8 @@ frm修改密码::frm修改密码() : Form(QStringLiteral("frm修改密码"))
     cmdClose = named(new QPushButton(QStringLiteral("&C.取 消"), this), "cmdClose");
     placeTwips(cmdClose, 3480, 2580, 1500, 450);
 
-    picNetToService = named(new QFrame(this), "picNetToService");
-    picNetToService->setFrameShape(QFrame::Box);
-    picNetToService->setAutoFillBackground(true);
+    picNetToService = new WaitPanel(this, "picNetToService");
     placeTwips(picNetToService, 600, 1140, 4200, 1080);
-    auto* waitText = new QLabel(QStringLiteral("正在处理数据，请您稍候..."), picNetToService);
-    placeTwips(waitText, 240, 180, 3720, 300);
-    auto* waitBar = new QProgressBar(picNetToService);
-    waitBar->setRange(0, 0);
-    waitBar->setTextVisible(false);
-    placeTwips(waitBar, 240, 600, 3720, 240);
-    picNetToService->hide();
 
     connect(cmdOK, &QPushButton::clicked, this, &frm修改密码::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frm修改密码::cmdClose_Click);
@@ -91,9 +83,7 @@ void frm修改密码::cmdOK_Click()
     }
 
     setInputEnabled(false);
-    picNetToService->show();
-    picNetToService->raise();
-    picNetToService->repaint();
+    picNetToService->ShowNow();
 
     const QString newPassword = txtNewPsw2->text();
     const QString newDigest = PasswordDigest(newPassword);

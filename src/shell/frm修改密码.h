@@ -1,6 +1,7 @@
 #pragma once
 // The password change of the logged-in member: local checks, then EditPsw.
 #include "platform/forms/Form.h"
+#include "platform/forms/WaitPanel.h"
 
 class QFrame;
 class QLineEdit;
@@ -22,7 +23,7 @@ public:
     QLineEdit* txtNewPsw2;
     QPushButton* cmdOK;
     QPushButton* cmdClose;
-    QFrame* picNetToService;
+    WaitPanel* picNetToService;
 
 private:
     void setInputEnabled(bool on);

@@ -9,17 +9,7 @@
 // FileError (store/RecordTable.h), as the record layer does.
 #include <QString>
 
-// A progress bar as the downloads see it; the windows pass an adapter of
-// their own bar.
-class ProgressSink {
-public:
-    virtual ~ProgressSink() = default;
-    virtual int value() const = 0;
-    virtual int maximum() const = 0;
-    virtual void setValue(int value) = 0;
-    virtual void setVisible(bool visible) = 0;
-    virtual void repaint() = 0;
-};
+#include "platform/forms/ProgressSink.h"
 
 // Works off DownloadQueue() (store/TextGrid.h): for each data row fetches the
 // address of column 0 into the file of column 1 and writes "1" into column 4

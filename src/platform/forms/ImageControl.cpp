@@ -1,0 +1,213 @@
+#include "platform/forms/ImageControl.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/MouseArgs.h"
+#include "platform/forms/Twips.h"
+
+namespace {
+// Twips to whole pixels, held inside what a widget can measure: a picture
+// zoomed again and again keeps its size in twips but cannot overflow.
+int pixelsOf(double twips)
+{
+    const double px = std::round(twips / Twips::kPerPixel);
+    return int(std::clamp(px, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
+}
+}  // namespace
+
+ImageControl::ImageControl(QWidget* parent, const char* name) : QWidget(parent)
+{
+    setObjectName(QString::fromUtf8(name));
+    // The runtime reports moves without a button held too.
+    setMouseTracking(true);
+}
+
+void ImageControl::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    // One conversion at load, so that every paint samples a format the raster
+    // engine reads directly.
+    if (!m_picture.isNull() && m_picture.format() != QImage::Format_RGB32 &&
+        m_picture.format() != QImage::Format_ARGB32_Premultiplied)
+        m_picture = m_picture.convertToFormat(m_picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                           : QImage::Format_RGB32);
+    if (!m_stretch)
+        fitToPicture();
+    update();
+}
+
+bool ImageControl::setPictureFile(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    setPicture(image);
+    return true;
+}
+
+void ImageControl::setStretch(bool on)
+{
+    m_stretch = on;
+    if (!on)
+        fitToPicture();
+    update();
+}
+
+void ImageControl::setBorderStyle(Border border)
+{
+    m_border = border;
+    const int b = borderPixels();
+    setContentsMargins(b, b, b, b);
+    if (!m_stretch)
+        fitToPicture();
+    update();
+}
+
+int ImageControl::borderPixels() const
+{
+    switch (m_border) {
+    case Border::None:
+        return 0;
+    case Border::FixedSingle:
+        return 1;
+    case Border::Sunken3D:
+        return 2;
+    }
+    return 0;
+}
+
+void ImageControl::fitToPicture()
+{
+    const int b = 2 * borderPixels();
+    const QSize natural = m_picture.isNull() ? QSize(0, 0) : m_picture.size();
+    Move(m_left, m_top, Twips::fromPixels(natural.width() + b), Twips::fromPixels(natural.height() + b));
+}
+
+void ImageControl::Move(double left, double top, double width, double height)
+{
+    m_left = left;
+    m_top = top;
+    m_width = std::max(0.0, width);
+    m_height = std::max(0.0, height);
+    applyGeometry();
+}
+
+void ImageControl::applyGeometry()
+{
+    m_applying = true;
+    setGeometry(pixelsOf(m_left), pixelsOf(m_top), pixelsOf(m_width), pixelsOf(m_height));
+    m_applying = false;
+}
+
+void ImageControl::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Moved by other code than Move: take the new place as it is.
+    if (!m_applying && (pixelsOf(m_left) != x() || pixelsOf(m_top) != y())) {
+        m_left = Twips::fromPixels(x());
+        m_top = Twips::fromPixels(y());
+    }
+}
+
+void ImageControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_applying && (pixelsOf(m_width) != width() || pixelsOf(m_height) != height())) {
+        m_width = Twips::fromPixels(width());
+        m_height = Twips::fromPixels(height());
+    }
+}
+
+void ImageControl::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (m_border == Border::FixedSingle) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    } else if (m_border == Border::Sunken3D) {
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.frameShape = QFrame::StyledPanel;
+        frame.state |= QStyle::State_Sunken;
+        frame.lineWidth = 2;
+        frame.midLineWidth = 0;
+        style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+    }
+    paintPicture(painter, event->rect());
+}
+
+void ImageControl::paintPicture(QPainter& painter, const QRect& exposed) const
+{
+    if (m_picture.isNull())
+        return;
+    const QRect content = contentsRect();
+    const QRect area = exposed & content;
+    if (area.isEmpty())
+        return;
+    if (!m_stretch) {
+        // Natural size: one source pixel to a screen pixel, no scaling at all.
+        painter.drawImage(area.topLeft(), m_picture, area.translated(-content.topLeft()));
+        return;
+    }
+    const double sx = m_picture.width() / double(content.width());
+    const double sy = m_picture.height() / double(content.height());
+    // The source part under the exposed area, widened by one source pixel so
+    // that smoothing at its edges reads the same neighbours as a full repaint
+    // would (no seams between repainted strips); the painter's clip keeps the
+    // drawing inside the exposed area.
+    QRectF source((area.x() - content.x()) * sx, (area.y() - content.y()) * sy, area.width() * sx,
+                  area.height() * sy);
+    source = QRectF(QPointF(std::floor(source.left()) - 1, std::floor(source.top()) - 1),
+                    QPointF(std::ceil(source.right()) + 1, std::ceil(source.bottom()) + 1))
+                 .intersected(QRectF(m_picture.rect()));
+    if (source.isEmpty())
+        return;
+    const QRectF target(content.x() + source.x() / sx, content.y() + source.y() / sy, source.width() / sx,
+                        source.height() / sy);
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, m_picture, source);
+    painter.restore();
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = true;
+    const MouseArgs a = RuntimeMouse(event);
+    Q_EMIT MouseDown(a.button, a.shift, a.x, a.y);
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const MouseArgs a = RuntimeMouse(event);
+    Q_EMIT MouseMove(a.button, a.shift, a.x, a.y);
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const MouseArgs a = RuntimeMouse(event);
+    Q_EMIT MouseUp(a.button, a.shift, a.x, a.y);
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        Q_EMIT Click();
+}
+
+void ImageControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_pressed = true;
+    Q_EMIT DblClick();
+    const MouseArgs a = RuntimeMouse(event);
+    Q_EMIT MouseDown(a.button, a.shift, a.x, a.y);
+}
