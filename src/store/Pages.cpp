@@ -1,10 +1,8 @@
 #include "store/Pages.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <limits>
 
 #include "platform/core/Numbers.h"
+#include "platform/forms/Clipboard.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/Paths.h"
@@ -267,12 +266,14 @@ bool OpenWebPage(const QString& address)
 {
     if (Desktop::openUrl(address))
         return true;
-    if (qGuiApp) {
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard->clear();
-        clipboard->setText(address);
+    if (Clipboard::setText(address)) {
+        MsgBox::show(QStringLiteral("调用IE打开网页失败，网页的网址：“") + address +
+                     QStringLiteral("”已复制到剪贴板，若需要打开此网页，请您手动打开IE然后粘贴网址打开。"));
+    } else {
+        // Saying the address was copied when it was not would leave the member
+        // pasting something else; show it so it can be typed instead.
+        MsgBox::show(QStringLiteral("调用IE打开网页失败，网页的网址：“") + address +
+                     QStringLiteral("”，若需要打开此网页，请您手动打开IE然后输入此网址打开。"));
     }
-    MsgBox::show(QStringLiteral("调用IE打开网页失败，网页的网址：“") + address +
-                 QStringLiteral("”已复制到剪贴板，若需要打开此网页，请您手动打开IE然后粘贴网址打开。"));
     return false;
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "TestSupport.h"
+#include "platform/forms/Clipboard.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Desktop.h"
 #include "platform/text/CodePage.h"
@@ -189,6 +190,7 @@ protected:
     void TearDown() override
     {
         Desktop::setOpenUrlHook({});
+        Clipboard::failWritesForTests(false);
         DataRootTest::TearDown();
     }
 };
@@ -217,6 +219,18 @@ TEST_F(OpenWebPageTest, FallsBackToTheClipboard)
                                        QStringLiteral("”已复制到剪贴板，若需要打开此网页，请您手动打开IE然后粘贴网址打开。"));
     EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
     EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+}
+
+TEST_F(OpenWebPageTest, AClipboardThatRefusesTheAddressIsNotReportedAsCopied)
+{
+    Desktop::setOpenUrlHook([](const QUrl&) { return false; });
+    Clipboard::failWritesForTests(true);
+    const QString address = QStringLiteral("http://www.velmora.localhost:8710/help.aspx");
+    EXPECT_FALSE(OpenWebPage(address));
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.contains(address));
+    EXPECT_FALSE(MsgBox::last().text.contains(QStringLiteral("已复制到剪贴板")));
+    EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
 }
 
 TEST_F(OpenWebPageTest, AnEmptyAddressGoesStraightToTheClipboard)

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 namespace {
+bool g_failWrites = false;
+
 // Only a GUI application has a clipboard; without one every call is a no-op
 // and every write a failure.
 QClipboard* board()
@@ -17,7 +19,7 @@ namespace Clipboard {
 bool setText(const QString& text)
 {
     QClipboard* c = board();
-    if (!c)
+    if (!c || g_failWrites)
         return false;
     c->clear();
     if (!text.isEmpty())
@@ -36,5 +38,7 @@ void clear()
     if (QClipboard* c = board())
         c->clear();
 }
+
+void failWritesForTests(bool on) { g_failWrites = on; }
 
 }  // namespace Clipboard

@@ -18,4 +18,7 @@ QString text();
 // Empties the clipboard.
 void clear();
 
+// Tests: while on, every write fails as on a desktop whose clipboard is taken.
+void failWritesForTests(bool on);
+
 }  // namespace Clipboard
