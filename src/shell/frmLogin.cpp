@@ -244,9 +244,15 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void frmLogin::labSavePsw_Click() { cheSavePsw->setChecked(!cheSavePsw->isChecked()); }
 
-void frmLogin::labForgetPsw_Click() { Forms::showModal(QStringLiteral("frmGetBackPsw")); }
+void frmLogin::labForgetPsw_Click()
+{
+    Forms::guard([] { Forms::showModal(QStringLiteral("frmGetBackPsw")); });
+}
 
-void frmLogin::labRegister_Click() { Forms::showModal(QStringLiteral("frmRegister")); }
+void frmLogin::labRegister_Click()
+{
+    Forms::guard([] { Forms::showModal(QStringLiteral("frmRegister")); });
+}
 
 void frmLogin::cmdEnd_Click()
 {

@@ -210,13 +210,18 @@ void frmMain::stabMenu_Click(int previousTab)
         EndProgram();
 }
 
-bool frmMain::Form_QueryUnload()
+void frmMain::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
 {
+    // Once the program is ending (the exit tab, or a window that ends it) the
+    // member has been asked already, and the answer could not stop it.
+    if (unloadMode == AppWindows)
+        return;
     if (MsgBox::show(QStringLiteral("您真的要退出Velmora软件系统吗？"), MsgBox::Icon::Information,
-                     QStringLiteral("退出系统提示"), MsgBox::Buttons::YesNo) != MsgBox::Result::Yes)
-        return false;
+                     QStringLiteral("退出系统提示"), MsgBox::Buttons::YesNo) != MsgBox::Result::Yes) {
+        cancel = true;
+        return;
+    }
     EndProgram();
-    return true;
 }
 
 void frmMain::EndProgram()
@@ -264,7 +269,7 @@ void frmMain::labTB_Click(int index)
         DialogArgs[0] = QString::number(index);
         DialogArgs[1] = QString::fromUtf8(titles[index]) + AppVersion;
         Forms::showModal(QStringLiteral("frm网店网页装修"));
-    } catch (const std::exception&) {
+    } catch (...) {
         MsgBox::info(kUnexpected);
         showWaitPanel(false);
     }
@@ -276,16 +281,16 @@ void frmMain::labShopSite_Click()
     // it is in place the builder window opens directly.
     showWaitPanel(true);
     showWaitPanel(false);
-    Forms::showModal(QStringLiteral("frm网店官网"));
+    Forms::guard([] { Forms::showModal(QStringLiteral("frm网店官网")); });
 }
 
 void frmMain::imgPicInfo_Click(int index)
 {
     if (index == 0) {
-        Forms::showModal(QStringLiteral("frm图像编辑"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frm图像编辑")); });
     } else if (index == 2) {
         showWaitPanel(true);
-        Forms::showModal(QStringLiteral("frmMyUploadFiles"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frmMyUploadFiles")); });
         // The picture space hides the panel when it loads; make sure it is
         // gone whatever window answered.
         showWaitPanel(false);
@@ -295,5 +300,5 @@ void frmMain::imgPicInfo_Click(int index)
 void frmMain::labMyKova_Click(int index)
 {
     if (index == 0)
-        Forms::showModal(QStringLiteral("frm修改密码"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frm修改密码")); });
 }

@@ -16,7 +16,7 @@ public:
     frmMain();
 
     void Form_Load() override;
-    bool Form_QueryUnload() override;
+    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
     // `previousTab` is the tab that was selected before.
     void stabMenu_Click(int previousTab);
     void labTB_Click(int index);
