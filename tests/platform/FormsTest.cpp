@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -493,6 +494,23 @@ TEST_F(FormsTest, BoxesAnswerFromTheQueueAndRecordWhatWasAsked)
     EXPECT_FALSE(ColorDialog::pick(&color));
     EXPECT_EQ(color, 255 + 256 * 128);
     EXPECT_EQ(ColorDialog::requests(), (QList<int>{0x123456, 255 + 256 * 128}));
+}
+
+TEST_F(FormsTest, AMessageWithoutAWindowComesToTheFrontWithItsEmptyTitle)
+{
+    {
+        QMessageBox box;
+        MsgBox::prepare(box, QString());
+        EXPECT_EQ(box.windowTitle(), " ");  // never the program's name
+        EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+    // Over a window of the program it stays an ordinary box with its title.
+    auto* f = Forms::get<frmProbe>("frmProbe");
+    f->show();
+    QMessageBox box;
+    MsgBox::prepare(box, "提示");
+    EXPECT_EQ(box.windowTitle(), "提示");
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST(FileDialogTest, FilterPairsBecomeQtFilters)
