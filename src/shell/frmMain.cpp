@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
+#include "platform/forms/Twips.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellPages.h"
@@ -161,7 +163,34 @@ QWidget* frmMain::makeTabPage(int tab, const QString& frameName, WebView** view,
     placeTwips(frame, 7000, 60, 8100, 1500);
     *view = WebView::create(frame, viewName);
     resizeTwips(*view, 8160, 1560);
+    page->installEventFilter(this);
     return page;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched->isWidgetType())
+        fitTabFrame(static_cast<QWidget*>(watched));
+    return Form::eventFilter(watched, event);
+}
+
+void frmMain::fitTabFrame(QWidget* page)
+{
+    auto* frame = page->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* view = frame ? frame->findChild<WebView*>() : nullptr;
+    if (!view)
+        return;
+    // The page is as high as the strip leaves it, less what the start page's
+    // view covers of the strip's bottom edge: the frame ends above both, so
+    // that the tab's web page shows whole, its scroll bar included.
+    const int pageBottom = page->mapTo(this, QPoint(0, page->height())).y();
+    const int covered = webMain ? qMax(0, pageBottom - webMain->y()) : 0;
+    const int height = page->height() - frame->y() - covered - Twips::toPixels(30);
+    if (height <= 0)
+        return;
+    frame->resize(frame->width(), height);
+    // As placed in the frame: 30 twips beyond each edge, so its border falls outside.
+    view->resize(view->width(), height + Twips::toPixels(60));
 }
 
 void frmMain::Form_Load()

@@ -28,7 +28,7 @@ public:
     void showWaitPanel(bool on);
 
     QTabWidget* stabMenu;
-    WebView* webMain;
+    WebView* webMain = nullptr;
     WebView* webShop;
     WebView* webWebsite;
     WebView* webPicture;
@@ -42,9 +42,14 @@ public:
     ControlArray<ClickLabel> imgPicInfo;
     ControlArray<ClickLabel> labMyKova;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makeTabPage(int tab, const QString& frameName, WebView** view, const QString& viewName);
     void onTabChanged(int tab);
+    // Fits a tab page's frame and web view into what the page shows.
+    void fitTabFrame(QWidget* page);
     // Empties the member's temp folder and ends the program.
     void EndProgram();
 

@@ -44,6 +44,7 @@ std::optional<QHash<QString, Entry>>& registrySnapshot()
 
 Forms::ModalHook g_modalHook;
 QStringList g_modalHistory;
+Forms::BeforeFirstShow g_beforeFirstShow;
 
 Form* owningForm(const QObject* o)
 {
@@ -235,6 +236,13 @@ void Form::maximizeWindow() { setWindowState(windowState() | Qt::WindowMaximized
 
 void Form::reject() { close(); }
 
+void Form::setVisible(bool visible)
+{
+    if (visible && !testAttribute(Qt::WA_WState_Created) && g_beforeFirstShow)
+        g_beforeFirstShow(*this);
+    QDialog::setVisible(visible);
+}
+
 void Form::closeEvent(QCloseEvent* event)
 {
     if (m_unloading) {
@@ -397,6 +405,8 @@ bool guard(const std::function<void()>& entry)
         return false;
     }
 }
+
+void setBeforeFirstShow(BeforeFirstShow hook) { g_beforeFirstShow = std::move(hook); }
 
 void setModalHook(ModalHook hook) { g_modalHook = std::move(hook); }
 QStringList modalHistory() { return g_modalHistory; }

@@ -110,6 +110,7 @@ public:
 
     // Closes the form as its close box does.
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -179,6 +180,12 @@ Form* show(const QString& name);
 // entry point ran to its end.
 bool guard(const std::function<void()>& entry);
 inline const QString kUnexpectedError = QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试...");
+
+// Runs for each form just before its window is first made on the screen. The
+// program prepares there what must be in place before that, such as the kind
+// of surface a window holding a web page draws on.
+using BeforeFirstShow = std::function<void(Form& form)>;
+void setBeforeFirstShow(BeforeFirstShow hook);
 
 // Removes a registration (tests; the next load of the name gives nullptr).
 void unregisterForm(const QString& name);
