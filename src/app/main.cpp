@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QOpenGLWidget>
+#include <QSessionManager>
 
 #include "StartProbe.h"
 #include "platform/core/Memory.h"
@@ -46,6 +47,19 @@ void PrepareWindowsForPages()
     });
 }
 
+// The desktop session ending asks the windows first (the main window's exit
+// prompt); a refusal keeps the session from ending while the member may answer.
+void AskWindowsWhenTheSessionEnds(QApplication& app)
+{
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        if (!Forms::queryEndSession())
+            manager.cancel();
+        manager.release();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +73,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("velmora"));
     StartProbe::installFromEnvironment();
     PrepareWindowsForPages();
+    AskWindowsWhenTheSessionEnds(app);
 
     RegisterShellForms();
 

@@ -242,8 +242,9 @@ void frmMain::stabMenu_Click(int previousTab)
 void frmMain::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
 {
     // Once the program is ending (the exit tab, or a window that ends it) the
-    // member has been asked already, and the answer could not stop it.
-    if (unloadMode == AppWindows)
+    // member has been asked already, and the answer could not stop it. The
+    // desktop session ending asks like the close box.
+    if (unloadMode == AppWindows && Program::endRequested())
         return;
     if (MsgBox::show(QStringLiteral("您真的要退出Velmora软件系统吗？"), MsgBox::Icon::Information,
                      QStringLiteral("退出系统提示"), MsgBox::Buttons::YesNo) != MsgBox::Result::Yes) {

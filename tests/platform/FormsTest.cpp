@@ -242,6 +242,22 @@ TEST_F(FormsTest, EveryWayOfClosingAsksWithItsMode)
     }
 }
 
+// The desktop session ending asks every window and closes none of them.
+TEST_F(FormsTest, SessionEndAsksEveryWindowAndClosesNone)
+{
+    for (const bool refuse : {true, false}) {
+        frmProbe::queried.clear();
+        auto* f = Forms::get<frmProbe>("frmProbe");
+        f->show();
+        f->allowClose = !refuse;
+        EXPECT_EQ(Forms::queryEndSession(), !refuse);
+        EXPECT_EQ(frmProbe::queried, QList<Form::UnloadMode>{Form::AppWindows});
+        EXPECT_EQ(Forms::loaded("frmProbe"), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(frmProbe::unloads, 0);
+    }
+}
+
 TEST_F(FormsTest, UnloadingWhatIsNotLoadedIsQuiet)
 {
     EXPECT_TRUE(Forms::unload("frmProbe"));

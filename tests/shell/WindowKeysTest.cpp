@@ -115,8 +115,7 @@ TEST_F(WindowKeysTest, EnterAndEscDoNothingToAnyWindow)
                 }
             }
         }
-        Forms::unloadAll();
-        flushDeletes();
+        restartWindows();
     }
 }
 
@@ -163,8 +162,9 @@ TEST_F(WindowKeysTest, LoginWindowShowsTheProgressBelowTheButtons)
     EXPECT_TRUE(login->rect().contains(bar));
 }
 
-// The close box asks; the end of the program does not ask again.
-TEST_F(WindowKeysTest, MainWindowAsksOnlyWhenTheMemberClosesIt)
+// The close box and the session's end ask; once the program is ending it
+// does not ask again.
+TEST_F(WindowKeysTest, MainWindowAsksUnlessTheProgramIsEndingAlready)
 {
     Forms::load("frmLogin");
     auto* main = qobject_cast<frmMain*>(open("frmMain"));
@@ -173,7 +173,16 @@ TEST_F(WindowKeysTest, MainWindowAsksOnlyWhenTheMemberClosesIt)
     main->close();
     EXPECT_EQ(MsgBox::shown().size(), 1);
     EXPECT_TRUE(Forms::isLoaded("frmMain"));
+
     MsgBox::clear();
+    MsgBox::queueAnswer(MsgBox::Result::No);
+    EXPECT_FALSE(Forms::queryEndSession());
+    EXPECT_EQ(MsgBox::last().text, "您真的要退出Velmora软件系统吗？");
+    EXPECT_FALSE(Program::endRequested());
+    EXPECT_TRUE(Forms::isLoaded("frmMain"));
+
+    MsgBox::clear();
+    Program::end();
     Forms::unloadAll();
     EXPECT_TRUE(MsgBox::shown().isEmpty());
     EXPECT_FALSE(Forms::isLoaded("frmMain"));

@@ -358,6 +358,20 @@ void unloadAll()
     }
 }
 
+bool queryEndSession()
+{
+    for (const QString& n : instances().keys()) {
+        QPointer<Form> f = loaded(n);
+        if (!f)
+            continue;
+        bool cancel = false;
+        f->Form_QueryUnload(cancel, Form::AppWindows);
+        if (cancel)
+            return false;
+    }
+    return true;
+}
+
 QStringList loadedNames()
 {
     QStringList names;

@@ -42,6 +42,7 @@ namespace Forms {
 Form* load(const QString& name);
 bool unload(const QString& name);
 void unloadAll();
+bool queryEndSession();
 void resetForTests();
 }
 
@@ -63,8 +64,9 @@ public:
     // The runtime's events; each window overrides those it handles.
     // Form_Load runs once, when the registry creates the default instance.
     virtual void Form_Load() {}
-    // Runs before every closing; setting `cancel` keeps the window open. At the
-    // end of the program (AppWindows) the program ends whatever it says.
+    // Runs before every closing; setting `cancel` keeps the window open. When
+    // the program itself ends (Program::end) it ends whatever the form says;
+    // when the desktop session ends, a refusal keeps the program running.
     virtual void Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
     {
         Q_UNUSED(cancel);
@@ -122,6 +124,7 @@ private:
     friend Form* Forms::load(const QString& name);
     friend bool Forms::unload(const QString& name);
     friend void Forms::unloadAll();
+    friend bool Forms::queryEndSession();
     friend void Forms::resetForTests();
     // Asks Form_QueryUnload; true when the form may close.
     bool queryUnload(UnloadMode mode);
@@ -161,6 +164,10 @@ bool unload(const QString& name);
 // The end of the program: every loaded form is asked (AppWindows), then
 // destroyed whatever it answers.
 void unloadAll();
+// The desktop session is ending: every loaded form is asked (AppWindows)
+// before anything closes. False when one refuses; the session can then go on
+// with every window as it was.
+bool queryEndSession();
 QStringList loadedNames();
 
 // A control of a loaded form by its name; nullptr when the form is not loaded
