@@ -1,28 +1,84 @@
 // The velmora program: register the windows, run the start-up, then the
 // event loop until a window ends the program.
 #include <QApplication>
+#include <QLocale>
+#include <QOpenGLWidget>
+#include <QSessionManager>
 
 #include "StartProbe.h"
 #include "platform/core/Memory.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Program.h"
 #include "platform/system/Fonts.h"
 #include "imaging/ImagingForms.h"
 #include "picspace/PicspaceForms.h"
+#include "platform/web/WebView.h"
 #include "shell/ShellForms.h"
 #include "shell/Startup.h"
 #include "shopeditor/ShopeditorForms.h"
 #include "tutorial/TutorialForms.h"
 #include "widgets/WidgetsForms.h"
 
+namespace {
+
+// The program speaks Chinese, and so do the web engine's own pages (a page
+// that cannot be loaded, say). The engine reads its language from its flags.
+void UseChineseEverywhere()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--lang=")) {
+        flags += flags.isEmpty() ? "--lang=zh-CN" : " --lang=zh-CN";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
+// A web engine view draws through OpenGL: when it arrives in a window that is
+// already on the screen, Qt destroys and re-creates the window for the new
+// kind of surface (a black window for a moment). A hidden OpenGL widget in
+// every window that will hold a page makes the window with that surface from
+// the start.
+void PrepareWindowsForPages()
+{
+    Forms::setBeforeFirstShow([](Form& form) {
+        if (WebView::backend() != WebView::Backend::Engine || !form.findChild<WebView*>())
+            return;
+        auto* primer = new QOpenGLWidget(&form);
+        primer->setObjectName(QStringLiteral("surfacePrimer"));
+        primer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        primer->setFocusPolicy(Qt::NoFocus);
+        primer->setGeometry(0, 0, 1, 1);
+        primer->hide();
+    });
+}
+
+// The desktop session ending asks the windows first (the main window's exit
+// prompt); a refusal keeps the session from ending while the member may answer.
+void AskWindowsWhenTheSessionEnds(QApplication& app)
+{
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager& manager) {
+        if (!manager.allowsInteraction())
+            return;
+        if (!Forms::queryEndSession())
+            manager.cancel();
+        manager.release();
+    });
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     TuneAllocator();
     InstallFontAliases();
+    UseChineseEverywhere();
     // The web views share the window system's drawing context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
     StartProbe::installFromEnvironment();
+    PrepareWindowsForPages();
+    AskWindowsWhenTheSessionEnds(app);
 
     // The shell first: its placeholders give way to the real windows.
     RegisterShellForms();

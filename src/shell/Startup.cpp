@@ -85,10 +85,10 @@ StartOutcome Main()
     bool skipSplash = false;
     Guarded([&] { skipSplash = MarkerSkipsSplash(GetGlobalSetting(0), GetVolumeSerial(QStringLiteral("c:\\"))); });
     if (skipSplash) {
-        Forms::show(QStringLiteral("frmLogin"));
-        return StartOutcome::Running;
+        Forms::guard([] { Forms::show(QStringLiteral("frmLogin")); });
+        return Forms::isLoaded(QStringLiteral("frmLogin")) ? StartOutcome::Running : StartOutcome::Ended;
     }
-    Forms::showModal(QStringLiteral("frmNetToKova"));
+    Forms::guard([] { Forms::showModal(QStringLiteral("frmNetToKova")); });
     // Closing the splash by its title bar leaves no window to run.
     return Forms::isLoaded(QStringLiteral("frmLogin")) ? StartOutcome::Running : StartOutcome::Ended;
 }

@@ -94,8 +94,10 @@ frmLogin::frmLogin() : Form(QStringLiteral("frmLogin"))
     cmdEnd = named(new QPushButton(QStringLiteral("&Q.退 出"), picLogin), "cmdEnd");
     placeTwips(cmdEnd, 2760, 1620, 1500, 450);
 
+    // Below the buttons: during a login the member still sees the name, the
+    // password and the disabled login button.
     picLoadInfo = named(new QFrame(this), "picLoadInfo");
-    placeTwips(picLoadInfo, 600, 4020, 6000, 660);
+    placeTwips(picLoadInfo, 600, 4140, 6000, 660);
     proLogin = named(new QProgressBar(picLoadInfo), "proLogin");
     proLogin->setRange(0, 300);
     proLogin->setTextVisible(false);
@@ -192,6 +194,12 @@ void frmLogin::Timer1_Timer()
     for (QWidget* w : {static_cast<QWidget*>(cheSavePsw), static_cast<QWidget*>(labSavePsw),
                        static_cast<QWidget*>(cmdLogin), static_cast<QWidget*>(cmdEnd)})
         w->show();
+    // The member starts typing at once: the name, or the password of the
+    // remembered member already chosen.
+    if (cobUser->currentText().trimmed().isEmpty())
+        cobUser->setFocus();
+    else
+        txtPassword->setFocus();
 }
 
 void frmLogin::cobUser_Click()
@@ -244,9 +252,15 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void frmLogin::labSavePsw_Click() { cheSavePsw->setChecked(!cheSavePsw->isChecked()); }
 
-void frmLogin::labForgetPsw_Click() { Forms::showModal(QStringLiteral("frmGetBackPsw")); }
+void frmLogin::labForgetPsw_Click()
+{
+    Forms::guard([] { Forms::showModal(QStringLiteral("frmGetBackPsw")); });
+}
 
-void frmLogin::labRegister_Click() { Forms::showModal(QStringLiteral("frmRegister")); }
+void frmLogin::labRegister_Click()
+{
+    Forms::guard([] { Forms::showModal(QStringLiteral("frmRegister")); });
+}
 
 void frmLogin::cmdEnd_Click()
 {

@@ -210,7 +210,10 @@ void frmLogin::loginWithService(const QString& hostPrefix, const QString& digest
         resetForNewTry(false);
         return;
     }
-    Forms::show(QStringLiteral("frmMain"));
+    // A main window that fails to open is reported; the member can try again.
+    if (!Forms::guard([] { Forms::show(QStringLiteral("frmMain")); }) || !Forms::isLoaded(QStringLiteral("frmMain")))
+        if (Forms::loaded(QStringLiteral("frmLogin")) == this)
+            resetForNewTry(false);
 }
 
 void frmLogin::showNotices()
@@ -220,7 +223,7 @@ void frmLogin::showNotices()
     auto text = [](int row) { return SysNotices.value(row).value(2); };
     if (active(0)) {
         labSysInfoURL->setText(text(0));
-        Forms::showModal(QStringLiteral("frmSysInfo"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frmSysInfo")); });
     }
     if (active(1)) {
         MsgBox::info(text(1));
@@ -231,7 +234,7 @@ void frmLogin::showNotices()
         MsgBox::info(text(2));
     if (active(3)) {
         labSysInfoURL->setText(text(3) + QStringLiteral("?k1=") + CurrentUser + QStringLiteral("&k2=") + UserHost);
-        Forms::showModal(QStringLiteral("frmSysInfo"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frmSysInfo")); });
     }
     if (active(4) && LoginField(14) != QLatin1String("1"))
         MsgBox::info(text(4));

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
@@ -152,7 +154,34 @@ QWidget* frmMain::makeTabPage(int tab, const QString& frameName, WebView** view,
     placeTwips(frame, 7000, 60, 8100, 1500);
     *view = WebView::create(frame, viewName);
     resizeTwips(*view, 8160, 1560);
+    page->installEventFilter(this);
     return page;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched->isWidgetType())
+        fitTabFrame(static_cast<QWidget*>(watched));
+    return Form::eventFilter(watched, event);
+}
+
+void frmMain::fitTabFrame(QWidget* page)
+{
+    auto* frame = page->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* view = frame ? frame->findChild<WebView*>() : nullptr;
+    if (!view)
+        return;
+    // The page is as high as the strip leaves it, less what the start page's
+    // view covers of the strip's bottom edge: the frame ends above both, so
+    // that the tab's web page shows whole, its scroll bar included.
+    const int pageBottom = page->mapTo(this, QPoint(0, page->height())).y();
+    const int covered = webMain ? qMax(0, pageBottom - webMain->y()) : 0;
+    const int height = page->height() - frame->y() - covered - Twips::toPixels(30);
+    if (height <= 0)
+        return;
+    frame->resize(frame->width(), height);
+    // As placed in the frame: 30 twips beyond each edge, so its border falls outside.
+    view->resize(view->width(), height + Twips::toPixels(60));
 }
 
 void frmMain::Form_Load()
@@ -201,13 +230,19 @@ void frmMain::stabMenu_Click(int previousTab)
         EndProgram();
 }
 
-bool frmMain::Form_QueryUnload()
+void frmMain::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
 {
+    // Once the program is ending (the exit tab, or a window that ends it) the
+    // member has been asked already, and the answer could not stop it. The
+    // desktop session ending asks like the close box.
+    if (unloadMode == AppWindows && Program::endRequested())
+        return;
     if (MsgBox::show(QStringLiteral("您真的要退出Velmora软件系统吗？"), MsgBox::Icon::Information,
-                     QStringLiteral("退出系统提示"), MsgBox::Buttons::YesNo) != MsgBox::Result::Yes)
-        return false;
+                     QStringLiteral("退出系统提示"), MsgBox::Buttons::YesNo) != MsgBox::Result::Yes) {
+        cancel = true;
+        return;
+    }
     EndProgram();
-    return true;
 }
 
 void frmMain::EndProgram()
@@ -251,7 +286,7 @@ void frmMain::labTB_Click(int index)
         DialogArgs[0] = QString::number(index);
         DialogArgs[1] = QString::fromUtf8(titles[index]) + AppVersion;
         Forms::showModal(QStringLiteral("frm网店网页装修"));
-    } catch (const std::exception&) {
+    } catch (...) {
         MsgBox::info(kUnexpected);
         showWaitPanel(false);
     }
@@ -263,16 +298,16 @@ void frmMain::labShopSite_Click()
     // it is in place the builder window opens directly.
     showWaitPanel(true);
     showWaitPanel(false);
-    Forms::showModal(QStringLiteral("frm网店官网"));
+    Forms::guard([] { Forms::showModal(QStringLiteral("frm网店官网")); });
 }
 
 void frmMain::imgPicInfo_Click(int index)
 {
     if (index == 0) {
-        Forms::showModal(QStringLiteral("frm图像编辑"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frm图像编辑")); });
     } else if (index == 2) {
         showWaitPanel(true);
-        Forms::showModal(QStringLiteral("frmMyUploadFiles"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frmMyUploadFiles")); });
         // The picture space hides the panel when it loads; make sure it is
         // gone whatever window answered.
         showWaitPanel(false);
@@ -282,5 +317,5 @@ void frmMain::imgPicInfo_Click(int index)
 void frmMain::labMyKova_Click(int index)
 {
     if (index == 0)
-        Forms::showModal(QStringLiteral("frm修改密码"));
+        Forms::guard([] { Forms::showModal(QStringLiteral("frm修改密码")); });
 }

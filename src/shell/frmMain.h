@@ -17,7 +17,7 @@ public:
     frmMain();
 
     void Form_Load() override;
-    bool Form_QueryUnload() override;
+    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
     // `previousTab` is the tab that was selected before.
     void stabMenu_Click(int previousTab);
     void labTB_Click(int index);
@@ -29,7 +29,7 @@ public:
     void showWaitPanel(bool on);
 
     QTabWidget* stabMenu;
-    WebView* webMain;
+    WebView* webMain = nullptr;
     WebView* webShop;
     WebView* webWebsite;
     WebView* webPicture;
@@ -43,9 +43,14 @@ public:
     ControlArray<ClickLabel> imgPicInfo;
     ControlArray<ClickLabel> labMyKova;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makeTabPage(int tab, const QString& frameName, WebView** view, const QString& viewName);
     void onTabChanged(int tab);
+    // Fits a tab page's frame and web view into what the page shows.
+    void fitTabFrame(QWidget* page);
     // Empties the member's temp folder and ends the program.
     void EndProgram();
 

@@ -40,7 +40,7 @@ void frmNetToKova::Timer1_Timer()
     if (ticks >= 30) {
         Timer1->stop();
         Unload();
-        Forms::show(QStringLiteral("frmLogin"));
+        Forms::guard([] { Forms::show(QStringLiteral("frmLogin")); });
         return;
     }
     if (pbarNet->maximum() >= pbarNet->value() + 10)

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
@@ -14,6 +20,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/InputBox.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/Twips.h"
@@ -41,15 +48,28 @@ public:
         labItem.load(0);
         labItem.load(2);
     }
-    bool Form_QueryUnload() override { return allowClose; }
+    void Form_QueryUnload(bool& cancel, UnloadMode mode) override
+    {
+        queried << mode;
+        cancel = !allowClose;
+    }
+    void Form_Unload() override { ++unloads; }
 
     static inline int loads = 0;
+    static inline int unloads = 0;
     static inline bool failLoad = false;
+    static inline QList<Form::UnloadMode> queried;
     bool allowClose = true;
     QPushButton* cmdOK;
     ControlArray<ClickLabel> labItem;
     QList<int> clicked;
 };
+
+// A registration made before any test runs, as a program's start-up makes them.
+const bool g_builtInRegistered = [] {
+    Forms::registerForm("frmBuiltIn", [] { return new Form("frmBuiltIn"); });
+    return true;
+}();
 
 class FormsTest : public DataRootTest {
 protected:
@@ -59,6 +79,8 @@ protected:
         Forms::resetForTests();
         Forms::registerForm("frmProbe", [] { return new frmProbe; });
         frmProbe::loads = 0;
+        frmProbe::unloads = 0;
+        frmProbe::queried.clear();
         frmProbe::failLoad = false;
     }
     void TearDown() override
@@ -115,6 +137,26 @@ TEST_F(FormsTest, PlaceholderNeverReplacesARealWindow)
     EXPECT_FALSE(Forms::isPlaceholder("frmLater"));
 }
 
+TEST_F(FormsTest, ResetPutsBackTheRegistrationsATestChanged)
+{
+    ASSERT_TRUE(g_builtInRegistered);
+    ASSERT_TRUE(Forms::isRegistered("frmBuiltIn"));
+    Forms::registerForm("frmBuiltIn", [] { return new frmProbe; });
+    Forms::unregisterForm("frmProbe");
+    Forms::registerForm("frmExtra", [] { return new Form("frmExtra"); });
+    EXPECT_FALSE(Forms::isRegistered("frmProbe"));
+    EXPECT_EQ(Forms::load("frmProbe"), nullptr);
+    EXPECT_NE(qobject_cast<frmProbe*>(Forms::load("frmBuiltIn")), nullptr);
+
+    Forms::resetForTests();
+    EXPECT_TRUE(Forms::loadedNames().isEmpty());
+    Form* f = Forms::load("frmBuiltIn");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(qobject_cast<frmProbe*>(f), nullptr);
+    EXPECT_FALSE(Forms::isRegistered("frmExtra"));
+    Forms::unregisterForm("frmBuiltIn");
+}
+
 TEST_F(FormsTest, FindsControlsOfLoadedFormsOnly)
 {
     EXPECT_EQ(Forms::find("frmProbe", "cmdOK"), nullptr);
@@ -158,8 +200,227 @@ TEST_F(FormsTest, ClosingAsksQueryUnloadFirst)
     EXPECT_FALSE(f->close());
     EXPECT_TRUE(Forms::isLoaded("frmProbe"));
     f->allowClose = true;
-    f->reject();  // Esc goes the same way as the title bar
+    f->reject();  // what a dialog button box's cancel calls: as the title bar
     EXPECT_FALSE(Forms::isLoaded("frmProbe"));
+    EXPECT_EQ(frmProbe::queried, (QList<Form::UnloadMode>{Form::ControlMenu, Form::ControlMenu}));
+}
+
+// Every way of closing asks the window with its own mode; all but the end of
+// the program can be refused, and a refusal keeps the window whole.
+TEST_F(FormsTest, EveryWayOfClosingAsksWithItsMode)
+{
+    const struct {
+        const char* way;
+        std::function<void(frmProbe*)> close;
+        Form::UnloadMode mode;
+        bool canRefuse;
+    } ways[] = {
+        {"close box", [](frmProbe* f) { f->close(); }, Form::ControlMenu, true},
+        {"Unload from code", [](frmProbe* f) { f->Unload(); }, Form::Code, true},
+        {"unload by name", [](frmProbe*) { Forms::unload("frmProbe"); }, Form::Code, true},
+        {"end of the program", [](frmProbe*) { Forms::unloadAll(); }, Form::AppWindows, false},
+    };
+    for (const auto& w : ways) {
+        for (const bool refuse : {true, false}) {
+            Forms::resetForTests();
+            Forms::registerForm("frmProbe", [] { return new frmProbe; });
+            frmProbe::queried.clear();
+            frmProbe::unloads = 0;
+            auto* f = Forms::get<frmProbe>("frmProbe");
+            f->show();
+            f->allowClose = !refuse;
+            w.close(f);
+            const bool stays = refuse && w.canRefuse;
+            EXPECT_EQ(frmProbe::queried, QList<Form::UnloadMode>{w.mode}) << w.way;
+            EXPECT_EQ(Forms::isLoaded("frmProbe"), stays) << w.way << " refuse=" << refuse;
+            EXPECT_EQ(frmProbe::unloads, stays ? 0 : 1) << w.way << " refuse=" << refuse;
+            if (stays) {
+                EXPECT_TRUE(f->isVisible()) << w.way;
+                EXPECT_EQ(Forms::find("frmProbe", "labItem(2)") != nullptr, true) << w.way;
+            }
+        }
+    }
+}
+
+// The desktop session ending asks every window and closes none of them.
+TEST_F(FormsTest, SessionEndAsksEveryWindowAndClosesNone)
+{
+    for (const bool refuse : {true, false}) {
+        frmProbe::queried.clear();
+        auto* f = Forms::get<frmProbe>("frmProbe");
+        f->show();
+        f->allowClose = !refuse;
+        EXPECT_EQ(Forms::queryEndSession(), !refuse);
+        EXPECT_EQ(frmProbe::queried, QList<Form::UnloadMode>{Form::AppWindows});
+        EXPECT_EQ(Forms::loaded("frmProbe"), f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(frmProbe::unloads, 0);
+    }
+}
+
+TEST_F(FormsTest, UnloadingWhatIsNotLoadedIsQuiet)
+{
+    EXPECT_TRUE(Forms::unload("frmProbe"));
+    EXPECT_TRUE(Forms::unload("frmNoSuchWindow"));
+    EXPECT_EQ(frmProbe::loads, 0);
+    EXPECT_TRUE(frmProbe::queried.isEmpty());
+}
+
+// A window with one control of each kind that takes the keyboard.
+class frmKeys : public Form {
+    Q_OBJECT
+public:
+    frmKeys() : Form(QStringLiteral("frmKeys"))
+    {
+        auto add = [this](QWidget* w, const char* name, int y) {
+            w->setObjectName(QString::fromLatin1(name));
+            w->setGeometry(10, y, 200, 24);
+            return w;
+        };
+        txtName = static_cast<QLineEdit*>(add(new QLineEdit(this), "txtName", 10));
+        txtMemo = static_cast<QPlainTextEdit*>(add(new QPlainTextEdit(this), "txtMemo", 40));
+        cobKind = static_cast<QComboBox*>(add(new QComboBox(this), "cobKind", 70));
+        cobKind->addItems({"a", "b"});
+        cmdOK = static_cast<QPushButton*>(add(new QPushButton("OK", this), "cmdOK", 100));
+        cmdCancel = static_cast<QPushButton*>(add(new QPushButton("Cancel", this), "cmdCancel", 130));
+        cmdOther = static_cast<QPushButton*>(add(new QPushButton("Other", this), "cmdOther", 160));
+        chkFlag = static_cast<QCheckBox*>(add(new QCheckBox("flag", this), "chkFlag", 190));
+        resize(240, 230);
+        for (QPushButton* b : {cmdOK, cmdCancel, cmdOther})
+            connect(b, &QPushButton::clicked, this, [this, b] { pressed << b->objectName(); });
+    }
+    QLineEdit* txtName;
+    QPlainTextEdit* txtMemo;
+    QComboBox* cobKind;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+    QPushButton* cmdOther;
+    QCheckBox* chkFlag;
+    QStringList pressed;
+};
+
+class FormKeysTest : public FormsTest {
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        Forms::registerForm("frmKeys", [] { return new frmKeys; });
+    }
+    // Shows the window, puts the focus on the control and presses the key.
+    static void press(frmKeys* f, const char* control, Qt::Key key)
+    {
+        f->show();
+        f->activateWindow();
+        QWidget* w = f->findChild<QWidget*>(QString::fromLatin1(control));
+        w->setFocus();
+        QTest::keyClick(w, key);
+    }
+};
+
+TEST_F(FormKeysTest, EnterAndEscDoNothingToAWindowWithoutDefaultOrCancel)
+{
+    for (const char* control : {"txtName", "txtMemo", "cobKind", "cmdOK", "cmdCancel", "cmdOther", "chkFlag"}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            auto* f = Forms::get<frmKeys>("frmKeys");
+            press(f, control, key);
+            EXPECT_TRUE(f->pressed.isEmpty()) << control << " key " << key;
+            EXPECT_TRUE(Forms::isLoaded("frmKeys")) << control << " key " << key;
+            EXPECT_TRUE(f->isVisible()) << control << " key " << key;
+        }
+    }
+}
+
+TEST_F(FormKeysTest, OnlyTheNamedButtonsAnswerEnterAndEsc)
+{
+    const struct {
+        const char* control;
+        Qt::Key key;
+        QStringList pressed;
+    } cases[] = {
+        {"txtName", Qt::Key_Return, {"cmdOK"}},   {"txtName", Qt::Key_Enter, {"cmdOK"}},
+        {"cobKind", Qt::Key_Return, {"cmdOK"}},   {"chkFlag", Qt::Key_Return, {"cmdOK"}},
+        {"cmdOther", Qt::Key_Return, {"cmdOK"}},  {"txtName", Qt::Key_Escape, {"cmdCancel"}},
+        {"cmdOther", Qt::Key_Escape, {"cmdCancel"}},
+        {"txtMemo", Qt::Key_Return, {}},  // a new line in the box instead
+    };
+    for (const auto& c : cases) {
+        Forms::unload("frmKeys");
+        auto* f = Forms::get<frmKeys>("frmKeys");
+        f->setDefaultButton(f->cmdOK);
+        f->setCancelButton(f->cmdCancel);
+        press(f, c.control, c.key);
+        EXPECT_EQ(f->pressed, c.pressed) << c.control << " key " << c.key;
+        EXPECT_TRUE(Forms::isLoaded("frmKeys"));
+    }
+    auto* f = Forms::get<frmKeys>("frmKeys");
+    f->txtMemo->setPlainText("a");
+    f->txtMemo->moveCursor(QTextCursor::End);
+    press(f, "txtMemo", Qt::Key_Return);
+    EXPECT_EQ(f->txtMemo->toPlainText(), "a\n");
+
+    // A disabled or hidden default button is not pressed.
+    f->pressed.clear();
+    f->cmdOK->setEnabled(false);
+    press(f, "txtName", Qt::Key_Return);
+    f->cmdCancel->hide();
+    press(f, "txtName", Qt::Key_Escape);
+    EXPECT_TRUE(f->pressed.isEmpty());
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(FormsTest, GuardReportsAFailingEntryWithTheGeneralMessage)
+{
+    frmProbe::failLoad = true;
+    bool after = false;
+    EXPECT_FALSE(Forms::guard([&] {
+        Forms::show("frmProbe");
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(Forms::isLoaded("frmProbe"));
+    EXPECT_EQ(MsgBox::last().text, "错误:抱歉！遇到意外错误，请您稍后再试...");
+    EXPECT_EQ(MsgBox::last().title, "提示");
+    EXPECT_EQ(MsgBox::shown().size(), 1);
+
+    // Anything thrown, not only standard failures.
+    EXPECT_FALSE(Forms::guard([] { throw 42; }));
+    EXPECT_TRUE(Forms::guard([] {}));
+    EXPECT_EQ(MsgBox::shown().size(), 2);
+}
+
+// A click as the window system delivers it, so that modality applies.
+void clickThroughWindow(QWidget* w)
+{
+    const QPoint at = w->mapTo(w->window(), w->rect().center());
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// A window that a page opens while a form runs modally takes the member's input.
+TEST_F(FormsTest, AWindowOpenedOverAModalFormTakesInput)
+{
+    QWidget opener;
+    auto* openerButton = new QPushButton("opener", &opener);
+    opener.resize(120, 60);
+    opener.show();
+    QSignalSpy openerClicks(openerButton, &QPushButton::clicked);
+
+    auto* f = Forms::get<frmProbe>("frmProbe");
+    f->setWindowModality(Qt::ApplicationModal);
+    f->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), f);
+
+    QWidget popup;
+    auto* button = new QPushButton("go", &popup);
+    popup.resize(120, 60);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    clickThroughWindow(button);
+    EXPECT_EQ(clicks.count(), 1);
+    // The modal form still blocks the window it was opened over.
+    clickThroughWindow(openerButton);
+    EXPECT_EQ(openerClicks.count(), 0);
+    f->hide();
 }
 
 TEST_F(FormsTest, ControlArrayDispatchesByIndexAndUnloads)
@@ -249,6 +510,23 @@ TEST_F(FormsTest, BoxesAnswerFromTheQueueAndRecordWhatWasAsked)
     EXPECT_FALSE(ColorDialog::pick(&color));
     EXPECT_EQ(color, 255 + 256 * 128);
     EXPECT_EQ(ColorDialog::requests(), (QList<int>{0x123456, 255 + 256 * 128}));
+}
+
+TEST_F(FormsTest, AMessageWithoutAWindowComesToTheFrontWithItsEmptyTitle)
+{
+    {
+        QMessageBox box;
+        MsgBox::prepare(box, QString());
+        EXPECT_EQ(box.windowTitle(), " ");  // never the program's name
+        EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+    // Over a window of the program it stays an ordinary box with its title.
+    auto* f = Forms::get<frmProbe>("frmProbe");
+    f->show();
+    QMessageBox box;
+    MsgBox::prepare(box, "提示");
+    EXPECT_EQ(box.windowTitle(), "提示");
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST(FileDialogTest, FilterPairsBecomeQtFilters)

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <stdexcept>
+
 #include "AccountServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Notices.h"
@@ -86,6 +88,27 @@ TEST_F(LoginWithServiceTest, LoginStoresTheAnswerMarksTheMachineAndOpensTheMainW
     EXPECT_EQ(list[0], (QStringList{machineCode(), "demo", LoginDigest("demo123"), "www1001", ""}));
     EXPECT_TRUE(Forms::isLoaded("frmMain"));
     EXPECT_FALSE(Forms::isLoaded("frmLogin"));
+}
+
+TEST_F(LoginWithServiceTest, AMainWindowThatFailsToOpenIsReportedAndTheLoginStays)
+{
+    Forms::registerForm("frmMain", []() -> Form* {
+        struct Failing : Form {
+            Failing() : Form("frmMain") {}
+            void Form_Load() override { throw std::runtime_error("broken"); }
+        };
+        return new Failing;
+    });
+    login->cmdLogin_Click();
+    EXPECT_EQ(MsgBox::last().text, Forms::kUnexpectedError);
+    EXPECT_EQ(Forms::loaded("frmLogin"), login);
+    expectReset();
+    // The member can try again at once.
+    Forms::unregisterForm("frmMain");
+    MsgBox::clear();
+    login->cmdLogin_Click();
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    EXPECT_EQ(Forms::loaded("frmLogin"), login);
 }
 
 TEST_F(LoginWithServiceTest, RememberedDigestIsSentAsStoredAndUntickedBoxSavesNone)

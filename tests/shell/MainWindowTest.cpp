@@ -55,6 +55,26 @@ TEST_F(MainWindowTest, LoadShowsShopAndStartPagesAndClosesTheLoginWindow)
     EXPECT_EQ(main->windowTitle(), "Velmora");
 }
 
+// Each tab's web view shows whole: nothing of its frame lies beyond what the
+// tab page shows or under the start page.
+TEST_F(MainWindowTest, TabPagesShowTheirWebViewsWhole)
+{
+    const char* frames[] = {"picShop", "picWebsite", "picPicture", "picMyKova"};
+    for (int tab = 0; tab < 4; ++tab) {
+        select(tab);
+        QWidget* page = main->stabMenu->widget(tab);
+        auto* frame = control<QFrame>("frmMain", frames[tab]);
+        ASSERT_NE(frame, nullptr) << frames[tab];
+        const QRect inMain(frame->mapTo(main, QPoint(0, 0)), frame->size());
+        EXPECT_TRUE(page->rect().contains(frame->geometry())) << frames[tab];
+        EXPECT_LE(inMain.bottom(), main->webMain->y()) << frames[tab];
+        EXPECT_GT(frame->height(), 40) << frames[tab];
+        // The view reaches 30 twips past each edge of its frame and no further.
+        QWidget* view = frame->findChild<WebView*>();
+        EXPECT_EQ(view->geometry(), frame->rect().adjusted(-2, -2, 2, 2)) << frames[tab];
+    }
+}
+
 TEST_F(MainWindowTest, OpensMaximisedOnASmallScreenOnly)
 {
     EXPECT_FALSE(main->windowState() & Qt::WindowMaximized);

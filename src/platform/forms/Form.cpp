@@ -1,13 +1,19 @@
 #include "platform/forms/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
+#include <optional>
+
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
 
 namespace {
@@ -29,8 +35,70 @@ QHash<QString, QPointer<Form>>& instances()
     return i;
 }
 
+// The registrations as they stood at the first reset of a test program.
+std::optional<QHash<QString, Entry>>& registrySnapshot()
+{
+    static std::optional<QHash<QString, Entry>> s;
+    return s;
+}
+
 Forms::ModalHook g_modalHook;
 QStringList g_modalHistory;
+Forms::BeforeFirstShow g_beforeFirstShow;
+
+Form* owningForm(const QObject* o)
+{
+    const auto* w = qobject_cast<const QWidget*>(o);
+    return w ? qobject_cast<Form*>(w->window()) : nullptr;
+}
+
+// Watches every widget of the application for two things that concern forms:
+// - a push button of a form is never pressed by Enter on its own (Qt makes the
+//   buttons of a dialog "auto-default"); only the form's default button is.
+// - a window that is not a form, opened while a form runs modally (a page
+//   asking for a window of its own), belongs to that form: otherwise the
+//   modal form would block it and the member could not use it.
+class RuntimeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish) {
+            if (auto* b = qobject_cast<QPushButton*>(o); b && owningForm(b))
+                b->setAutoDefault(false);
+        } else if (e->type() == QEvent::Show && o->isWidgetType()) {
+            adoptIntoModalForm(static_cast<QWidget*>(o));
+        }
+        return false;
+    }
+
+private:
+    static void adoptIntoModalForm(QWidget* w)
+    {
+        if (!w->isWindow() || w->parentWidget() || qobject_cast<Form*>(w))
+            return;
+        const Qt::WindowType type = w->windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            return;
+        auto* modal = qobject_cast<Form*>(QApplication::activeModalWidget());
+        QWindow* handle = w->windowHandle();
+        if (!modal || modal == w || !handle || handle->transientParent() || !modal->windowHandle())
+            return;
+        // The Show event comes before the window is mapped, so Qt works out
+        // whether it is blocked with the owner already in place.
+        handle->setTransientParent(modal->windowHandle());
+    }
+};
+
+void installRuntimeFilter()
+{
+    static QPointer<RuntimeFilter> filter;
+    if (filter || !QCoreApplication::instance())
+        return;
+    filter = new RuntimeFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
 
 QRect screenArea(const QWidget* w)
 {
@@ -45,6 +113,7 @@ Form::Form(const QString& formName, QWidget* parent) : QDialog(parent)
     setObjectName(formName);
     // The runtime's windows have no context-help button.
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    installRuntimeFilter();
 }
 
 Form::~Form()
@@ -57,17 +126,52 @@ Form::~Form()
 
 void Form::Hide() { hide(); }
 
-void Form::Unload()
+bool Form::Unload()
 {
-    if (Forms::loaded(formName()) == this) {
-        Forms::unload(formName());
-    } else {
-        m_unloading = true;
-        Form_Unload();
+    if (m_unloading)
+        return true;
+    if (!queryUnload(Code))
+        return false;
+    destroyForm();
+    return true;
+}
+
+bool Form::queryUnload(UnloadMode mode)
+{
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    return !cancel || mode == AppWindows;
+}
+
+void Form::destroyForm()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    auto& inst = instances();
+    auto it = inst.find(formName());
+    if (it != inst.end() && it.value() == this)
+        inst.erase(it);
+    QPointer<Form> self(this);
+    Form_Unload();
+    if (self) {
         hide();
         deleteLater();
     }
 }
+
+void Form::setDefaultButton(QPushButton* button)
+{
+    if (m_defaultButton)
+        m_defaultButton->setDefault(false);
+    m_defaultButton = button;
+    if (button) {
+        button->setAutoDefault(false);
+        button->setDefault(true);
+    }
+}
+
+void Form::setCancelButton(QPushButton* button) { m_cancelButton = button; }
 
 void Form::placeTwips(QWidget* w, int left, int top, int width, int height)
 {
@@ -130,10 +234,13 @@ void Form::centerOnOwner(const QWidget* owner)
 
 void Form::maximizeWindow() { setWindowState(windowState() | Qt::WindowMaximized); }
 
-void Form::reject()
+void Form::reject() { close(); }
+
+void Form::setVisible(bool visible)
 {
-    // Esc closes the window the same way as its title bar.
-    close();
+    if (visible && !testAttribute(Qt::WA_WState_Created) && g_beforeFirstShow)
+        g_beforeFirstShow(*this);
+    QDialog::setVisible(visible);
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -142,12 +249,38 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!Form_QueryUnload()) {
+    if (!queryUnload(ControlMenu)) {
         event->ignore();
         return;
     }
     event->accept();
-    Unload();
+    destroyForm();
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    QPushButton* target = nullptr;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: target = m_defaultButton; break;
+    case Qt::Key_Escape: target = m_cancelButton; break;
+    default: QDialog::keyPressEvent(event); return;
+    }
+    // Without such a button the key does nothing to the window (Qt's dialog
+    // would close it on Esc and press some button on Enter).
+    if (mods == Qt::NoModifier && target && target->isVisible() && target->isEnabled())
+        target->click();
+    event->accept();
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    // Buttons made after the form was first polished are caught here too.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b != m_defaultButton)
+            b->setAutoDefault(false);
+    QDialog::showEvent(event);
 }
 
 void Form::resizeEvent(QResizeEvent* event)
@@ -159,6 +292,8 @@ void Form::resizeEvent(QResizeEvent* event)
 namespace Forms {
 
 void registerForm(const QString& name, Factory factory) { registry().insert(name, {std::move(factory), false}); }
+
+void unregisterForm(const QString& name) { registry().remove(name); }
 
 void registerPlaceholder(const QString& name, const QString& caption)
 {
@@ -198,31 +333,43 @@ Form* load(const QString& name)
         f->Form_Load();
     } catch (...) {
         if (guard)
-            unload(name);
+            guard->destroyForm();
         throw;
     }
     // The window may have unloaded itself while loading.
     return guard && loaded(name) == f ? f : nullptr;
 }
 
-void unload(const QString& name)
+bool unload(const QString& name)
 {
-    QPointer<Form> f = instances().take(name);
-    if (!f)
-        return;
-    f->m_unloading = true;
-    f->Form_Unload();
-    if (f) {
-        f->hide();
-        f->deleteLater();
-    }
+    Form* f = loaded(name);
+    return f ? f->Unload() : true;
 }
 
 void unloadAll()
 {
     const QStringList names = instances().keys();
-    for (const QString& n : names)
-        unload(n);
+    for (const QString& n : names) {
+        QPointer<Form> f = loaded(n);
+        if (f)
+            f->queryUnload(Form::AppWindows);
+        if (f)
+            f->destroyForm();
+    }
+}
+
+bool queryEndSession()
+{
+    for (const QString& n : instances().keys()) {
+        QPointer<Form> f = loaded(n);
+        if (!f)
+            continue;
+        bool cancel = false;
+        f->Form_QueryUnload(cancel, Form::AppWindows);
+        if (cancel)
+            return false;
+    }
+    return true;
 }
 
 QStringList loadedNames()
@@ -262,16 +409,38 @@ Form* show(const QString& name)
     return f;
 }
 
+bool guard(const std::function<void()>& entry)
+{
+    try {
+        entry();
+        return true;
+    } catch (...) {
+        MsgBox::info(kUnexpectedError);
+        return false;
+    }
+}
+
+void setBeforeFirstShow(BeforeFirstShow hook) { g_beforeFirstShow = std::move(hook); }
+
 void setModalHook(ModalHook hook) { g_modalHook = std::move(hook); }
 QStringList modalHistory() { return g_modalHistory; }
 void clearModalHistory() { g_modalHistory.clear(); }
 
 void resetForTests()
 {
-    unloadAll();
+    const QStringList names = instances().keys();
+    for (const QString& n : names)
+        if (QPointer<Form> f = loaded(n))
+            f->destroyForm();
+    instances().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     g_modalHook = nullptr;
     g_modalHistory.clear();
+    auto& snapshot = registrySnapshot();
+    if (snapshot)
+        registry() = *snapshot;
+    else
+        snapshot = registry();
 }
 
 }  // namespace Forms

@@ -20,9 +20,25 @@ MsgBox::Result firstButton(MsgBox::Buttons b)
     }
     return MsgBox::Result::Ok;
 }
+bool programHasVisibleWindow(const QWidget* except)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && !w->isMinimized() && w->windowType() != Qt::ToolTip &&
+            w->windowType() != Qt::Popup)
+            return true;
+    return false;
+}
 }  // namespace
 
 namespace MsgBox {
+
+void prepare(QMessageBox& box, const QString& title)
+{
+    // Qt shows the program's name for an empty title; a blank shows nothing.
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
+    if (!programHasVisibleWindow(&box))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 Result show(const QString& text, Icon icon, const QString& title, Buttons buttons)
 {
@@ -33,7 +49,7 @@ Result show(const QString& text, Icon icon, const QString& title, Buttons button
         return firstButton(buttons);
     }
     QMessageBox box;
-    box.setWindowTitle(title);
+    prepare(box, title);
     // The program's texts break lines with a carriage return alone.
     QString shownText = text;
     shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
@@ -68,6 +84,11 @@ Result show(const QString& text, Icon icon, const QString& title, Buttons button
         add(QStringLiteral("重试(&R)"), QMessageBox::AcceptRole, Result::Retry);
         add(QStringLiteral("取消"), QMessageBox::RejectRole, Result::Cancel);
         break;
+    }
+    if (box.windowFlags() & Qt::WindowStaysOnTopHint) {
+        box.show();
+        box.raise();
+        box.activateWindow();
     }
     box.exec();
     for (const auto& [button, result] : map)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QMessageBox;
+
 namespace MsgBox {
 
 enum class Icon { None, Information, Warning, Critical, Question };
@@ -25,6 +27,13 @@ struct Shown {
     QString title;
     Buttons buttons = Buttons::Ok;
 };
+
+// How a box is put on the screen: the title as the system shows it (an empty
+// title stays empty instead of becoming the program's name), and a box that no
+// window of the program owns (the second instance's warning, say) comes to
+// the front and stays above other programs' windows, or it could open unseen
+// behind them.
+void prepare(QMessageBox& box, const QString& title);
 
 // Test hooks. In test mode show() answers with the next queued result, or with
 // the first button of the box when none is queued.

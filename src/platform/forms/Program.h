@@ -1,6 +1,7 @@
 #pragma once
 // Ending the program from anywhere ("End"). Outside tests every form is
-// unloaded and every event loop of the application is left; the caller
+// asked (Form_QueryUnload with AppWindows, which cannot stop the ending) and
+// unloaded, and every event loop of the application is left; the caller
 // returns right after. In test mode (MsgBox::testMode()) nothing is closed:
 // the request is only recorded, so a test can see that the program would end.
 #include <functional>
