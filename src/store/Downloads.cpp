@@ -1,5 +1,6 @@
 #include "store/Downloads.h"
 
+#include <QByteArrayMatcher>
 #include <QFile>
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
-#include "platform/text/CodePage.h"
+#include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/TextGrid.h"
 
@@ -64,6 +65,8 @@ bool fetch(const QString& url, PartFile& part)
     request.userAgent = "VB OpenUrl";
     request.noCache = true;
     request.chunkSize = 2048;
+    // A redirect may move a picture to another host of the service, never off it.
+    request.redirectDomain = ServiceDomain;
     bool written = true;
     const Http::Response r = Http::perform(request, [&](const char* data, size_t n) {
         written = part.write(data, n);
@@ -128,5 +131,25 @@ bool IsValidDownload(const QString& path)
         MsgBox::show(f.errorString(), MsgBox::Icon::Information, QStringLiteral("错误提示"));
         return false;
     }
-    return !CodePage::decode(f.readAll()).toUpper().contains(QLatin1String("<HTML>"));
+    // Read in pieces, so that a file of any size costs one piece of memory.
+    // "<HTML>" is ASCII and no byte of it can be part of a double-byte
+    // character (a trail byte is never "<"), so the bytes are searched
+    // directly; a piece keeps the tail of the one before, for a mark cut in two.
+    static const QByteArrayMatcher mark("<HTML>");
+    constexpr qint64 kPiece = 64 * 1024;
+    const qsizetype keep = mark.pattern().size() - 1;
+    QByteArray window;
+    for (;;) {
+        const QByteArray piece = f.read(kPiece);
+        if (piece.isEmpty())
+            break;
+        window = window.right(keep) + piece.toUpper();
+        if (mark.indexIn(window) >= 0)
+            return false;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        MsgBox::show(f.errorString(), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+        return false;
+    }
+    return true;
 }
