@@ -4,40 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedHttpServer.h"
+#include "SoapFixtures.h"
 #include "platform/soap/SoapClient.h"
 #include "platform/soap/SoapLimits.h"
 
 namespace {
 
 using Connection = ScriptedHttpServer::Connection;
-
-QByteArray description(const QByteArray& endpoint)
-{
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<wsdl:definitions xmlns:wsdl="http://schemas.xmlsoap.org/wsdl/" xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/"
-    xmlns:s="http://www.w3.org/2001/XMLSchema" xmlns:tns="urn:test" targetNamespace="urn:test">
-  <wsdl:types><s:schema elementFormDefault="qualified" targetNamespace="urn:test">
-    <s:element name="Ping"><s:complexType><s:sequence><s:element name="user" type="s:string"/></s:sequence></s:complexType></s:element>
-    <s:element name="PingResponse"><s:complexType><s:sequence><s:element name="PingResult" type="s:string"/></s:sequence></s:complexType></s:element>
-  </s:schema></wsdl:types>
-  <wsdl:message name="PingIn"><wsdl:part name="parameters" element="tns:Ping"/></wsdl:message>
-  <wsdl:message name="PingOut"><wsdl:part name="parameters" element="tns:PingResponse"/></wsdl:message>
-  <wsdl:portType name="P"><wsdl:operation name="Ping"><wsdl:input message="tns:PingIn"/><wsdl:output message="tns:PingOut"/></wsdl:operation></wsdl:portType>
-  <wsdl:binding name="B" type="tns:P"><soap:binding transport="http://schemas.xmlsoap.org/soap/http"/>
-    <wsdl:operation name="Ping"><soap:operation soapAction="urn:test/Ping"/>
-      <wsdl:input><soap:body use="literal"/></wsdl:input><wsdl:output><soap:body use="literal"/></wsdl:output></wsdl:operation>
-  </wsdl:binding>
-  <wsdl:service name="S"><wsdl:port name="B" binding="tns:B"><soap:address location=")" +
-           endpoint + R"("/></wsdl:port></wsdl:service>
-</wsdl:definitions>)";
-}
-
-QByteArray answer(const QByteArray& text)
-{
-    return R"(<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/">)"
-           R"(<soap:Body><PingResponse xmlns="urn:test"><PingResult>)" +
-           text + "</PingResult></PingResponse></soap:Body></soap:Envelope>";
-}
 
 // One server plays every host: the service's own ("*.velmora.localhost") and
 // a stranger ("other.localhost"). Each path of the description names the
@@ -87,29 +60,29 @@ private:
         const QByteArray http = "http://";
         if (r.method == "GET") {
             if (r.path == "/own?WSDL")
-                c.reply(200, description(http + hostPort("img1.velmora.localhost") + "/ok"));
+                c.reply(200, SoapFixtures::description(http + hostPort("img1.velmora.localhost") + "/ok"));
             else if (r.path == "/stranger?WSDL")
-                c.reply(200, description(http + hostPort("other.localhost") + "/ok"));
+                c.reply(200, SoapFixtures::description(http + hostPort("other.localhost") + "/ok"));
             else if (r.path == "/nested?WSDL")
-                c.reply(200, description(http + hostPort("web1.velmora.localhost.other.localhost") + "/ok"));
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost.other.localhost") + "/ok"));
             else if (r.path == "/moved?WSDL")
-                c.reply(200, description(http + hostPort("web1.velmora.localhost") + "/moved"));
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/moved"));
             else if (r.path == "/huge-answer?WSDL")
-                c.reply(200, description(http + hostPort("web1.velmora.localhost") + "/huge"));
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/huge"));
             else if (r.path == "/redirected?WSDL")
                 c.reply(302, "", "Location: " + http + hostPort("other.localhost") + "/own?WSDL\r\n");
             else if (r.path == "/huge?WSDL")
-                c.reply(200, "<!--" + QByteArray(Soap::kMaxDocumentBytes, ' ') + "-->" + description("x"));
+                c.reply(200, "<!--" + QByteArray(Soap::kMaxDocumentBytes, ' ') + "-->" + SoapFixtures::description("x"));
             else
                 c.reply(404, "");
             return;
         }
         if (r.path == "/ok")
-            c.reply(200, answer("OK_0001"));
+            c.reply(200, SoapFixtures::answer("OK_0001"));
         else if (r.path == "/moved")
             c.reply(307, "", "Location: " + http + hostPort("other.localhost") + "/ok\r\n");
         else if (r.path == "/huge")
-            c.reply(200, answer(QByteArray(Soap::kMaxDocumentBytes, 'a')));
+            c.reply(200, SoapFixtures::answer(QByteArray(Soap::kMaxDocumentBytes, 'a')));
         else
             c.reply(404, "");
     }
