@@ -98,7 +98,7 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
         t->lastMove = now;
         return 0;
     }
-    if (now - t->lastMove >= std::chrono::milliseconds(t->stallMs)) {
+    if (t->stallMs > 0 && now - t->lastMove >= std::chrono::milliseconds(t->stallMs)) {
         t->stalled = true;
         return 1;  // CURLE_ABORTED_BY_CALLBACK
     }

@@ -18,7 +18,7 @@ namespace Http {
 // Process-wide time-outs in milliseconds. Tests shorten them.
 struct Timeouts {
     int connectMs = 15000;  // to open the connection
-    int stallMs = 60000;    // without any byte sent or received
+    int stallMs = 60000;    // without any byte sent or received; 0: no limit
 };
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
