@@ -40,14 +40,34 @@ TEST_F(HttpTransferTest, ASlowTransferThatKeepsMovingIsNeverCutOff)
     EXPECT_TRUE(r.succeeded()) << r.errorText.toStdString();
     EXPECT_EQ(r.body, body);
 
-    // An upload the server takes its time to answer, answered bit by bit.
+}
+
+TEST_F(HttpTransferTest, ASlowUploadIsNeverCutOff)
+{
+    // The line takes 4 KiB every 10 ms: the whole body needs well over the stall time.
+    ScriptedHttpServer server([](const auto&, Connection& c) { c.reply(200, "OK_0001"); }, 10);
     Http::Request post;
     post.url = url(server, "img1.velmora.localhost", "/up");
     post.method = "POST";
-    post.body = QByteArray(300 * 1024, 'u');
+    post.body = QByteArray(512 * 1024, 'u');
+    const auto started = std::chrono::steady_clock::now();
     const Http::Response up = Http::perform(post);
     EXPECT_TRUE(up.succeeded()) << up.errorText.toStdString();
-    EXPECT_EQ(server.requests().value(1).body.size(), post.body.size());
+    EXPECT_EQ(up.body, "OK_0001");
+    EXPECT_EQ(server.requests().value(0).body, post.body);
+    EXPECT_GT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(800));
+}
+
+TEST_F(HttpTransferTest, AnUploadTheLineNoLongerTakesEndsAsATimeOut)
+{
+    // Far more than the system's buffers take at once, and the line stops.
+    ScriptedHttpServer server([](const auto&, Connection& c) { c.reply(200, "OK_0001"); }, 1500);
+    Http::Request post;
+    post.url = url(server, "img1.velmora.localhost", "/up");
+    post.method = "POST";
+    post.body = QByteArray(16 * 1024 * 1024, 'u');
+    const Http::Response up = Http::perform(post);
+    EXPECT_EQ(up.failure, Http::Failure::TimedOut) << up.errorText.toStdString();
 }
 
 TEST_F(HttpTransferTest, AStalledTransferEndsAsATimeOut)

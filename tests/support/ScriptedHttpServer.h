@@ -73,9 +73,16 @@ public:
 
     using Handler = std::function<void(const Request&, Connection&)>;
 
-    explicit ScriptedHttpServer(Handler handler) : m_handler(std::move(handler))
+    // With slowReadMs, the server reads a request's body in pieces of 4 KiB,
+    // one per slowReadMs, through a receive buffer kept small: a slow line.
+    explicit ScriptedHttpServer(Handler handler, int slowReadMs = 0)
+        : m_handler(std::move(handler)), m_slowReadMs(slowReadMs)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (m_slowReadMs > 0) {
+            const int small = 4096;
+            ::setsockopt(m_listen, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -162,7 +169,12 @@ private:
             pollfd p{fd, POLLIN, 0};
             if (m_stopping || ::poll(&p, 1, 2000) <= 0)
                 return false;
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            size_t want = sizeof buf;
+            if (m_slowReadMs > 0 && headEnd >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_slowReadMs));
+                want = 4096;
+            }
+            const ssize_t n = ::recv(fd, buf, want, 0);
             if (n <= 0)
                 return false;
             in.append(buf, n);
@@ -170,6 +182,7 @@ private:
     }
 
     Handler m_handler;
+    int m_slowReadMs = 0;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};

@@ -3,11 +3,16 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Http {
 
@@ -48,7 +53,8 @@ struct Transfer {
     qint64 received = 0;
     bool tooLarge = false;
     qint64 stallMs = 0;
-    curl_off_t moved = -1;  // bytes sent and received when progress was last seen
+    curl_off_t moved = -1;  // bytes received and delivered when progress was last seen
+    std::vector<curl_socket_t> sockets;  // open sockets of the transfer
     std::chrono::steady_clock::time_point lastMove;
     bool stalled = false;
 };
@@ -87,14 +93,46 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
+// The sockets are tracked so that progress can be measured where it happens:
+// the system takes a whole upload of a few megabytes into its send buffer at
+// once, and only the acknowledgements show the line still moving after that.
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD)
+        t->sockets.push_back(s);
+    return s;
+}
+
+int onCloseSocket(void* user, curl_socket_t s)
+{
+    auto* t = static_cast<Transfer*>(user);
+    std::erase(t->sockets, s);
+    return ::close(s);
+}
+
+// Bytes handed to the system but not yet acknowledged by the other end.
+curl_off_t unacknowledged(const Transfer& t)
+{
+    curl_off_t n = 0;
+    for (const curl_socket_t s : t.sockets) {
+        int queued = 0;
+        if (::ioctl(s, SIOCOUTQ, &queued) == 0 && queued > 0)
+            n += queued;
+    }
+    return n;
+}
+
 // libcurl calls this while the transfer moves and about once a second while it
 // waits, which bounds how late a stall is noticed.
 int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto* t = static_cast<Transfer*>(user);
     const auto now = std::chrono::steady_clock::now();
-    if (dlnow + ulnow != t->moved) {
-        t->moved = dlnow + ulnow;
+    const curl_off_t moved = dlnow + ulnow - unacknowledged(*t);
+    if (moved != t->moved) {
+        t->moved = moved;
         t->lastMove = now;
         return 0;
     }
@@ -228,6 +266,10 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.constData());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
