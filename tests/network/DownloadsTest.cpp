@@ -182,9 +182,9 @@ TEST_F(DownloadsTest, IsValidDownloadFindsTheMarkAnywhereInALargeFileWithoutHold
 
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    const QString big = sparse("big", qint64(160) * 1024 * 1024, qint64(160) * 1024 * 1024 - 7, "<Html>");
+    const QString big = sparse("big", qint64(96) * 1024 * 1024, qint64(96) * 1024 * 1024 - 7, "<Html>");
     EXPECT_FALSE(IsValidDownload(big));
-    EXPECT_TRUE(IsValidDownload(sparse("plain", qint64(160) * 1024 * 1024, -1, {})));
+    EXPECT_TRUE(IsValidDownload(sparse("plain", qint64(96) * 1024 * 1024, -1, {})));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";

@@ -237,6 +237,8 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
                      QString& redirectUrl)
 {
     Response r;
+    // Declared before the handle: its clean-up closes the sockets through the transfer.
+    Transfer transfer;
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         r.failure = Failure::Other;
@@ -247,7 +249,6 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     const QByteArray urlBytes = url.toUtf8();
     const QByteArray noProxy = noProxyList();
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Transfer transfer;
     transfer.curl = c;
     transfer.sink = &sink;
     transfer.body = &r.body;
