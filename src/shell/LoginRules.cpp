@@ -11,6 +11,18 @@ bool IsSmallScreen(int widthPixels, int heightPixels)
 
 bool IsUsableFolderName(const QString& name) { return Paths::isPlainName(name); }
 
+bool IsHostLabel(const QString& prefix)
+{
+    if (prefix.isEmpty() || prefix.size() > 63)
+        return false;
+    for (const QChar c : prefix) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'))
+            return false;
+    }
+    return true;
+}
+
 QString NotMemberMessage(const QString& n)
 {
     return QStringLiteral("抱歉！“") + n + QStringLiteral("”不是『Velmora』软件 的注册用户，\r\r") +

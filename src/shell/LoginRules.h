@@ -11,6 +11,11 @@ bool IsSmallScreen(int widthPixels, int heightPixels);
 // control characters, and not "." or "..".
 bool IsUsableFolderName(const QString& name);
 
+// Whether a host prefix (login field 6, member setting 0) can stand before the
+// service's domain as one host label: 1 to 63 ASCII letters, digits and "-".
+// Anything else would make the addresses built from it point elsewhere.
+bool IsHostLabel(const QString& prefix);
+
 // The refusal for a name the service knows but not as a member of this program.
 QString NotMemberMessage(const QString& typedName);
 

@@ -101,6 +101,10 @@ void frmLogin::cmdLogin_Click()
 
     QString hostPrefix;
     Guarded([&] { hostPrefix = GetUserSetting(0); });
+    // A remembered prefix that is no host label would send the digest to
+    // another host: log in through the fixed host, which stores a sound one.
+    if (!IsHostLabel(hostPrefix))
+        hostPrefix.clear();
 
     picLoadInfo->show();
     proLogin->show();
@@ -162,6 +166,15 @@ void frmLogin::loginWithService(const QString& hostPrefix, const QString& digest
 
     try {
         const QString restored = RestoreWireText(answer, WirePrefix::Login);
+        // Every later address is built from the member's host prefix: one
+        // that is no host label refuses the answer before anything is kept.
+        const QStringList offered = ParseTable(QStringLiteral("LoginBackInfo"), restored).value(0);
+        if (offered.size() >= kLoginBackInfoFields && offered.value(16) == QLatin1String("3") &&
+            !IsHostLabel(offered.value(6))) {
+            MsgBox::info(kNoMemberTable);
+            resetForNewTry(true);
+            return;
+        }
         CreateAppFolders();
         UserHost.clear();
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);

@@ -2,13 +2,16 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Numbers.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
-#include "platform/text/CodePage.h"
+#include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/TextGrid.h"
 
@@ -64,6 +67,8 @@ bool fetch(const QString& url, PartFile& part)
     request.userAgent = "VB OpenUrl";
     request.noCache = true;
     request.chunkSize = 2048;
+    // A redirect may move a picture to another host of the service, never off it.
+    request.redirectDomain = ServiceDomain;
     bool written = true;
     const Http::Response r = Http::perform(request, [&](const char* data, size_t n) {
         written = part.write(data, n);
@@ -128,5 +133,33 @@ bool IsValidDownload(const QString& path)
         MsgBox::show(f.errorString(), MsgBox::Icon::Information, QStringLiteral("错误提示"));
         return false;
     }
-    return !CodePage::decode(f.readAll()).toUpper().contains(QLatin1String("<HTML>"));
+    // Read in pieces into one buffer, so that a file of any size costs one
+    // piece of memory. "<HTML>" is ASCII and no byte of it can be part of a
+    // double-byte character (a trail byte is never "<"), so the bytes are
+    // searched directly; each piece follows the tail of the one before, for a
+    // mark cut in two.
+    constexpr std::string_view mark = "<HTML>";
+    constexpr qsizetype kPiece = 64 * 1024;
+    constexpr qsizetype kKeep = qsizetype(mark.size()) - 1;
+    QByteArray buffer(kKeep + kPiece, Qt::Uninitialized);
+    char* const data = buffer.data();
+    qsizetype carried = 0;
+    for (;;) {
+        const qint64 n = f.read(data + carried, kPiece);
+        if (n < 0) {
+            MsgBox::show(f.errorString(), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+            return false;
+        }
+        if (n == 0)
+            break;
+        for (char* p = data + carried; p < data + carried + n; ++p)
+            if (*p >= 'a' && *p <= 'z')
+                *p = char(*p - 'a' + 'A');
+        const qsizetype filled = carried + qsizetype(n);
+        if (std::string_view(data, size_t(filled)).find(mark) != std::string_view::npos)
+            return false;
+        carried = std::min(kKeep, filled);
+        std::memmove(data, data + filled - carried, size_t(carried));
+    }
+    return true;
 }

@@ -4,6 +4,8 @@
 // most 2048 bytes. A download counts only when the server answers with a
 // success status and the whole body arrives; it is written beside the target
 // and renamed into place, so a failed download leaves an older file as it was.
+// A redirect is followed only to another host of the service (a host label
+// followed by ServiceDomain); one that leads elsewhere fails the download.
 //
 // A local file that cannot be written (a missing folder, a full disk) throws
 // FileError (store/RecordTable.h), as the record layer does.
@@ -24,5 +26,6 @@ bool DownloadUrlToFile(const QString& url, const QString& path);
 
 // True when the file exists and is not an HTML page ("<HTML>" in any letter
 // case). A file that cannot be read is reported in a message box titled
-// "错误提示" and gives false; a missing file gives false silently.
+// "错误提示" and gives false; a missing file gives false silently. The file
+// is read piece by piece, so its size does not matter.
 bool IsValidDownload(const QString& path);

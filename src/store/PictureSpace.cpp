@@ -317,6 +317,12 @@ bool IsSafeCacheName(const QString& name)
 {
     if (!Paths::isPlainName(name) || name.contains(QLatin1String("..")))
         return false;
+    // File systems take names of at most 255 bytes; keep room for what the
+    // caches add to the name (".dat", and ".tmp" while a file is replaced).
+    constexpr qsizetype kNameMax = 255;
+    constexpr qsizetype kSuffixRoom = 16;
+    if (QFile::encodeName(name).size() > kNameMax - kSuffixRoom)
+        return false;
     for (const char* cache : {"F01", "F02", "F03"})
         if (name.compare(QLatin1String(cache), Qt::CaseInsensitive) == 0)
             return false;

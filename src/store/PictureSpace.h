@@ -85,5 +85,7 @@ inline bool IsTooLargeToUpload(qint64 sizeFigure) { return sizeFigure > kUploadS
 
 // A name from the service that may become a cache file name below the member's
 // data folder: not empty, no path separator, no "..", no control character,
-// and not the name of a list cache (F01, F02, F03 in any letter case).
+// not the name of a list cache (F01, F02, F03 in any letter case), and short
+// enough for the file system with the caches' suffixes (239 bytes in the
+// file-name encoding).
 bool IsSafeCacheName(const QString& name);

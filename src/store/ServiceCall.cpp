@@ -58,7 +58,7 @@ CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QLi
 {
     CallOutcome out;
     try {
-        SoapClient client;
+        SoapClient client(ServiceDomain);
         client.init(wsdlUrl);
         out.answer = client.call(method, args);
         out.ok = true;

@@ -52,7 +52,9 @@ struct CallOutcome {
 
 // One call: a new client initialised with the description's address, the
 // method called with the arguments in order (QString text, QByteArray bytes),
-// the client released. Nothing survives between calls. Never throws.
+// the client released. Nothing survives between calls. Never throws. The
+// client follows no redirect, posts only to hosts of ServiceDomain and refuses
+// a description or an answer longer than Soap::kMaxDocumentBytes.
 CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args);
 
 // The classes of a failure by its description text, in this order: the

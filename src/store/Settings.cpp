@@ -46,6 +46,19 @@ SettingsFile userFile()
             QStringLiteral("UCS"), &CreateUserSettings};
 }
 
+// The row a setting lives in: the first one, the last row excepted, whose
+// number field holds the number. Reads and writes both go through here, so a
+// table with a row missing or out of order never sends a write to a row that
+// the read does not look at.
+qsizetype findSettingRow(const Table& t, int n)
+{
+    const QString number = QString::number(n);
+    for (qsizetype r = 0; r + 1 < t.size(); ++r)  // the last row carries no number
+        if (t[r].value(0) == number)
+            return r;
+    return -1;
+}
+
 QString getSetting(const SettingsFile& file, int n)
 {
     if (!QFileInfo::exists(file.path) && !file.create())
@@ -53,11 +66,8 @@ QString getSetting(const SettingsFile& file, int n)
     const Table t = ReadTable(file.path, file.tableName);
     if (IsNullTable(t))
         return {};
-    const QString number = QString::number(n);
-    for (qsizetype r = 0; r + 1 < t.size(); ++r)  // the last row carries no number
-        if (t[r].value(0) == number)
-            return t[r].value(1);
-    return {};
+    const qsizetype r = findSettingRow(t, n);
+    return r < 0 ? QString() : t[r].value(1);
 }
 
 bool setSetting(const SettingsFile& file, int n, const QString& value)
@@ -79,7 +89,16 @@ bool setSetting(const SettingsFile& file, int n, const QString& value)
             while (row.size() < 2)
                 row.append(QString());
     }
-    t[n][1] = value;
+    qsizetype r = findSettingRow(t, n);
+    if (r < 0) {
+        // A number no row holds gets a row of its own, before the last row,
+        // which the reads pass over.
+        if (!t.last().value(0).isEmpty())
+            t.append({QString(), QString()});
+        r = t.size() - 1;
+        t.insert(r, {QString::number(n), QString()});
+    }
+    t[r][1] = value;
     return WriteTable(t, file.path, file.tableName);
 }
 

@@ -3,6 +3,8 @@
 // member's table "UCS" in UserData\<CurrentUser>\u0.dat below the data root.
 // Both hold 501 rows of (number, value); numbers 0 to 499 are usable and an
 // empty value means "not set". A missing file is created on first access.
+// A setting is found by the number in its row's first field, not by the row's
+// position; a write to a number that no row holds adds a row for it.
 //
 // Reads give "" for a number no row holds, for a member whose folder does not
 // exist yet and for a file that holds no readable table. Writes return false

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/resource.h>
+
+#include "ScriptedHttpServer.h"
 #include "ServiceFixture.h"
 #include "platform/forms/MsgBox.h"
 #include "store/Downloads.h"
+#include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/TextGrid.h"
 
@@ -157,6 +161,66 @@ TEST_F(DownloadsTest, IsValidDownloadRejectsPagesAndMissingFiles)
     EXPECT_TRUE(IsValidDownload(target("picture")));
     EXPECT_FALSE(IsValidDownload(target("missing")));
     EXPECT_TRUE(MsgBox::shown().isEmpty());
+}
+
+TEST_F(DownloadsTest, IsValidDownloadFindsTheMarkAnywhereInALargeFileWithoutHoldingIt)
+{
+    // A sparse file reads as zero bytes without taking disk space.
+    auto sparse = [&](const char* name, qint64 size, qint64 markAt, const QByteArray& mark) {
+        QFile f(target(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.resize(size);
+        if (markAt >= 0) {
+            f.seek(markAt);
+            f.write(mark);
+        }
+        return f.fileName();
+    };
+    // Where a file is read in pieces, a mark may be cut between two of them.
+    for (qint64 at : {qint64(64 * 1024 - 3), qint64(1024 * 1024 - 1), qint64(3 * 1024 * 1024 - 6)})
+        EXPECT_FALSE(IsValidDownload(sparse("cut", 3 * 1024 * 1024, at, "<html>"))) << at;
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const QString big = sparse("big", qint64(96) * 1024 * 1024, qint64(96) * 1024 * 1024 - 7, "<Html>");
+    EXPECT_FALSE(IsValidDownload(big));
+    EXPECT_TRUE(IsValidDownload(sparse("plain", qint64(96) * 1024 * 1024, -1, {})));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at the peak";
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+}
+
+TEST_F(DownloadsTest, ARedirectIsFollowedOnlyToAnotherHostOfTheService)
+{
+    ScriptedHttpServer pictures([](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
+        const QByteArray port = r.host.mid(r.host.indexOf(':'));
+        if (r.path == "/pic")
+            c.reply(200, kBytes);
+        else if (r.path == "/to-img2")
+            c.reply(302, "moved", "Location: http://img2.velmora.localhost" + port + "/pic\r\n");
+        else if (r.path == "/to-other")
+            c.reply(302, "moved", "Location: http://other.localhost" + port + "/pic\r\n");
+        else
+            c.reply(404, "");
+    });
+    ServiceDomain = QStringLiteral(".velmora.localhost:%1").arg(pictures.port());
+    auto at = [&](const char* path) {
+        return QStringLiteral("http://img1.velmora.localhost:%1%2").arg(pictures.port()).arg(QLatin1String(path));
+    };
+    writeFileBytes(target("other"), "old");
+    EXPECT_TRUE(DownloadUrlToFile(at("/to-img2"), target("img2")));
+    EXPECT_EQ(readFileBytes(target("img2")), kBytes);
+    EXPECT_FALSE(DownloadUrlToFile(at("/to-other"), target("other")));
+    EXPECT_EQ(readFileBytes(target("other")), "old");
+
+    queue({{at("/to-other"), target("queued-other")}, {at("/to-img2"), target("queued-img2")}});
+    RecordingBar bar(0, 100);
+    DownloadQueuedFiles(bar, 100);
+    EXPECT_EQ(DownloadQueue().textMatrix(1, 4), "0");
+    EXPECT_EQ(DownloadQueue().textMatrix(2, 4), "1");
+    for (const auto& r : pictures.requests())
+        EXPECT_FALSE(r.host.startsWith("other.")) << r.path.constData();
 }
 
 TEST_F(DownloadsTest, AFolderThatCannotBeWrittenReachesTheCaller)

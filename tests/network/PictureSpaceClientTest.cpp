@@ -290,10 +290,12 @@ TEST_F(PictureSpaceTest, NamesThatCannotBeCacheFilesAreListedButNotCached)
         Table albums = space.albums();
         space.createAlbum(albums, "F01");
         space.createAlbum(albums, "../escape");
+        space.createAlbum(albums, QString(86, QChar(0x76F8)));  // 258 bytes as a file name
     }
     ASSERT_TRUE(RefreshAlbumInfo());
     const QByteArray listCache = readFileBytes(cache("F01.dat"));
-    for (const QString& album : {QStringLiteral("F01"), QStringLiteral("f01"), QStringLiteral("../escape")}) {
+    for (const QString& album :
+         {QStringLiteral("F01"), QStringLiteral("f01"), QStringLiteral("../escape"), QString(86, QChar(0x76F8))}) {
         EXPECT_TRUE(RefreshAlbumFiles(album)) << album.toStdString();
         EXPECT_TRUE(RefreshAlbumFiles(album)) << album.toStdString();  // never read from a cache
     }
@@ -357,6 +359,13 @@ TEST(CacheNames, OnlyPlainNamesBecomeFiles)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSafeCacheName(QString::fromUtf8(c.name)), c.safe) << c.name;
+    // Too long for a file name once the cache's suffixes are added.
+    const QString han(1, QChar(0x76F8));  // three bytes in UTF-8
+    EXPECT_TRUE(IsSafeCacheName(han.repeated(79)));
+    EXPECT_FALSE(IsSafeCacheName(han.repeated(80)));
+    EXPECT_FALSE(IsSafeCacheName(han.repeated(86)));
+    EXPECT_TRUE(IsSafeCacheName(QString(239, 'a')));
+    EXPECT_FALSE(IsSafeCacheName(QString(240, 'a')));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(CodePage, AnsiCodesAndByteLengths)
         {QChar(0x4E2D), static_cast<int16_t>(0xD6D0), true},  // 中
         {QChar(0x00E9), 0xA8A6 - 65536, true},                  // é is double-byte in GBK
         {QChar(0xD83D), 63, false},                             // a lone surrogate half is "?"
+        {QChar(0x20AC), 0x80, false},                           // the euro sign is the single byte 0x80
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CodePage::ansiCode(c.c), c.code) << int(c.c.unicode());
@@ -27,4 +28,5 @@ TEST(CodePage, AnsiCodesAndByteLengths)
     }
     EXPECT_EQ(CodePage::ansiByteLength(QStringLiteral("ab中文")), 6);
     EXPECT_EQ(CodePage::ansiByteLength(QString::fromUtf8("\xF0\x9F\x98\x80")), 2);  // two "?"
+    EXPECT_EQ(CodePage::ansiByteLength(QString::fromUtf8("5\xE2\x82\xAC")), 2);
 }

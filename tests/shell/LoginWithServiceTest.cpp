@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "AccountServiceFixture.h"
+#include "ScriptedHttpServer.h"
 #include "localservice/Members.h"
 #include "localservice/Notices.h"
 #include "shell/LoginRules.h"
@@ -308,6 +309,41 @@ TEST_F(LoginWithServiceTest, AnAnswerCutShortIsNotTakenFromTheFormerLogin)
     QFile f(answerFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), stored);
+}
+
+TEST_F(LoginWithServiceTest, AHostPrefixThatIsNoHostLabelIsRefusedAndNothingIsKept)
+{
+    for (const char* prefix : {"other.localhost:18942/x?", "www1001.other", "", "www 1001", "www/1001", "www1001\r"}) {
+        setMemberField(6, QString::fromUtf8(prefix));
+        MsgBox::clear();
+        type("demo", "demo123");
+        login->cmdLogin_Click();
+        EXPECT_EQ(MsgBox::last().text, kNoMemberTable) << prefix;
+        expectReset();
+        EXPECT_TRUE(UserHost.isEmpty()) << prefix;
+        EXPECT_FALSE(QFile::exists(answerFile())) << prefix;
+        EXPECT_FALSE(QDir(Paths::data("\\UserData\\demo")).exists()) << prefix;
+        EXPECT_TRUE(GetGlobalSetting(0).isEmpty()) << prefix;
+        EXPECT_TRUE(IsNullTable(loginList())) << prefix;
+    }
+    setMemberField(6, "www1001");
+    login->cmdLogin_Click();
+    EXPECT_TRUE(Forms::isLoaded("frmMain"));
+    EXPECT_EQ(GetUserSetting(0), "www1001");
+}
+
+TEST_F(LoginWithServiceTest, ARememberedPrefixThatIsNoHostLabelIsNotUsed)
+{
+    // Kept by an earlier version: the digest would go to this host.
+    ScriptedHttpServer elsewhere([](const auto&, ScriptedHttpServer::Connection& c) { c.reply(404, ""); });
+    CurrentUser = "demo";
+    ASSERT_TRUE(QDir().mkpath(Paths::data("\\UserData\\demo")));
+    ASSERT_TRUE(SetUserSetting(0, QStringLiteral("x.localhost:%1/x?").arg(elsewhere.port())));
+    login->cmdLogin_Click();
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(Forms::isLoaded("frmMain"));
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+    EXPECT_EQ(GetUserSetting(0), "www1001");  // the sound prefix takes its place
 }
 
 TEST_F(LoginWithServiceTest, PasswordChangedAfterALoginIsTheOneTheNextLoginTakes)

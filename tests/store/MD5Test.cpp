@@ -19,6 +19,9 @@ TEST(MD5, KnownDigests)
         {QStringLiteral("a中b"), 32, "964019e416c72c2c4ec12f2932d2673d"},
         {QStringLiteral("中文字符测试"), 32, "d657ae8a0d36f55c5d58f1495c5ee33d"},
         {QString::fromUtf8("\xC3\xA9"), 32, "c205088a763ef3429d346f30a6b2eb54"},  // é: double-byte in the code page
+        // The euro sign is the code page's single byte 0x80: plain MD5 of that byte.
+        {QString::fromUtf8("\xE2\x82\xAC"), 32, "8d39dd7eef115ea6975446ef4082951f"},
+        {QString::fromUtf8("5\xE2\x82\xAC"), 32, "61d5fd09ca9546afa83275359ea96960"},
         // Double-byte characters inside full blocks and across the block boundary.
         {QString(63, 'a') + QStringLiteral("中") + QString(70, 'b'), 32, "2e236c0dfd09b4db5ccbca6662aab64e"},
         {QString(57, QChar(0x4E2D)), 32, "3aa11405daa9e20bb0b852c49a04eb04"},

@@ -1,6 +1,8 @@
 // Hosts, answer families and the classification and report of failed calls.
 #include <gtest/gtest.h>
 
+#include "ScriptedHttpServer.h"
+#include "SoapFixtures.h"
 #include "TestSupport.h"
 #include "platform/forms/MsgBox.h"
 #include "store/ServiceCall.h"
@@ -143,6 +145,37 @@ TEST_F(ServiceCallTest, AnUnreachableDescriptionIsClassOne)
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.failure, CallOutcome::WsdlNotLoadable);
     EXPECT_TRUE(o.error.contains("WSDLReader"));
+}
+
+}  // namespace
+
+namespace {
+
+// The call's client knows the service's hosts: an endpoint on another host of
+// the service is called, one anywhere else is never posted to.
+TEST_F(ServiceCallTest, ACallPostsOnlyToTheServiceHosts)
+{
+    ScriptedHttpServer server([](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
+        const QByteArray port = r.host.mid(r.host.indexOf(':'));
+        if (r.method == "POST")
+            c.reply(200, SoapFixtures::answer("OK_0001"));
+        else if (r.path.startsWith("/services/near"))
+            c.reply(200, SoapFixtures::description("http://img1.velmora.localhost" + port + "/services/near.asmx"));
+        else
+            c.reply(200, SoapFixtures::description("http://other.localhost" + port + "/services/far.asmx"));
+    });
+    ServiceDomain = QStringLiteral(".velmora.localhost:%1").arg(server.port());
+    const QString host = QStringLiteral("web1") + ServiceDomain;
+
+    const CallOutcome near = CallService(ServiceWsdlUrl(host, "near"), "Ping", {QStringLiteral("demo")});
+    EXPECT_TRUE(near.ok) << near.error.toStdString();
+    EXPECT_EQ(near.answer, "OK_0001");
+
+    const CallOutcome far = CallService(ServiceWsdlUrl(host, "far"), "Ping", {QStringLiteral("demo")});
+    EXPECT_FALSE(far.ok);
+    EXPECT_EQ(far.failure, CallOutcome::Other);
+    for (const auto& r : server.requests())
+        EXPECT_FALSE(r.host.startsWith("other.")) << r.path.constData();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "TestSupport.h"
 #include "store/MemberContext.h"
@@ -124,6 +125,45 @@ TEST_F(SettingsTest, AShortTableGrowsToTheFullShape)
     expected[0][1] = QStringLiteral("kept");
     expected[10][1] = QStringLiteral("v");
     EXPECT_EQ(ReadTable(globalFile(), QStringLiteral("GCS")), expected);
+}
+
+TEST_F(SettingsTest, AWriteGoesToTheRowThatHoldsTheNumber)
+{
+    // Tables whose rows no longer stand at their own position.
+    Table missing = freshSettings();
+    missing.removeAt(3);
+    Table swapped = freshSettings();
+    std::swap(swapped[4], swapped[5]);
+    Table lastNumbered = freshSettings();
+    lastNumbered.removeLast();  // row 499 is now the last row, which reads pass over
+    struct Case {
+        const char* what;
+        Table table;
+    };
+    const Case cases[] = {{"row 3 missing", missing}, {"rows 4 and 5 swapped", swapped}, {"no empty last row", lastNumbered}};
+    makeMember();
+    for (const Case& c : cases) {
+        for (bool member : {false, true}) {
+            const QString file = member ? userFile() : globalFile();
+            const QString name = member ? QStringLiteral("UCS") : QStringLiteral("GCS");
+            auto set = [&](int n, const QString& v) { return member ? SetUserSetting(n, v) : SetGlobalSetting(n, v); };
+            auto get = [&](int n) { return member ? GetUserSetting(n) : GetGlobalSetting(n); };
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            ASSERT_TRUE(WriteTable(c.table, file, name));
+            ASSERT_TRUE(set(4, QStringLiteral("four"))) << c.what;
+            ASSERT_TRUE(set(3, QStringLiteral("three"))) << c.what;
+            ASSERT_TRUE(set(499, QStringLiteral("last"))) << c.what;
+            EXPECT_EQ(get(3), QStringLiteral("three")) << c.what << member;
+            EXPECT_EQ(get(4), QStringLiteral("four")) << c.what << member;
+            EXPECT_EQ(get(5), QString()) << c.what << member;
+            EXPECT_EQ(get(499), QStringLiteral("last")) << c.what << member;
+            // Every row but the written ones keeps its value.
+            int written = 0;
+            for (const QStringList& row : ReadTable(file, name))
+                written += row.value(1).isEmpty() ? 0 : 1;
+            EXPECT_EQ(written, 3) << c.what << member;
+        }
+    }
 }
 
 TEST_F(SettingsTest, AValueHoldingARecordMarkerIsRefused)

@@ -3,17 +3,23 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Http {
 
 namespace {
 
 std::atomic<int> g_connectMs{Timeouts{}.connectMs};
-std::atomic<int> g_totalMs{Timeouts{}.totalMs};
+std::atomic<int> g_stallMs{Timeouts{}.stallMs};
 
 void globalInit()
 {
@@ -39,21 +45,102 @@ void append(SList& list, const QByteArray& line)
 }
 
 struct Transfer {
+    CURL* curl = nullptr;
     const BodySink* sink = nullptr;
     QByteArray* body = nullptr;
+    bool skipRedirectBody = false;  // a redirect's body is not the answer's
+    qint64 maxBytes = 0;
+    qint64 received = 0;
+    bool tooLarge = false;
+    qint64 stallMs = 0;
+    curl_off_t moved = -1;  // bytes received and delivered when progress was last seen
+    std::vector<curl_socket_t> sockets;  // open sockets of the transfer
+    std::chrono::steady_clock::time_point lastMove;
+    bool stalled = false;
 };
+
+bool isRedirectStatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// libcurl knows a redirect's target only once the transfer is done, so while
+// the body comes the status alone tells.
+bool answerIsRedirect(CURL* c)
+{
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    return isRedirectStatus(status);
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    if (t->skipRedirectBody && answerIsRedirect(t->curl))
+        return n;
+    t->received += qint64(n);
+    if (t->maxBytes > 0 && t->received > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+    }
     if (t->sink && *t->sink) {
         if (!(*t->sink)(data, n))
-            return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+            return 0;
     } else {
         t->body->append(data, qsizetype(n));
     }
     return n;
+}
+
+// The sockets are tracked so that progress can be measured where it happens:
+// the system takes a whole upload of a few megabytes into its send buffer at
+// once, and only the acknowledgements show the line still moving after that.
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const curl_socket_t s = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (s != CURL_SOCKET_BAD)
+        t->sockets.push_back(s);
+    return s;
+}
+
+int onCloseSocket(void* user, curl_socket_t s)
+{
+    auto* t = static_cast<Transfer*>(user);
+    std::erase(t->sockets, s);
+    return ::close(s);
+}
+
+// Bytes handed to the system but not yet acknowledged by the other end.
+curl_off_t unacknowledged(const Transfer& t)
+{
+    curl_off_t n = 0;
+    for (const curl_socket_t s : t.sockets) {
+        int queued = 0;
+        if (::ioctl(s, SIOCOUTQ, &queued) == 0 && queued > 0)
+            n += queued;
+    }
+    return n;
+}
+
+// libcurl calls this while the transfer moves and about once a second while it
+// waits, which bounds how late a stall is noticed.
+int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    const curl_off_t moved = dlnow + ulnow - unacknowledged(*t);
+    if (moved != t->moved) {
+        t->moved = moved;
+        t->lastMove = now;
+        return 0;
+    }
+    if (t->stallMs > 0 && now - t->lastMove >= std::chrono::milliseconds(t->stallMs)) {
+        t->stalled = true;
+        return 1;  // CURLE_ABORTED_BY_CALLBACK
+    }
+    return 0;
 }
 
 // Hosts below "localhost" are loopback by definition; pin them to 127.0.0.1 so
@@ -85,10 +172,10 @@ QByteArray noProxyList()
 void setTimeouts(const Timeouts& t)
 {
     g_connectMs = t.connectMs;
-    g_totalMs = t.totalMs;
+    g_stallMs = t.stallMs;
 }
 
-Timeouts timeouts() { return {g_connectMs.load(), g_totalMs.load()}; }
+Timeouts timeouts() { return {g_connectMs.load(), g_stallMs.load()}; }
 
 Failure classify(int code)
 {
@@ -112,15 +199,46 @@ Failure classify(int code)
         return Failure::Incomplete;
     case CURLE_WRITE_ERROR:
         return Failure::Aborted;
+    case CURLE_FILESIZE_EXCEEDED:
+        return Failure::TooLarge;
     default:
         return Failure::Other;
     }
 }
 
-Response perform(const Request& request, const BodySink& sink)
+bool isHostOf(const QUrl& url, const QString& domain)
 {
-    globalInit();
+    if (!url.isValid() || !domain.startsWith(QLatin1Char('.')))
+        return false;
+    const QString scheme = url.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    const int port = url.port(defaultPort);
+    QString authority = url.host().toLower();
+    if (port != defaultPort)
+        authority += QLatin1Char(':') + QString::number(port);
+    QString wanted = domain.toLower();
+    const QString defaultSuffix = QLatin1Char(':') + QString::number(defaultPort);
+    if (wanted.endsWith(defaultSuffix))
+        wanted.chop(defaultSuffix.size());
+    if (!authority.endsWith(wanted) || authority.size() == wanted.size())
+        return false;
+    for (const QChar c : QStringView(authority).first(authority.size() - wanted.size())) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-'))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// One request to one address, without following any redirect.
+Response performOnce(const Request& request, const QString& url, const QByteArray& method, const BodySink& sink,
+                     QString& redirectUrl)
+{
     Response r;
+    // Declared before the handle: its clean-up closes the sockets through the transfer.
+    Transfer transfer;
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         r.failure = Failure::Other;
@@ -128,26 +246,39 @@ Response perform(const Request& request, const BodySink& sink)
         return r;
     }
     CURL* c = easy.get();
-    const QByteArray url = request.url.toUtf8();
+    const QByteArray urlBytes = url.toUtf8();
     const QByteArray noProxy = noProxyList();
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Transfer transfer{&sink, &r.body};
+    transfer.curl = c;
+    transfer.sink = &sink;
+    transfer.body = &r.body;
+    transfer.skipRedirectBody = !request.redirectDomain.isEmpty();
+    transfer.maxBytes = request.maxBodyBytes;
+    transfer.stallMs = g_stallMs.load();
+    transfer.lastMove = std::chrono::steady_clock::now();
 
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(g_connectMs.load()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(g_totalMs.load()));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
+    curl_easy_setopt(c, CURLOPT_OPENSOCKETDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.constData());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     if (request.chunkSize > 0)
         curl_easy_setopt(c, CURLOPT_BUFFERSIZE, long(request.chunkSize));
+    // An announced length above the limit is refused before the body comes.
+    if (request.maxBodyBytes > 0)
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
 
     SList headers;
     for (const auto& [name, value] : request.headers)
@@ -156,7 +287,7 @@ Response perform(const Request& request, const BodySink& sink)
         append(headers, "Cache-Control: no-cache");
         append(headers, "Pragma: no-cache");
     }
-    if (request.method == "POST") {
+    if (method == "POST") {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
@@ -165,14 +296,58 @@ Response perform(const Request& request, const BodySink& sink)
     if (headers)
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     SList resolve;
-    pinLoopback(c, request.url, resolve);
+    pinLoopback(c, url, resolve);
 
     const CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     r.failure = classify(code);
-    if (code != CURLE_OK)
+    if (transfer.tooLarge) {
+        r.failure = Failure::TooLarge;
+        r.errorText = QStringLiteral("the answer is longer than %1 bytes").arg(request.maxBodyBytes);
+    } else if (transfer.stalled) {
+        r.failure = Failure::TimedOut;
+        r.errorText = QStringLiteral("no data moved for %1 ms").arg(transfer.stallMs);
+    } else if (code != CURLE_OK) {
         r.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+    }
+    char* location = nullptr;
+    if (r.complete() && isRedirectStatus(r.status) && curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
+        location)
+        redirectUrl = QString::fromUtf8(location);
     return r;
+}
+
+}  // namespace
+
+Response perform(const Request& request, const BodySink& sink)
+{
+    globalInit();
+    constexpr int kMaxRedirects = 5;
+    QString url = request.url;
+    QByteArray method = request.method;
+    for (int hop = 0;; ++hop) {
+        QString next;
+        Response r = performOnce(request, url, method, sink, next);
+        if (next.isEmpty())
+            return r;
+        if (request.redirectDomain.isEmpty()) {
+            r.errorText = QStringLiteral("a redirect to %1 is not followed").arg(next);
+            return r;
+        }
+        if (!isHostOf(QUrl(next), request.redirectDomain)) {
+            r.errorText = QStringLiteral("a redirect to %1 leaves the service's hosts").arg(next);
+            return r;
+        }
+        if (hop == kMaxRedirects) {
+            r.failure = Failure::NotOpened;
+            r.errorText = QStringLiteral("too many redirects");
+            return r;
+        }
+        // As browsers do: only 307 and 308 repeat a POST.
+        if (r.status != 307 && r.status != 308)
+            method = "GET";
+        url = next;
+    }
 }
 
 Response get(const QString& url)

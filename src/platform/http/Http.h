@@ -1,12 +1,15 @@
 #pragma once
 // Plain HTTP requests over libcurl: the one road by which the program fetches
-// files and talks to the service. Every request is synchronous, bounded by a
-// connect and a total time-out, follows redirects, speaks only http and https,
-// and reaches any "*.localhost" host on loopback without a hosts file.
+// files and talks to the service. Every request is synchronous, speaks only
+// http and https, and reaches any "*.localhost" host on loopback without a
+// hosts file. A request has no overall time limit: a slow line may take as
+// long as it needs, but a connection that cannot be made in time, or that
+// moves no byte in either direction for the stall time, ends the request.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -14,8 +17,8 @@ namespace Http {
 
 // Process-wide time-outs in milliseconds. Tests shorten them.
 struct Timeouts {
-    int connectMs = 15000;
-    int totalMs = 60000;
+    int connectMs = 15000;  // to open the connection
+    int stallMs = 60000;    // without any byte sent or received; 0: no limit
 };
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
@@ -24,14 +27,21 @@ Timeouts timeouts();
 enum class Failure {
     None,         // a complete answer arrived (whatever its status)
     NotOpened,    // no connection: bad address, unknown host, refused
-    TimedOut,     // the connect or the total time-out ran out
+    TimedOut,     // the connection could not be made in time, or stalled
     Incomplete,   // the connection broke before the whole body arrived
     Aborted,      // the body sink refused a chunk (the local file could not be written)
+    TooLarge,     // the body is longer than the request allows
     Other,        // anything else libcurl reports
 };
 
 // The failure class of a libcurl result code (CURLcode as int).
 Failure classify(int curlCode);
+
+// True when the address names a host of the domain: one host label (letters,
+// digits, "-") followed by the domain, which begins with "." and may carry a
+// port (".velmora.localhost:8710"). A port is compared as written, with the
+// scheme's default port standing for none.
+bool isHostOf(const QUrl& url, const QString& domain);
 
 struct Request {
     QString url;
@@ -41,13 +51,18 @@ struct Request {
     QByteArray userAgent = "Velmora/2.0";
     bool noCache = false;   // ask every cache on the way to fetch anew from the server
     int chunkSize = 0;      // largest piece handed to the sink at once; 0 = libcurl's default
+    // Redirects are followed only to hosts of this domain (see isHostOf), at
+    // most five; empty: none is followed and the redirect itself is the answer.
+    QString redirectDomain;
+    // Longest body accepted; a longer one ends the transfer with TooLarge. 0: no limit.
+    qint64 maxBodyBytes = 0;
 };
 
 struct Response {
     Failure failure = Failure::None;
     long status = 0;     // HTTP status of the last answer, 0 when none came
     QByteArray body;     // the body, unless a sink took it
-    QString errorText;   // libcurl's reason, empty on success
+    QString errorText;   // why the request failed or a redirect was not followed; empty on success
     bool complete() const { return failure == Failure::None; }
     // A complete answer with a 2xx status.
     bool succeeded() const { return complete() && status >= 200 && status < 300; }
@@ -59,7 +74,7 @@ using BodySink = std::function<bool(const char* data, size_t size)>;
 // Runs the request. With a sink the body goes there and Response::body stays empty.
 Response perform(const Request& request, const BodySink& sink = {});
 
-// Shorthands.
+// Shorthands (no redirects, no body limit).
 Response get(const QString& url);
 Response post(const QString& url, const QByteArray& body,
               const QList<QPair<QByteArray, QByteArray>>& headers);

@@ -2,6 +2,9 @@
 
 #include "platform/http/Http.h"
 #include "platform/soap/Envelope.h"
+#include "platform/soap/SoapLimits.h"
+
+#include <QUrl>
 
 namespace {
 
@@ -17,12 +20,33 @@ SoapError callError(const QString& method, const QString& reason, int number = 0
     return SoapError(SoapError::Kind::Other, QStringLiteral("SoapClient: %1: %2").arg(method, reason), number);
 }
 
+// A redirect is never followed: the request would carry the member's digest on
+// to wherever the answer points.
+Http::Request transportRequest(const QString& url)
+{
+    Http::Request q;
+    q.url = url;
+    q.maxBodyBytes = Soap::kMaxDocumentBytes;
+    return q;
+}
+
+QString tooLong() { return QStringLiteral("the document is longer than %1 bytes").arg(Soap::kMaxDocumentBytes); }
+
+bool sameAuthority(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80);
+}
+
 }  // namespace
 
 bool SoapClient::init(const QString& wsdlUrl)
 {
     m_description = {};
-    const Http::Response r = Http::get(wsdlUrl);
+    m_descriptionUrl = wsdlUrl;
+    const Http::Response r = Http::perform(transportRequest(wsdlUrl));
+    if (r.failure == Http::Failure::TooLarge)
+        throw wsdlError(wsdlUrl, tooLong());
     if (!r.complete())
         throw wsdlError(wsdlUrl, r.errorText, int(r.status));
     if (!r.succeeded())
@@ -47,9 +71,20 @@ QString SoapClient::call(const QString& method, const QList<QVariant>& args)
     if (!Soap::buildRequest(*op, args, envelope, reason))
         throw callError(method, reason);
 
-    const Http::Response r = Http::post(m_description.endpoint, envelope,
-                                        {{"Content-Type", "text/xml; charset=utf-8"},
-                                         {"SOAPAction", '"' + op->soapAction.toUtf8() + '"'}});
+    const QUrl endpoint(m_description.endpoint);
+    const bool ownHost = m_serviceDomain.isEmpty() ? sameAuthority(endpoint, QUrl(m_descriptionUrl))
+                                                   : Http::isHostOf(endpoint, m_serviceDomain);
+    if (!ownHost)
+        throw callError(method, QStringLiteral("the description names an endpoint outside the service's hosts: %1")
+                                    .arg(m_description.endpoint));
+
+    Http::Request request = transportRequest(m_description.endpoint);
+    request.method = "POST";
+    request.body = envelope;
+    request.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + op->soapAction.toUtf8() + '"'}};
+    const Http::Response r = Http::perform(request);
+    if (r.failure == Http::Failure::TooLarge)
+        throw callError(method, QStringLiteral("the answer cannot be read: ") + tooLong());
     if (r.failure == Http::Failure::TimedOut)
         throw SoapError(SoapError::Kind::TimeOut,
                         QStringLiteral("SoapClient: %1: connection time out (%2)").arg(method, r.errorText));

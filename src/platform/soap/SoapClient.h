@@ -12,14 +12,21 @@
 
 class SoapClient {
 public:
-    // Reads the description over HTTP. Returns true; throws SoapError of kind
-    // WsdlNotLoadable ("WSDLReader: ...") when it cannot be fetched or read.
+    // The client posts only to hosts of the service's domain (a host label
+    // followed by it, see Http::isHostOf); without a domain only to the host
+    // the description came from.
+    explicit SoapClient(const QString& serviceDomain = {}) : m_serviceDomain(serviceDomain) {}
+
+    // Reads the description over HTTP, following no redirect. Returns true;
+    // throws SoapError of kind WsdlNotLoadable ("WSDLReader: ...") when it
+    // cannot be fetched or read, or is longer than Soap::kMaxDocumentBytes.
     bool init(const QString& wsdlUrl);
 
     // Calls the operation. Arguments are QString (text) or QByteArray (bytes).
     // Throws SoapError: TimeOut ("... connection time out ...") when no answer
     // came in time, Other for everything else (a fault, an error status, an
-    // unreadable answer, an unknown operation, a broken connection).
+    // unreadable or overlong answer, an unknown operation, a broken
+    // connection, a redirect, an endpoint outside the service's hosts).
     QString call(const QString& method, const QList<QVariant>& args);
 
     bool isInitialised() const { return !m_description.endpoint.isEmpty(); }
@@ -27,4 +34,6 @@ public:
 
 private:
     Soap::Description m_description;
+    QString m_serviceDomain;
+    QString m_descriptionUrl;
 };

@@ -97,6 +97,10 @@ struct AnsiTable {
             }
         }
         iconv_close(cd);
+        // Code page 936 has the euro sign as the single byte 0x80; not every
+        // iconv's GBK table agrees, and the digests the service checks depend on it.
+        code[0x20AC] = 0x80;
+        width[0x20AC] = 1;
     }
 };
 

@@ -1,0 +1,145 @@
+// Where the SOAP client sends a call and how much it takes in: no redirect is
+// followed, only the service's hosts are posted to, and an overlong
+// description or answer is refused as unreadable.
+#include <gtest/gtest.h>
+
+#include "ScriptedHttpServer.h"
+#include "SoapFixtures.h"
+#include "platform/soap/SoapClient.h"
+#include "platform/soap/SoapLimits.h"
+
+namespace {
+
+using Connection = ScriptedHttpServer::Connection;
+
+// One server plays every host: the service's own ("*.velmora.localhost") and
+// a stranger ("other.localhost"). Each path of the description names the
+// endpoint the test wants.
+class SoapTransportTest : public ::testing::Test {
+protected:
+    SoapTransportTest()
+        : server([this](const ScriptedHttpServer::Request& r, Connection& c) { serve(r, c); })
+    {
+    }
+
+    QByteArray hostPort(const char* host) const { return QByteArray(host) + ':' + QByteArray::number(server.port()); }
+    QString wsdlUrl(const char* path) const
+    {
+        return QStringLiteral("http://%1%2?WSDL").arg(QString::fromLatin1(hostPort("web1.velmora.localhost")), QLatin1String(path));
+    }
+    QString domain() const { return QStringLiteral(".velmora.localhost:%1").arg(server.port()); }
+
+    QList<QByteArray> hostsAsked() const
+    {
+        QList<QByteArray> hosts;
+        for (const auto& r : server.requests())
+            hosts.append(r.host.left(r.host.indexOf(':')));
+        return hosts;
+    }
+    bool postReached(const char* host) const
+    {
+        for (const auto& r : server.requests())
+            if (r.method == "POST" && r.host.startsWith(host))
+                return true;
+        return false;
+    }
+
+    // Throws the client's error, or gives the answer.
+    QString call(const char* path)
+    {
+        SoapClient client(domain());
+        client.init(wsdlUrl(path));
+        return client.call(QStringLiteral("Ping"), {QStringLiteral("demo")});
+    }
+
+    ScriptedHttpServer server;
+
+private:
+    void serve(const ScriptedHttpServer::Request& r, Connection& c)
+    {
+        const QByteArray http = "http://";
+        if (r.method == "GET") {
+            if (r.path == "/own?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("img1.velmora.localhost") + "/ok"));
+            else if (r.path == "/stranger?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("other.localhost") + "/ok"));
+            else if (r.path == "/nested?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost.other.localhost") + "/ok"));
+            else if (r.path == "/moved?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/moved"));
+            else if (r.path == "/huge-answer?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/huge"));
+            else if (r.path == "/redirected?WSDL")
+                c.reply(302, "", "Location: " + http + hostPort("other.localhost") + "/own?WSDL\r\n");
+            else if (r.path == "/huge?WSDL")
+                c.reply(200, "<!--" + QByteArray(Soap::kMaxDocumentBytes, ' ') + "-->" + SoapFixtures::description("x"));
+            else
+                c.reply(404, "");
+            return;
+        }
+        if (r.path == "/ok")
+            c.reply(200, SoapFixtures::answer("OK_0001"));
+        else if (r.path == "/moved")
+            c.reply(307, "", "Location: " + http + hostPort("other.localhost") + "/ok\r\n");
+        else if (r.path == "/huge")
+            c.reply(200, SoapFixtures::answer(QByteArray(Soap::kMaxDocumentBytes, 'a')));
+        else
+            c.reply(404, "");
+    }
+};
+
+TEST_F(SoapTransportTest, AnEndpointOnAnotherHostOfTheServiceIsCalled)
+{
+    EXPECT_EQ(call("/own"), "OK_0001");
+    EXPECT_TRUE(postReached("img1.velmora.localhost"));
+}
+
+TEST_F(SoapTransportTest, TheEnvelopeNeverLeavesTheServiceHosts)
+{
+    struct Case {
+        const char* path;
+        SoapError::Kind kind;
+    };
+    const Case cases[] = {
+        {"/stranger", SoapError::Kind::Other},         // the description names another host
+        {"/nested", SoapError::Kind::Other},           // a service host's name inside another's
+        {"/moved", SoapError::Kind::Other},            // the call answered with 307
+        {"/redirected", SoapError::Kind::WsdlNotLoadable},  // the description moved elsewhere
+    };
+    for (const Case& c : cases) {
+        try {
+            call(c.path);
+            ADD_FAILURE() << c.path << " was answered";
+        } catch (const SoapError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << c.path << ": " << e.what();
+        }
+    }
+    EXPECT_FALSE(hostsAsked().contains("other.localhost"));
+    EXPECT_FALSE(hostsAsked().contains("web1.velmora.localhost.other.localhost"));
+
+    // Without a domain, only the description's own host is posted to.
+    SoapClient plain;
+    plain.init(wsdlUrl("/own"));
+    EXPECT_THROW(plain.call(QStringLiteral("Ping"), {QStringLiteral("demo")}), SoapError);
+    EXPECT_FALSE(postReached("img1"));
+}
+
+TEST_F(SoapTransportTest, AnOverlongDescriptionOrAnswerIsRefusedAsUnreadable)
+{
+    try {
+        call("/huge");
+        ADD_FAILURE() << "an overlong description was read";
+    } catch (const SoapError& e) {
+        EXPECT_EQ(e.kind(), SoapError::Kind::WsdlNotLoadable);
+        EXPECT_TRUE(e.description().contains("WSDLReader"));
+    }
+    try {
+        call("/huge-answer");
+        ADD_FAILURE() << "an overlong answer was read";
+    } catch (const SoapError& e) {
+        EXPECT_EQ(e.kind(), SoapError::Kind::Other);
+        EXPECT_FALSE(e.description().toLower().contains("connection time out"));
+    }
+}
+
+}  // namespace
