@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QVariant>
+#include <QXmlStreamReader>
 
 #include <pugixml.hpp>
 
 #include "platform/soap/Envelope.h"
+#include "platform/soap/SoapLimits.h"
 #include "platform/soap/SoapNames.h"
 #include "platform/soap/Wsdl.h"
+#include "platform/soap/XmlText.h"
 
 namespace {
 
@@ -147,6 +150,235 @@ TEST(Envelope, AnswersResultsFaultsAndUnreadableTexts)
             EXPECT_EQ(a.text, c.text) << c.body;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a document with Qt's conforming reader: the text of every element
+// whose local name is `name`, in order; fails the test on any XML error.
+struct ConformingRead {
+    QStringList texts;
+    QString error;
+    int declarations = 0;
+};
+
+ConformingRead readConforming(const QByteArray& document, const QString& name)
+{
+    ConformingRead out;
+    QXmlStreamReader xml(document);
+    QString current;
+    int depth = 0;  // >0 while inside a `name` element
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartDocument: out.declarations += !xml.documentVersion().isEmpty(); break;
+        case QXmlStreamReader::StartElement:
+            if (depth > 0 || xml.name() == name)
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth > 0 && --depth == 0) {
+                out.texts << current;
+                current.clear();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth > 0)
+                current += xml.text();
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError())
+        out.error = xml.errorString();
+    return out;
+}
+
+QByteArray request(const Soap::Operation& op, const QList<QVariant>& args)
+{
+    QByteArray envelope;
+    QString reason;
+    EXPECT_TRUE(Soap::buildRequest(op, args, envelope, reason)) << reason.toStdString();
+    return envelope;
+}
+
+TEST(Envelope, AConformingReaderGetsEveryTextBackUnchanged)
+{
+    const Soap::Operation up = parsed().operations.value("Upload");
+    const QString texts[] = {
+        QStringLiteral("memo\rline two\r\nthree\n"),  // CR alone breaks the program's lines
+        QStringLiteral("a < b && c > d ]]> \"q\" 'a'"),
+        QStringLiteral("张三 \U0001F600 tab\there"),
+        QStringLiteral("  leading and trailing  "),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        const QByteArray envelope = request(up, {text, QByteArray("\x00\x01", 2)});
+        const ConformingRead read = readConforming(envelope, "user");
+        EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString() << "\n" << envelope.toStdString();
+        EXPECT_EQ(read.declarations, 1);
+        ASSERT_EQ(read.texts.size(), 1) << envelope.toStdString();
+        EXPECT_EQ(read.texts[0], text) << envelope.toStdString();
+    }
+}
+
+TEST(Envelope, CharactersXmlCannotCarryAreLeftOutOfTheRequest)
+{
+    const Soap::Operation up = parsed().operations.value("Upload");
+    struct Case {
+        QString sent;
+        QString read;
+    };
+    const QString high(QChar(char16_t(0xD83D))), low(QChar(char16_t(0xDE00)));
+    const Case cases[] = {
+        {QStringLiteral("a\x01" "b\x08" "c\x0B" "d\x0C" "e\x0E" "f\x1F" "g"), QStringLiteral("abcdefg")},
+        {QStringView(u"x\uFFFEy\uFFFFz").toString(), QStringLiteral("xyz")},
+        {QString(QChar(0)) + "nul", QStringLiteral("nul")},
+        {QStringLiteral("lone ") + high + QStringLiteral(" high"), QStringLiteral("lone  high")},
+        {QStringLiteral("lone ") + low + QStringLiteral(" low"), QStringLiteral("lone  low")},
+        {low + high, QString()},  // the wrong order is no pair
+        {high + low, high + low},  // a pair is one character and stays
+    };
+    for (const Case& c : cases) {
+        const QByteArray envelope = request(up, {c.sent});
+        const ConformingRead read = readConforming(envelope, "user");
+        EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        ASSERT_EQ(read.texts.size(), 1);
+        EXPECT_EQ(read.texts[0], c.read);
+    }
+}
+
+TEST(Envelope, UnqualifiedParametersAreOutsideTheCallsNamespace)
+{
+    Soap::Operation op = parsed().operations.value("Upload");
+    op.qualifiedParameters = false;
+    op.namespaceUri = QStringLiteral("urn:a&b\"c");
+    QXmlStreamReader xml(request(op, {QStringLiteral("x")}));
+    QStringList seen;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            seen << xml.name().toString() + "|" + xml.namespaceUri().toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(seen.contains("Upload|urn:a&b\"c"));
+    EXPECT_TRUE(seen.contains("user|"));
+}
+
+TEST(Envelope, NamesThatCannotBeElementNamesAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"userName", true}, {"_x-1.2", true}, {"用户", true}, {"é", true},
+        {"", false}, {"1abc", false}, {"-a", false}, {"a b", false}, {"a:b", false},
+        {"a<b", false}, {"a&b", false}, {"a\"b", false}, {"a/b", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Soap::isXmlName(QString::fromUtf8(c.name)), c.ok) << c.name;
+
+    // A description whose parameter or request element has such a name cannot be driven.
+    const QByteArray good(kDescription);
+    const QByteArray badParameter = QByteArray(good).replace("name=\"user\"", "name=\"user name\"");
+    const QByteArray badElement = QByteArray(good)
+                                      .replace("element=\"me:Upload\"", "element=\"me:1Upload\"")
+                                      .replace("<xs:element name=\"Upload\">", "<xs:element name=\"1Upload\">");
+    for (const QByteArray& text : {badParameter, badElement}) {
+        Soap::Description d;
+        QString reason;
+        EXPECT_FALSE(Soap::parseWsdl(text, d, reason));
+        EXPECT_TRUE(reason.contains("Upload")) << reason.toStdString();
+    }
+    Soap::Operation op = parsed().operations.value("Upload");
+    op.parameters[0].name = QStringLiteral("x y");
+    QByteArray envelope;
+    QString reason;
+    EXPECT_FALSE(Soap::buildRequest(op, {QStringLiteral("a")}, envelope, reason));
+}
+
+const QString kAnswer = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+    "<s:Body><R xmlns=\"urn:x\"><RResult>%1</RResult></R></s:Body></s:Envelope>");
+
+TEST(Envelope, AnswerReferencesAreReadStrictly)
+{
+    struct Case {
+        QByteArray text;
+        bool readable;
+        QString result;
+    };
+    const Case cases[] = {
+        {"OK&#13;x&#xD;y&#10;", true, QStringLiteral("OK\rx\ry\n")},
+        {"&lt;&gt;&amp;&quot;&apos;", true, QStringLiteral("<>&\"'")},
+        {"&#x1F600;&#24352;", true, QStringLiteral("\U0001F600张")},
+        {"<![CDATA[&#0; stays text]]>", true, QStringLiteral("&#0; stays text")},
+        {"OK_0001_ab&#0;cd", false, {}},  // would cut the answer at the reference
+        {"&#1;", false, {}},
+        {"&#x1F;", false, {}},
+        {"&#xFFFE;", false, {}},
+        {"&#xD800;", false, {}},
+        {"&#x110000;", false, {}},
+        {"&#;", false, {}},
+        {"&#x;", false, {}},
+        {"&#12a;", false, {}},
+        {"&nbsp;", false, {}},
+        {"a & b", false, {}},
+        {"raw\x01" "control", false, {}},
+        {"bad \xff\xfe utf-8", false, {}},
+    };
+    for (const Case& c : cases) {
+        const Soap::Answer a = Soap::readAnswer(kAnswer.toUtf8().replace("%1", c.text));
+        EXPECT_EQ(a.kind, c.readable ? Soap::Answer::Kind::Result : Soap::Answer::Kind::Unreadable) << c.text.toStdString();
+        if (c.readable) {
+            EXPECT_EQ(a.text, c.result) << c.text.toStdString();
+        }
+    }
+    const QByteArray fault = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+                             "<faultcode>s:Server</faultcode><faultstring>disk&#0;full</faultstring></s:Fault></s:Body></s:Envelope>";
+    EXPECT_EQ(Soap::readAnswer(fault).kind, Soap::Answer::Kind::Unreadable);
+}
+
+TEST(Envelope, DeeplyNestedDocumentsAreReadWithoutRecursion)
+{
+    // 60,000 levels inside the result: a walk that recursed once per level ran out of stack.
+    constexpr int kDepth = 60000;
+    QByteArray nested;
+    nested.reserve(kDepth * 8 + 16);
+    for (int i = 0; i < kDepth; ++i)
+        nested += "<a>";
+    nested += "deep";
+    for (int i = 0; i < kDepth; ++i)
+        nested += "</a>";
+    const Soap::Answer a = Soap::readAnswer(kAnswer.toUtf8().replace("%1", "x" + nested + "y"));
+    EXPECT_EQ(a.kind, Soap::Answer::Kind::Result);
+    EXPECT_EQ(a.text, "xdeepy");
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(nested.constData(), size_t(nested.size())));
+    EXPECT_EQ(Soap::textOf(doc), "deep");
+
+    Soap::Description d;
+    QString reason;
+    EXPECT_FALSE(Soap::parseWsdl("<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\">" + nested + "</definitions>",
+                                 d, reason));
+}
+
+TEST(Envelope, DocumentsAboveTheLimitAreRefusedUnread)
+{
+    const QByteArray padding(Soap::kMaxDocumentBytes, ' ');
+    const Soap::Answer a = Soap::readAnswer(kAnswer.toUtf8().replace("%1", "OK_0001") + padding);
+    EXPECT_EQ(a.kind, Soap::Answer::Kind::Unreadable);
+    EXPECT_TRUE(a.text.contains(QString::number(Soap::kMaxDocumentBytes))) << a.text.toStdString();
+    // Just within the limit still reads.
+    const QByteArray fits = kAnswer.toUtf8().replace("%1", "OK_0001");
+    EXPECT_EQ(Soap::readAnswer(fits + QByteArray(Soap::kMaxDocumentBytes - fits.size(), ' ')).text, "OK_0001");
+
+    Soap::Description d;
+    QString reason;
+    EXPECT_FALSE(Soap::parseWsdl(QByteArray(kDescription) + padding, d, reason));
+    EXPECT_TRUE(reason.contains(QString::number(Soap::kMaxDocumentBytes))) << reason.toStdString();
 }
 
 }  // namespace
