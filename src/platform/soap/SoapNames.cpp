@@ -28,7 +28,7 @@ const char* namespaceFor(pugi::xml_node node, const char* prefix, size_t len)
             continue;
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
             const char* name = a.name();
-            if (std::strncmp(name, "xmlns", 5) != 0)
+            if (name[0] != 'x' || name[1] != 'm' || name[2] != 'l' || name[3] != 'n' || name[4] != 's')
                 continue;
             if (len == 0 ? name[5] == '\0'
                          : name[5] == ':' && std::strncmp(name + 6, prefix, len) == 0 && name[6 + len] == '\0')

@@ -4,6 +4,10 @@
 #include "platform/soap/SoapNames.h"
 #include "platform/soap/XmlText.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <memory>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -13,7 +17,7 @@ namespace Soap {
 
 namespace {
 
-QString attr(pugi::xml_node n, const char* name) { return QString::fromUtf8(n.attribute(name).value()); }
+QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // The part of a qualified name after its prefix, in place.
 std::string_view localPart(const char* qualifiedName)
@@ -22,107 +26,364 @@ std::string_view localPart(const char* qualifiedName)
     return colon ? std::string_view(colon + 1) : std::string_view(qualifiedName);
 }
 
-struct SchemaElement {
-    pugi::xml_node node;
-    const char* namespaceUri = "";
-    bool qualified = true;
-};
+// True when the attribute declares a namespace; its prefix ("" for the default) in `prefix`.
+bool declaration(const char* attribute, std::string_view& prefix)
+{
+    if (attribute[0] != 'x' || attribute[1] != 'm' || attribute[2] != 'l' || attribute[3] != 'n' || attribute[4] != 's')
+        return false;
+    if (attribute[5] == '\0')
+        prefix = {};
+    else if (attribute[5] == ':')
+        prefix = attribute + 6;
+    else
+        return false;
+    return true;
+}
 
-// Every named part of the description, found by name in one walk over it, so
-// that reading each operation costs lookups instead of scans. The keys point
-// into the parsed document, which outlives the index.
-struct Index {
-    using Nodes = std::unordered_map<std::string_view, pugi::xml_node>;
-    std::unordered_map<std::string_view, SchemaElement> elements;
-    Nodes messages, portTypes, bindings;
-    std::vector<pugi::xml_node> services;
+inline bool same(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
-    explicit Index(pugi::xml_node definitions)
-    {
-        auto add = [](Nodes& nodes, pugi::xml_node n) { nodes.emplace(n.attribute("name").value(), n); };
-        for (pugi::xml_node c = definitions.first_child(); c; c = c.next_sibling()) {
-            if (isElement(c, kWsdlNs, "message"))
-                add(messages, c);
-            else if (isElement(c, kWsdlNs, "portType"))
-                add(portTypes, c);
-            else if (isElement(c, kWsdlNs, "binding"))
-                add(bindings, c);
-            else if (isElement(c, kWsdlNs, "service"))
-                services.push_back(c);
-            else if (isElement(c, kWsdlNs, "types"))
-                addSchemas(c);
-        }
+inline bool same(const char* a, const char* b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
     }
+    return *a == *b;
+}
 
-    void addSchemas(pugi::xml_node types)
+// One element as the reader sees it, from a single pass over its attributes:
+// its local name and prefix, the namespaces it declares and the values of the
+// attributes the reader asked for. It is the scope its children resolve their
+// prefixes in, so that a prefix is never looked up by walking up the document
+// and through every ancestor's attributes again for each element.
+class Element {
+    struct Declaration {
+        std::string_view prefix;
+        const char* uri = nullptr;
+        mutable const char* knownAs = nullptr;  // the namespace constant the uri was found equal to
+    };
+
+public:
+    Element(const Element* outer, pugi::xml_node node, std::initializer_list<const char*> wanted = {})
+        : m_outer(outer), m_node(node)
     {
-        for (pugi::xml_node schema = types.first_child(); schema; schema = schema.next_sibling()) {
-            if (!isElement(schema, kSchemaNs, "schema"))
+        if (node.type() != pugi::node_element)
+            return;
+        m_element = true;
+        const char* name = node.name();
+        m_local = name;
+        for (const char* c = name; *c; ++c) {
+            if (*c == ':') {
+                m_prefix = std::string_view(name, size_t(c - name));
+                m_local = c + 1;
+                break;
+            }
+        }
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const char* attribute = a.name();
+            std::string_view prefix;
+            if (declaration(attribute, prefix)) {
+                if (m_count < m_declarations.size())
+                    m_declarations[m_count++] = {prefix, a.value(), nullptr};
+                else
+                    m_overflow = true;
                 continue;
-            const SchemaElement info{{}, schema.attribute("targetNamespace").value(),
-                                     std::strcmp(schema.attribute("elementFormDefault").value(), "qualified") == 0};
-            for (pugi::xml_node e = schema.first_child(); e; e = e.next_sibling()) {
-                if (!isElement(e, kSchemaNs, "element"))
-                    continue;
-                SchemaElement element = info;
-                element.node = e;
-                elements.emplace(e.attribute("name").value(), element);  // the first declaration counts
+            }
+            size_t k = 0;
+            for (const char* w : wanted) {
+                if (k < m_values.size() && same(attribute, w)) {
+                    m_values[k] = a.value();
+                    break;
+                }
+                ++k;
             }
         }
     }
 
-    static pugi::xml_node find(const Nodes& nodes, std::string_view name)
+    explicit operator bool() const { return m_element; }
+    pugi::xml_node node() const { return m_node; }
+    // The value of the k-th attribute asked for, "" when the element has none.
+    const char* value(size_t k) const { return m_values[k]; }
+    bool has(size_t k) const { return m_values[k] != kAbsent; }
+
+    // True when the element has this namespace and local name.
+    bool is(const char* ns, const char* local) const
     {
-        const auto it = nodes.find(name);
-        return it == nodes.end() ? pugi::xml_node() : it->second;
+        if (!m_element || !same(m_local, local))
+            return false;
+        const Declaration* d = resolve(m_prefix);
+        if (!d)
+            return *ns == '\0';
+        // A declaration is asked about the same few namespaces again and
+        // again: compare its text once and remember which one it is.
+        if (d->knownAs == ns)
+            return true;
+        if (!same(d->uri, ns))
+            return false;
+        d->knownAs = ns;
+        return true;
     }
+
+    // The first child element with this namespace and local name (false when none).
+    Element child(const char* ns, const char* local, std::initializer_list<const char*> wanted = {}) const
+    {
+        for (pugi::xml_node c = m_node.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element)
+                continue;
+            Element e(this, c, wanted);
+            if (e.is(ns, local))
+                return e;
+        }
+        return Element(this, pugi::xml_node());
+    }
+
+private:
+    static inline const char* const kAbsent = "";
+
+    const Declaration* resolve(std::string_view prefix) const
+    {
+        for (const Element* s = this; s; s = s->m_outer) {
+            if (s->m_overflow) {
+                // Rare: more declarations than kept; the one found is kept in the overflow slot.
+                for (pugi::xml_attribute a = s->m_node.first_attribute(); a; a = a.next_attribute()) {
+                    std::string_view p;
+                    if (declaration(a.name(), p) && p == prefix) {
+                        if (s->m_spare.uri != a.value())
+                            s->m_spare = {p, a.value(), nullptr};
+                        return &s->m_spare;
+                    }
+                }
+                continue;
+            }
+            for (size_t i = 0; i < s->m_count; ++i)
+                if (same(s->m_declarations[i].prefix, prefix))
+                    return &s->m_declarations[i];
+        }
+        return nullptr;
+    }
+
+    const Element* m_outer;
+    pugi::xml_node m_node;
+    bool m_element = false;
+    const char* m_local = "";
+    std::string_view m_prefix;
+    std::array<const char*, 3> m_values{kAbsent, kAbsent, kAbsent};
+    std::array<Declaration, 6> m_declarations;
+    size_t m_count = 0;
+    bool m_overflow = false;  // more declarations than kept: read from the attributes again
+    mutable Declaration m_spare;
 };
 
-// The sequence of an element's inline complex type (missing for a type without parameters).
-pugi::xml_node sequenceOf(pugi::xml_node element)
+// The named parts of one kind (messages, port-type operations, schema
+// elements), in document order. Descriptions mostly declare each kind in the
+// order of the operations, so a lookup first tries just past the last part
+// found; otherwise one index by name, made on the first miss, answers it.
+class Named {
+public:
+    void add(pugi::xml_node node, const char* name) { m_parts.push_back({name, node}); }
+    size_t size() const { return m_parts.size(); }
+
+    pugi::xml_node find(std::string_view name)
+    {
+        const size_t end = std::min(m_next + 4, m_parts.size());
+        for (size_t i = m_next; i < end; ++i)
+            if (same(m_parts[i].name, name))
+                return found(i);
+        if (m_byName.empty() && !m_parts.empty()) {
+            m_byName.reserve(m_parts.size());
+            for (size_t i = 0; i < m_parts.size(); ++i)
+                m_byName.emplace(m_parts[i].name, i);  // the first declaration counts
+        }
+        const auto it = m_byName.find(name);
+        return it == m_byName.end() ? pugi::xml_node() : found(it->second);
+    }
+
+private:
+    pugi::xml_node found(size_t i)
+    {
+        m_next = i + 1;
+        return m_parts[i].node;
+    }
+
+    struct Part {
+        std::string_view name;
+        pugi::xml_node node;
+    };
+    std::vector<Part> m_parts;
+    std::unordered_map<std::string_view, size_t> m_byName;
+    size_t m_next = 0;
+};
+
+// A schema and the scope its elements are read in.
+struct Schema {
+    std::unique_ptr<Element> schema;
+    const char* targetNamespace = "";
+    bool qualified = false;
+};
+
+struct Parts {
+    Named messages, elements, portTypes, bindings;
+    std::vector<pugi::xml_node> services;
+    std::vector<Schema> schemas;          // in document order
+    std::vector<std::unique_ptr<Element>> types;  // the scopes the schemas lie in
+};
+
+// Texts that recur from operation to operation (the namespace, parameter
+// names such as the member name) made into strings once.
+class Strings {
+public:
+    const QString& get(const char* text)
+    {
+        for (const auto& [bytes, string] : m_kept)
+            if (same(bytes, text))
+                return string;
+        if (m_kept.size() == 32)
+            m_kept.erase(m_kept.begin());
+        m_kept.emplace_back(text, QString::fromUtf8(text));
+        return m_kept.back().second;
+    }
+
+private:
+    std::vector<std::pair<const char*, QString>> m_kept;
+};
+
+void indexParts(const Element& definitions, Parts& parts)
 {
-    pugi::xml_node type = child(element, kSchemaNs, "complexType");
-    return child(type, kSchemaNs, "sequence");
+    for (pugi::xml_node c = definitions.node().first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const Element e(&definitions, c, {"name"});
+        if (e.is(kWsdlNs, "message")) {
+            parts.messages.add(c, e.value(0));
+        } else if (e.is(kWsdlNs, "portType")) {
+            parts.portTypes.add(c, e.value(0));
+        } else if (e.is(kWsdlNs, "binding")) {
+            parts.bindings.add(c, e.value(0));
+        } else if (e.is(kWsdlNs, "service")) {
+            parts.services.push_back(c);
+        } else if (e.is(kWsdlNs, "types")) {
+            parts.types.push_back(std::make_unique<Element>(&definitions, c));
+            const Element* types = parts.types.back().get();
+            for (pugi::xml_node schema = c.first_child(); schema; schema = schema.next_sibling()) {
+                if (schema.type() != pugi::node_element)
+                    continue;
+                auto inSchema = std::make_unique<Element>(types, schema,
+                                                          std::initializer_list<const char*>{"targetNamespace", "elementFormDefault"});
+                if (!inSchema->is(kSchemaNs, "schema"))
+                    continue;
+                for (pugi::xml_node el = schema.first_child(); el; el = el.next_sibling()) {
+                    if (el.type() != pugi::node_element)
+                        continue;
+                    const Element element(inSchema.get(), el, {"name"});
+                    if (element.is(kSchemaNs, "element"))
+                        parts.elements.add(el, element.value(0));
+                }
+                Schema s;
+                s.targetNamespace = inSchema->value(0);
+                s.qualified = same(inSchema->value(1), "qualified");
+                s.schema = std::move(inSchema);
+                parts.schemas.push_back(std::move(s));
+            }
+        }
+    }
 }
 
-bool readOperation(const Index& index, const Index::Nodes& abstractOps, pugi::xml_node bindingOp, Operation& op,
-                   QString& reason)
-{
-    op.name = attr(bindingOp, "name");
-    op.soapAction = attr(child(bindingOp, kWsdlSoapNs, "operation"), "soapAction");
-    pugi::xml_node abstractOp = Index::find(abstractOps, bindingOp.attribute("name").value());
-    pugi::xml_node message =
-        Index::find(index.messages, localPart(child(abstractOp, kWsdlNs, "input").attribute("message").value()));
-    pugi::xml_node part = child(message, kWsdlNs, "part");
-    if (!part.attribute("element")) {
-        reason = QStringLiteral("operation %1 is not document/literal").arg(op.name);
-        return false;
+class OperationReader {
+public:
+    OperationReader(const Element& definitions, Parts& parts, pugi::xml_node portType)
+        : m_definitions(definitions), m_parts(parts), m_inPortType(&definitions, portType)
+    {
+        for (pugi::xml_node op = portType.first_child(); op; op = op.next_sibling()) {
+            if (op.type() != pugi::node_element)
+                continue;
+            const Element e(&m_inPortType, op, {"name"});
+            if (e.is(kWsdlNs, "operation"))
+                m_abstractOps.add(op, e.value(0));
+        }
     }
-    const std::string_view elementName = localPart(part.attribute("element").value());
-    op.requestElement = QString::fromUtf8(elementName.data(), qsizetype(elementName.size()));
-    const auto element = index.elements.find(elementName);
-    if (element == index.elements.end()) {
-        reason = QStringLiteral("the request element of %1 is not declared").arg(op.name);
-        return false;
-    }
-    if (!isXmlName(op.requestElement)) {
-        reason = QStringLiteral("the request element of %1 has a name that XML cannot carry").arg(op.name);
-        return false;
-    }
-    op.namespaceUri = QString::fromUtf8(element->second.namespaceUri);
-    op.qualifiedParameters = element->second.qualified;
-    for (pugi::xml_node p = sequenceOf(element->second.node).first_child(); p; p = p.next_sibling()) {
-        if (!isElement(p, kSchemaNs, "element"))
-            continue;
-        Parameter parameter{attr(p, "name"), localPart(p.attribute("type").value()) == "base64Binary"};
-        if (!isXmlName(parameter.name)) {
-            reason = QStringLiteral("a parameter of %1 has a name that XML cannot carry").arg(op.name);
+
+    size_t expected() const { return m_abstractOps.size(); }
+
+    bool read(const Element& bindingOp, Operation& op, QString& reason)
+    {
+        const char* name = bindingOp.value(0);
+        op.name = QString::fromUtf8(name);
+        op.soapAction = QString::fromUtf8(bindingOp.child(kWsdlSoapNs, "operation", {"soapAction"}).value(0));
+
+        const Element abstractOp(&m_inPortType, m_abstractOps.find(name));
+        const Element input = abstractOp.child(kWsdlNs, "input", {"message"});
+        const Element message(&m_definitions, m_parts.messages.find(localPart(input.value(0))));
+        const Element part = message.child(kWsdlNs, "part", {"element"});
+        if (!part.has(0)) {
+            reason = QStringLiteral("operation %1 is not document/literal").arg(op.name);
             return false;
         }
-        op.parameters.append(std::move(parameter));
+        const std::string_view elementName = localPart(part.value(0));
+        op.requestElement = elementName == name ? op.name : toQString(elementName);
+        pugi::xml_node elementNode = m_parts.elements.find(elementName);
+        if (!elementNode) {
+            reason = QStringLiteral("the request element of %1 is not declared").arg(op.name);
+            return false;
+        }
+        if (!isXmlName(op.requestElement)) {
+            reason = QStringLiteral("the request element of %1 has a name that XML cannot carry").arg(op.name);
+            return false;
+        }
+        const Schema& schema = schemaOf(elementNode);
+        op.namespaceUri = m_strings.get(schema.targetNamespace);
+        op.qualifiedParameters = schema.qualified;
+
+        // element > complexType > sequence > element*, each in the scope of the one above.
+        const Element element(schema.schema.get(), elementNode);
+        const Element type = element.child(kSchemaNs, "complexType");
+        const Element sequence = type.child(kSchemaNs, "sequence");
+        qsizetype count = 0;
+        for (pugi::xml_node p = sequence.node().first_child(); p; p = p.next_sibling())
+            ++count;
+        op.parameters.reserve(count);
+        for (pugi::xml_node p = sequence.node().first_child(); p; p = p.next_sibling()) {
+            if (p.type() != pugi::node_element)
+                continue;
+            const Element parameter(&sequence, p, {"name", "type"});
+            if (!parameter.is(kSchemaNs, "element"))
+                continue;
+            const QString& parameterName = m_strings.get(parameter.value(0));
+            if (!isXmlName(parameterName)) {
+                reason = QStringLiteral("a parameter of %1 has a name that XML cannot carry").arg(op.name);
+                return false;
+            }
+            op.parameters.append({parameterName, localPart(parameter.value(1)) == "base64Binary"});
+        }
+        return true;
     }
-    return true;
-}
+
+private:
+    const Schema& schemaOf(pugi::xml_node element)
+    {
+        const pugi::xml_node schema = element.parent();
+        for (size_t n = 0; n < m_parts.schemas.size(); ++n) {
+            const size_t i = (m_lastSchema + n) % m_parts.schemas.size();
+            if (m_parts.schemas[i].schema->node() == schema)
+                return m_parts.schemas[m_lastSchema = i];
+        }
+        return m_parts.schemas.front();  // every indexed element lies in an indexed schema
+    }
+
+    const Element& m_definitions;
+    Parts& m_parts;
+    const Element m_inPortType;
+    Named m_abstractOps;
+    Strings m_strings;
+    size_t m_lastSchema = 0;
+};
 
 }  // namespace
 
@@ -138,25 +399,31 @@ bool parseWsdl(const QByteArray& xml, Description& out, QString& reason)
         reason = QStringLiteral("not an XML document (%1)").arg(QString::fromUtf8(parsed.description()));
         return false;
     }
-    pugi::xml_node definitions = doc.document_element();
-    if (!isElement(definitions, kWsdlNs, "definitions")) {
+    const Element top(nullptr, doc);
+    const Element definitions(&top, doc.document_element(), {"targetNamespace"});
+    if (!definitions.is(kWsdlNs, "definitions")) {
         reason = QStringLiteral("not a service description");
         return false;
     }
     Description d;
-    d.targetNamespace = attr(definitions, "targetNamespace");
-    const Index index(definitions);
+    d.targetNamespace = QString::fromUtf8(definitions.value(0));
+    Parts parts;
+    indexParts(definitions, parts);
 
     // The first port with a SOAP 1.1 address; its binding names the operations.
     pugi::xml_node binding;
-    for (pugi::xml_node service : index.services) {
-        for (pugi::xml_node port = service.first_child(); port; port = port.next_sibling()) {
-            pugi::xml_node address = child(port, kWsdlSoapNs, "address");
-            if (!isElement(port, kWsdlNs, "port") || !address)
+    for (pugi::xml_node service : parts.services) {
+        const Element inService(&definitions, service);
+        for (pugi::xml_node p = service.first_child(); p; p = p.next_sibling()) {
+            const Element port(&inService, p, {"binding"});
+            if (!port.is(kWsdlNs, "port"))
                 continue;
-            binding = Index::find(index.bindings, localPart(port.attribute("binding").value()));
+            const Element address = port.child(kWsdlSoapNs, "address", {"location"});
+            if (!address)
+                continue;
+            binding = parts.bindings.find(localPart(port.value(0)));
             if (binding) {
-                d.endpoint = attr(address, "location");
+                d.endpoint = QString::fromUtf8(address.value(0));
                 break;
             }
         }
@@ -167,18 +434,20 @@ bool parseWsdl(const QByteArray& xml, Description& out, QString& reason)
         reason = QStringLiteral("no SOAP 1.1 port in the description");
         return false;
     }
-    pugi::xml_node portType = Index::find(index.portTypes, localPart(binding.attribute("type").value()));
-    Index::Nodes abstractOps;
-    for (pugi::xml_node op = portType.first_child(); op; op = op.next_sibling())
-        if (isElement(op, kWsdlNs, "operation"))
-            abstractOps.emplace(op.attribute("name").value(), op);
-    for (pugi::xml_node op = binding.first_child(); op; op = op.next_sibling()) {
-        if (!isElement(op, kWsdlNs, "operation"))
+    const Element inBinding(&definitions, binding, {"type"});
+    OperationReader reader(definitions, parts, parts.portTypes.find(localPart(inBinding.value(0))));
+    d.operations.reserve(qsizetype(reader.expected()));
+    for (pugi::xml_node o = binding.first_child(); o; o = o.next_sibling()) {
+        if (o.type() != pugi::node_element)
+            continue;
+        const Element op(&inBinding, o, {"name"});
+        if (!op.is(kWsdlNs, "operation"))
             continue;
         Operation operation;
-        if (!readOperation(index, abstractOps, op, operation, reason))
+        if (!reader.read(op, operation, reason))
             return false;
-        d.operations.insert(operation.name, operation);
+        const QString name = operation.name;
+        d.operations.emplace(name, std::move(operation));
     }
     out = std::move(d);
     return true;
