@@ -1,5 +1,6 @@
 // Reading a service description of 10,000 operations beside parsing the same
-// bytes into an XML document alone; reading the operations must stay linear.
+// bytes into an XML document alone: as a call reads it (the document and the
+// one operation called, here the last one declared) and whole.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -52,6 +53,25 @@ const QByteArray& bigDescription()
     static const QByteArray bytes = description(kOperations);
     return bytes;
 }
+
+void BM_ReadForOneCall_10000Operations(benchmark::State& state)
+{
+    const QByteArray& xml = bigDescription();
+    const QString last = QStringLiteral("Op%1").arg(kOperations - 1);
+    for (auto _ : state) {
+        Soap::DescriptionDocument document;
+        Soap::Operation op;
+        QString reason;
+        if (!document.load(xml, reason)
+            || document.operation(last, op, reason) != Soap::DescriptionDocument::Lookup::Found) {
+            state.SkipWithError(qPrintable(QStringLiteral("not read: ") + reason));
+            break;
+        }
+        benchmark::DoNotOptimize(op);
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+}
+BENCHMARK(BM_ReadForOneCall_10000Operations)->Unit(benchmark::kMillisecond);
 
 void BM_ParseWsdl_10000Operations(benchmark::State& state)
 {

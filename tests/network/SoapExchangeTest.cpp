@@ -181,6 +181,26 @@ TEST_F(SoapExchangeTest, ADeeplyNestedRequestIsAnsweredAndTheServiceGoesOn)
     EXPECT_TRUE(CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"), "GetDirInfo", member()).ok);
 }
 
+TEST_F(SoapExchangeTest, ADescriptionNamingAParameterOutsideXmlIsOneThatCannotBeRead)
+{
+    // The stand-in's own description of the picture service, with a
+    // parameter renamed to something no element can be called.
+    const Http::Response real = Http::get(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"));
+    ASSERT_TRUE(real.succeeded());
+    QByteArray broken = real.body;
+    ASSERT_TRUE(broken.contains("name=\"hostPrefix\""));
+    broken.replace("name=\"hostPrefix\"", "name=\"host&lt;Prefix\"");
+    service().handlers().addPages({HostKind::Picture}, QStringLiteral("/broken/"),
+                                  [broken](ServiceState&, const PageRequest&) -> std::optional<PageReply> {
+                                      return PageReply{200, "text/xml; charset=utf-8", broken};
+                                  });
+    const CallOutcome o = CallService("http://" + ServiceHost(HostRole::Picture) + "/broken/shopimgser001.asmx?WSDL",
+                                      "GetDirInfo", member());
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.failure, CallOutcome::WsdlNotLoadable) << o.error.toStdString();
+    EXPECT_EQ(ClassifyFailure(o.error), CallOutcome::WsdlNotLoadable);
+}
+
 // A raw connection to the stand-in, for what a well-behaved client never does.
 class RawConnection {
 public:

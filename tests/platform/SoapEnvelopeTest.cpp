@@ -382,3 +382,81 @@ TEST(Envelope, DocumentsAboveTheLimitAreRefusedUnread)
 }
 
 }  // namespace
+
+namespace {
+
+// A description of `count` operations, Op<i> taking parameters p<i>a (text)
+// and p<i>b (bytes), with its messages and schema elements declared in the
+// reverse order of the operations and a foreign element of a message's name
+// ahead of each real message.
+QByteArray reorderedDescription(int count)
+{
+    QByteArray types, messages, portType, binding;
+    for (int i = count - 1; i >= 0; --i) {
+        const QByteArray op = "Op" + QByteArray::number(i);
+        const QByteArray p = "p" + QByteArray::number(i);
+        types += "<s:element name=\"" + op + "\"><s:complexType><s:sequence><s:element name=\"" + p
+            + "a\" type=\"s:string\"/><s:element name=\"" + p + "b\" type=\"s:base64Binary\"/>"
+              "</s:sequence></s:complexType></s:element>";
+        messages += "<f:message xmlns:f=\"urn:foreign\" name=\"" + op + "In\"><f:part element=\"tns:Nothing\"/></f:message>"
+                    "<message name=\"" + op + "In\"><part name=\"parameters\" element=\"tns:" + op + "\"/></message>";
+    }
+    for (int i = 0; i < count; ++i) {
+        const QByteArray op = "Op" + QByteArray::number(i);
+        portType += "<operation name=\"" + op + "\"><input message=\"tns:" + op + "In\"/></operation>";
+        binding += "<operation name=\"" + op + "\"><soap:operation soapAction=\"urn:r/" + op + "\"/></operation>";
+    }
+    return "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\""
+           " xmlns:tns=\"urn:r\"><types><s:schema xmlns:s=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:r\""
+           " elementFormDefault=\"qualified\">" + types + "</s:schema></types>" + messages
+           + "<portType name=\"P\">" + portType + "</portType><binding name=\"B\" type=\"tns:P\">" + binding
+           + "</binding><service name=\"S\"><port name=\"B\" binding=\"tns:B\"><soap:address location=\"http://r/\"/>"
+             "</port></service></definitions>";
+}
+
+TEST(Wsdl, PartsAreFoundByNameInWhateverOrderTheyAreDeclared)
+{
+    constexpr int kCount = 40;
+    const QByteArray text = reorderedDescription(kCount);
+    Soap::Description d;
+    QString reason;
+    ASSERT_TRUE(Soap::parseWsdl(text, d, reason)) << reason.toStdString();
+    ASSERT_EQ(d.operations.size(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const Soap::Operation op = d.operations.value(QStringLiteral("Op%1").arg(i));
+        EXPECT_EQ(op.requestElement, QStringLiteral("Op%1").arg(i));
+        EXPECT_EQ(op.soapAction, QStringLiteral("urn:r/Op%1").arg(i));
+        EXPECT_EQ(op.namespaceUri, "urn:r");
+        ASSERT_EQ(op.parameters.size(), 2) << i;
+        EXPECT_EQ(op.parameters[0].name, QStringLiteral("p%1a").arg(i));
+        EXPECT_FALSE(op.parameters[0].bytes);
+        EXPECT_EQ(op.parameters[1].name, QStringLiteral("p%1b").arg(i));
+        EXPECT_TRUE(op.parameters[1].bytes);
+    }
+
+    // A call reads just its own operation, wherever it stands.
+    for (const int i : {kCount - 1, 0, kCount / 2, 0}) {
+        Soap::DescriptionDocument document;
+        ASSERT_TRUE(document.load(text, reason)) << reason.toStdString();
+        EXPECT_EQ(document.endpoint(), "http://r/");
+        Soap::Operation op;
+        ASSERT_EQ(document.operation(QStringLiteral("Op%1").arg(i), op, reason), Soap::DescriptionDocument::Lookup::Found);
+        EXPECT_EQ(op.parameters.value(0).name, QStringLiteral("p%1a").arg(i));
+        EXPECT_EQ(document.operation("Op999", op, reason), Soap::DescriptionDocument::Lookup::Missing);
+    }
+}
+
+TEST(Wsdl, AnOperationWithAnUnusableNameIsUnusableOnlyForItsCall)
+{
+    QByteArray text(kDescription);
+    text.replace("name=\"user\"", "name=\"user name\"");
+    Soap::DescriptionDocument document;
+    QString reason;
+    ASSERT_TRUE(document.load(text, reason)) << reason.toStdString();
+    Soap::Operation op;
+    EXPECT_EQ(document.operation("Upload", op, reason), Soap::DescriptionDocument::Lookup::Unusable);
+    EXPECT_TRUE(reason.contains("Upload")) << reason.toStdString();
+    EXPECT_EQ(document.operation("Ping", op, reason), Soap::DescriptionDocument::Lookup::Found);
+}
+
+}  // namespace

@@ -22,28 +22,50 @@ SoapError callError(const QString& method, const QString& reason, int number = 0
 bool SoapClient::init(const QString& wsdlUrl)
 {
     m_description = {};
+    m_document.reset();
+    m_allRead = false;
+    m_wsdlUrl = wsdlUrl;
     const Http::Response r = Http::get(wsdlUrl);
     if (!r.complete())
         throw wsdlError(wsdlUrl, r.errorText, int(r.status));
     if (!r.succeeded())
         throw wsdlError(wsdlUrl, QStringLiteral("HTTP status %1").arg(r.status), int(r.status));
-    Soap::Description d;
+    auto document = std::make_shared<Soap::DescriptionDocument>();
     QString reason;
-    if (!Soap::parseWsdl(r.body, d, reason))
+    if (!document->load(r.body, reason))
         throw wsdlError(wsdlUrl, reason);
-    m_description = d;
+    m_description.endpoint = document->endpoint();
+    m_description.targetNamespace = document->targetNamespace();
+    m_document = std::move(document);
     return true;
+}
+
+const Soap::Description& SoapClient::description() const
+{
+    if (!m_allRead && m_document) {
+        Soap::Description all;
+        QString reason;
+        if (m_document->all(all, reason))
+            m_description = std::move(all);
+        m_allRead = true;
+    }
+    return m_description;
 }
 
 QString SoapClient::call(const QString& method, const QList<QVariant>& args)
 {
     if (!isInitialised())
         throw callError(method, QStringLiteral("the client has no service description"));
-    const auto op = m_description.operations.constFind(method);
-    if (op == m_description.operations.constEnd())
-        throw callError(method, QStringLiteral("the service has no such operation"));
-    QByteArray envelope;
+    Soap::Operation operation;
     QString reason;
+    switch (m_document->operation(method, operation, reason)) {
+    case Soap::DescriptionDocument::Lookup::Found: break;
+    case Soap::DescriptionDocument::Lookup::Missing:
+        throw callError(method, QStringLiteral("the service has no such operation"));
+    case Soap::DescriptionDocument::Lookup::Unusable: throw wsdlError(m_wsdlUrl, reason);
+    }
+    const Soap::Operation* op = &operation;
+    QByteArray envelope;
     if (!Soap::buildRequest(*op, args, envelope, reason))
         throw callError(method, reason);
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 #include "platform/soap/SoapError.h"
 #include "platform/soap/Wsdl.h"
 
@@ -14,17 +16,24 @@ class SoapClient {
 public:
     // Reads the description over HTTP. Returns true; throws SoapError of kind
     // WsdlNotLoadable ("WSDLReader: ...") when it cannot be fetched or read.
+    // Only the operation called is read from it, when it is called.
     bool init(const QString& wsdlUrl);
 
     // Calls the operation. Arguments are QString (text) or QByteArray (bytes).
     // Throws SoapError: TimeOut ("... connection time out ...") when no answer
     // came in time, Other for everything else (a fault, an error status, an
-    // unreadable answer, an unknown operation, a broken connection).
+    // unreadable answer, an unknown operation, a broken connection), and
+    // WsdlNotLoadable when the description cannot drive this operation.
     QString call(const QString& method, const QList<QVariant>& args);
 
     bool isInitialised() const { return !m_description.endpoint.isEmpty(); }
-    const Soap::Description& description() const { return m_description; }
+    // The description with every operation (read in full on first use; no
+    // operations when one of them cannot be read).
+    const Soap::Description& description() const;
 
 private:
-    Soap::Description m_description;
+    QString m_wsdlUrl;
+    std::shared_ptr<Soap::DescriptionDocument> m_document;
+    mutable Soap::Description m_description;  // the endpoint at once, the operations when asked
+    mutable bool m_allRead = false;
 };

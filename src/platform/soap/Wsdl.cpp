@@ -183,43 +183,75 @@ private:
 };
 
 // The named parts of one kind (messages, port-type operations, schema
-// elements), in document order. Descriptions mostly declare each kind in the
-// order of the operations, so a lookup first tries just past the last part
-// found; otherwise one index by name, made on the first miss, answers it.
+// elements, bindings), in document order, gathered by their local name alone:
+// a part's name is read and its namespace checked only when a lookup comes to
+// it. Descriptions mostly declare each kind in the order of the operations, so
+// a lookup first tries just past the last part found; the first miss scans the
+// parts once, and a second miss indexes them all by name.
 class Named {
 public:
-    void add(pugi::xml_node node, const char* name) { m_parts.push_back({name, node}); }
+    Named(const char* ns, const char* local) : m_ns(ns), m_local(local) {}
+
+    // A child of `scope`'s element whose local name is this kind's.
+    void add(pugi::xml_node node, const Element* scope) { m_parts.push_back({node, scope, nullptr}); }
     size_t size() const { return m_parts.size(); }
 
     pugi::xml_node find(std::string_view name)
     {
         const size_t end = std::min(m_next + 4, m_parts.size());
         for (size_t i = m_next; i < end; ++i)
-            if (same(m_parts[i].name, name))
+            if (matches(i, name))
                 return found(i);
+        if (m_misses++ == 0) {
+            for (size_t i = 0; i < m_parts.size(); ++i)
+                if (matches(i, name))
+                    return found(i);
+            return {};
+        }
         if (m_byName.empty() && !m_parts.empty()) {
             m_byName.reserve(m_parts.size());
             for (size_t i = 0; i < m_parts.size(); ++i)
-                m_byName.emplace(m_parts[i].name, i);  // the first declaration counts
+                m_byName.emplace(nameOf(i), i);  // the first declaration counts
         }
         const auto it = m_byName.find(name);
-        return it == m_byName.end() ? pugi::xml_node() : found(it->second);
+        if (it == m_byName.end())
+            return {};
+        if (kindOk(it->second))
+            return found(it->second);
+        for (size_t i = it->second + 1; i < m_parts.size(); ++i)  // an element of that name in another namespace
+            if (matches(i, name))
+                return found(i);
+        return {};
     }
 
 private:
+    struct Part {
+        pugi::xml_node node;
+        const Element* scope;
+        const char* name;  // read when first needed
+    };
+
+    std::string_view nameOf(size_t i)
+    {
+        Part& p = m_parts[i];
+        if (!p.name)
+            p.name = p.node.attribute("name").value();
+        return p.name;
+    }
+    bool kindOk(size_t i) const { return Element(m_parts[i].scope, m_parts[i].node).is(m_ns, m_local); }
+    bool matches(size_t i, std::string_view name) { return same(nameOf(i), name) && kindOk(i); }
     pugi::xml_node found(size_t i)
     {
         m_next = i + 1;
         return m_parts[i].node;
     }
 
-    struct Part {
-        std::string_view name;
-        pugi::xml_node node;
-    };
+    const char* m_ns;
+    const char* m_local;
     std::vector<Part> m_parts;
     std::unordered_map<std::string_view, size_t> m_byName;
     size_t m_next = 0;
+    int m_misses = 0;
 };
 
 // A schema and the scope its elements are read in.
@@ -229,10 +261,12 @@ struct Schema {
     bool qualified = false;
 };
 
+// The parts of a description, each kind in document order.
 struct Parts {
-    Named messages, elements, portTypes, bindings;
+    Named messages{kWsdlNs, "message"}, portTypes{kWsdlNs, "portType"}, bindings{kWsdlNs, "binding"};
+    Named elements{kSchemaNs, "element"};
     std::vector<pugi::xml_node> services;
-    std::vector<Schema> schemas;          // in document order
+    std::vector<Schema> schemas;
     std::vector<std::unique_ptr<Element>> types;  // the scopes the schemas lie in
 };
 
@@ -255,21 +289,34 @@ private:
     std::vector<std::pair<const char*, QString>> m_kept;
 };
 
-void indexParts(const Element& definitions, Parts& parts)
+// The local name of an element, in place.
+const char* localOf(pugi::xml_node node)
+{
+    const char* name = node.name();
+    for (const char* c = name; *c; ++c)
+        if (*c == ':')
+            return c + 1;
+    return name;
+}
+
+void gatherParts(const Element& definitions, Parts& parts)
 {
     for (pugi::xml_node c = definitions.node().first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
-        const Element e(&definitions, c, {"name"});
-        if (e.is(kWsdlNs, "message")) {
-            parts.messages.add(c, e.value(0));
-        } else if (e.is(kWsdlNs, "portType")) {
-            parts.portTypes.add(c, e.value(0));
-        } else if (e.is(kWsdlNs, "binding")) {
-            parts.bindings.add(c, e.value(0));
-        } else if (e.is(kWsdlNs, "service")) {
-            parts.services.push_back(c);
-        } else if (e.is(kWsdlNs, "types")) {
+        const char* local = localOf(c);
+        if (same(local, "message")) {
+            parts.messages.add(c, &definitions);
+        } else if (same(local, "portType")) {
+            parts.portTypes.add(c, &definitions);
+        } else if (same(local, "binding")) {
+            parts.bindings.add(c, &definitions);
+        } else if (same(local, "service")) {
+            if (Element(&definitions, c).is(kWsdlNs, "service"))
+                parts.services.push_back(c);
+        } else if (same(local, "types")) {
+            if (!Element(&definitions, c).is(kWsdlNs, "types"))
+                continue;
             parts.types.push_back(std::make_unique<Element>(&definitions, c));
             const Element* types = parts.types.back().get();
             for (pugi::xml_node schema = c.first_child(); schema; schema = schema.next_sibling()) {
@@ -279,13 +326,9 @@ void indexParts(const Element& definitions, Parts& parts)
                                                           std::initializer_list<const char*>{"targetNamespace", "elementFormDefault"});
                 if (!inSchema->is(kSchemaNs, "schema"))
                     continue;
-                for (pugi::xml_node el = schema.first_child(); el; el = el.next_sibling()) {
-                    if (el.type() != pugi::node_element)
-                        continue;
-                    const Element element(inSchema.get(), el, {"name"});
-                    if (element.is(kSchemaNs, "element"))
-                        parts.elements.add(el, element.value(0));
-                }
+                for (pugi::xml_node e = schema.first_child(); e; e = e.next_sibling())
+                    if (e.type() == pugi::node_element && same(localOf(e), "element"))
+                        parts.elements.add(e, inSchema.get());
                 Schema s;
                 s.targetNamespace = inSchema->value(0);
                 s.qualified = same(inSchema->value(1), "qualified");
@@ -301,17 +344,14 @@ public:
     OperationReader(const Element& definitions, Parts& parts, pugi::xml_node portType)
         : m_definitions(definitions), m_parts(parts), m_inPortType(&definitions, portType)
     {
-        for (pugi::xml_node op = portType.first_child(); op; op = op.next_sibling()) {
-            if (op.type() != pugi::node_element)
-                continue;
-            const Element e(&m_inPortType, op, {"name"});
-            if (e.is(kWsdlNs, "operation"))
-                m_abstractOps.add(op, e.value(0));
-        }
+        for (pugi::xml_node op = portType.first_child(); op; op = op.next_sibling())
+            if (op.type() == pugi::node_element && same(localOf(op), "operation"))
+                m_abstractOps.add(op, &m_inPortType);
     }
 
     size_t expected() const { return m_abstractOps.size(); }
 
+    // Reads the operation of this binding operation (an element with its "name" asked for).
     bool read(const Element& bindingOp, Operation& op, QString& reason)
     {
         const char* name = bindingOp.value(0);
@@ -374,46 +414,59 @@ private:
             if (m_parts.schemas[i].schema->node() == schema)
                 return m_parts.schemas[m_lastSchema = i];
         }
-        return m_parts.schemas.front();  // every indexed element lies in an indexed schema
+        return m_parts.schemas.front();  // every element found lies in a gathered schema
     }
 
     const Element& m_definitions;
     Parts& m_parts;
     const Element m_inPortType;
-    Named m_abstractOps;
+    Named m_abstractOps{kWsdlNs, "operation"};
     Strings m_strings;
     size_t m_lastSchema = 0;
 };
 
 }  // namespace
 
-bool parseWsdl(const QByteArray& xml, Description& out, QString& reason)
+struct DescriptionDocument::Private {
+    pugi::xml_document doc;
+    std::unique_ptr<Element> top, definitions, binding;
+    Parts parts;
+    std::unique_ptr<OperationReader> reader;
+    QString endpoint, targetNamespace;
+};
+
+DescriptionDocument::DescriptionDocument() = default;
+DescriptionDocument::~DescriptionDocument() = default;
+
+bool DescriptionDocument::load(const QByteArray& xml, QString& reason)
 {
+    d = std::make_unique<Private>();
     if (xml.size() > kMaxDocumentBytes) {
         reason = QStringLiteral("the description is larger than %1 bytes").arg(kMaxDocumentBytes);
+        d.reset();
         return false;
     }
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.constData(), size_t(xml.size()), kParseFlags);
+    const pugi::xml_parse_result parsed = d->doc.load_buffer(xml.constData(), size_t(xml.size()), kParseFlags);
     if (!parsed) {
         reason = QStringLiteral("not an XML document (%1)").arg(QString::fromUtf8(parsed.description()));
+        d.reset();
         return false;
     }
-    const Element top(nullptr, doc);
-    const Element definitions(&top, doc.document_element(), {"targetNamespace"});
-    if (!definitions.is(kWsdlNs, "definitions")) {
+    d->top = std::make_unique<Element>(nullptr, d->doc);
+    d->definitions = std::make_unique<Element>(d->top.get(), d->doc.document_element(),
+                                               std::initializer_list<const char*>{"targetNamespace"});
+    if (!d->definitions->is(kWsdlNs, "definitions")) {
         reason = QStringLiteral("not a service description");
+        d.reset();
         return false;
     }
-    Description d;
-    d.targetNamespace = QString::fromUtf8(definitions.value(0));
-    Parts parts;
-    indexParts(definitions, parts);
+    d->targetNamespace = QString::fromUtf8(d->definitions->value(0));
+    gatherParts(*d->definitions, d->parts);
 
     // The first port with a SOAP 1.1 address; its binding names the operations.
     pugi::xml_node binding;
-    for (pugi::xml_node service : parts.services) {
-        const Element inService(&definitions, service);
+    for (pugi::xml_node service : d->parts.services) {
+        const Element inService(d->definitions.get(), service);
         for (pugi::xml_node p = service.first_child(); p; p = p.next_sibling()) {
             const Element port(&inService, p, {"binding"});
             if (!port.is(kWsdlNs, "port"))
@@ -421,36 +474,83 @@ bool parseWsdl(const QByteArray& xml, Description& out, QString& reason)
             const Element address = port.child(kWsdlSoapNs, "address", {"location"});
             if (!address)
                 continue;
-            binding = parts.bindings.find(localPart(port.value(0)));
+            binding = d->parts.bindings.find(localPart(port.value(0)));
             if (binding) {
-                d.endpoint = QString::fromUtf8(address.value(0));
+                d->endpoint = QString::fromUtf8(address.value(0));
                 break;
             }
         }
         if (binding)
             break;
     }
-    if (!binding || d.endpoint.isEmpty()) {
+    if (!binding || d->endpoint.isEmpty()) {
         reason = QStringLiteral("no SOAP 1.1 port in the description");
+        d.reset();
         return false;
     }
-    const Element inBinding(&definitions, binding, {"type"});
-    OperationReader reader(definitions, parts, parts.portTypes.find(localPart(inBinding.value(0))));
-    d.operations.reserve(qsizetype(reader.expected()));
-    for (pugi::xml_node o = binding.first_child(); o; o = o.next_sibling()) {
+    d->binding = std::make_unique<Element>(d->definitions.get(), binding, std::initializer_list<const char*>{"type"});
+    d->reader = std::make_unique<OperationReader>(*d->definitions, d->parts,
+                                                  d->parts.portTypes.find(localPart(d->binding->value(0))));
+    return true;
+}
+
+QString DescriptionDocument::endpoint() const { return d ? d->endpoint : QString(); }
+
+QString DescriptionDocument::targetNamespace() const { return d ? d->targetNamespace : QString(); }
+
+DescriptionDocument::Lookup DescriptionDocument::operation(const QString& name, Operation& out, QString& reason)
+{
+    if (!d) {
+        reason = QStringLiteral("no description was read");
+        return Lookup::Unusable;
+    }
+    const QByteArray wanted = name.toUtf8();
+    for (pugi::xml_node o = d->binding->node().first_child(); o; o = o.next_sibling()) {
+        if (o.type() != pugi::node_element || !same(localOf(o), "operation")
+            || !same(o.attribute("name").value(), wanted.constData()))
+            continue;
+        const Element op(d->binding.get(), o, {"name"});
+        if (!same(op.value(0), wanted.constData()) || !op.is(kWsdlNs, "operation"))
+            continue;
+        Operation operation;
+        if (!d->reader->read(op, operation, reason))
+            return Lookup::Unusable;
+        out = std::move(operation);
+        return Lookup::Found;
+    }
+    return Lookup::Missing;
+}
+
+bool DescriptionDocument::all(Description& out, QString& reason)
+{
+    if (!d) {
+        reason = QStringLiteral("no description was read");
+        return false;
+    }
+    Description all;
+    all.endpoint = d->endpoint;
+    all.targetNamespace = d->targetNamespace;
+    all.operations.reserve(qsizetype(d->reader->expected()));
+    for (pugi::xml_node o = d->binding->node().first_child(); o; o = o.next_sibling()) {
         if (o.type() != pugi::node_element)
             continue;
-        const Element op(&inBinding, o, {"name"});
+        const Element op(d->binding.get(), o, {"name"});
         if (!op.is(kWsdlNs, "operation"))
             continue;
         Operation operation;
-        if (!reader.read(op, operation, reason))
+        if (!d->reader->read(op, operation, reason))
             return false;
-        const QString name = operation.name;
-        d.operations.emplace(name, std::move(operation));
+        const QString key = operation.name;
+        all.operations.emplace(key, std::move(operation));
     }
-    out = std::move(d);
+    out = std::move(all);
     return true;
+}
+
+bool parseWsdl(const QByteArray& xml, Description& out, QString& reason)
+{
+    DescriptionDocument document;
+    return document.load(xml, reason) && document.all(out, reason);
 }
 
 }  // namespace Soap
