@@ -342,8 +342,8 @@ TEST(Envelope, AnswerReferencesAreReadStrictly)
 
 TEST(Envelope, DeeplyNestedDocumentsAreReadWithoutRecursion)
 {
-    // 60,000 levels inside the result: a walk that recursed once per level ran out of stack.
-    constexpr int kDepth = 60000;
+    // A walk that recursed once per level ran out of stack at 60,000 levels.
+    constexpr int kDepth = 300000;
     QByteArray nested;
     nested.reserve(kDepth * 8 + 16);
     for (int i = 0; i < kDepth; ++i)
