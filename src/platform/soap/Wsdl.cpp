@@ -91,10 +91,7 @@ public:
             const char* attribute = a.name();
             std::string_view prefix;
             if (declaration(attribute, prefix)) {
-                if (m_count < m_declarations.size())
-                    m_declarations[m_count++] = {prefix, a.value(), nullptr};
-                else
-                    m_overflow = true;
+                m_declarations.push_back({prefix, a.value(), nullptr});  // rare below the root
                 continue;
             }
             size_t k = 0;
@@ -150,23 +147,10 @@ private:
 
     const Declaration* resolve(std::string_view prefix) const
     {
-        for (const Element* s = this; s; s = s->m_outer) {
-            if (s->m_overflow) {
-                // Rare: more declarations than kept; the one found is kept in the overflow slot.
-                for (pugi::xml_attribute a = s->m_node.first_attribute(); a; a = a.next_attribute()) {
-                    std::string_view p;
-                    if (declaration(a.name(), p) && p == prefix) {
-                        if (s->m_spare.uri != a.value())
-                            s->m_spare = {p, a.value(), nullptr};
-                        return &s->m_spare;
-                    }
-                }
-                continue;
-            }
-            for (size_t i = 0; i < s->m_count; ++i)
-                if (same(s->m_declarations[i].prefix, prefix))
-                    return &s->m_declarations[i];
-        }
+        for (const Element* s = this; s; s = s->m_outer)
+            for (const Declaration& d : s->m_declarations)
+                if (same(d.prefix, prefix))
+                    return &d;
         return nullptr;
     }
 
@@ -176,10 +160,7 @@ private:
     const char* m_local = "";
     std::string_view m_prefix;
     std::array<const char*, 3> m_values{kAbsent, kAbsent, kAbsent};
-    std::array<Declaration, 6> m_declarations;
-    size_t m_count = 0;
-    bool m_overflow = false;  // more declarations than kept: read from the attributes again
-    mutable Declaration m_spare;
+    std::vector<Declaration> m_declarations;
 };
 
 // The named parts of one kind (messages, port-type operations, schema
