@@ -5,6 +5,10 @@
 
 #include <QXmlStreamReader>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -266,21 +270,30 @@ TEST_F(SoapExchangeTest, AnUploadAboveTheLimitIsRefusedBeforeItIsRead)
     EXPECT_TRUE(IsDataSuccess(o.answer) || o.answer == "Error_0004") << o.answer.toStdString();
 }
 
-TEST_F(SoapExchangeTest, StalledConnectionsDoNotHoldUpOtherCalls)
+TEST_F(SoapExchangeTest, SlowConnectionsDoNotHoldUpOtherCalls)
 {
-    // More connections than the library's own pool has workers, each stopped
-    // inside its request head as a client that trickles bytes would be.
-    std::vector<std::unique_ptr<RawConnection>> stalled;
+    // More connections than the library's own pool has workers, each inside
+    // its request head and sending a byte now and then, never enough to be
+    // dropped for silence.
+    std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 24; ++i) {
-        stalled.push_back(std::make_unique<RawConnection>(service().port()));
-        ASSERT_TRUE(stalled.back()->connected());
-        ASSERT_TRUE(stalled.back()->send("POST /services/shopimgser001.asmx HTTP/1.1\r\nHo"));
+        slow.push_back(std::make_unique<RawConnection>(service().port()));
+        ASSERT_TRUE(slow.back()->connected());
+        ASSERT_TRUE(slow.back()->send("POST /services/shopimgser001.asmx HTTP/1.1\r\nHo"));
     }
-    // Shorter than the time the service gives a silent connection before it
-    // closes it: the call must not wait for the stalled ones to be dropped.
-    Http::setTimeouts({1000, 1500});
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        while (!done) {
+            for (auto& c : slow)
+                c->send("s");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    Http::setTimeouts({5000, 8000});
     const CallOutcome o =
         CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"), "GetDirInfo", member());
+    done = true;
+    trickle.join();
     EXPECT_TRUE(o.ok) << o.error.toStdString();
 }
 
