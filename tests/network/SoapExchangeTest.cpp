@@ -3,6 +3,7 @@
 // already taken, an oversize upload, connections that stall.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <atomic>
@@ -249,6 +250,17 @@ TEST_F(SoapExchangeTest, ASecondServiceCannotListenOnATakenPort)
     // The first one still answers every call.
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"), "GetDirInfo", member()).ok);
+}
+
+TEST_F(SoapExchangeTest, TheServiceProgramRefusesToStartOnATakenPort)
+{
+    QTemporaryDir data;
+    QProcess p;
+    p.start(QStringLiteral(VELMORA_BINARY_DIR "/localservice/velmora-localservice"),
+            {"--port", QString::number(service().port()), "--data", data.path() + "/second"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("cannot listen on 127.0.0.1:" + QString::number(service().port())));
 }
 
 TEST_F(SoapExchangeTest, AnUploadAboveTheLimitIsRefusedBeforeItIsRead)
