@@ -448,15 +448,25 @@ TEST(Wsdl, PartsAreFoundByNameInWhateverOrderTheyAreDeclared)
 
 TEST(Wsdl, AnOperationWithAnUnusableNameIsUnusableOnlyForItsCall)
 {
-    QByteArray text(kDescription);
-    text.replace("name=\"user\"", "name=\"user name\"");
-    Soap::DescriptionDocument document;
-    QString reason;
-    ASSERT_TRUE(document.load(text, reason)) << reason.toStdString();
-    Soap::Operation op;
-    EXPECT_EQ(document.operation("Upload", op, reason), Soap::DescriptionDocument::Lookup::Unusable);
-    EXPECT_TRUE(reason.contains("Upload")) << reason.toStdString();
-    EXPECT_EQ(document.operation("Ping", op, reason), Soap::DescriptionDocument::Lookup::Found);
+    const std::pair<const char*, const char*> changes[] = {
+        {"name=\"user\"", "name=\"user name\""},
+        {"name=\"data\"", "name=\"&#1;data\""},
+        // A SOAP action that would end its header line and start another.
+        {"soapAction=\"urn:example:pics/Upload\"", "soapAction=\"urn:x&#13;&#10;X-Injected: 1\""},
+        {"soapAction=\"urn:example:pics/Upload\"", "soapAction=\"urn:x&quot; more\""},
+    };
+    for (const auto& [from, to] : changes) {
+        QByteArray text(kDescription);
+        ASSERT_TRUE(text.contains(from));
+        text.replace(from, to);
+        Soap::DescriptionDocument document;
+        QString reason;
+        ASSERT_TRUE(document.load(text, reason)) << reason.toStdString();
+        Soap::Operation op;
+        EXPECT_EQ(document.operation("Upload", op, reason), Soap::DescriptionDocument::Lookup::Unusable) << to;
+        EXPECT_TRUE(reason.contains("Upload")) << reason.toStdString();
+        EXPECT_EQ(document.operation("Ping", op, reason), Soap::DescriptionDocument::Lookup::Found);
+    }
 }
 
 }  // namespace

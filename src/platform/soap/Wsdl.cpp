@@ -338,6 +338,13 @@ public:
         const char* name = bindingOp.value(0);
         op.name = QString::fromUtf8(name);
         op.soapAction = QString::fromUtf8(bindingOp.child(kWsdlSoapNs, "operation", {"soapAction"}).value(0));
+        // It travels quoted in a header line: a quote or a line break in it would end the line early.
+        for (const QChar c : std::as_const(op.soapAction)) {
+            if (c.unicode() < 0x20 || c == u'"' || c.unicode() == 0x7F) {
+                reason = QStringLiteral("the SOAP action of %1 cannot be sent in a header").arg(op.name);
+                return false;
+            }
+        }
 
         const Element abstractOp(&m_inPortType, m_abstractOps.find(name));
         const Element input = abstractOp.child(kWsdlNs, "input", {"message"});
