@@ -6,7 +6,13 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 #include "localservice/Catalogue.h"
 #include "localservice/Seed.h"
@@ -95,6 +101,68 @@ LoggedRequest posted(const QString& method, const HostInfo& host, const httplib:
     return {RequestClass::Call, method, QString::fromStdString(req.path), host, args, {}, spoiled};
 }
 
+// The workers that serve connections: as many as there are connections at
+// once, up to a bound, so that a few slow or idle connections (a browser
+// keeps some open) cannot hold every worker while other requests wait.
+class ConnectionPool : public httplib::TaskQueue {
+public:
+    explicit ConnectionPool(size_t most) : m_most(most) {}
+
+    void enqueue(std::function<void()> fn) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(fn));
+        if (m_jobs.size() > m_idle && m_threads.size() < m_most)
+            m_threads.emplace_back([this] { work(); });
+        else
+            m_wake.notify_one();
+    }
+
+    void shutdown() override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_shutdown = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+private:
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_shutdown; });
+            --m_idle;
+            if (m_jobs.empty())
+                return;  // shut down with nothing left to do
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const size_t m_most;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_threads;
+    size_t m_idle = 0;
+    bool m_shutdown = false;
+};
+
+// Connections served at once. Past this, further connections wait their turn.
+constexpr size_t kMostConnections = 64;
+// A connection that sends nothing for this long, or stays idle between
+// requests this long, is closed, so that trickling clients let their worker go.
+constexpr time_t kReadTimeoutSeconds = 2;
+constexpr time_t kKeepAliveSeconds = 2;
+
 }  // namespace
 
 Server::Server(const QString& dataDir) : m_state(dataDir), m_http(std::make_unique<httplib::Server>())
@@ -111,6 +179,18 @@ QString Server::serviceDomain() const { return QStringLiteral(".velmora.localhos
 
 void Server::install()
 {
+    // The library's own options let a second service bind the same port
+    // (SO_REUSEPORT) and take half the requests; only quick rebinding after a
+    // restart is wanted here.
+    m_http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    m_http->new_task_queue = [] { return new ConnectionPool(kMostConnections); };
+    m_http->set_payload_max_length(size_t(kMaxRequestBytes));
+    m_http->set_read_timeout(kReadTimeoutSeconds, 0);
+    m_http->set_keep_alive_timeout(kKeepAliveSeconds);
+
     // Waits as a delay fault says, but gives up when the server stops.
     auto delay = [this](const std::optional<Fault>& fault) {
         if (!fault || fault->kind != Fault::Kind::Delay)

@@ -1,62 +1,128 @@
 #include "localservice/SoapMessages.h"
 
+#include <QXmlStreamReader>
+
+#include "platform/soap/Envelope.h"
 #include "platform/soap/SoapNames.h"
-
-#include <pugixml.hpp>
-
-#include <sstream>
+#include "platform/soap/XmlText.h"
 
 namespace localservice {
 
 namespace {
 
-QByteArray save(const pugi::xml_document& doc)
+QByteArray element(const QByteArray& name, const QByteArray& attributes, const QByteArray& text)
 {
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + QByteArray::fromStdString(out.str());
+    return '<' + name + attributes + '>' + text + "</" + name + '>';
 }
 
-pugi::xml_node envelopeBody(pugi::xml_document& doc)
+// Reads up to the next element start or end; false at the end of the document or on an error.
+bool nextTag(QXmlStreamReader& xml)
 {
-    pugi::xml_node env = doc.append_child("soap:Envelope");
-    env.append_attribute("xmlns:soap") = Soap::kEnvelopeNs;
-    env.append_attribute("xmlns:xsi") = Soap::kSchemaInstanceNs;
-    env.append_attribute("xmlns:xsd") = Soap::kSchemaNs;
-    return env.append_child("soap:Body");
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::EndElement: return true;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::ProcessingInstruction:
+            // A SOAP message carries neither.
+            xml.raiseError(QStringLiteral("a SOAP message carries no document type and no processing instruction"));
+            return false;
+        default: break;
+        }
+    }
+    return false;
 }
+
+// All text inside the element the reader stands on, its descendants'
+// included, leaving the reader on the element's end.
+QString elementText(QXmlStreamReader& xml)
+{
+    QString text;
+    for (int depth = 1; depth > 0 && !xml.atEnd();) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: ++depth; break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        case QXmlStreamReader::Characters: text += xml.text(); break;
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::ProcessingInstruction:
+            xml.raiseError(QStringLiteral("a SOAP message carries no document type and no processing instruction"));
+            return text;
+        default: break;
+        }
+    }
+    return text;
+}
+
+// Skips the element the reader stands on, leaving the reader on its end.
+void skipElement(QXmlStreamReader& xml) { elementText(xml); }
 
 }  // namespace
 
 bool readRequest(const Service& service, const QByteArray& envelope, SoapRequest& out, QString& reason)
 {
-    pugi::xml_document doc;
-    if (!doc.load_buffer(envelope.constData(), size_t(envelope.size()), Soap::kParseFlags)) {
-        reason = QStringLiteral("the request is not XML");
+    if (envelope.size() > kMaxRequestBytes) {
+        reason = QStringLiteral("the request is larger than %1 bytes").arg(kMaxRequestBytes);
         return false;
     }
-    pugi::xml_node env = doc.document_element();
-    pugi::xml_node body = Soap::child(env, Soap::kEnvelopeNs, "Body");
-    if (!Soap::isElement(env, Soap::kEnvelopeNs, "Envelope") || !body) {
+    // A conforming reader, so that a request another SOAP stack would refuse
+    // is refused here too. It reads without recursion, however deep the nesting.
+    QXmlStreamReader xml(envelope);
+    const QLatin1String envelopeNs(Soap::kEnvelopeNs);
+    QString method;
+    QString methodNs;
+    QHash<QString, QString> values;  // the first element of each name inside the call
+    bool envelopeSeen = false, bodySeen = false, callSeen = false;
+
+    if (nextTag(xml) && xml.isStartElement() && xml.namespaceUri() == envelopeNs && xml.name() == u"Envelope") {
+        envelopeSeen = true;
+        // The envelope's children: a header (passed over) and the body.
+        while (nextTag(xml) && xml.isStartElement()) {
+            if (bodySeen || xml.namespaceUri() != envelopeNs || xml.name() != u"Body") {
+                skipElement(xml);
+                continue;
+            }
+            bodySeen = true;
+            while (nextTag(xml) && xml.isStartElement()) {
+                if (callSeen) {
+                    skipElement(xml);
+                    continue;
+                }
+                callSeen = true;
+                method = xml.name().toString();
+                methodNs = xml.namespaceUri().toString();
+                while (nextTag(xml) && xml.isStartElement()) {
+                    const bool inServiceNs = xml.namespaceUri() == kServiceNamespace;
+                    const QString name = xml.name().toString();
+                    const QString text = elementText(xml);
+                    if (inServiceNs && !values.contains(name))
+                        values.insert(name, text);
+                }
+            }
+        }
+    }
+    // Read on to the end: a document that goes wrong after the call is not well-formed either.
+    while (!xml.hasError() && nextTag(xml)) {
+    }
+    if (xml.hasError()) {
+        reason = QStringLiteral("the request is not well-formed XML (line %1, column %2: %3)")
+                     .arg(xml.lineNumber())
+                     .arg(xml.columnNumber())
+                     .arg(xml.errorString());
+        return false;
+    }
+    if (!envelopeSeen || !bodySeen) {
         reason = QStringLiteral("the request is not a SOAP envelope");
         return false;
     }
-    pugi::xml_node call = body.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
-    out.method = Soap::localName(call.name());
-    const Method* method = findMethod(service, out.method);
-    if (!call || !method) {
-        reason = QStringLiteral("%1 has no method %2").arg(service.name, out.method);
+    out.method = method;
+    const Method* found = findMethod(service, method);
+    if (!callSeen || methodNs != kServiceNamespace || !found) {
+        reason = QStringLiteral("%1 has no method %2").arg(service.name, method);
         return false;
     }
     out.args.clear();
-    for (const Param& p : method->params) {
-        QString value;
-        for (pugi::xml_node a = call.first_child(); a; a = a.next_sibling()) {
-            if (a.type() == pugi::node_element && Soap::localName(a.name()) == p.name) {
-                value = Soap::textOf(a);
-                break;
-            }
-        }
+    for (const Param& p : found->params) {
+        const QString value = values.value(p.name);
         if (p.bytes)
             out.args.append(QByteArray::fromBase64(value.toLatin1()));
         else
@@ -67,22 +133,18 @@ bool readRequest(const Service& service, const QByteArray& envelope, SoapRequest
 
 QByteArray answerEnvelope(const QString& method, const QString& result)
 {
-    pugi::xml_document doc;
-    pugi::xml_node response = envelopeBody(doc).append_child((method + QStringLiteral("Response")).toUtf8().constData());
-    response.append_attribute("xmlns") = kServiceNamespace.toUtf8().constData();
-    response.append_child((method + QStringLiteral("Result")).toUtf8().constData())
-        .text()
-        .set(result.toUtf8().constData());
-    return save(doc);
+    const QByteArray name = method.toUtf8();
+    return Soap::envelopeStart()
+        + element(name + "Response", " xmlns=\"" + Soap::escapeAttribute(kServiceNamespace) + '"',
+                  element(name + "Result", {}, Soap::escapeText(result)))
+        + Soap::kEnvelopeEnd;
 }
 
 QByteArray faultEnvelope(const QString& faultString)
 {
-    pugi::xml_document doc;
-    pugi::xml_node fault = envelopeBody(doc).append_child("soap:Fault");
-    fault.append_child("faultcode").text().set("soap:Server");
-    fault.append_child("faultstring").text().set(faultString.toUtf8().constData());
-    return save(doc);
+    return Soap::envelopeStart()
+        + element("soap:Fault", {}, element("faultcode", {}, "soap:Server") + element("faultstring", {}, Soap::escapeText(faultString)))
+        + Soap::kEnvelopeEnd;
 }
 
 }  // namespace localservice

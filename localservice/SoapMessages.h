@@ -10,16 +10,24 @@
 
 namespace localservice {
 
+// The most bytes of one request body the service takes: room for an upload of
+// a picture of some 45 MB, which travels as base64 inside the envelope.
+inline constexpr qsizetype kMaxRequestBytes = 64 * 1024 * 1024;
+
 struct SoapRequest {
     QString method;          // local name of the body's element
     QList<QVariant> args;    // in the declared order: QString, or QByteArray for bytes
 };
 
-// Reads the request of a service's method. Arguments are matched to the
-// declared parameters by name; a missing one is empty. False with a reason
-// when the envelope cannot be read or names no method of the service.
+// Reads the request of a service's method with a conforming XML reader.
+// Arguments are matched to the declared parameters by name (in the service's
+// namespace); a missing one is empty. False with a reason when the envelope is
+// not well-formed XML, carries a document type or processing instruction, is
+// larger than kMaxRequestBytes, or names no method of the service.
 bool readRequest(const Service& service, const QByteArray& envelope, SoapRequest& out, QString& reason);
 
+// The answer and the fault, written so that any conforming reader gets the
+// texts back unchanged (characters XML cannot carry are left out).
 QByteArray answerEnvelope(const QString& method, const QString& result);
 QByteArray faultEnvelope(const QString& faultString);
 

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QVariant>
+#include <QXmlStreamReader>
 
 #include <pugixml.hpp>
 
 #include "platform/soap/Envelope.h"
+#include "platform/soap/SoapLimits.h"
 #include "platform/soap/SoapNames.h"
 #include "platform/soap/Wsdl.h"
+#include "platform/soap/XmlText.h"
 
 namespace {
 
@@ -146,6 +149,323 @@ TEST(Envelope, AnswersResultsFaultsAndUnreadableTexts)
         if (c.kind != Soap::Answer::Kind::Unreadable) {
             EXPECT_EQ(a.text, c.text) << c.body;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a document with Qt's conforming reader: the text of every element
+// whose local name is `name`, in order; fails the test on any XML error.
+struct ConformingRead {
+    QStringList texts;
+    QString error;
+    int declarations = 0;
+};
+
+ConformingRead readConforming(const QByteArray& document, const QString& name)
+{
+    ConformingRead out;
+    QXmlStreamReader xml(document);
+    QString current;
+    int depth = 0;  // >0 while inside a `name` element
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartDocument: out.declarations += !xml.documentVersion().isEmpty(); break;
+        case QXmlStreamReader::StartElement:
+            if (depth > 0 || xml.name() == name)
+                ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth > 0 && --depth == 0) {
+                out.texts << current;
+                current.clear();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth > 0)
+                current += xml.text();
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError())
+        out.error = xml.errorString();
+    return out;
+}
+
+QByteArray request(const Soap::Operation& op, const QList<QVariant>& args)
+{
+    QByteArray envelope;
+    QString reason;
+    EXPECT_TRUE(Soap::buildRequest(op, args, envelope, reason)) << reason.toStdString();
+    return envelope;
+}
+
+TEST(Envelope, AConformingReaderGetsEveryTextBackUnchanged)
+{
+    const Soap::Operation up = parsed().operations.value("Upload");
+    const QString texts[] = {
+        QStringLiteral("memo\rline two\r\nthree\n"),  // CR alone breaks the program's lines
+        QStringLiteral("a < b && c > d ]]> \"q\" 'a'"),
+        QStringLiteral("张三 \U0001F600 tab\there"),
+        QStringLiteral("  leading and trailing  "),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        const QByteArray envelope = request(up, {text, QByteArray("\x00\x01", 2)});
+        const ConformingRead read = readConforming(envelope, "user");
+        EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString() << "\n" << envelope.toStdString();
+        EXPECT_EQ(read.declarations, 1);
+        ASSERT_EQ(read.texts.size(), 1) << envelope.toStdString();
+        EXPECT_EQ(read.texts[0], text) << envelope.toStdString();
+    }
+}
+
+TEST(Envelope, CharactersXmlCannotCarryAreLeftOutOfTheRequest)
+{
+    const Soap::Operation up = parsed().operations.value("Upload");
+    struct Case {
+        QString sent;
+        QString read;
+    };
+    const QString high(QChar(char16_t(0xD83D))), low(QChar(char16_t(0xDE00)));
+    const Case cases[] = {
+        {QStringLiteral("a\x01" "b\x08" "c\x0B" "d\x0C" "e\x0E" "f\x1F" "g"), QStringLiteral("abcdefg")},
+        {QStringView(u"x\uFFFEy\uFFFFz").toString(), QStringLiteral("xyz")},
+        {QString(QChar(0)) + "nul", QStringLiteral("nul")},
+        {QStringLiteral("lone ") + high + QStringLiteral(" high"), QStringLiteral("lone  high")},
+        {QStringLiteral("lone ") + low + QStringLiteral(" low"), QStringLiteral("lone  low")},
+        {low + high, QString()},  // the wrong order is no pair
+        {high + low, high + low},  // a pair is one character and stays
+    };
+    for (const Case& c : cases) {
+        const QByteArray envelope = request(up, {c.sent});
+        const ConformingRead read = readConforming(envelope, "user");
+        EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        ASSERT_EQ(read.texts.size(), 1);
+        EXPECT_EQ(read.texts[0], c.read);
+    }
+}
+
+TEST(Envelope, UnqualifiedParametersAreOutsideTheCallsNamespace)
+{
+    Soap::Operation op = parsed().operations.value("Upload");
+    op.qualifiedParameters = false;
+    op.namespaceUri = QStringLiteral("urn:a&b\"c");
+    QXmlStreamReader xml(request(op, {QStringLiteral("x")}));
+    QStringList seen;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            seen << xml.name().toString() + "|" + xml.namespaceUri().toString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(seen.contains("Upload|urn:a&b\"c"));
+    EXPECT_TRUE(seen.contains("user|"));
+}
+
+TEST(Envelope, NamesThatCannotBeElementNamesAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"userName", true}, {"_x-1.2", true}, {"用户", true}, {"é", true},
+        {"", false}, {"1abc", false}, {"-a", false}, {"a b", false}, {"a:b", false},
+        {"a<b", false}, {"a&b", false}, {"a\"b", false}, {"a/b", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Soap::isXmlName(QString::fromUtf8(c.name)), c.ok) << c.name;
+
+    // A description whose parameter or request element has such a name cannot be driven.
+    const QByteArray good(kDescription);
+    const QByteArray badParameter = QByteArray(good).replace("name=\"user\"", "name=\"user name\"");
+    const QByteArray badElement = QByteArray(good)
+                                      .replace("element=\"me:Upload\"", "element=\"me:1Upload\"")
+                                      .replace("<xs:element name=\"Upload\">", "<xs:element name=\"1Upload\">");
+    for (const QByteArray& text : {badParameter, badElement}) {
+        Soap::Description d;
+        QString reason;
+        EXPECT_FALSE(Soap::parseWsdl(text, d, reason));
+        EXPECT_TRUE(reason.contains("Upload")) << reason.toStdString();
+    }
+    Soap::Operation op = parsed().operations.value("Upload");
+    op.parameters[0].name = QStringLiteral("x y");
+    QByteArray envelope;
+    QString reason;
+    EXPECT_FALSE(Soap::buildRequest(op, {QStringLiteral("a")}, envelope, reason));
+}
+
+const QString kAnswer = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+    "<s:Body><R xmlns=\"urn:x\"><RResult>%1</RResult></R></s:Body></s:Envelope>");
+
+TEST(Envelope, AnswerReferencesAreReadStrictly)
+{
+    struct Case {
+        QByteArray text;
+        bool readable;
+        QString result;
+    };
+    const Case cases[] = {
+        {"OK&#13;x&#xD;y&#10;", true, QStringLiteral("OK\rx\ry\n")},
+        {"&lt;&gt;&amp;&quot;&apos;", true, QStringLiteral("<>&\"'")},
+        {"&#x1F600;&#24352;", true, QStringLiteral("\U0001F600张")},
+        {"<![CDATA[&#0; stays text]]>", true, QStringLiteral("&#0; stays text")},
+        {"OK_0001_ab&#0;cd", false, {}},  // would cut the answer at the reference
+        {"&#1;", false, {}},
+        {"&#x1F;", false, {}},
+        {"&#xFFFE;", false, {}},
+        {"&#xD800;", false, {}},
+        {"&#x110000;", false, {}},
+        {"&#;", false, {}},
+        {"&#x;", false, {}},
+        {"&#12a;", false, {}},
+        {"&nbsp;", false, {}},
+        {"a & b", false, {}},
+        {"raw\x01" "control", false, {}},
+        {"bad \xff\xfe utf-8", false, {}},
+    };
+    for (const Case& c : cases) {
+        const Soap::Answer a = Soap::readAnswer(kAnswer.toUtf8().replace("%1", c.text));
+        EXPECT_EQ(a.kind, c.readable ? Soap::Answer::Kind::Result : Soap::Answer::Kind::Unreadable) << c.text.toStdString();
+        if (c.readable) {
+            EXPECT_EQ(a.text, c.result) << c.text.toStdString();
+        }
+    }
+    const QByteArray fault = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+                             "<faultcode>s:Server</faultcode><faultstring>disk&#0;full</faultstring></s:Fault></s:Body></s:Envelope>";
+    EXPECT_EQ(Soap::readAnswer(fault).kind, Soap::Answer::Kind::Unreadable);
+}
+
+TEST(Envelope, DeeplyNestedDocumentsAreReadWithoutRecursion)
+{
+    // A walk that recursed once per level ran out of stack at 60,000 levels.
+    constexpr int kDepth = 300000;
+    QByteArray nested;
+    nested.reserve(kDepth * 8 + 16);
+    for (int i = 0; i < kDepth; ++i)
+        nested += "<a>";
+    nested += "deep";
+    for (int i = 0; i < kDepth; ++i)
+        nested += "</a>";
+    const Soap::Answer a = Soap::readAnswer(kAnswer.toUtf8().replace("%1", "x" + nested + "y"));
+    EXPECT_EQ(a.kind, Soap::Answer::Kind::Result);
+    EXPECT_EQ(a.text, "xdeepy");
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(nested.constData(), size_t(nested.size())));
+    EXPECT_EQ(Soap::textOf(doc), "deep");
+
+    Soap::Description d;
+    QString reason;
+    EXPECT_FALSE(Soap::parseWsdl("<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\">" + nested + "</definitions>",
+                                 d, reason));
+}
+
+TEST(Envelope, DocumentsAboveTheLimitAreRefusedUnread)
+{
+    const QByteArray padding(Soap::kMaxDocumentBytes, ' ');
+    const Soap::Answer a = Soap::readAnswer(kAnswer.toUtf8().replace("%1", "OK_0001") + padding);
+    EXPECT_EQ(a.kind, Soap::Answer::Kind::Unreadable);
+    EXPECT_TRUE(a.text.contains(QString::number(Soap::kMaxDocumentBytes))) << a.text.toStdString();
+    // Just within the limit still reads.
+    const QByteArray fits = kAnswer.toUtf8().replace("%1", "OK_0001");
+    EXPECT_EQ(Soap::readAnswer(fits + QByteArray(Soap::kMaxDocumentBytes - fits.size(), ' ')).text, "OK_0001");
+
+    Soap::Description d;
+    QString reason;
+    EXPECT_FALSE(Soap::parseWsdl(QByteArray(kDescription) + padding, d, reason));
+    EXPECT_TRUE(reason.contains(QString::number(Soap::kMaxDocumentBytes))) << reason.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A description of `count` operations, Op<i> taking parameters p<i>a (text)
+// and p<i>b (bytes), with its messages and schema elements declared in the
+// reverse order of the operations and a foreign element of a message's name
+// ahead of each real message.
+QByteArray reorderedDescription(int count)
+{
+    QByteArray types, messages, portType, binding;
+    for (int i = count - 1; i >= 0; --i) {
+        const QByteArray op = "Op" + QByteArray::number(i);
+        const QByteArray p = "p" + QByteArray::number(i);
+        types += "<s:element name=\"" + op + "\"><s:complexType><s:sequence><s:element name=\"" + p
+            + "a\" type=\"s:string\"/><s:element name=\"" + p + "b\" type=\"s:base64Binary\"/>"
+              "</s:sequence></s:complexType></s:element>";
+        messages += "<f:message xmlns:f=\"urn:foreign\" name=\"" + op + "In\"><f:part element=\"tns:Nothing\"/></f:message>"
+                    "<message name=\"" + op + "In\"><part name=\"parameters\" element=\"tns:" + op + "\"/></message>";
+    }
+    for (int i = 0; i < count; ++i) {
+        const QByteArray op = "Op" + QByteArray::number(i);
+        portType += "<operation name=\"" + op + "\"><input message=\"tns:" + op + "In\"/></operation>";
+        binding += "<operation name=\"" + op + "\"><soap:operation soapAction=\"urn:r/" + op + "\"/></operation>";
+    }
+    return "<definitions xmlns=\"http://schemas.xmlsoap.org/wsdl/\" xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\""
+           " xmlns:tns=\"urn:r\"><types><s:schema xmlns:s=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:r\""
+           " elementFormDefault=\"qualified\">" + types + "</s:schema></types>" + messages
+           + "<portType name=\"P\">" + portType + "</portType><binding name=\"B\" type=\"tns:P\">" + binding
+           + "</binding><service name=\"S\"><port name=\"B\" binding=\"tns:B\"><soap:address location=\"http://r/\"/>"
+             "</port></service></definitions>";
+}
+
+TEST(Wsdl, PartsAreFoundByNameInWhateverOrderTheyAreDeclared)
+{
+    constexpr int kCount = 40;
+    const QByteArray text = reorderedDescription(kCount);
+    Soap::Description d;
+    QString reason;
+    ASSERT_TRUE(Soap::parseWsdl(text, d, reason)) << reason.toStdString();
+    ASSERT_EQ(d.operations.size(), kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const Soap::Operation op = d.operations.value(QStringLiteral("Op%1").arg(i));
+        EXPECT_EQ(op.requestElement, QStringLiteral("Op%1").arg(i));
+        EXPECT_EQ(op.soapAction, QStringLiteral("urn:r/Op%1").arg(i));
+        EXPECT_EQ(op.namespaceUri, "urn:r");
+        ASSERT_EQ(op.parameters.size(), 2) << i;
+        EXPECT_EQ(op.parameters[0].name, QStringLiteral("p%1a").arg(i));
+        EXPECT_FALSE(op.parameters[0].bytes);
+        EXPECT_EQ(op.parameters[1].name, QStringLiteral("p%1b").arg(i));
+        EXPECT_TRUE(op.parameters[1].bytes);
+    }
+
+    // A call reads just its own operation, wherever it stands.
+    for (const int i : {kCount - 1, 0, kCount / 2, 0}) {
+        Soap::DescriptionDocument document;
+        ASSERT_TRUE(document.load(text, reason)) << reason.toStdString();
+        EXPECT_EQ(document.endpoint(), "http://r/");
+        Soap::Operation op;
+        ASSERT_EQ(document.operation(QStringLiteral("Op%1").arg(i), op, reason), Soap::DescriptionDocument::Lookup::Found);
+        EXPECT_EQ(op.parameters.value(0).name, QStringLiteral("p%1a").arg(i));
+        EXPECT_EQ(document.operation("Op999", op, reason), Soap::DescriptionDocument::Lookup::Missing);
+    }
+}
+
+TEST(Wsdl, AnOperationWithAnUnusableNameIsUnusableOnlyForItsCall)
+{
+    const std::pair<const char*, const char*> changes[] = {
+        {"name=\"user\"", "name=\"user name\""},
+        {"name=\"data\"", "name=\"&#1;data\""},
+        // A SOAP action that would end its header line and start another.
+        {"soapAction=\"urn:example:pics/Upload\"", "soapAction=\"urn:x&#13;&#10;X-Injected: 1\""},
+        {"soapAction=\"urn:example:pics/Upload\"", "soapAction=\"urn:x&quot; more\""},
+    };
+    for (const auto& [from, to] : changes) {
+        QByteArray text(kDescription);
+        ASSERT_TRUE(text.contains(from));
+        text.replace(from, to);
+        Soap::DescriptionDocument document;
+        QString reason;
+        ASSERT_TRUE(document.load(text, reason)) << reason.toStdString();
+        Soap::Operation op;
+        EXPECT_EQ(document.operation("Upload", op, reason), Soap::DescriptionDocument::Lookup::Unusable) << to;
+        EXPECT_TRUE(reason.contains("Upload")) << reason.toStdString();
+        EXPECT_EQ(document.operation("Ping", op, reason), Soap::DescriptionDocument::Lookup::Found);
     }
 }
 

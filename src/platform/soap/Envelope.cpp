@@ -1,8 +1,8 @@
 #include "platform/soap/Envelope.h"
 
+#include "platform/soap/SoapLimits.h"
 #include "platform/soap/SoapNames.h"
-
-#include <sstream>
+#include "platform/soap/XmlText.h"
 
 namespace Soap {
 
@@ -14,10 +14,33 @@ QByteArray argumentText(const Parameter& p, const QVariant& v)
         const QByteArray raw = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
         return raw.toBase64();
     }
-    return v.toString().toUtf8();
+    return escapeText(v.toString());
+}
+
+// The text inside the element with references expanded; false when it holds
+// one that stands for nothing XML can carry.
+bool decodedTextOf(pugi::xml_node node, QString& out)
+{
+    QByteArray utf8;
+    bool ok = true;
+    forEachText(node, [&](pugi::xml_node n) {
+        if (!ok)
+            return;
+        if (n.type() == pugi::node_cdata)
+            utf8 += n.value();
+        else
+            ok = appendDecoded(n.value(), utf8);
+    });
+    return ok && xmlTextFromUtf8(utf8, out);
 }
 
 }  // namespace
+
+QByteArray envelopeStart()
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + "<soap:Envelope xmlns:soap=\"" + kEnvelopeNs
+        + "\" xmlns:xsi=\"" + kSchemaInstanceNs + "\" xmlns:xsd=\"" + kSchemaNs + "\"><soap:Body>";
+}
 
 bool buildRequest(const Operation& op, const QList<QVariant>& args, QByteArray& envelope, QString& reason)
 {
@@ -25,30 +48,40 @@ bool buildRequest(const Operation& op, const QList<QVariant>& args, QByteArray& 
         reason = QStringLiteral("%1 takes %2 arguments, %3 given").arg(op.name).arg(op.parameters.size()).arg(args.size());
         return false;
     }
-    pugi::xml_document doc;
-    pugi::xml_node env = doc.append_child("soap:Envelope");
-    env.append_attribute("xmlns:soap") = kEnvelopeNs;
-    env.append_attribute("xmlns:xsi") = kSchemaInstanceNs;
-    env.append_attribute("xmlns:xsd") = kSchemaNs;
-    pugi::xml_node call = env.append_child("soap:Body").append_child(op.requestElement.toUtf8().constData());
-    call.append_attribute("xmlns") = op.namespaceUri.toUtf8().constData();
+    if (!isXmlName(op.requestElement)) {
+        reason = QStringLiteral("the request element of %1 has no usable name").arg(op.name);
+        return false;
+    }
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (!isXmlName(op.parameters.at(i).name)) {
+            reason = QStringLiteral("parameter %1 of %2 has no usable name").arg(i + 1).arg(op.name);
+            return false;
+        }
+    }
+    const QByteArray element = op.requestElement.toUtf8();
+    QByteArray out = envelopeStart();
+    out += '<' + element + " xmlns=\"" + escapeAttribute(op.namespaceUri) + "\">";
     for (qsizetype i = 0; i < args.size(); ++i) {
         const Parameter& p = op.parameters.at(i);
-        pugi::xml_node arg = call.append_child(p.name.toUtf8().constData());
-        if (!op.qualifiedParameters)
-            arg.append_attribute("xmlns") = "";
-        arg.text().set(argumentText(p, args.at(i)).constData());
+        const QByteArray name = p.name.toUtf8();
+        out += '<' + name + (op.qualifiedParameters ? ">" : " xmlns=\"\">");
+        out += argumentText(p, args.at(i));
+        out += "</" + name + '>';
     }
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    envelope = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + QByteArray::fromStdString(out.str());
+    out += "</" + element + '>' + kEnvelopeEnd;
+    envelope = out;
     return true;
 }
 
 Answer readAnswer(const QByteArray& body)
 {
+    if (body.size() > kMaxDocumentBytes)
+        return {Answer::Kind::Unreadable,
+                QStringLiteral("the answer is larger than %1 bytes").arg(kMaxDocumentBytes)};
+    // References are expanded here rather than by the parser, which would cut
+    // a text at "&#0;" and pass other references it does not know.
     pugi::xml_document doc;
-    if (!doc.load_buffer(body.constData(), size_t(body.size()), kParseFlags))
+    if (!doc.load_buffer(body.constData(), size_t(body.size()), kParseFlags & ~pugi::parse_escapes))
         return {Answer::Kind::Unreadable, QStringLiteral("the answer is not XML")};
     pugi::xml_node env = doc.document_element();
     pugi::xml_node soapBody = child(env, kEnvelopeNs, "Body");
@@ -57,15 +90,25 @@ Answer readAnswer(const QByteArray& body)
     pugi::xml_node response = soapBody.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     if (!response)
         return {Answer::Kind::Unreadable, QStringLiteral("the answer's body is empty")};
+    const QString badText = QStringLiteral("the answer holds a character that XML cannot carry");
     if (isElement(response, kEnvelopeNs, "Fault")) {
         // faultstring is unqualified in SOAP 1.1.
-        QString text = textOf(response.child("faultstring")).trimmed();
-        if (text.isEmpty())
-            text = textOf(response).trimmed();
+        QString text;
+        if (!decodedTextOf(response.child("faultstring"), text))
+            return {Answer::Kind::Unreadable, badText};
+        text = text.trimmed();
+        if (text.isEmpty()) {
+            if (!decodedTextOf(response, text))
+                return {Answer::Kind::Unreadable, badText};
+            text = text.trimmed();
+        }
         return {Answer::Kind::Fault, text};
     }
     pugi::xml_node result = response.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
-    return {Answer::Kind::Result, result ? textOf(result) : QString()};
+    QString text;
+    if (result && !decodedTextOf(result, text))
+        return {Answer::Kind::Unreadable, badText};
+    return {Answer::Kind::Result, text};
 }
 
 }  // namespace Soap

@@ -10,9 +10,17 @@
 
 namespace Soap {
 
+// The start of every envelope both ends write, through the opening of the
+// body, and its end: one XML declaration, UTF-8.
+QByteArray envelopeStart();
+inline constexpr char kEnvelopeEnd[] = "</soap:Body></soap:Envelope>";
+
 // The request: the operation's element in the body, one child per argument in
 // order, named after the description's parameters; byte arrays as base64.
-// Arguments beyond the declared parameters are an error (false and a reason).
+// Text is written so that a conforming reader gets it back unchanged, except
+// for characters XML cannot carry, which are left out.
+// Arguments beyond the declared parameters, or names that cannot stand as
+// element names, are an error (false and a reason).
 bool buildRequest(const Operation& op, const QList<QVariant>& args, QByteArray& envelope, QString& reason);
 
 struct Answer {
@@ -22,6 +30,9 @@ struct Answer {
 
 // Reads an answer envelope: the text of the first element inside the body's
 // response element (empty when the operation returned nothing), or a fault.
+// An answer above kMaxDocumentBytes, one that is not well-formed enough to
+// read, or whose text holds a reference to a character XML cannot carry, is
+// unreadable.
 Answer readAnswer(const QByteArray& body);
 
 }  // namespace Soap

@@ -43,7 +43,9 @@ bool sameAuthority(const QUrl& a, const QUrl& b)
 bool SoapClient::init(const QString& wsdlUrl)
 {
     m_description = {};
-    m_descriptionUrl = wsdlUrl;
+    m_document.reset();
+    m_allRead = false;
+    m_wsdlUrl = wsdlUrl;
     const Http::Response r = Http::perform(transportRequest(wsdlUrl));
     if (r.failure == Http::Failure::TooLarge)
         throw wsdlError(wsdlUrl, tooLong());
@@ -51,28 +53,47 @@ bool SoapClient::init(const QString& wsdlUrl)
         throw wsdlError(wsdlUrl, r.errorText, int(r.status));
     if (!r.succeeded())
         throw wsdlError(wsdlUrl, QStringLiteral("HTTP status %1").arg(r.status), int(r.status));
-    Soap::Description d;
+    auto document = std::make_shared<Soap::DescriptionDocument>();
     QString reason;
-    if (!Soap::parseWsdl(r.body, d, reason))
+    if (!document->load(r.body, reason))
         throw wsdlError(wsdlUrl, reason);
-    m_description = d;
+    m_description.endpoint = document->endpoint();
+    m_description.targetNamespace = document->targetNamespace();
+    m_document = std::move(document);
     return true;
+}
+
+const Soap::Description& SoapClient::description() const
+{
+    if (!m_allRead && m_document) {
+        Soap::Description all;
+        QString reason;
+        if (m_document->all(all, reason))
+            m_description = std::move(all);
+        m_allRead = true;
+    }
+    return m_description;
 }
 
 QString SoapClient::call(const QString& method, const QList<QVariant>& args)
 {
     if (!isInitialised())
         throw callError(method, QStringLiteral("the client has no service description"));
-    const auto op = m_description.operations.constFind(method);
-    if (op == m_description.operations.constEnd())
-        throw callError(method, QStringLiteral("the service has no such operation"));
-    QByteArray envelope;
+    Soap::Operation operation;
     QString reason;
+    switch (m_document->operation(method, operation, reason)) {
+    case Soap::DescriptionDocument::Lookup::Found: break;
+    case Soap::DescriptionDocument::Lookup::Missing:
+        throw callError(method, QStringLiteral("the service has no such operation"));
+    case Soap::DescriptionDocument::Lookup::Unusable: throw wsdlError(m_wsdlUrl, reason);
+    }
+    const Soap::Operation* op = &operation;
+    QByteArray envelope;
     if (!Soap::buildRequest(*op, args, envelope, reason))
         throw callError(method, reason);
 
     const QUrl endpoint(m_description.endpoint);
-    const bool ownHost = m_serviceDomain.isEmpty() ? sameAuthority(endpoint, QUrl(m_descriptionUrl))
+    const bool ownHost = m_serviceDomain.isEmpty() ? sameAuthority(endpoint, QUrl(m_wsdlUrl))
                                                    : Http::isHostOf(endpoint, m_serviceDomain);
     if (!ownHost)
         throw callError(method, QStringLiteral("the description names an endpoint outside the service's hosts: %1")

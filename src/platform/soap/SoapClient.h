@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 #include "platform/soap/SoapError.h"
 #include "platform/soap/Wsdl.h"
 
@@ -20,20 +22,26 @@ public:
     // Reads the description over HTTP, following no redirect. Returns true;
     // throws SoapError of kind WsdlNotLoadable ("WSDLReader: ...") when it
     // cannot be fetched or read, or is longer than Soap::kMaxDocumentBytes.
+    // Only the operation called is read from it, when it is called.
     bool init(const QString& wsdlUrl);
 
     // Calls the operation. Arguments are QString (text) or QByteArray (bytes).
     // Throws SoapError: TimeOut ("... connection time out ...") when no answer
     // came in time, Other for everything else (a fault, an error status, an
     // unreadable or overlong answer, an unknown operation, a broken
-    // connection, a redirect, an endpoint outside the service's hosts).
+    // connection, a redirect, an endpoint outside the service's hosts), and
+    // WsdlNotLoadable when the description cannot drive this operation.
     QString call(const QString& method, const QList<QVariant>& args);
 
     bool isInitialised() const { return !m_description.endpoint.isEmpty(); }
-    const Soap::Description& description() const { return m_description; }
+    // The description with every operation (read in full on first use; no
+    // operations when one of them cannot be read).
+    const Soap::Description& description() const;
 
 private:
-    Soap::Description m_description;
     QString m_serviceDomain;
-    QString m_descriptionUrl;
+    QString m_wsdlUrl;
+    std::shared_ptr<Soap::DescriptionDocument> m_document;
+    mutable Soap::Description m_description;  // the endpoint at once, the operations when asked
+    mutable bool m_allRead = false;
 };

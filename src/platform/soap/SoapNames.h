@@ -27,6 +27,27 @@ QString namespaceOf(pugi::xml_node node, const QString& prefix);
 bool isElement(pugi::xml_node node, const char* ns, const char* local);
 // The first child element with this namespace and local name.
 pugi::xml_node child(pugi::xml_node node, const char* ns, const char* local);
+// Calls fn(node) for every text and CDATA node inside the element, its
+// descendants' included, in document order. Walks without recursion, so that
+// a deeply nested document cannot exhaust the stack.
+template <class Fn>
+void forEachText(pugi::xml_node node, Fn&& fn)
+{
+    pugi::xml_node n = node.first_child();
+    while (n) {
+        if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata)
+            fn(n);
+        if (pugi::xml_node down = n.first_child()) {
+            n = down;
+            continue;
+        }
+        while (n != node && !n.next_sibling())
+            n = n.parent();
+        if (n == node)
+            break;
+        n = n.next_sibling();
+    }
+}
 // All text inside the element, its descendants' included.
 QString textOf(pugi::xml_node node);
 

@@ -1,0 +1,191 @@
+#include "platform/soap/XmlText.h"
+
+#include <QStringDecoder>
+
+namespace Soap {
+
+namespace {
+
+// Escapes one piece of text; `attribute` also escapes what attribute reading changes.
+QByteArray escape(QStringView text, bool attribute)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8 + 16);
+    const qsizetype n = text.size();
+    qsizetype plain = 0;  // start of the run of characters copied as they are
+    auto flush = [&](qsizetype end) {
+        if (end > plain)
+            out += text.mid(plain, end - plain).toUtf8();
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const char* entity = nullptr;
+        bool drop = false;
+        qsizetype width = 1;
+        switch (c) {
+        case u'&': entity = "&amp;"; break;
+        case u'<': entity = "&lt;"; break;
+        case u'>': entity = "&gt;"; break;
+        case u'\r': entity = "&#13;"; break;
+        case u'"': entity = attribute ? "&quot;" : nullptr; break;
+        case u'\n': entity = attribute ? "&#10;" : nullptr; break;
+        case u'\t': entity = attribute ? "&#9;" : nullptr; break;
+        default:
+            if (QChar::isHighSurrogate(c)) {
+                if (i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
+                    width = 2;  // a pair: one character, kept
+                else
+                    drop = true;
+            } else {
+                drop = !isXmlChar(c);  // also a low surrogate without its high half
+            }
+        }
+        if (!entity && !drop) {
+            i += width - 1;
+            continue;
+        }
+        flush(i);
+        if (entity)
+            out += entity;
+        plain = i + 1;
+    }
+    flush(n);
+    return out;
+}
+
+bool isNameStart(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6)
+        || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+        || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+        || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+void appendUtf8(char32_t c, QByteArray& out)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Reads the reference between "&" and ";" (both left out); false when it is not one XML knows.
+bool appendReference(std::string_view ref, QByteArray& out)
+{
+    if (ref == "amp")
+        out += '&';
+    else if (ref == "lt")
+        out += '<';
+    else if (ref == "gt")
+        out += '>';
+    else if (ref == "quot")
+        out += '"';
+    else if (ref == "apos")
+        out += '\'';
+    else if (ref.size() >= 2 && ref[0] == '#') {
+        const bool hex = ref[1] == 'x';
+        const std::string_view digits = ref.substr(hex ? 2 : 1);
+        if (digits.empty() || digits.size() > 8)
+            return false;
+        char32_t c = 0;
+        for (const char d : digits) {
+            int v;
+            if (d >= '0' && d <= '9')
+                v = d - '0';
+            else if (hex && d >= 'a' && d <= 'f')
+                v = d - 'a' + 10;
+            else if (hex && d >= 'A' && d <= 'F')
+                v = d - 'A' + 10;
+            else
+                return false;
+            c = c * (hex ? 16 : 10) + char32_t(v);
+        }
+        if (!isXmlChar(c))
+            return false;
+        appendUtf8(c, out);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QByteArray escapeText(QStringView text) { return escape(text, false); }
+
+QByteArray escapeAttribute(QStringView text) { return escape(text, true); }
+
+bool isXmlName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    bool first = true;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(name[i].unicode(), name[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(c))
+            return false;
+        if (first ? !isNameStart(c) : !isNameChar(c))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+bool appendDecoded(std::string_view raw, QByteArray& out)
+{
+    for (;;) {
+        const size_t amp = raw.find('&');
+        if (amp == std::string_view::npos) {
+            out.append(raw.data(), qsizetype(raw.size()));
+            return true;
+        }
+        out.append(raw.data(), qsizetype(amp));
+        const size_t semi = raw.find(';', amp + 1);
+        if (semi == std::string_view::npos || !appendReference(raw.substr(amp + 1, semi - amp - 1), out))
+            return false;
+        raw.remove_prefix(semi + 1);
+    }
+}
+
+bool xmlTextFromUtf8(const QByteArray& utf8, QString& out)
+{
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decode(utf8);
+    if (decode.hasError())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // Valid UTF-8 holds only paired surrogates: step over the pair.
+        if (QChar::isHighSurrogate(c)) {
+            ++i;
+            continue;
+        }
+        if (!isXmlChar(c))
+            return false;
+    }
+    out = std::move(text);
+    return true;
+}
+
+}  // namespace Soap

@@ -1,0 +1,43 @@
+#pragma once
+// Text in and out of XML 1.0 documents: what a document may carry, how text is
+// written so that any conforming reader gets it back unchanged, which names
+// may stand as element names, and how entity and character references are
+// read back where the parser leaves them alone.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <string_view>
+
+namespace Soap {
+
+// True for a character that an XML 1.0 document can carry.
+constexpr bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text as element content in UTF-8: "&", "<" and ">" as entities, a
+// carriage return as "&#13;" (a reader would otherwise turn it into a line
+// feed), and characters XML cannot carry (controls, U+FFFE, U+FFFF, unpaired
+// surrogates) left out, since one of them makes the whole document unreadable.
+QByteArray escapeText(QStringView text);
+// The same for an attribute value in double quotes: '"' as "&quot;", and tab
+// and line feed as references too, which attribute reading would make spaces.
+QByteArray escapeAttribute(QStringView text);
+
+// True when the name can stand as an unprefixed element name (an XML name
+// without a colon).
+bool isXmlName(QStringView name);
+
+// Appends raw content (as the parser gives it with reference expansion off)
+// to out in UTF-8, with the five predefined entities and character
+// references expanded. False when a reference is malformed, unknown, or
+// stands for a character XML cannot carry (such as "&#0;").
+bool appendDecoded(std::string_view raw, QByteArray& out);
+// Turns the UTF-8 bytes into text. False when they are not valid UTF-8 or
+// hold a character XML cannot carry.
+bool xmlTextFromUtf8(const QByteArray& utf8, QString& out);
+
+}  // namespace Soap
