@@ -20,6 +20,18 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
+QByteArray refused(QString* error, const QString& why)
+{
+    fail(error, why);
+    return {};
+}
+
+std::nullopt_t noMovie(QString* error, const QString& why)
+{
+    fail(error, why);
+    return std::nullopt;
+}
+
 void putU16(QByteArray& out, quint16 v)
 {
     char b[2];
@@ -54,13 +66,12 @@ QByteArray EncodeMovie(const MovieContent& content, QString* error)
     if (!headerValuesFit(content.framesPerSecond, content.width, content.height, error))
         return {};
     if (content.frames.size() < size_t(kMinFrames))
-        return fail(error, QStringLiteral("A movie needs at least %1 frames.").arg(kMinFrames)), QByteArray();
+        return refused(error, QStringLiteral("A movie needs at least %1 frames.").arg(kMinFrames));
     if (content.pictures.empty() || content.pictures.size() > size_t(std::numeric_limits<quint16>::max()) + 1)
-        return fail(error, QStringLiteral("A movie holds 1 to 65536 pictures.")), QByteArray();
+        return refused(error, QStringLiteral("A movie holds 1 to 65536 pictures."));
     for (quint16 p : content.frames) {
         if (p >= content.pictures.size())
-            return fail(error, QStringLiteral("A frame shows picture %1, which the movie does not hold.").arg(p)),
-                   QByteArray();
+            return refused(error, QStringLiteral("A frame shows picture %1, which the movie does not hold.").arg(p));
     }
 
     const qint64 tables = kHeaderSize + qint64(content.pictures.size()) * 8 + qint64(content.frames.size()) * 2;
@@ -68,7 +79,7 @@ QByteArray EncodeMovie(const MovieContent& content, QString* error)
     for (const QByteArray& picture : content.pictures)
         total += picture.size();
     if (total > kMaxFileSize)
-        return fail(error, QStringLiteral("The movie would exceed %1 bytes.").arg(kMaxFileSize)), QByteArray();
+        return refused(error, QStringLiteral("The movie would exceed %1 bytes.").arg(kMaxFileSize));
 
     QByteArray out;
     out.reserve(qsizetype(total));
@@ -109,14 +120,14 @@ std::optional<Movie> Movie::fromBytes(const QByteArray& bytes, QString* error)
 {
     const qint64 size = bytes.size();
     if (size > kMaxFileSize)
-        return fail(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxFileSize)), std::nullopt;
+        return noMovie(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxFileSize));
     if (size < kHeaderSize || std::memcmp(bytes.constData(), kMagic, kMagicSize) != 0)
-        return fail(error, QStringLiteral("This is not a movie file.")), std::nullopt;
+        return noMovie(error, QStringLiteral("This is not a movie file."));
 
     const char* p = bytes.constData() + kMagicSize;
     const quint16 version = u16At(p);
     if (version != kVersion)
-        return fail(error, QStringLiteral("Movie version %1 is not supported.").arg(version)), std::nullopt;
+        return noMovie(error, QStringLiteral("Movie version %1 is not supported.").arg(version));
     Movie movie;
     movie.m_fps = u16At(p + 2);
     movie.m_width = u16At(p + 4);
@@ -126,31 +137,29 @@ std::optional<Movie> Movie::fromBytes(const QByteArray& bytes, QString* error)
     const quint32 frames = u32At(p + 8);
     const quint32 pictures = u32At(p + 12);
     if (frames < quint32(kMinFrames))
-        return fail(error, QStringLiteral("The movie has %1 frames; at least %2 are needed.").arg(frames).arg(kMinFrames)),
-               std::nullopt;
+        return noMovie(error, QStringLiteral("The movie has %1 frames; at least %2 are needed.").arg(frames).arg(kMinFrames));
     if (pictures < 1 || pictures > quint32(std::numeric_limits<quint16>::max()) + 1)
-        return fail(error, QStringLiteral("The movie's picture count %1 is not allowed.").arg(pictures)), std::nullopt;
+        return noMovie(error, QStringLiteral("The movie's picture count %1 is not allowed.").arg(pictures));
 
     // The tables must lie inside the file before a single entry is read or
     // allocated; the counts come from the file and may be anything.
     const qint64 tablesEnd = kHeaderSize + qint64(pictures) * 8 + qint64(frames) * 2;
     if (tablesEnd > size)
-        return fail(error, QStringLiteral("The movie file is cut short.")), std::nullopt;
+        return noMovie(error, QStringLiteral("The movie file is cut short."));
 
     const char* entry = bytes.constData() + kHeaderSize;
     movie.m_pictures.resize(pictures);
     for (quint32 i = 0; i < pictures; ++i, entry += 8) {
         const Span span{u32At(entry), u32At(entry + 4)};
         if (span.offset < tablesEnd || qint64(span.offset) + span.length > size)
-            return fail(error, QStringLiteral("Picture %1 lies outside the movie file.").arg(i)), std::nullopt;
+            return noMovie(error, QStringLiteral("Picture %1 lies outside the movie file.").arg(i));
         movie.m_pictures[i] = span;
     }
     movie.m_frames.resize(frames);
     for (quint32 i = 0; i < frames; ++i, entry += 2) {
         const quint16 picture = u16At(entry);
         if (picture >= pictures)
-            return fail(error, QStringLiteral("Frame %1 shows picture %2, which the movie does not hold.").arg(i).arg(picture)),
-                   std::nullopt;
+            return noMovie(error, QStringLiteral("Frame %1 shows picture %2, which the movie does not hold.").arg(i).arg(picture));
         movie.m_frames[i] = picture;
     }
     movie.m_bytes = bytes;
@@ -161,13 +170,13 @@ std::optional<Movie> Movie::fromFile(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString())), std::nullopt;
+        return noMovie(error, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
     // Checked before reading, so a huge file costs nothing.
     if (file.size() > kMaxFileSize)
-        return fail(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxFileSize)), std::nullopt;
+        return noMovie(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxFileSize));
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString())), std::nullopt;
+        return noMovie(error, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     return fromBytes(bytes, error);
 }
 
