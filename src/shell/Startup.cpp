@@ -10,25 +10,14 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 #include "shell/ErrorReport.h"
-#include "shell/MovieFiles.h"
 #include "shell/ShellPages.h"
 #include "store/MachineIdentity.h"
 #include "store/MemberContext.h"
 #include "store/Settings.h"
+#include "tutorial/TutorialMovies.h"
 
 namespace {
 std::unique_ptr<QLockFile> g_lock;
-}
-
-bool MoviesIntact(const QString& folder)
-{
-    bool damaged = false;
-    for (const MovieFile& m : kMovieFiles) {
-        const QFileInfo info(Paths::resolve(folder, QString::fromLatin1(m.name)));
-        if (!info.isFile() || info.size() != m.size)
-            damaged = true;
-    }
-    return !damaged;
 }
 
 bool MarkerSkipsSplash(const QString& marker, qint32 serial)

@@ -4,9 +4,9 @@
 #include <QProgressBar>
 
 #include "ShellFixture.h"
-#include "shell/MovieFiles.h"
 #include "shell/frmNetToKova.h"
 #include "store/Settings.h"
+#include "tutorial/TutorialMovies.h"
 
 namespace {
 
