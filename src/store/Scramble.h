@@ -38,4 +38,6 @@ private:
     ByteScrambler() = default;
     std::array<quint8, 256> m_encode{};
     std::array<quint8, 256> m_decode{};
+    quint8 m_key = 0;      // the checksum: encoding reverses, then XORs this
+    bool m_plain = false;  // no reversal and no key: both ways are copies
 };
