@@ -9,11 +9,13 @@
 // cells, their memory and its release.
 //
 // Pairs on one table of about 10 MB of file (Chinese and ASCII, about 23,000
-// rows of 8 fields): WriteTable : WriteReference, ReadTable/0 : ReadReference
-// (ReadTable/0 releases the table inside the timed loop, as a caller does;
-// ReadTable/1 releases it outside). FreshProcess/0 : FreshProcess/1 start this
-// program afresh to read a 50 MB file (0: ReadTable, 1: the reference; 2: start
-// only), every page of memory new, as the velmora program meets such a file.
+// rows of 8 fields): WriteTable : WriteReference, ReadTable/0 :
+// ReadReference/1. ReadTable/0 releases the table inside the timed loop, as a
+// caller does, ReadTable/1 outside it; ReadReference/0 reads the whole file at
+// once and reverses through a table a byte at a time. FreshProcess/n starts
+// this program afresh to read a 50 MB file, every page of its memory new, as
+// the velmora program meets such a file: 0 ReadTable, 1 the reference, 2 the
+// start alone.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -204,12 +206,29 @@ QString readReference(const QString& path, quint8* buf)
     return text;
 }
 
+// The file's bytes read and reversed into one text: 1, through a reused
+// buffer a register at a time (the honest floor); 0, the whole file read at
+// once and reversed through a table a byte at a time (the reference the
+// reading's goal was first set against).
 void BM_ReadReference(benchmark::State& state)
 {
     Fixture& f = fixture();
     std::unique_ptr<quint8[]> buf(new quint8[kBufferBytes]);
+    const ReverseTables& t = tables();
     for (auto _ : state) {
-        const QString text = readReference(f.readPath, buf.get());
+        if (state.range(0)) {
+            const QString text = readReference(f.readPath, buf.get());
+            benchmark::DoNotOptimize(text.constData());
+            continue;
+        }
+        QFile file(f.readPath);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        const auto* in = reinterpret_cast<const quint8*>(bytes.constData());
+        QString text(bytes.size() / 2, Qt::Uninitialized);
+        auto* o = reinterpret_cast<quint8*>(text.data());
+        for (qsizetype i = 0; i < 2 * text.size(); ++i)
+            o[i] = t.decode[in[i]];
         benchmark::DoNotOptimize(text.constData());
     }
     setBytes(state);
@@ -279,7 +298,7 @@ int childMain(const char* mode, const char* path)
 BENCHMARK(BM_WriteTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadReference)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreshProcess)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
