@@ -312,12 +312,27 @@ QString cellText(const char16_t* from, qsizetype len, const Table& table, qsizet
 // marker. The result is cutWholeText's, except where the name found before a
 // table marker reaches back over the marker before it; then `unsure` is set
 // and the caller asks cutWholeText.
+// The first four units of a marker as one number, to tell the markers apart
+// with one comparison each.
+inline uint64_t head4(const char16_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 template <typename Decode>
 Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, Decode&& decode, bool& unsure)
 {
+    static_assert(kField.size() == 4 && kRow.size() == 5 && kTable.size() == 6);
+    const uint64_t field = head4(mk.field.data()), row4 = head4(mk.row.data()), table4 = head4(mk.table.data());
     const qsizetype len = qsizetype(name.size());
     Table table;
+    // Rows after the first are made as wide as the first at once and filled
+    // in place, so that a short row keeps empty fields at its end.
     QStringList row;
+    QString* cells = nullptr;
+    qsizetype column = 0;
     qsizetype fieldCount = -1;
     qsizetype start = 0;  // where the current field begins, just after the last marker
     qsizetype i = 0;
@@ -328,22 +343,25 @@ Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, D
         for (i = nextOpening(p, i, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
             if (!last && n - i < kLongestMarker)
                 break;
-            if (standsAt(p, i, n, mk.row)) {
+            const uint64_t head = n - i >= 4 ? head4(p + i) : 0;
+            if (head == field && n - i >= 4) {
+                if (fieldCount < 0)
+                    row.append(cellText(p + start, i - start, table, column, decode));
+                else if (column < fieldCount)
+                    cells[column] = cellText(p + start, i - start, table, column, decode);
+                ++column;
+                i += 4;
+                start = i;
+            } else if (head == row4 && n - i >= 5 && p[i + 4] == mk.row[4]) {
                 if (fieldCount < 0)
                     fieldCount = row.size();
-                while (row.size() < fieldCount)
-                    row.append(QString());
                 table.append(std::move(row));
-                row = QStringList();
-                row.reserve(fieldCount);
-                i += qsizetype(mk.row.size());
+                row = QStringList(fieldCount);
+                cells = row.data();
+                column = 0;
+                i += 5;
                 start = i;
-            } else if (standsAt(p, i, n, mk.field)) {
-                if (fieldCount < 0 || row.size() < fieldCount)
-                    row.append(cellText(p + start, i - start, table, row.size(), decode));
-                i += qsizetype(mk.field.size());
-                start = i;
-            } else if (standsAt(p, i, n, mk.table)) {
+            } else if (head == table4 && n - i >= 6 && p[i + 4] == mk.table[4] && p[i + 5] == mk.table[5]) {
                 const qsizetype e = i - len;
                 if (e >= 0 && standsAt(p, e, n, name)) {
                     if (e < start) {
@@ -357,8 +375,10 @@ Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, D
                 }
                 table.clear();
                 row = QStringList();
+                cells = nullptr;
+                column = 0;
                 fieldCount = -1;
-                i += qsizetype(mk.table.size());
+                i += 6;
                 start = i;
             } else {
                 ++i;
