@@ -307,11 +307,6 @@ QString cellText(const char16_t* from, qsizetype len, const Table& table, qsizet
     return out;
 }
 
-// The first table named `name`, cut in one pass: rows are built as their
-// markers go by, and the rows of every other table are dropped at its table
-// marker. The result is cutWholeText's, except where the name found before a
-// table marker reaches back over the marker before it; then `unsure` is set
-// and the caller asks cutWholeText.
 // The first four units of a marker as one number, to tell the markers apart
 // with one comparison each.
 inline uint64_t head4(const char16_t* p)
@@ -321,6 +316,11 @@ inline uint64_t head4(const char16_t* p)
     return w;
 }
 
+// The first table named `name`, cut in one pass: rows are built as their
+// markers go by, and the rows of every other table are dropped at its table
+// marker. The result is cutWholeText's, except where the name found before a
+// table marker reaches back over the marker before it; then `unsure` is set
+// and the caller asks cutWholeText.
 template <typename Decode>
 Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, Decode&& decode, bool& unsure)
 {
@@ -343,8 +343,8 @@ Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, D
         for (i = nextOpening(p, i, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
             if (!last && n - i < kLongestMarker)
                 break;
-            const uint64_t head = n - i >= 4 ? head4(p + i) : 0;
-            if (head == field && n - i >= 4) {
+            const uint64_t head = n - i >= 4 ? head4(p + i) : 0;  // 0 matches no marker
+            if (head == field) {
                 if (fieldCount < 0)
                     row.append(cellText(p + start, i - start, table, column, decode));
                 else if (column < fieldCount)
