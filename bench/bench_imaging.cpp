@@ -1,6 +1,10 @@
+// Run: build/bench/bench_imaging --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//
 // JPEG writing and rotation of a 4000 x 3000 picture, each beside a reference
 // doing the same work: libjpeg-turbo called directly on the same pixel rows
-// (encode, write the file), and QImage::transformed for the turns.
+// (encode, then write the file through a synced temporary file renamed over
+// the target, as SaveJPG does), and QImage::transformed for the turns.
+// Pairs: SaveJPG : TurboJpegDirect, RotateDIB/n : QImageTransformed/n.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -9,6 +13,8 @@
 #include <QTransform>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <turbojpeg.h>
 
 #include "BenchMain.h"
@@ -68,13 +74,37 @@ void BM_SaveJPG(benchmark::State& state)
 }
 BENCHMARK(BM_SaveJPG)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Writes the bytes the way SaveJPG's file replacement does: into an unnamed
+// file in the target's folder, synced, given a temporary name and renamed
+// over the target. (A folder without unnamed files gets a named one.)
+bool replaceFile(const QByteArray& folder, const QByteArray& path, const unsigned char* data, size_t size)
+{
+    const QByteArray tmp = path + ".new";
+    int fd = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, data, size) == ssize_t(size) && ::fdatasync(fd) == 0;
+    if (ok && unnamed) {
+        ::unlink(tmp.constData());
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tmp.constData(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    ok = ok && ::rename(tmp.constData(), path.constData()) == 0;
+    ::close(fd);
+    return ok;
+}
+
 void BM_TurboJpegDirect(benchmark::State& state)
 {
     QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray path = QFile::encodeName(target(dir));
     const cDIBSection& dib = picture24();
     // The library at its quickest: one compressor and a worst-case buffer for
-    // every round, the file written in place.
+    // every round; the file goes the same road as SaveJPG's.
     tjhandle handle = tjInitCompress();
     const unsigned long capacity = tjBufSize(dib.Width(), dib.Height(), TJSAMP_420);
     unsigned char* jpeg = tjAlloc(int(capacity));
@@ -83,9 +113,8 @@ void BM_TurboJpegDirect(benchmark::State& state)
         if (tjCompress2(handle, dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(), dib.Height(),
                         TJPF_BGR, &jpeg, &size, TJSAMP_420, 95, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0)
             state.SkipWithError("tjCompress2 failed");
-        FILE* f = std::fopen(path.constData(), "wb");
-        std::fwrite(jpeg, 1, size, f);
-        std::fclose(f);
+        if (!replaceFile(folder, path, jpeg, size))
+            state.SkipWithError("writing the file failed");
     }
     tjFree(jpeg);
     tjDestroy(handle);

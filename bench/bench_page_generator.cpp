@@ -1,3 +1,5 @@
+// Run: build/bench/bench_page_generator --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//
 // The page code generator on the largest demo template and on a template of 200
 // elements, each beside the work no generator can avoid: copying the page text
 // once and writing it to the working page in the code page.
@@ -148,12 +150,12 @@ void BM_BuildPageHtml_200Elements(benchmark::State& state) { build(state, templa
 void BM_Unavoidable_200Elements(benchmark::State& state) { unavoidable(state, templateOf200Elements()); }
 void BM_GeneratePage_200Elements(benchmark::State& state) { generateOnly(state, templateOf200Elements()); }
 
-BENCHMARK(BM_BuildPageHtml_LargestDemo);
-BENCHMARK(BM_Unavoidable_LargestDemo);
-BENCHMARK(BM_GeneratePage_LargestDemo);
-BENCHMARK(BM_BuildPageHtml_200Elements);
-BENCHMARK(BM_Unavoidable_200Elements);
-BENCHMARK(BM_GeneratePage_200Elements);
+BENCHMARK(BM_BuildPageHtml_LargestDemo)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unavoidable_LargestDemo)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePage_LargestDemo)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPageHtml_200Elements)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unavoidable_200Elements)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeneratePage_200Elements)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

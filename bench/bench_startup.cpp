@@ -1,3 +1,5 @@
+// Run: build/bench/bench_startup --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//
 // Time from starting the velmora program to its login window on the screen,
 // on a machine where a member has logged in before (no splash). The program
 // is started as a child process (build/bin/velmora beside this benchmark's

@@ -9,8 +9,7 @@
 // one byte place, and its ANSI code, a signed 16-bit number widened with its
 // sign, is OR-ed into its 32-bit word at that place. A double-byte character
 // therefore spills its lead byte and its sign bits over the following places of
-// the same word. For ASCII text this is plain MD5 of the bytes, which is the
-// common case and gets a fast path.
+// the same word. For ASCII text this is plain MD5 of the bytes.
 
 namespace {
 
@@ -105,28 +104,33 @@ void compress(uint32_t st[4], const uint32_t x[16])
 
 #undef MD5_STEP
 
-// 64 code units of plain ASCII straight into the block's words; false when any
-// unit is outside ASCII and the general packing has to do it.
-inline bool packAscii(const char16_t* p, uint32_t w[16])
+// The code of one character, sign-extended to the full word.
+inline uint32_t code(const int16_t* codes, char16_t u) { return uint32_t(int32_t(codes[u])); }
+
+// The 16 words of one 64-character block in one pass. Each character's code
+// is OR-ed in at its byte place, so a double-byte code's lead byte and sign
+// spill over the places after it in the same word and no further.
+// A block of plain ASCII, the common case, skips the table: its codes are the
+// units themselves.
+inline void packBlock(const char16_t* p, const int16_t* codes, uint32_t w[16])
 {
-    uint32_t any = 0;
-    for (int i = 0; i < 16; ++i) {
-        const char16_t* q = p + 4 * i;
-        any |= uint32_t(q[0] | q[1] | q[2] | q[3]);
-        w[i] = uint32_t(q[0]) | uint32_t(q[1]) << 8 | uint32_t(q[2]) << 16 | uint32_t(q[3]) << 24;
+    char16_t any = 0;
+    for (int i = 0; i < 64; ++i)
+        any |= p[i];
+    if (any < 0x80) {
+        for (int i = 0; i < 16; ++i, p += 4)
+            w[i] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        return;
     }
-    return (any & 0xFF80u) == 0;
+    for (int i = 0; i < 16; ++i, p += 4)
+        w[i] = code(codes, p[0]) | code(codes, p[1]) << 8 | code(codes, p[2]) << 16 | code(codes, p[3]) << 24;
 }
 
-// ORs the codes of n characters into zeroed words, one byte place each; the
-// sign-extended code keeps only the bits that still fit into its word.
-void packGeneral(const char16_t* p, qsizetype n, uint32_t* w)
+// The same for the n < 64 characters of the last block, into zeroed words.
+void packTail(const char16_t* p, qsizetype n, const int16_t* codes, uint32_t* w)
 {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i];
-        const int32_t v = u < 0x80 ? int32_t(u) : int32_t(CodePage::ansiCode(QChar(u)));
-        w[i >> 2] |= uint32_t(v) << (8 * (i & 3));
-    }
+    for (qsizetype i = 0; i < n; ++i)
+        w[i >> 2] |= code(codes, p[i]) << (8 * (i & 3));
 }
 
 }  // namespace
@@ -138,12 +142,11 @@ QString MD5(const QString& text, int length)
     const qsizetype n = text.size();
     const qsizetype full = n / 64;
 
+    // Fetched once: the per-character call would cost more than the hashing.
+    const int16_t* codes = CodePage::ansiCodes();
     uint32_t w[32];
     for (qsizetype b = 0; b < full; ++b, p += 64) {
-        if (!packAscii(p, w)) {
-            std::memset(w, 0, 64);
-            packGeneral(p, 64, w);
-        }
+        packBlock(p, codes, w);
         compress(st, w);
     }
 
@@ -151,7 +154,7 @@ QString MD5(const QString& text, int length)
     // bits, in one block or, when they do not fit, two.
     const qsizetype rest = n - full * 64;
     std::memset(w, 0, sizeof w);
-    packGeneral(p, rest, w);
+    packTail(p, rest, codes, w);
     w[rest >> 2] |= 0x80u << (8 * (rest & 3));
     const int words = rest >= 56 ? 32 : 16;
     const uint64_t bits = uint64_t(n) * 8;

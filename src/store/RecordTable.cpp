@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -184,7 +185,11 @@ std::optional<Span> findBody(const RecordSource& src, const Markers& mk, const s
 // occurrences as splitting rows first and fields second. Every row gets as
 // many fields as the first row (short rows are filled with empty fields); a
 // body without rows or fields gives the "null" table.
-Table cutTable(const RecordSource& src, const QString& name)
+//
+// This is the general form, which needs the whole text at once; cutTable
+// below gives the same tables in one pass over a window of the text and
+// leaves to this one only names that reach back over a marker.
+Table cutWholeText(const RecordSource& src, const QString& name)
 {
     const Markers mk(src);
     const std::optional<Span> body = findBody(src, mk, src.find(name));
@@ -221,6 +226,174 @@ Table cutTable(const RecordSource& src, const QString& name)
     return table;
 }
 
+// The longest marker: a '<' closer than this to the end of the window is
+// classified only once more of the text has been read.
+constexpr qsizetype kLongestMarker = 6;
+static_assert(kLongestMarker == kTable.size());
+
+// Files are read through a buffer of this many code units, reused from chunk
+// to chunk: no copy of the whole file is ever held.
+constexpr qsizetype kReadUnits = 64 * 1024;
+
+// A record text in its stored form, held a window at a time: the whole text
+// when it is in memory, a reused buffer of the file otherwise. Positions
+// count code units from the start of the window.
+class UnitWindow {
+public:
+    explicit UnitWindow(QStringView text) : m_data(text.utf16()), m_count(text.size()) {}
+    explicit UnitWindow(QFile& file)
+        : m_file(&file), m_buf(new char16_t[kReadUnits]), m_capacity(kReadUnits), m_data(m_buf.get()), m_atEnd(false)
+    {
+    }
+
+    const char16_t* data() const { return m_data; }
+    qsizetype size() const { return m_count; }
+    bool atEnd() const { return m_atEnd; }
+
+    // Forgets the units before `keep`, moves the rest to the front and reads
+    // on. A field longer than the buffer makes the buffer grow.
+    void advance(qsizetype keep)
+    {
+        char* bytes = reinterpret_cast<char*>(m_buf.get());
+        const qsizetype kept = 2 * (m_count - keep) + m_odd;
+        std::memmove(bytes, bytes + 2 * keep, size_t(kept));
+        if (m_capacity - kept / 2 < kReadUnits / 2) {
+            std::unique_ptr<char16_t[]> bigger(new char16_t[2 * m_capacity]);
+            std::memcpy(bigger.get(), bytes, size_t(kept));
+            m_buf = std::move(bigger);
+            m_capacity *= 2;
+            m_data = m_buf.get();
+            bytes = reinterpret_cast<char*>(m_buf.get());
+        }
+        const qint64 got = m_file->read(bytes + kept, 2 * m_capacity - kept);
+        if (got < 0)
+            throw FileError(m_file->fileName(), m_file->errorString());
+        m_atEnd = got == 0;
+        const qsizetype total = kept + qsizetype(got);
+        m_count = total / 2;  // an odd last byte waits for its partner, or is ignored at the end
+        m_odd = total % 2;
+    }
+
+private:
+    QFile* m_file = nullptr;
+    std::unique_ptr<char16_t[]> m_buf;
+    qsizetype m_capacity = 0;
+    const char16_t* m_data;
+    qsizetype m_count = 0;
+    qsizetype m_odd = 0;
+    bool m_atEnd = true;
+};
+
+// Columns often repeat the value of the row above (a flag, a price, a
+// colour): such a cell shares the string of the row above instead of holding
+// a copy of its own, which saves an allocation now and a release later.
+constexpr qsizetype kShareUpTo = 128;
+
+template <typename Decode>
+QString cellText(const char16_t* from, qsizetype len, const Table& table, qsizetype column, Decode&& decode)
+{
+    if (len > 0 && len <= kShareUpTo && !table.isEmpty()) {
+        const QStringList& above = table.constLast();
+        if (column < above.size() && above.at(column).size() == len) {
+            char16_t plain[kShareUpTo];
+            decode(from, len, plain);
+            if (std::memcmp(plain, above.at(column).constData(), size_t(2 * len)) == 0)
+                return above.at(column);
+            return QString(reinterpret_cast<const QChar*>(plain), len);
+        }
+    }
+    QString out(len, Qt::Uninitialized);
+    decode(from, len, reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
+// The first four units of a marker as one number, to tell the markers apart
+// with one comparison each.
+inline uint64_t head4(const char16_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The first table named `name`, cut in one pass: rows are built as their
+// markers go by, and the rows of every other table are dropped at its table
+// marker. The result is cutWholeText's, except where the name found before a
+// table marker reaches back over the marker before it; then `unsure` is set
+// and the caller asks cutWholeText.
+template <typename Decode>
+Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, Decode&& decode, bool& unsure)
+{
+    static_assert(kField.size() == 4 && kRow.size() == 5 && kTable.size() == 6);
+    const uint64_t field = head4(mk.field.data()), row4 = head4(mk.row.data()), table4 = head4(mk.table.data());
+    const qsizetype len = qsizetype(name.size());
+    Table table;
+    // Rows after the first are made as wide as the first at once and filled
+    // in place, so that a short row keeps empty fields at its end.
+    QStringList row;
+    QString* cells = nullptr;
+    qsizetype column = 0;
+    qsizetype fieldCount = -1;
+    qsizetype start = 0;  // where the current field begins, just after the last marker
+    qsizetype i = 0;
+    for (;;) {
+        const char16_t* p = win.data();
+        const qsizetype n = win.size();
+        const bool last = win.atEnd();
+        for (i = nextOpening(p, i, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
+            if (!last && n - i < kLongestMarker)
+                break;
+            const uint64_t head = n - i >= 4 ? head4(p + i) : 0;  // 0 matches no marker
+            if (head == field) {
+                if (fieldCount < 0)
+                    row.append(cellText(p + start, i - start, table, column, decode));
+                else if (column < fieldCount)
+                    cells[column] = cellText(p + start, i - start, table, column, decode);
+                ++column;
+                i += 4;
+                start = i;
+            } else if (head == row4 && n - i >= 5 && p[i + 4] == mk.row[4]) {
+                if (fieldCount < 0)
+                    fieldCount = row.size();
+                table.append(std::move(row));
+                row = QStringList(fieldCount);
+                cells = row.data();
+                column = 0;
+                i += 5;
+                start = i;
+            } else if (head == table4 && n - i >= 6 && p[i + 4] == mk.table[4] && p[i + 5] == mk.table[5]) {
+                const qsizetype e = i - len;
+                if (e >= 0 && standsAt(p, e, n, name)) {
+                    if (e < start) {
+                        unsure = true;
+                        return {};
+                    }
+                    // The text between the last row marker and the name is no row.
+                    if (table.isEmpty() || fieldCount <= 0)
+                        return NullTable();
+                    return table;
+                }
+                table.clear();
+                row = QStringList();
+                cells = nullptr;
+                column = 0;
+                fieldCount = -1;
+                i += 6;
+                start = i;
+            } else {
+                ++i;
+            }
+        }
+        if (last)
+            return NullTable();
+        // Keep the current field, and before it as much as a name can need.
+        const qsizetype keep = std::max<qsizetype>(0, start - len);
+        win.advance(keep);
+        start -= keep;
+        i -= keep;
+    }
+}
+
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // The named table of a file, or the "null" table when there is no file, the
@@ -232,12 +405,25 @@ Table readTable(const QString& path, const QString& tableName, const ByteScrambl
         return NullTable();
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(path, f.errorString());
+    // Markers and name are searched for in their scrambled form (scrambling
+    // maps each code unit to exactly one other); only fields are descrambled.
+    const RecordSource scrambled(QByteArray(), scrambler);
+    const Markers mk(scrambled);
+    UnitWindow win(f);
+    bool unsure = false;
+    const auto decode = [&](const char16_t* from, qsizetype len, char16_t* out) {
+        scrambler.decode(reinterpret_cast<const char*>(from), len, out);
+    };
+    Table table = cutTable(win, mk, scrambled.find(tableName), decode, unsure);
+    if (!unsure)
+        return table;
+    table = Table();
+    if (!f.seek(0))
+        throw FileError(path, f.errorString());
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw FileError(path, f.errorString());
-    if (bytes.isEmpty())
-        return NullTable();
-    return cutTable(RecordSource(bytes, scrambler), tableName);
+    return cutWholeText(RecordSource(bytes, scrambler), tableName);
 }
 
 // Writes go through a buffer of this size (even, so a code unit never
@@ -362,7 +548,15 @@ FileError::FileError(const QString& path, const QString& reason)
 
 Table ParseTable(const QString& tableName, const QString& recordText)
 {
-    return cutTable(RecordSource(recordText), tableName);
+    const RecordSource src(recordText);
+    const Markers mk(src);
+    UnitWindow win(recordText);
+    bool unsure = false;
+    const auto copy = [](const char16_t* from, qsizetype len, char16_t* out) {
+        std::memcpy(out, from, size_t(2 * len));
+    };
+    Table table = cutTable(win, mk, src.find(tableName), copy, unsure);
+    return unsure ? cutWholeText(src, tableName) : table;
 }
 
 Table ReadTable(const QString& path, const QString& tableName)

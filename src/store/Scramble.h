@@ -26,7 +26,8 @@ public:
     // Reads and writes plain UTF-16LE: no reversal, no key.
     static ByteScrambler plain();
 
-    // The 2 * text.size() scrambled bytes of `text`, written to `out`.
+    // The 2 * text.size() scrambled bytes of `text`, written to `out`. Input
+    // and output must not overlap (both ways).
     void encode(QStringView text, char* out) const;
     // `units` code units from the 2 * units bytes at `in`.
     void decode(const char* in, qsizetype units, char16_t* out) const;
@@ -38,4 +39,6 @@ private:
     ByteScrambler() = default;
     std::array<quint8, 256> m_encode{};
     std::array<quint8, 256> m_decode{};
+    quint8 m_key = 0;      // the checksum: encoding reverses, then XORs this
+    bool m_plain = false;  // no reversal and no key: both ways are copies
 };

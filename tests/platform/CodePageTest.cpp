@@ -30,3 +30,16 @@ TEST(CodePage, AnsiCodesAndByteLengths)
     EXPECT_EQ(CodePage::ansiByteLength(QString::fromUtf8("\xF0\x9F\x98\x80")), 2);  // two "?"
     EXPECT_EQ(CodePage::ansiByteLength(QString::fromUtf8("5\xE2\x82\xAC")), 2);
 }
+
+TEST(CodePage, CodeTableAgreesWithAnsiCodeForEveryUnit)
+{
+    const int16_t* codes = CodePage::ansiCodes();
+    ASSERT_NE(codes, nullptr);
+    for (uint32_t u = 0; u < 65536; ++u)
+        ASSERT_EQ(codes[u], CodePage::ansiCode(QChar(char16_t(u)))) << "unit " << u;
+    // Both halves of a surrogate pair are units the code page lacks.
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");
+    ASSERT_EQ(pair.size(), 2);
+    for (QChar half : pair)
+        EXPECT_EQ(codes[half.unicode()], 63);
+}

@@ -3,7 +3,38 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
+#include "platform/text/CodePage.h"
 #include "store/MD5.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The digest computed the plain way: every character's code, sign-extended,
+// OR-ed into its 32-bit word at its byte place, and the resulting bytes hashed
+// by Qt. It holds for texts whose last partial word spills nothing past the
+// end (a whole number of words, or an ASCII-only last partial word), where the
+// message is an ordinary byte string.
+QString referenceMD5(const QString& text)
+{
+    const qsizetype n = text.size();
+    QByteArray bytes(n + 4, '\0');
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype w = i & ~qsizetype(3);
+        uint32_t word;
+        std::memcpy(&word, bytes.constData() + w, 4);
+        word |= uint32_t(CodePage::ansiCode(text.at(i))) << (8 * (i & 3));
+        std::memcpy(bytes.data() + w, &word, 4);
+    }
+    for (qsizetype i = n; i < bytes.size(); ++i)
+        if (bytes.at(i) != 0)
+            ADD_FAILURE() << "the reference does not cover a text that spills past its end";
+    bytes.truncate(n);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+}  // namespace
 
 TEST(MD5, KnownDigests)
 {
@@ -47,5 +78,50 @@ TEST(MD5, AsciiTextIsTheDigestOfItsBytesAtEveryLength)
             c = char(rng.bounded(0x20, 0x7F));
         const QString expected = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
         ASSERT_EQ(MD5(QString::fromLatin1(bytes)), expected) << "length " << len;
+    }
+}
+
+TEST(MD5, EveryCodeUnitInFullBlocksAndInTheLastBlock)
+{
+    // All 65536 units in order fill 1024 full blocks.
+    QString all(65536, Qt::Uninitialized);
+    for (int u = 0; u < 65536; ++u)
+        all[u] = QChar(char16_t(u));
+    EXPECT_EQ(MD5(all), referenceMD5(all));
+
+    // Each unit once more in the last block, at the end of a whole word.
+    for (int u = 0; u < 65536; ++u) {
+        const QString text = QStringLiteral("abc") + QChar(char16_t(u));
+        ASSERT_EQ(MD5(text), referenceMD5(text)) << "unit " << u;
+    }
+}
+
+TEST(MD5, RandomTextsMatchThePlainComputation)
+{
+    // Runs of ASCII (whole blocks of it take a shortcut), common Chinese,
+    // surrogate pairs and arbitrary units, at every tail length.
+    QRandomGenerator rng(11);
+    for (int round = 0; round < 400; ++round) {
+        const qsizetype n = rng.bounded(0, 700);
+        QString text;
+        while (text.size() < n) {
+            const qsizetype run = rng.bounded(1, 80);
+            const int kind = rng.bounded(4);
+            for (qsizetype k = 0; k < run && text.size() < n; ++k) {
+                if (kind == 0)
+                    text += QChar(char16_t(rng.bounded(0x20, 0x7F)));
+                else if (kind == 1)
+                    text += QChar(char16_t(rng.bounded(0x4E00, 0x9FA6)));
+                else if (kind == 2)
+                    text += QChar(char16_t(rng.bounded(0x10000)));
+                else
+                    text += QChar::fromUcs4(char32_t(rng.bounded(0x10000, 0x110000)));
+            }
+        }
+        text.truncate(n);
+        // A last partial word of ASCII keeps the message an ordinary byte string.
+        for (qsizetype i = n & ~qsizetype(3); i < n; ++i)
+            text[i] = QChar(char16_t(rng.bounded(0x20, 0x7F)));
+        ASSERT_EQ(MD5(text), referenceMD5(text)) << "round " << round << ", length " << n;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -17,6 +18,91 @@ namespace {
 const QString kSaveFailed = QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。");
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// ------------------------------------------- a plain reading, for comparison
+
+// The pieces of `text` before each occurrence of `sep`, found left to right.
+QStringList piecesBefore(const QString& text, const QString& sep)
+{
+    QStringList out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(sep); at >= 0; at = text.indexOf(sep, from)) {
+        out.append(text.mid(from, at - from));
+        from = at + sep.size();
+    }
+    return out;
+}
+
+// The named table cut out of a whole text the plain way: the first "<///T>"
+// that the name stands right before; its body runs from the end of the last
+// "<///T>" that ends at or before the name; rows are the pieces before each
+// "<//R>", fields the pieces before each "</F>", and every row is cut or
+// filled to the first row's width.
+Table plainTable(const QString& text, const QString& name)
+{
+    const QString tableMarker = S("<///T>");
+    QList<qsizetype> ends;
+    for (qsizetype m = text.indexOf(tableMarker); m >= 0; m = text.indexOf(tableMarker, m + tableMarker.size())) {
+        const qsizetype e = m - name.size();
+        if (e >= 0 && QStringView(text).sliced(e, name.size()) == name) {
+            qsizetype start = 0;
+            for (qsizetype end : ends)
+                if (end <= e)
+                    start = end;
+            Table table;
+            qsizetype width = -1;
+            for (const QString& r : piecesBefore(text.mid(start, e - start), S("<//R>"))) {
+                QStringList fields = piecesBefore(r, S("</F>"));
+                if (width < 0)
+                    width = fields.size();
+                fields = fields.mid(0, width);
+                while (fields.size() < width)
+                    fields.append(QString());
+                table.append(fields);
+            }
+            return table.isEmpty() || width <= 0 ? NullTable() : table;
+        }
+        ends.append(m + tableMarker.size());
+    }
+    return NullTable();
+}
+
+// The text of a file's bytes: each byte bit-reversed after XOR with the
+// key's checksum, low byte first; an odd last byte is dropped.
+QString plainDecode(const QByteArray& bytes, quint8 checksum)
+{
+    const auto rev = [](quint8 b) {
+        quint8 r = 0;
+        for (int i = 0; i < 8; ++i)
+            if (b & (1 << i))
+                r |= quint8(0x80 >> i);
+        return r;
+    };
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(char16_t(rev(quint8(bytes[i]) ^ checksum) | rev(quint8(bytes[i + 1]) ^ checksum) << 8));
+    return text;
+}
+
+// Record-like text: markers, pieces of markers, names and values mixed at
+// random, so that rows, empty fields, short and long rows, several tables,
+// names that run into markers and texts that stop anywhere all turn up.
+QString randomRecordText(QRandomGenerator& rng, qsizetype units)
+{
+    static const char* const tokens[] = {"</F>", "</F>", "</F>", "<//R>", "<//R>", "<///T>", "T", "Goods", "R>", "T>",
+                                         "<", "</", "<//", "<///", "/", ">", "F", "a", "bc", "宝贝", "中", "x<y"};
+    QString text;
+    while (text.size() < units) {
+        const int k = rng.bounded(int(std::size(tokens)) + 2);
+        if (k == int(std::size(tokens)))
+            text += QString(rng.bounded(1, 40), QChar(char16_t(rng.bounded(0x4E00, 0x9FA6))));
+        else if (k == int(std::size(tokens)) + 1)
+            text += QChar(char16_t(rng.bounded(0x10000)));
+        else
+            text += S(tokens[k]);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -270,6 +356,82 @@ TEST_F(RecordTableTest, LargeFilesReadBackWhole)
     f.write("\x55", 1);
     f.close();
     EXPECT_EQ(ReadTable(path, S("Big")), t);
+}
+
+TEST_F(RecordTableTest, ReadingMatchesThePlainReadingOnRandomAndDamagedFiles)
+{
+    // Names that stand before a table marker, names that reach back over the
+    // marker before them, and the empty name.
+    const QString names[] = {S("T"), S("Goods"), S(""), S("T>T"), S("F>"), S("R>T"), S("</F>"), S("x")};
+    const quint8 checksum = KeyChecksum(DataKey);
+    QRandomGenerator rng(2024);
+    for (int round = 0; round < 300; ++round) {
+        const QString text = randomRecordText(rng, rng.bounded(0, 120));
+        QByteArray bytes = EncodeText(text, DataKey);
+        // Damage: cut anywhere (also inside a code unit or a marker), or add an odd byte.
+        const int damage = rng.bounded(3);
+        if (damage == 1 && !bytes.isEmpty())
+            bytes.truncate(rng.bounded(qsizetype(0), bytes.size()));
+        else if (damage == 2)
+            bytes.append(char(rng.bounded(256)));
+        writeFileBytes(path, bytes);
+        const QString stored = plainDecode(bytes, checksum);
+        for (const QString& name : names) {
+            const Table expected = plainTable(stored, name);
+            ASSERT_EQ(ReadTable(path, name), expected) << "round " << round << ": " << stored.toStdString() << " / " << name.toStdString();
+            ASSERT_EQ(ParseTable(name, stored), expected) << "round " << round << ": " << stored.toStdString() << " / " << name.toStdString();
+        }
+    }
+}
+
+TEST_F(RecordTableTest, LargeRandomFilesReadLikeThePlainReading)
+{
+    // Far longer than the buffer files are read through, so that markers,
+    // names and code units fall across its ends; one field longer than the
+    // buffer; and the same text stored without scrambling.
+    const quint8 checksum = KeyChecksum(DataKey);
+    QRandomGenerator rng(99);
+    for (int round = 0; round < 4; ++round) {
+        QString text = randomRecordText(rng, 300000);
+        if (round == 1)
+            text.insert(text.size() / 2, QString(200000, QChar(u'长')));
+        // Good tables too, so that the reading has rows to cut.
+        if (round >= 2) {
+            Table t;
+            for (int r = 0; r < 5000; ++r)
+                t.append({QString::number(r), S("宝贝") + QString(r % 50, QChar(u'字')), S("same"), S("")});
+            text += BuildTableText(t, S("Goods")) + randomRecordText(rng, 1000);
+        }
+        QByteArray bytes = EncodeText(text, DataKey);
+        if (round == 3)
+            bytes.truncate(bytes.size() - 7);
+        writeFileBytes(path, bytes);
+        const QString stored = plainDecode(bytes, checksum);
+        for (const QString& name : {S("T"), S("Goods"), S(""), S("R>T")}) {
+            const Table expected = plainTable(stored, name);
+            EXPECT_EQ(ReadTable(path, name), expected) << "round " << round << " / " << name.toStdString();
+            EXPECT_EQ(ParseTable(name, stored), expected) << "round " << round << " / " << name.toStdString();
+        }
+        writeFileBytes(path, QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size()));
+        EXPECT_EQ(ReadTableWithKey(path, S("Goods"), QString(), QString()), plainTable(text, S("Goods"))) << "round " << round;
+    }
+}
+
+TEST_F(RecordTableTest, MarkersAndNamesAcrossTheReadingBuffer)
+{
+    // Files are read a piece at a time (the first piece is 64 Ki units long);
+    // moving the table's end one unit at a time around that edge puts every
+    // marker and the name across it once. "R>T" reaches back into the row
+    // marker before it.
+    QString fields;
+    while (fields.size() < 65536 - 40)
+        fields += S("ab</F>");
+    for (int shift = 0; shift < 40; ++shift) {
+        const QString text = QString(shift, QChar(u'z')) + fields + S("<//R>T<///T>");
+        writeFileBytes(path, EncodeText(text, DataKey));
+        for (const QString& name : {S("T"), S("R>T")})
+            ASSERT_EQ(ReadTable(path, name), plainTable(text, name)) << "shift " << shift << " / " << name.toStdString();
+    }
 }
 
 // ------------------------------------------------------------------ splitting

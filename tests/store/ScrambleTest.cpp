@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "TestSupport.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -8,6 +10,15 @@
 namespace {
 
 QByteArray hex(const char* h) { return QByteArray::fromHex(h); }
+
+quint8 reversed(quint8 b)
+{
+    quint8 r = 0;
+    for (int i = 0; i < 8; ++i)
+        if (b & (1 << i))
+            r |= quint8(0x80 >> i);
+    return r;
+}
 
 }  // namespace
 
@@ -64,6 +75,34 @@ TEST(Scramble, EveryCodeUnitComesBackUnchanged)
         const QByteArray bytes = EncodeText(all, key);
         ASSERT_EQ(bytes.size(), 2 * all.size());
         EXPECT_EQ(DecodeBytes(bytes, key), all);
+    }
+}
+
+TEST(Scramble, RunsOfEveryLengthAndAlignmentMatchTheByteRule)
+{
+    // Lengths around the widths the bytes are handled in, at odd and even
+    // offsets, for every checksum (a one-character key U+00kk sums to kk).
+    QRandomGenerator rng(5);
+    QByteArray source(2 * 80 + 1, Qt::Uninitialized);
+    for (char& b : source)
+        b = char(rng.bounded(256));
+    for (int k = 0; k < 256; ++k) {
+        const QString key = QString(QChar(char16_t(k)));
+        ASSERT_EQ(KeyChecksum(key), k);
+        const ByteScrambler scrambler(key);
+        for (int units = 0; units <= 80; ++units)
+            for (int offset : {0, 1}) {
+                const QByteArray in = source.mid(offset, 2 * units);
+                QString decoded(units, Qt::Uninitialized);
+                scrambler.decode(source.constData() + offset, units, reinterpret_cast<char16_t*>(decoded.data()));
+                QString text(units, Qt::Uninitialized);
+                for (int i = 0; i < units; ++i)
+                    text[i] = QChar(char16_t(reversed(quint8(in[2 * i]) ^ k) | reversed(quint8(in[2 * i + 1]) ^ k) << 8));
+                ASSERT_EQ(decoded, text) << "checksum " << k << ", " << units << " units at " << offset;
+                QByteArray encoded(2 * units, Qt::Uninitialized);
+                scrambler.encode(text, encoded.data());
+                ASSERT_EQ(encoded, in) << "checksum " << k << ", " << units << " units";
+            }
     }
 }
 

@@ -152,6 +152,17 @@ int ansiCode(QChar c)
     return t.width[u] ? t.code[u] : 63;
 }
 
+const int16_t* ansiCodes()
+{
+    static const std::array<int16_t, 65536> codes = [] {
+        std::array<int16_t, 65536> a{};
+        for (uint32_t u = 0; u < 65536; ++u)
+            a[u] = static_cast<int16_t>(ansiCode(QChar(static_cast<char16_t>(u))));
+        return a;
+    }();
+    return codes.data();
+}
+
 bool isDoubleByte(QChar c)
 {
     return c.unicode() >= 0x80 && ansiTable().width[c.unicode()] == 2;

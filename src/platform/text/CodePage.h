@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 namespace CodePage {
 
 // Text to GB18030 bytes (GBK bytes for every character GBK has).
@@ -25,6 +27,11 @@ qsizetype ansiByteLength(const QString& text);
 // the lead byte is 0x80 or more) for a double-byte one, and 63 ("?") for a code
 // unit the code page cannot represent.
 int ansiCode(QChar c);
+
+// ansiCode of every UTF-16 code unit, indexed by the unit, for loops over long
+// texts that cannot afford a call and a guard per character. Built from
+// ansiCode itself on first use, so the two never disagree.
+const int16_t* ansiCodes();
 
 // True when the code unit is a double-byte character of the code page.
 bool isDoubleByte(QChar c);
