@@ -22,13 +22,12 @@ const QString kSwitchFile = QStringLiteral("switches/record-without-template");
 
 QString escaped(const QString& s) { return s.toHtmlEscaped(); }
 
-PageReply page(const QString& title, const QString& style, const QString& body, int status = 200)
+PageReply page(const QString& title, const QString& style, const QString& body)
 {
     const QString html = QStringLiteral("<html><head><title>") + escaped(title) +
                          QStringLiteral("</title><style>body{font-family:sans-serif;margin:0;color:#333;background:#fff}") +
                          style + QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>");
     PageReply reply;
-    reply.status = status;
     reply.contentType = "text/html";
     reply.body = CodePage::encode(html);
     return reply;
@@ -44,8 +43,10 @@ std::optional<PageReply> templateRecord(ServiceState& state, const PageRequest& 
         return std::nullopt;
     const std::optional<QByteArray> record =
         TemplateRecordFile(m.captured(1), StaticHostLike(r.host), RecordsWithoutTemplateTable(state));
+    // Another id falls through to the service's 404, or to a record a test
+    // serves itself.
     if (!record)
-        return page(QStringLiteral("404"), {}, QStringLiteral("<h1>模板不存在</h1>"), 404);
+        return std::nullopt;
     return PageReply{200, "application/octet-stream", *record};
 }
 
