@@ -31,6 +31,9 @@ QString editorKind()
 // the null table when anything on the way fails.
 Table downloadTemplate(const QString& id)
 {
+    // Without a member there is no folder of theirs to download into.
+    if (UserDataPath.isEmpty())
+        return NullTable();
     const QString path = Paths::resolve(UserDataPath, QStringLiteral("\\shopmb.dat"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Table table = NullTable();

@@ -173,6 +173,7 @@ TEST_F(TemplateLibraryTest, EveryFailureTellsTheMemberAndKeepsTheOpenTemplate)
         std::optional<Fault> fault;
         bool withoutTable;
         const QString& message;
+        bool noMember = false;  // no member's folder to download into
     } cases[] = {
         {"nothing chosen", "网店模板库 [[[]]] 春季新品", {}, false, kNothingChosen},
         {"page still loading", "", {}, false, kPageNotLoaded},
@@ -188,6 +189,7 @@ TEST_F(TemplateLibraryTest, EveryFailureTellsTheMemberAndKeepsTheOpenTemplate)
         {"not a template kind", "{{{90001}}}", {}, false, kLoadFailed},
         {"fewer fields than the counts call for", "{{{90002}}}", {}, false, kLoadFailed},
         {"no header", "{{{90004}}}", {}, false, kLoadFailed},
+        {"no member's folder", "{{{10001}}}", {}, false, kLoadFailed, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,6 +198,7 @@ TEST_F(TemplateLibraryTest, EveryFailureTellsTheMemberAndKeepsTheOpenTemplate)
             server->faults().add(*c.fault);
         SetRecordsWithoutTemplateTable(server->state(), c.withoutTable);
         Http::setTimeouts({2000, 500});
+        UserDataPath = c.noMember ? QString() : Paths::data("\\UserData\\demo");
         MsgBox::clear();
 
         frm网店网页模板* f = library();
