@@ -57,7 +57,8 @@ endfunction()
 #                         tests never load the engine; left out without it.
 #   *WithServiceTest.cpp  drive the stand-in service, run in-process: their
 #                         program links velmora_localservice; left out when
-#                         the stand-in is not built.
+#                         the stand-in is not built. *WithServiceEngineTest.cpp
+#                         do the same in the engine program.
 # Every other .cpp file goes into test_<folder>. Each program links
 # velmora_<folder> and the DEPS.
 function(velmora_folder_tests folder)
@@ -77,7 +78,7 @@ function(velmora_folder_tests folder)
   endif()
   if(NOT TARGET velmora_localservice)
     list(FILTER srcs EXCLUDE REGEX "WithServiceTest\\.cpp$")
-    list(FILTER engine_srcs EXCLUDE REGEX "WithServiceTest\\.cpp$")
+    list(FILTER engine_srcs EXCLUDE REGEX "WithService(Engine)?Test\\.cpp$")
   endif()
   set(tested)
   if(TARGET velmora_${folder})
@@ -99,7 +100,7 @@ function(velmora_folder_tests folder)
     endif()
     set(deps ${tested} ${ARG_DEPS})
     set(with_service ${these})
-    list(FILTER with_service INCLUDE REGEX "WithServiceTest\\.cpp$")
+    list(FILTER with_service INCLUDE REGEX "WithService(Engine)?Test\\.cpp$")
     if(with_service)
       list(APPEND deps velmora_localservice)
     endif()

@@ -36,6 +36,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterShellPageHandlers(table);
     RegisterAccountHandlers(table);
     RegisterGalleryHandlers(table);
+    RegisterShopEditorPageHandlers(table);
     RegisterStaticHostHandlers(table);
 }
 

@@ -65,6 +65,7 @@ void RegisterLoginHandlers(HandlerTable& table);
 void RegisterShellPageHandlers(HandlerTable& table);
 void RegisterAccountHandlers(HandlerTable& table);
 void RegisterGalleryHandlers(HandlerTable& table);
+void RegisterShopEditorPageHandlers(HandlerTable& table);
 void RegisterStaticHostHandlers(HandlerTable& table);
 
 // Every family, in one list.

@@ -1,8 +1,9 @@
 #include "shopeditor/ShopeditorForms.h"
 
 #include "platform/forms/Form.h"
+#include "shopeditor/frm网店网页模板.h"
 
 void RegisterShopeditorForms()
 {
-    // Each window of the folder: Forms::registerForm(name, factory).
+    Forms::registerForm(QStringLiteral("frm网店网页模板"), [] { return new frm网店网页模板; });
 }

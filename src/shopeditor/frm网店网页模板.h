@@ -1,0 +1,25 @@
+#pragma once
+// The template library: the service's gallery of ready-made templates of the
+// editor's kind; OK downloads the chosen one and makes it the open template
+// (EditData). It hides instead of closing, so the gallery stays as the member
+// left it until the editor unloads it.
+#include "platform/forms/Form.h"
+
+class QPushButton;
+class WebView;
+
+// No Q_OBJECT: the meta-object compiler does not take this name, and the
+// window declares no signals or slots of its own (find it with dynamic_cast).
+class frm网店网页模板 : public Form {
+public:
+    frm网店网页模板();
+
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    WebView* webMB;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};
