@@ -319,6 +319,7 @@ int main(int argc, char** argv)
     if (argc == 3 && qstrcmp(argv[1], "--worker") == 0) {
         // As the velmora program sets up its application.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        WebView::configureEngine();
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
         if (qstrcmp(argv[2], "views") == 0)

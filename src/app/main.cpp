@@ -6,6 +6,7 @@
 #include "platform/core/Memory.h"
 #include "platform/forms/Program.h"
 #include "platform/system/Fonts.h"
+#include "platform/web/WebView.h"
 #include "imaging/ImagingForms.h"
 #include "picspace/PicspaceForms.h"
 #include "shell/ShellForms.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     InstallFontAliases();
     // The web views share the window system's drawing context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebView::configureEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
     StartProbe::installFromEnvironment();

@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -13,6 +12,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/web/CreationQueue.h"
 #include "platform/web/EditCommand.h"
 #include "platform/web/FilterEffects.h"
 #include "platform/web/PageRead.h"
@@ -96,14 +96,22 @@ EngineWebView::EngineWebView(QWidget* parent) : WebView(parent)
     layout->setContentsMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
 }
 
+EngineWebView::~EngineWebView() { creationQueue().remove(this); }
+
+CreationQueue& EngineWebView::creationQueue()
+{
+    // Lives as long as the process, so no timer outlives the application's
+    // event loop in a destructor at exit.
+    static CreationQueue* queue = new CreationQueue(kCreatedPerTurn);
+    return *queue;
+}
+
 void EngineWebView::paintEvent(QPaintEvent* event)
 {
     WebView::paintEvent(event);
-    if (!m_view && !m_creationScheduled) {
-        // Made after this first paint, so the window is on the screen first.
-        m_creationScheduled = true;
-        QTimer::singleShot(0, this, [this] { createView(); });
-    }
+    // Made after this first paint, so the window is on the screen first.
+    if (!m_view)
+        creationQueue().enqueue(this, [this] { createView(); });
 }
 
 QWebEngineView* EngineWebView::engineView()
@@ -116,6 +124,8 @@ void EngineWebView::createView()
 {
     if (m_view)
         return;
+    creationQueue().remove(this);
+    configureEngine();
     m_view = new QWebEngineView(this);
     m_page = new EnginePage(sharedProfile(), this);
     m_view->setPage(m_page);

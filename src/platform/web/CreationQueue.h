@@ -1,0 +1,37 @@
+#pragma once
+// Work that is costly on the UI thread (making an engine view costs tens of
+// milliseconds), spread over turns of the event loop: a zero-time timer runs
+// at most perTurn() queued jobs each turn, so many views opened together
+// never freeze the window. A job whose owner is gone is dropped.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class CreationQueue : public QObject {
+    Q_OBJECT
+public:
+    explicit CreationQueue(int perTurn, QObject* parent = nullptr);
+
+    // Runs `job` at a later turn unless `owner` has a job waiting already.
+    void enqueue(QObject* owner, std::function<void()> job);
+    // Forgets the job of `owner` (it was done some other way).
+    void remove(QObject* owner);
+    bool contains(const QObject* owner) const;
+    int pending() const { return int(m_jobs.size()); }
+    int perTurn() const { return m_perTurn; }
+
+    // The timer's handler: runs up to perTurn() jobs, in the order queued.
+    void tick();
+
+private:
+    struct Job {
+        QPointer<QObject> owner;
+        std::function<void()> run;
+    };
+    std::deque<Job> m_jobs;
+    QTimer m_timer;
+    int m_perTurn;
+};
