@@ -6,7 +6,9 @@
 // has painted (goal: under 2 s); the summed RSS of the process tree (this
 // process and the engine's helper processes) at that moment (goal: under
 // 1 GiB); the largest gap seen by a 10 ms repeating timer meanwhile (goal: no
-// gap over 100 ms).
+// gap over 100 ms). warm:0 starts the engine with this window, warm:1 opens
+// it while another view already runs the engine, as in the program, where the
+// main window's views have started it.
 //
 // BM_MainWindowAllTabs: the main window after a login against the stand-in
 // service run in-process, with every tab opened and loaded; the summed RSS
@@ -141,9 +143,23 @@ QByteArray localPage(int i)
         .toUtf8();
 }
 
-int workerViews()
+int workerViews(bool warm)
 {
     QTemporaryDir dir;
+    // Warm: the engine already runs, as it does once the main window is up.
+    QWidget first;
+    if (warm) {
+        first.resize(200, 150);
+        WebView* view = WebView::create(&first, QStringLiteral("first"));
+        view->resize(200, 150);
+        bool done = false;
+        QObject::connect(view, &WebView::navigationComplete, [&done] { done = true; });
+        view->navigate(QStringLiteral("about:blank"));
+        first.show();
+        if (!spinUntil([&] { return done; }, 30000))
+            return 4;
+        spinUntil([] { return false; }, 500);
+    }
     QStringList files;
     for (int i = 0; i < kViews; ++i) {
         QFile f(dir.filePath(QStringLiteral("p%1.html").arg(i)));
@@ -275,7 +291,7 @@ void BM_FortyOneLocalViews(benchmark::State& state)
     double rss = 0, gap = 0;
     for (auto _ : state) {
         std::string error;
-        auto f = runWorker("views", &error);
+        auto f = runWorker(state.range(0) ? "views-warm" : "views", &error);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -310,7 +326,7 @@ void BM_MainWindowAllTabs(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_FortyOneLocalViews)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FortyOneLocalViews)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MainWindowAllTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
@@ -322,8 +338,8 @@ int main(int argc, char** argv)
         WebView::configureEngine();
         int qtArgc = 1;
         QApplication app(qtArgc, argv);
-        if (qstrcmp(argv[2], "views") == 0)
-            return workerViews();
+        if (qstrcmp(argv[2], "views") == 0 || qstrcmp(argv[2], "views-warm") == 0)
+            return workerViews(qstrcmp(argv[2], "views-warm") == 0);
         if (qstrcmp(argv[2], "mainwindow") == 0)
             return workerMainWindow();
         return 2;
