@@ -12,7 +12,7 @@ namespace {
 
 TEST(CreationQueueTest, RunsAFewJobsEachTurnInOrderAndDropsThoseOfGoneOwners)
 {
-    CreationQueue queue(2);
+    CreationQueue queue(2, 1000);
     std::vector<std::unique_ptr<QObject>> owners;
     std::vector<int> ran;
     for (int i = 0; i < 6; ++i) {
@@ -38,7 +38,7 @@ TEST(CreationQueueTest, RunsAFewJobsEachTurnInOrderAndDropsThoseOfGoneOwners)
 
 TEST(CreationQueueTest, TheEventLoopDrainsItAtMostAShareEachTurn)
 {
-    CreationQueue queue(3);
+    CreationQueue queue(3, 1000);
     std::vector<std::unique_ptr<QObject>> owners;
     int ran = 0;
     for (int i = 0; i < 10; ++i) {
@@ -57,6 +57,19 @@ TEST(CreationQueueTest, TheEventLoopDrainsItAtMostAShareEachTurn)
     }
     EXPECT_EQ(ran, 10);
     EXPECT_EQ(turns, 4);
+}
+
+TEST(CreationQueueTest, ATurnWithoutBudgetLeftRunsOneJob)
+{
+    CreationQueue queue(3, 0);
+    QObject a, b;
+    int ran = 0;
+    queue.enqueue(&a, [&] { ++ran; });
+    queue.enqueue(&b, [&] { ++ran; });
+    queue.tick();
+    EXPECT_EQ(ran, 1);
+    queue.tick();
+    EXPECT_EQ(ran, 2);
 }
 
 }  // namespace

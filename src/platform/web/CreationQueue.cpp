@@ -1,8 +1,11 @@
 #include "platform/web/CreationQueue.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
-CreationQueue::CreationQueue(int perTurn, QObject* parent) : QObject(parent), m_perTurn(std::max(perTurn, 1))
+CreationQueue::CreationQueue(int perTurn, int budgetMs, QObject* parent)
+    : QObject(parent), m_perTurn(std::max(perTurn, 1)), m_budgetMs(std::max(budgetMs, 0))
 {
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &CreationQueue::tick);
@@ -30,8 +33,10 @@ bool CreationQueue::contains(const QObject* owner) const
 
 void CreationQueue::tick()
 {
+    QElapsedTimer clock;
+    clock.start();
     int done = 0;
-    while (done < m_perTurn && !m_jobs.empty()) {
+    while (done < m_perTurn && !m_jobs.empty() && (done == 0 || clock.elapsed() < m_budgetMs)) {
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         // Only jobs that run count against the turn's share.

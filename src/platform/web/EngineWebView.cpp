@@ -102,7 +102,7 @@ CreationQueue& EngineWebView::creationQueue()
 {
     // Lives as long as the process, so no timer outlives the application's
     // event loop in a destructor at exit.
-    static CreationQueue* queue = new CreationQueue(kCreatedPerTurn);
+    static CreationQueue* queue = new CreationQueue(kCreatedPerTurn, kCreationBudgetMs);
     return *queue;
 }
 

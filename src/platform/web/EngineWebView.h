@@ -13,8 +13,11 @@ class CreationQueue;
 class EngineWebView : public WebView {
     Q_OBJECT
 public:
-    // How many engine views are made on one turn of the event loop.
+    // How many engine views are made on one turn of the event loop at most,
+    // and the time after which a turn makes no more: the first views of a
+    // window or of a site cost far more than the rest.
     static constexpr int kCreatedPerTurn = 2;
+    static constexpr int kCreationBudgetMs = 40;
 
     explicit EngineWebView(QWidget* parent);
     ~EngineWebView() override;
