@@ -59,9 +59,14 @@ private:
 
 namespace {
 
+bool g_engineStarted = false;
+
+// The profile every view uses; the first call starts the engine.
 QWebEngineProfile* sharedProfile()
 {
     static QWebEngineProfile* profile = [] {
+        WebView::configureEngine();
+        g_engineStarted = true;
         QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
         QWebEngineSettings* s = p->settings();
         s->setDefaultTextEncoding(QString::fromLatin1(WebAddress::kDefaultEncoding));
@@ -110,8 +115,14 @@ void EngineWebView::paintEvent(QPaintEvent* event)
 {
     WebView::paintEvent(event);
     // Made after this first paint, so the window is on the screen first.
-    if (!m_view)
-        creationQueue().enqueue(this, [this] { createView(); });
+    if (m_view)
+        return;
+    CreationQueue& queue = creationQueue();
+    // The engine's own start costs as much as many views: it gets a turn
+    // of its own before the first view is made.
+    if (!g_engineStarted)
+        queue.enqueue(&queue, [] { sharedProfile(); });
+    queue.enqueue(this, [this] { createView(); });
 }
 
 QWebEngineView* EngineWebView::engineView()
@@ -125,9 +136,10 @@ void EngineWebView::createView()
     if (m_view)
         return;
     creationQueue().remove(this);
-    configureEngine();
+    // The profile first: it sets up the engine before its first object.
+    QWebEngineProfile* profile = sharedProfile();
     m_view = new QWebEngineView(this);
-    m_page = new EnginePage(sharedProfile(), this);
+    m_page = new EnginePage(profile, this);
     m_view->setPage(m_page);
     layout()->addWidget(m_view);
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { Q_EMIT progressChanged(0, 100); });
