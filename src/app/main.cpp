@@ -10,6 +10,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Program.h"
 #include "platform/system/Fonts.h"
+#include "platform/web/WebView.h"
 #include "imaging/ImagingForms.h"
 #include "picspace/PicspaceForms.h"
 #include "platform/web/WebView.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     UseChineseEverywhere();
     // The web views share the window system's drawing context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebView::configureEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
     StartProbe::installFromEnvironment();

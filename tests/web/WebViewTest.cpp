@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 
 #include <QDateTime>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,86 @@ bool eventually(F ready, int ms = 5000)
         QTest::qWait(20);
     }
     return true;
+}
+
+TEST(WebViewEngineFlagsTest, OursAreAddedOnceAndOthersKept)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"", "--process-per-site"},
+        {"--lang=zh-CN", "--lang=zh-CN --process-per-site"},
+        {"  --lang=zh-CN   --disable-gpu ", "--lang=zh-CN   --disable-gpu --process-per-site"},
+        {"--process-per-site --lang=zh-CN", "--process-per-site --lang=zh-CN"},
+        {"--process-per-site-x", "--process-per-site-x --process-per-site"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WebView::withEngineFlags(c.before), QByteArray(c.after)) << c.before;
+
+    // The environment keeps what another part of the program put there.
+    const QByteArray saved = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=zh-CN");
+    WebView::configureEngine();
+    WebView::configureEngine();
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--lang=zh-CN --process-per-site");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
+}
+
+// Views shown together are made a few on each turn of the event loop, so the
+// window keeps answering; every one still loads and paints, and pages of one
+// site share one renderer process.
+TEST(EngineWebViewTest, ViewsShownTogetherAreMadeAFewPerTurnAndAllPaint)
+{
+    QTemporaryDir dir;
+    QWidget window;
+    window.resize(600, 300);
+    auto* grid = new QGridLayout(&window);
+    constexpr int kViews = 10;
+    std::vector<EngineWebView*> views;
+    std::vector<QRgb> colours;
+    int loaded = 0;
+    for (int i = 0; i < kViews; ++i) {
+        colours.push_back(qRgb(20 * i, 120, 250 - 20 * i));
+        const QString path = dir.filePath(QStringLiteral("v%1.html").arg(i));
+        writeFileBytes(path, QStringLiteral("<html><body style=\"background:#%1\">%2</body></html>")
+                                 .arg(colours.back() & 0xffffff, 6, 16, QLatin1Char('0'))
+                                 .arg(i)
+                                 .toUtf8());
+        auto* view = new EngineWebView(&window);
+        grid->addWidget(view, i / 5, i % 5);
+        view->navigate(path);
+        QObject::connect(view, &WebView::navigationComplete, [&loaded] { ++loaded; });
+        views.push_back(view);
+    }
+    window.show();
+
+    auto made = [&] { return int(std::count_if(views.begin(), views.end(), [](auto* v) { return v->hasEngineView(); })); };
+    QElapsedTimer t;
+    t.start();
+    int before = 0, turns = 0;
+    while (before < kViews && t.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        const int now = made();
+        EXPECT_LE(now - before, EngineWebView::kCreatedPerTurn) << "turn " << turns;
+        turns += now > before;
+        before = now;
+    }
+    ASSERT_EQ(before, kViews);
+    EXPECT_GE(turns, kViews / EngineWebView::kCreatedPerTurn);
+
+    ASSERT_TRUE(eventually([&] { return loaded == kViews; }, 30000)) << loaded;
+    for (int i = 0; i < kViews; ++i) {
+        auto centre = [&] {
+            const QImage img = views[i]->grab().toImage();
+            return img.pixel(img.width() / 2, img.height() / 2);
+        };
+        EXPECT_TRUE(eventually([&] { return centre() == colours[i]; })) << i << " " << std::hex << centre();
+    }
+    const qint64 renderer = views[0]->engineView()->page()->renderProcessPid();
+    EXPECT_GT(renderer, 0);
+    for (auto* v : views)
+        EXPECT_EQ(v->engineView()->page()->renderProcessPid(), renderer);
 }
 
 // Selects the characters [from, to) of the text of the element with id "t".

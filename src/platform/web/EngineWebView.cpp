@@ -4,7 +4,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -13,6 +12,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/web/CreationQueue.h"
 #include "platform/web/EditCommand.h"
 #include "platform/web/FilterEffects.h"
 #include "platform/web/PageRead.h"
@@ -59,9 +59,14 @@ private:
 
 namespace {
 
+bool g_engineStarted = false;
+
+// The profile every view uses; the first call starts the engine.
 QWebEngineProfile* sharedProfile()
 {
     static QWebEngineProfile* profile = [] {
+        WebView::configureEngine();
+        g_engineStarted = true;
         QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
         QWebEngineSettings* s = p->settings();
         s->setDefaultTextEncoding(QString::fromLatin1(WebAddress::kDefaultEncoding));
@@ -96,14 +101,28 @@ EngineWebView::EngineWebView(QWidget* parent) : WebView(parent)
     layout->setContentsMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
 }
 
+EngineWebView::~EngineWebView() { creationQueue().remove(this); }
+
+CreationQueue& EngineWebView::creationQueue()
+{
+    // Lives as long as the process, so no timer outlives the application's
+    // event loop in a destructor at exit.
+    static CreationQueue* queue = new CreationQueue(kCreatedPerTurn, kCreationBudgetMs);
+    return *queue;
+}
+
 void EngineWebView::paintEvent(QPaintEvent* event)
 {
     WebView::paintEvent(event);
-    if (!m_view && !m_creationScheduled) {
-        // Made after this first paint, so the window is on the screen first.
-        m_creationScheduled = true;
-        QTimer::singleShot(0, this, [this] { createView(); });
-    }
+    // Made after this first paint, so the window is on the screen first.
+    if (m_view)
+        return;
+    CreationQueue& queue = creationQueue();
+    // The engine's own start costs as much as many views: it gets a turn
+    // of its own before the first view is made.
+    if (!g_engineStarted)
+        queue.enqueue(&queue, [] { sharedProfile(); });
+    queue.enqueue(this, [this] { createView(); });
 }
 
 QWebEngineView* EngineWebView::engineView()
@@ -116,8 +135,11 @@ void EngineWebView::createView()
 {
     if (m_view)
         return;
+    creationQueue().remove(this);
+    // The profile first: it sets up the engine before its first object.
+    QWebEngineProfile* profile = sharedProfile();
     m_view = new QWebEngineView(this);
-    m_page = new EnginePage(sharedProfile(), this);
+    m_page = new EnginePage(profile, this);
     m_view->setPage(m_page);
     layout()->addWidget(m_view);
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { Q_EMIT progressChanged(0, 100); });

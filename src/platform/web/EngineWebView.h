@@ -1,16 +1,31 @@
 #pragma once
-// The web view over Qt WebEngine. The engine view inside is made when this
-// widget is first painted (or when a caller needs the page); until then a
-// navigation is kept and applied at creation.
+// The web view over Qt WebEngine. The engine view inside is made after this
+// widget is first painted, through the creation queue (or at once when a
+// caller needs the page); until then a navigation is kept and applied at
+// creation.
 #include "platform/web/WebView.h"
 
 class QWebEngineView;
 class EnginePage;
 
+class CreationQueue;
+
 class EngineWebView : public WebView {
     Q_OBJECT
 public:
+    // How many engine views are made on one turn of the event loop at most,
+    // and the time after which a turn makes no more: the first views of a
+    // window or of a site cost far more than the rest.
+    static constexpr int kCreatedPerTurn = 2;
+    static constexpr int kCreationBudgetMs = 40;
+
     explicit EngineWebView(QWidget* parent);
+    ~EngineWebView() override;
+
+    // The queue that makes the views painted for the first time.
+    static CreationQueue& creationQueue();
+    // Whether the engine view has been made.
+    bool hasEngineView() const { return m_view != nullptr; }
 
     void navigate(const QString& target) override;
     void refresh() override;
@@ -38,5 +53,4 @@ private:
     QWebEngineView* m_view = nullptr;
     EnginePage* m_page = nullptr;
     QString m_pending;
-    bool m_creationScheduled = false;
 };

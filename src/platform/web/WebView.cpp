@@ -24,6 +24,32 @@ WebView::Backend g_backend = defaultBackend();
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {}
 
+QByteArray WebView::withEngineFlags(const QByteArray& flags)
+{
+    // Without it every view starts a renderer process of its own (about
+    // 90 MB and 80 ms each); the program's views show a handful of sites.
+    static const char* const ours[] = {"--process-per-site"};
+    const QList<QByteArray> present = flags.simplified().split(' ');
+    QByteArray out = flags.trimmed();
+    for (const char* flag : ours) {
+        if (present.contains(QByteArray(flag)))
+            continue;
+        if (!out.isEmpty())
+            out += ' ';
+        out += flag;
+    }
+    return out;
+}
+
+void WebView::configureEngine()
+{
+    const QByteArray name = "QTWEBENGINE_CHROMIUM_FLAGS";
+    const QByteArray flags = qgetenv(name.constData());
+    const QByteArray wanted = withEngineFlags(flags);
+    if (wanted != flags)
+        qputenv(name.constData(), wanted);
+}
+
 void WebView::setBackend(Backend backend) { g_backend = backend; }
 WebView::Backend WebView::backend() { return g_backend; }
 

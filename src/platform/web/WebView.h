@@ -12,7 +12,12 @@
 // the page's pixel (x, y) at (15x, 15y) twips of the container.
 //
 // The engine view is made only when its widget is first painted, so a window
-// opens at once and the browser engine starts after it is on the screen.
+// opens at once and the browser engine starts after it is on the screen; views
+// painted together are made a few at a time, a few on each turn of the event
+// loop, so that the window keeps answering while they come up.
+//
+// The engine runs the pages of one site (local pages count as one site) in
+// one renderer process, shared by every view that shows that site.
 //
 // Reads of the page (text, markup, script results) wait for the engine's
 // answer while the member's input is held off; a read that gets no answer in
@@ -42,6 +47,15 @@ public:
     // was built with it and $VELMORA_WEB is not "headless".
     static void setBackend(Backend backend);
     static Backend backend();
+
+    // Sets up how the browser engine runs, before its first object is made:
+    // views of one site share one renderer process. Adds to the engine's
+    // command-line flags in $QTWEBENGINE_CHROMIUM_FLAGS, keeping what is
+    // there. Calling it again changes nothing; the engine view calls it
+    // itself before the first view, for programs that did not.
+    static void configureEngine();
+    // `flags` (engine command-line flags) with ours added where missing.
+    static QByteArray withEngineFlags(const QByteArray& flags);
 
     // An address, or a local page file path.
     virtual void navigate(const QString& target) = 0;

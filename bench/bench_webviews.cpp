@@ -1,0 +1,349 @@
+// The web views' start-up cost and memory, on a real display (run it under
+// xvfb-run -a -s "-screen 0 1280x1024x24"; without DISPLAY it skips).
+//
+// BM_FortyOneLocalViews: one window with 41 views of local pages, as the
+// website builder shows them. Time from showing the window until every page
+// has painted (goal: under 2 s); the summed RSS of the process tree (this
+// process and the engine's helper processes) at that moment (goal: under
+// 1 GiB); the largest gap seen by a 10 ms repeating timer meanwhile (goal: no
+// gap over 100 ms). warm:0 starts the engine with this window, warm:1 opens
+// it while another view already runs the engine, as in the program, where the
+// main window's views have started it.
+//
+// BM_MainWindowAllTabs: the main window after a login against the stand-in
+// service run in-process, with every tab opened and loaded; the summed RSS
+// of the process tree (goal: under 500 MB).
+//
+// Each repetition runs in a fresh child process (this program with --worker),
+// so every figure includes the engine's own start, as a member meets it.
+// Medians: --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+#include "BenchMain.h"
+#include "localservice/Server.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/system/Paths.h"
+#include "platform/web/WebView.h"
+#include "shell/ShellForms.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+constexpr int kViews = 41;
+
+bool haveDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
+
+// The resident set of this process and every process below it, in bytes.
+double treeRss()
+{
+    std::map<int, int> parentOf;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const int pid = entry.toInt(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // The command name may hold spaces; the fields after it do not.
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1)
+            parentOf[pid] = rest[1].toInt();
+    }
+    const int self = int(getpid());
+    double bytes = 0;
+    for (const auto& [pid, parent] : parentOf) {
+        bool inTree = pid == self;
+        for (int p = parent, hops = 0; !inTree && p > 1 && hops < 64; ++hops) {
+            inTree = p == self;
+            const auto it = parentOf.find(p);
+            p = it == parentOf.end() ? 0 : it->second;
+        }
+        if (!inTree)
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& l : status.readAll().split('\n'))
+            if (l.startsWith("VmRSS:"))
+                bytes += l.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return bytes;
+}
+
+// The largest interval between ticks of a 10 ms repeating timer.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_largest = std::max(m_largest, m_clock.restart());
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 largest() const { return m_largest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_largest = 0;
+};
+
+// Runs the event loop until `done` or `ms` pass; false on the time-out.
+template <class Done>
+bool spinUntil(Done done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void report(const char* name, double value) { std::printf("%s %.3f\n", name, value); }
+
+// A page that sets its title once its first frame has been drawn.
+QByteArray localPage(int i)
+{
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>page</title>"
+                          "<style>body{margin:0;background:#%1;font:14px sans-serif}</style></head>"
+                          "<body><h3>页面 %2</h3><p>%3</p>"
+                          "<script>requestAnimationFrame(function(){requestAnimationFrame(function(){"
+                          "document.title='painted';});});</script></body></html>")
+        .arg(QString::number(0x203040 + i * 0x030201, 16))
+        .arg(i)
+        .arg(QString(QStringLiteral("装修 ")).repeated(40))
+        .toUtf8();
+}
+
+int workerViews(bool warm)
+{
+    QTemporaryDir dir;
+    // Warm: the engine already runs, as it does once the main window is up.
+    QWidget first;
+    if (warm) {
+        first.resize(200, 150);
+        WebView* view = WebView::create(&first, QStringLiteral("first"));
+        view->resize(200, 150);
+        bool done = false;
+        QObject::connect(view, &WebView::navigationComplete, [&done] { done = true; });
+        view->navigate(QStringLiteral("about:blank"));
+        first.show();
+        if (!spinUntil([&] { return done; }, 30000))
+            return 4;
+        spinUntil([] { return false; }, 500);
+    }
+    QStringList files;
+    for (int i = 0; i < kViews; ++i) {
+        QFile f(dir.filePath(QStringLiteral("p%1.html").arg(i)));
+        if (!f.open(QIODevice::WriteOnly))
+            return 2;
+        f.write(localPage(i));
+        files << f.fileName();
+    }
+    QWidget window;
+    window.resize(1260, 1000);
+    auto* grid = new QGridLayout(&window);
+    grid->setSpacing(2);
+    int painted = 0;
+    for (int i = 0; i < kViews; ++i) {
+        WebView* view = WebView::create(&window, QStringLiteral("web%1").arg(i));
+        grid->addWidget(view, i / 7, i % 7);
+        view->navigate(files[i]);
+        QObject::connect(view, &WebView::navigationComplete, view, [view, &painted] {
+            auto* engine = view->findChild<QWebEngineView*>();
+            if (!engine || view->property("counted").toBool())
+                return;
+            auto count = [view, &painted] {
+                if (!view->property("counted").toBool()) {
+                    view->setProperty("counted", true);
+                    ++painted;
+                }
+            };
+            if (engine->page()->title() == QLatin1String("painted"))
+                count();
+            else
+                QObject::connect(engine->page(), &QWebEnginePage::titleChanged, view, [count](const QString& t) {
+                    if (t == QLatin1String("painted"))
+                        count();
+                });
+        });
+    }
+    GapMeter gaps;
+    QElapsedTimer clock;
+    clock.start();
+    window.show();
+    if (!spinUntil([&] { return painted == kViews; }, 60000)) {
+        std::fprintf(stderr, "only %d of %d pages painted\n", painted, kViews);
+        return 3;
+    }
+    report("seconds", clock.nsecsElapsed() / 1e9);
+    report("rss", treeRss());
+    report("gap_ms", double(gaps.largest()));
+    return 0;
+}
+
+int workerMainWindow()
+{
+    QTemporaryDir home, serviceDir;
+    Paths::setDataRoot(home.path());
+    ResetMemberContext();
+    MsgBox::setTestMode(true);
+    Forms::setModalHook([](Form&) { return 0; });
+    localservice::Server server(serviceDir.path());
+    if (!server.start(0))
+        return 2;
+    ServiceDomain = server.serviceDomain();
+    RegisterShellForms();
+
+    auto* login = Forms::get<frmLogin>(QStringLiteral("frmLogin"));
+    while (login->Timer1->isActive())
+        login->Timer1_Timer();
+    login->cobUser->setEditText(QStringLiteral("demo"));
+    login->txtPassword->setText(QStringLiteral("demo123"));
+    login->cmdLogin_Click();
+    auto* main = qobject_cast<frmMain*>(Forms::loaded(QStringLiteral("frmMain")));
+    if (!main) {
+        std::fprintf(stderr, "no main window after the login\n");
+        return 3;
+    }
+    main->show();
+    // Every tab in turn, each until its page has loaded, then the start tab.
+    std::map<WebView*, bool> loaded;
+    for (WebView* v : {main->webMain, main->webShop, main->webWebsite, main->webPicture, main->webMyKova})
+        QObject::connect(v, &WebView::navigationComplete, v, [&loaded, v](const QString& url) {
+            if (!url.startsWith(QLatin1String("file:")))
+                loaded[v] = true;
+        });
+    WebView* views[] = {main->webShop, main->webWebsite, main->webPicture, main->webMyKova};
+    for (int tab = 0; tab < 4; ++tab) {
+        main->stabMenu->setCurrentIndex(tab);
+        if (!spinUntil([&] { return loaded[views[tab]] && loaded[main->webMain]; }, 30000)) {
+            std::fprintf(stderr, "tab %d did not load\n", tab);
+            return 4;
+        }
+    }
+    main->stabMenu->setCurrentIndex(0);
+    // The pages' own late work (pictures, scripts) settles.
+    spinUntil([] { return false; }, 1000);
+    report("rss", treeRss());
+    Forms::resetForTests();
+    server.stop();
+    return 0;
+}
+
+// Runs this program as a worker and reads its figures.
+std::map<std::string, double> runWorker(const char* what, std::string* error)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), QString::fromLatin1(what)});
+    std::map<std::string, double> figures;
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        *error = std::string("the worker failed: ") + what;
+        return figures;
+    }
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() == 2)
+            figures[f[0].toStdString()] = f[1].toDouble();
+    }
+    return figures;
+}
+
+void BM_FortyOneLocalViews(benchmark::State& state)
+{
+    if (!haveDisplay()) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    double rss = 0, gap = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto f = runWorker(state.range(0) ? "views-warm" : "views", &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(f["seconds"]);
+        rss = f["rss"];
+        gap = f["gap_ms"];
+    }
+    state.counters["rss_MiB"] = rss / (1024 * 1024);
+    state.counters["gap_ms"] = gap;
+}
+
+void BM_MainWindowAllTabs(benchmark::State& state)
+{
+    if (!haveDisplay()) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    double rss = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto f = runWorker("mainwindow", &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(1);
+        rss = f["rss"];
+    }
+    state.counters["rss_MB"] = rss / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FortyOneLocalViews)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MainWindowAllTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    TuneAllocator();
+    if (argc == 3 && qstrcmp(argv[1], "--worker") == 0) {
+        // As the velmora program sets up its application.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        WebView::configureEngine();
+        int qtArgc = 1;
+        QApplication app(qtArgc, argv);
+        if (qstrcmp(argv[2], "views") == 0 || qstrcmp(argv[2], "views-warm") == 0)
+            return workerViews(qstrcmp(argv[2], "views-warm") == 0);
+        if (qstrcmp(argv[2], "mainwindow") == 0)
+            return workerMainWindow();
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    return RunBenchmarks(argc, argv);
+}
