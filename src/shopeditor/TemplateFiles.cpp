@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/Numbers.h"
 #include "shell/EditorTitles.h"
 #include "shopeditor/EditButtonLayout.h"
 #include "shopeditor/TemplateRecord.h"
 #include "store/DialogExchange.h"
+#include "store/Pages.h"
 #include "store/RecordTable.h"
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
@@ -38,6 +42,11 @@ namespace TemplateTexts {
 QString FileMissing(const QString& path)
 {
     return QStringLiteral("遇到错误！模板文件：") + path + QStringLiteral(" 不存在，打开模反失败。");
+}
+
+QString ReplaceQuestion(const QString& path)
+{
+    return path + QStringLiteral(" 已存在。") + kCr + QStringLiteral("要替换它吗？");
 }
 
 QString Copied()
@@ -171,6 +180,27 @@ CanvasTwips CanvasSizeFor(const QStringList& fields)
     return CanvasTwips{pageDimension(ListItem(size, 0)), pageDimension(ListItem(size, 1))};
 }
 
+PageViewGeometry PageViewFor(qint32 canvasWidth, qint32 canvasHeight, qint32 viewWidth, qint32 scrollBarHeight)
+{
+    const auto clamp32 = [](qint64 v) {
+        return static_cast<qint32>(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(),
+                                                      std::numeric_limits<qint32>::max()));
+    };
+    PageViewGeometry g;
+    g.browserWidth = clamp32(qint64(canvasWidth) + 5000);
+    g.browserHeight = clamp32(qint64(canvasHeight) + 10000);
+    g.canvasLeft = clamp32((qint64(viewWidth) - canvasWidth) / 2);
+    // A page shorter than the scroll bar does not scroll.
+    g.scrollMax = clamp32(qMax<qint64>(0, qint64(canvasHeight) - scrollBarHeight));
+    return g;
+}
+
+QString LibraryPageText(const QStringList& fields)
+{
+    const TemplateRecord r(fields);
+    return RemoveCodeMarks(r.field(TemplateField::Page), r.field(TemplateField::Counts));
+}
+
 QString TemplateRecordText(const QStringList& fields)
 {
     QString text;
@@ -195,6 +225,42 @@ SaveOutcome SaveTemplateFile(const QStringList& fields, const QString& path)
     if (FieldWithRecordMarker(fields) >= 0)
         return SaveOutcome::Refused;
     return SaveDataFile(TemplateRecordText(fields), path) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+OpenResult OpenTemplateFile(const QString& windowKind, const QString& path)
+{
+    OpenResult result;
+    const TemplateFileRead read = ReadTemplateFile(path);
+    if (read.status == TemplateFileRead::Missing) {
+        result.status = OpenResult::Missing;
+        result.message = TemplateTexts::FileMissing(path);
+        RememberTemplateFile(windowKind, QString());
+        return result;
+    }
+    if (read.status == TemplateFileRead::Unusable) {
+        result.message = TemplateTexts::CannotOpen;
+        return result;
+    }
+    result.status = OpenResult::Opened;
+    result.kindSwitch = PlanKindSwitch(windowKind, read.fields);
+    result.canvas = CanvasSizeFor(read.fields);
+    InstallTemplate(read.fields);
+    RememberTemplateFile(result.kindSwitch.changes ? result.kindSwitch.kind : windowKind, path);
+    return result;
+}
+
+SaveResult SaveOpenTemplate(const QString& kind, const QStringList& fields, const QString& chosenPath)
+{
+    SaveResult result;
+    result.path = WithTemplateExtension(chosenPath);
+    result.outcome = SaveTemplateFile(fields, result.path);
+    if (result.outcome == SaveOutcome::Saved) {
+        RememberTemplateFile(kind, result.path);
+        result.message = TemplateTexts::Saved;
+    } else if (result.outcome == SaveOutcome::Refused) {
+        result.message = TemplateTexts::MarkerRefused;
+    }
+    return result;
 }
 
 CopyPlan PlanCopy(bool templateOpen, const QString& code)

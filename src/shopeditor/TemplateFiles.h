@@ -23,6 +23,8 @@ inline const QString PreviewNeedsTemplate =
 inline const QString MarkerRefused = QStringLiteral(
     "模板中含有不能保存的标记文字（</F>、<//R> 或 <///T>），模板没有保存。请您修改相关内容后再保存。");
 inline const QString NoCodeToCopy = QStringLiteral("当前模板没有可复制的代码，剪贴板中的内容没有改变。");
+// Asked before a save replaces an existing file (the path with its ".mb").
+QString ReplaceQuestion(const QString& path);
 // The not-found message for the chosen path.
 QString FileMissing(const QString& path);
 // The copy message, with the paste key the member presses.
@@ -94,6 +96,18 @@ struct CanvasTwips {
 CanvasTwips CanvasSizeFor(const QStringList& fields);
 constexpr qint32 kMaxPagePixels = 1000000;
 
+// The page view around a canvas of the given size (twips): the browser is
+// larger than the canvas, which shows only its top left part; the canvas is
+// centred in the view; the scroll bar reaches the canvas's foot.
+struct PageViewGeometry {
+    qint32 browserWidth = 0, browserHeight = 0, canvasLeft = 0, scrollMax = 0;
+};
+PageViewGeometry PageViewFor(qint32 canvasWidth, qint32 canvasHeight, qint32 viewWidth, qint32 scrollBarHeight);
+
+// The working page shown after a library load: the template's page text
+// without its editing marks.
+QString LibraryPageText(const QStringList& fields);
+
 // The record text of a template file: every field followed by "</F>", then
 // "<//R>Template<///T>".
 QString TemplateRecordText(const QStringList& fields);
@@ -104,6 +118,28 @@ enum class SaveOutcome { Saved, Refused, Failed };
 // record with a marker in a field is refused and nothing is written; the
 // caller tells the member. A write failure has already been reported.
 SaveOutcome SaveTemplateFile(const QStringList& fields, const QString& path);
+
+// The open command after the member chose a path. Nothing changes unless the
+// file holds a usable template: a missing file clears the remembered file of
+// the window's kind; an unusable one changes nothing at all. An opened file
+// becomes EditData and the remembered file of its kind; the window then
+// applies the kind switch, rebuilds the page and lays out the buttons.
+struct OpenResult {
+    enum Status { Opened, Missing, Unusable } status = Unusable;
+    QString message;  // the not-found or cannot-open message; empty when opened
+    KindSwitch kindSwitch;
+    CanvasTwips canvas;
+};
+OpenResult OpenTemplateFile(const QString& windowKind, const QString& path);
+
+// The save command after the member chose a name (the ".mb" rule is applied
+// here as well, for callers that did not ask about the final name).
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    QString path;     // the path written to
+    QString message;  // "模板保存成功！", the refusal, or empty when the write already reported
+};
+SaveResult SaveOpenTemplate(const QString& kind, const QStringList& fields, const QString& chosenPath);
 
 // What the copy command does with the code of the open template.
 struct CopyPlan {

@@ -5,6 +5,7 @@
 
 #include "TemplateFixtures.h"
 #include "TestSupport.h"
+#include "platform/forms/MsgBox.h"
 #include "shell/EditorTitles.h"
 #include "shopeditor/TemplateFiles.h"
 #include "store/DialogExchange.h"
@@ -254,6 +255,113 @@ TEST_F(TemplateFilesTest, PreviewPageByteForByte)
     EXPECT_TRUE(PreviewPageText("").endsWith("<div align=\"center\">\r</div></body></html>"));
     UserDataPath.clear();
     EXPECT_TRUE(WritePreviewPage("x").isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+class TemplateCommandsTest : public TemplateFilesTest {};
+
+TEST_F(TemplateCommandsTest, OpeningAFileOfAnotherKindSwitchesAndRemembersIt)
+{
+    AppVersion = "2.0";
+    const QString path = file("item.mb");
+    ASSERT_EQ(SaveTemplateFile(templateOf("2"), path), SaveOutcome::Saved);
+
+    const OpenResult r = OpenTemplateFile("1", path);
+    ASSERT_EQ(r.status, OpenResult::Opened);
+    EXPECT_TRUE(r.message.isEmpty());
+    EXPECT_TRUE(r.kindSwitch.changes);
+    EXPECT_EQ(r.kindSwitch.message, "提示：您打开的是宝贝描述模板。");
+    EXPECT_EQ(r.canvas.width, 11250);
+    EXPECT_EQ(r.canvas.height, 9000);
+    EXPECT_EQ(EditData[0], templateOf("2"));
+    EXPECT_EQ(GetUserSetting(8), path);
+    EXPECT_EQ(GetUserSetting(7), "");
+}
+
+TEST_F(TemplateCommandsTest, FailedOpensChangeOnlyWhatTheyShould)
+{
+    const QString good = file("good.mb");
+    ASSERT_EQ(SaveTemplateFile(templateOf("1"), good), SaveOutcome::Saved);
+    ASSERT_EQ(OpenTemplateFile("1", good).status, OpenResult::Opened);
+    const Table open = EditData;
+
+    // Not a template: nothing changes, the remembered file stays.
+    ASSERT_TRUE(WriteTable(Table{templateOf("1", 35)}, file("short.mb"), "Template"));
+    const OpenResult bad = OpenTemplateFile("1", file("short.mb"));
+    EXPECT_EQ(bad.status, OpenResult::Unusable);
+    EXPECT_EQ(bad.message, "无法打开文件！");
+    EXPECT_FALSE(bad.kindSwitch.changes);
+    EXPECT_EQ(EditData, open);
+    EXPECT_EQ(GetUserSetting(7), good);
+
+    // A missing file clears the remembered file of the window's kind only.
+    RememberTemplateFile("3", "/m/side.mb");
+    const OpenResult missing = OpenTemplateFile("1", file("gone.mb"));
+    EXPECT_EQ(missing.status, OpenResult::Missing);
+    EXPECT_EQ(missing.message, TemplateTexts::FileMissing(file("gone.mb")));
+    EXPECT_EQ(EditData, open);
+    EXPECT_EQ(GetUserSetting(7), "");
+    EXPECT_EQ(GetUserSetting(9), "/m/side.mb");
+}
+
+TEST_F(TemplateCommandsTest, SaveAppendsTheExtensionAndRemembersOnlyWhatWasWritten)
+{
+    const SaveResult saved = SaveOpenTemplate("3", templateOf("3"), file("side"));
+    EXPECT_EQ(saved.outcome, SaveOutcome::Saved);
+    EXPECT_EQ(saved.path, file("side.mb"));
+    EXPECT_EQ(saved.message, "模板保存成功！");
+    EXPECT_TRUE(QFile::exists(file("side.mb")));
+    EXPECT_EQ(GetUserSetting(9), file("side.mb"));
+
+    QStringList marked = templateOf("3");
+    marked[6] = "<p></F></p>";
+    const SaveResult refused = SaveOpenTemplate("3", marked, file("other"));
+    EXPECT_EQ(refused.outcome, SaveOutcome::Refused);
+    EXPECT_EQ(refused.message, TemplateTexts::MarkerRefused);
+    EXPECT_FALSE(QFile::exists(file("other.mb")));
+    EXPECT_EQ(GetUserSetting(9), file("side.mb"));
+
+    // A write that fails has reported itself and remembers nothing.
+    const SaveResult failed = SaveOpenTemplate("3", templateOf("3"), file("side.mb/inside"));
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
+    EXPECT_TRUE(failed.message.isEmpty());
+    ASSERT_FALSE(MsgBox::shown().isEmpty());
+    EXPECT_EQ(MsgBox::shown().last().text, "遇到意外错误！请您退出软件后重新登录本软件再试。");
+    EXPECT_EQ(GetUserSetting(9), file("side.mb"));
+    EXPECT_EQ(TemplateTexts::ReplaceQuestion("/m/a.mb"), "/m/a.mb 已存在。\r要替换它吗？");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateViewTest, PageViewAroundTheCanvas)
+{
+    const struct {
+        qint32 w, h, view, bar;
+        PageViewGeometry g;
+    } cases[] = {
+        {11250, 45000, 15000, 6000, {16250, 55000, 1875, 39000}},
+        {11250, 3000, 9000, 6000, {16250, 13000, -1125, 0}},
+    };
+    for (const auto& c : cases) {
+        const PageViewGeometry g = PageViewFor(c.w, c.h, c.view, c.bar);
+        EXPECT_EQ(g.browserWidth, c.g.browserWidth);
+        EXPECT_EQ(g.browserHeight, c.g.browserHeight);
+        EXPECT_EQ(g.canvasLeft, c.g.canvasLeft);
+        EXPECT_EQ(g.scrollMax, c.g.scrollMax);
+    }
+}
+
+TEST(TemplateViewTest, LibraryPageLosesItsMarks)
+{
+    const QStringList r = MakeRecord(
+        {{6, "<html><!--Body_Code_Star--><!--Pic_Code0_Star--><img><!--Pic_Code0_End--><!--Body_Code_End--></html>"},
+         {8, "1,0,0,0"}});
+    EXPECT_EQ(LibraryPageText(r), "<html><img></html>");
 }
 
 }  // namespace
