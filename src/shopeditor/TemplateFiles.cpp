@@ -79,16 +79,27 @@ int RememberedFileSetting(const QString& kind)
     return isKnownKind(kind) ? 6 + kind.toInt() : 0;
 }
 
+// Remembering a file only saves the member a step in the next dialog: a
+// settings file that cannot be read or written must not fail the open or
+// the save that has already been done.
 QString RememberedTemplateFile(const QString& kind)
 {
     const int n = RememberedFileSetting(kind);
-    return n ? GetUserSetting(n) : QString();
+    try {
+        return n ? GetUserSetting(n) : QString();
+    } catch (const FileError&) {
+        return QString();
+    }
 }
 
 void RememberTemplateFile(const QString& kind, const QString& path)
 {
-    if (const int n = RememberedFileSetting(kind))
-        SetUserSetting(n, path);
+    const int n = RememberedFileSetting(kind);
+    try {
+        if (n)
+            SetUserSetting(n, path);
+    } catch (const FileError&) {
+    }
 }
 
 QString SaveDialogName(const QString& kind)

@@ -38,7 +38,8 @@ QString DefaultTemplateFileName(const QString& kind);
 QString WithTemplateExtension(const QString& path);
 
 // The member setting (7, 8 or 9) that remembers the last file of kind "1",
-// "2" or "3"; 0 for any other kind, which remembers nothing.
+// "2" or "3"; 0 for any other kind, which remembers nothing. A settings file
+// that cannot be used reads as nothing remembered and takes no new path.
 int RememberedFileSetting(const QString& kind);
 QString RememberedTemplateFile(const QString& kind);
 void RememberTemplateFile(const QString& kind, const QString& path);

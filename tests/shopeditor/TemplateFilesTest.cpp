@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -305,6 +306,18 @@ TEST_F(TemplateCommandsTest, FailedOpensChangeOnlyWhatTheyShould)
     EXPECT_EQ(EditData, open);
     EXPECT_EQ(GetUserSetting(7), "");
     EXPECT_EQ(GetUserSetting(9), "/m/side.mb");
+}
+
+TEST_F(TemplateCommandsTest, UnusableSettingsDoNotFailTheCommands)
+{
+    // A folder where the member's settings file belongs.
+    QFile::remove(file("u0.dat"));
+    ASSERT_TRUE(QDir().mkpath(file("u0.dat")));
+    const SaveResult saved = SaveOpenTemplate("1", templateOf("1"), file("t"));
+    EXPECT_EQ(saved.outcome, SaveOutcome::Saved);
+    EXPECT_EQ(OpenTemplateFile("1", saved.path).status, OpenResult::Opened);
+    EXPECT_EQ(RememberedTemplateFile("1"), "");
+    EXPECT_EQ(SaveDialogName("1"), "旺铺首页自定义区模板.mb");
 }
 
 TEST_F(TemplateCommandsTest, SaveAppendsTheExtensionAndRemembersOnlyWhatWasWritten)
