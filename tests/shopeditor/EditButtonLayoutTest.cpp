@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <QFile>
 
@@ -275,6 +276,29 @@ TEST_F(EditButtonLayoutPagesTest, NothingIsWrittenWithoutAMemberFolder)
     UserDataPath.clear();
     const WrittenPages pages = WriteLayoutPages(PlanEditButtons(MakeRecord({{20, "1,1,1,1,1"}})));
     EXPECT_TRUE(pages.description.isEmpty());
+}
+
+}  // namespace
+
+
+namespace {
+
+// Our own tags around a well-formed body must nest as a strict reader sees them.
+TEST(EditButtonLayoutPageShapeTest, PanelPageParsesWithAStrictReader)
+{
+    for (PanelPage which : {PanelPage::Description, PanelPage::Notes}) {
+        const QByteArray text = PanelPageText(which, QStringLiteral("<p>宝贝<b>好</b></p>")).toUtf8();
+        pugi::xml_document doc;
+        const pugi::xml_parse_result r = doc.load_buffer(text.constData(), text.size());
+        ASSERT_TRUE(r) << r.description();
+        const pugi::xml_node html = doc.child("html");
+        ASSERT_TRUE(html);
+        EXPECT_STREQ(html.child("head").child("style").attribute("type").value(), "text/css");
+        EXPECT_EQ(QString::fromUtf8(html.child("head").child_value("title")),
+                  which == PanelPage::Description ? "宝贝描述" : "购买须知");
+        EXPECT_EQ(QString::fromUtf8(html.child("body").child("p").child_value("b")), "好");
+        EXPECT_FALSE(html.next_sibling());
+    }
 }
 
 }  // namespace

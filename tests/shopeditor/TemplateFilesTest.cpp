@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -375,6 +376,24 @@ TEST(TemplateViewTest, LibraryPageLosesItsMarks)
         {{6, "<html><!--Body_Code_Star--><!--Pic_Code0_Star--><img><!--Pic_Code0_End--><!--Body_Code_End--></html>"},
          {8, "1,0,0,0"}});
     EXPECT_EQ(LibraryPageText(r), "<html><img></html>");
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(TemplateViewTest, PreviewPageParsesWithAStrictReader)
+{
+    const QByteArray text = PreviewPageText(QStringLiteral("<table><tr><td>店</td></tr></table>")).toUtf8();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result r = doc.load_buffer(text.constData(), text.size());
+    ASSERT_TRUE(r) << r.description();
+    const pugi::xml_node html = doc.child("html");
+    EXPECT_EQ(QString::fromUtf8(html.child("head").child_value("title")), "模板");
+    const pugi::xml_node div = html.child("body").child("div");
+    EXPECT_STREQ(div.attribute("align").value(), "center");
+    EXPECT_EQ(QString::fromUtf8(div.child("table").child("tr").child_value("td")), "店");
 }
 
 }  // namespace
