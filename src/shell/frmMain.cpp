@@ -17,6 +17,7 @@
 #include "platform/forms/WaitPanel.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
+#include "shell/EditorTitles.h"
 #include "shell/ShellPages.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -263,8 +264,6 @@ void frmMain::showWaitPanel(bool on)
 
 void frmMain::labTB_Click(int index)
 {
-    static const char* const titles[] = {"", "[网店自定义内容区制作] 版本：", "[宝贝描述模板制作] 版本：",
-                                         "[网店左侧边栏容区制作] 版本："};
     if (index == 4) {
         MsgBox::info(QStringLiteral("此功能正在开发中，将在后续版本中为您提供此服务。"));
         return;
@@ -284,7 +283,7 @@ void frmMain::labTB_Click(int index)
         f.close();
         ReDimArgs(DialogArgs, 3);
         DialogArgs[0] = QString::number(index);
-        DialogArgs[1] = QString::fromUtf8(titles[index]) + AppVersion;
+        DialogArgs[1] = EditorTitlePrefix(DialogArgs[0]);
         Forms::showModal(QStringLiteral("frm网店网页装修"));
     } catch (...) {
         MsgBox::info(kUnexpected);
