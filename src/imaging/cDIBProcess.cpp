@@ -218,17 +218,41 @@ std::pair<int64_t, int64_t> linearRange(int64_t n0, int64_t step, int64_t low, i
 }
 
 #if VELMORA_X86_TURNS
+// True when r0 + i * step (mod 2^32) is 0 for some i in 0 .. count - 1: the
+// fraction of a coordinate lands on a half somewhere in a run.
+bool hitsZero(uint32_t r0, uint32_t step, int count)
+{
+    if (r0 == 0)
+        return true;
+    if (step == 0)
+        return false;
+    // i * step = -r0 (mod 2^32) has solutions only where 2^z, the power of 2
+    // in step, divides -r0; they are i0 + j * 2^(32 - z), i0 from the odd part's
+    // inverse (Newton's iteration doubles the bits it gets right).
+    const int z = __builtin_ctz(step);
+    const uint32_t need = 0u - r0;
+    if (need & ((1u << z) - 1))
+        return false;
+    const uint32_t odd = step >> z;
+    uint32_t inverse = odd;
+    for (int j = 0; j < 5; ++j)
+        inverse *= 2u - odd * inverse;
+    const uint32_t i0 = ((need >> z) * inverse) & (0xFFFFFFFFu >> z);
+    return i0 < uint32_t(count);
+}
+
 // The run's pixels eight at a time while eight remain: returns how many it
 // wrote. mx and my are the first pixel's N + 2^(k-1) for the column and the
 // row, stepping by cx and cy per pixel; k <= 32. Each lane holds N + 2^(k-1)
-// as a whole part q and the k fraction bits at the top of r, so the sum is
+// as a whole part q and the k fraction bits at the top of r, so the sums are
 // exact in 32-bit lanes: N rounded is q, less 1 when the fraction is 0 and q
-// is odd (a half rounded to even).
-__attribute__((target("avx2"))) int gatherRunAvx2(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx,
-                                                  int64_t cy, uint32_t* out, int count)
+// is odd (a half rounded to even). Halves: the run may hold one. Neighbours:
+// the turn is a few degrees off the upright, so eight pixels mostly come from
+// eight neighbours in a source row, read with one load.
+template <bool Halves, bool Neighbours>
+__attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx,
+                                                int64_t cy, uint32_t* out, int count)
 {
-    if (count < 8)
-        return 0;
     const int up = 32 - k;
     auto whole = [&](int64_t m) { return int32_t(m >> k); };
     auto fraction = [&](int64_t m) { return int32_t(uint32_t(uint64_t(m) << up)); };
@@ -250,10 +274,11 @@ __attribute__((target("avx2"))) int gatherRunAvx2(const Planes& p, int k, int64_
     const __m256i stepQY = _mm256_set1_epi32(whole(8 * cy) + 1), stepRY = _mm256_set1_epi32(fraction(8 * cy));
     const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
     const __m256i width = _mm256_set1_epi32(p.srcW);
+    const __m256i ascending = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int* src = reinterpret_cast<const int*>(p.src);
 // The lanes' rounded values, and one step of eight pixels.
 #define VELMORA_ROUNDED(q, r) \
-    _mm256_sub_epi32(q, _mm256_and_si256(_mm256_cmpeq_epi32(r, zero), _mm256_and_si256(q, one)))
+    (Halves ? _mm256_sub_epi32(q, _mm256_and_si256(_mm256_cmpeq_epi32(r, zero), _mm256_and_si256(q, one))) : q)
 #define VELMORA_STEP(q, r, stepQ, stepR)                                                      \
     do {                                                                                      \
         r = _mm256_add_epi32(r, stepR);                                                       \
@@ -264,13 +289,39 @@ __attribute__((target("avx2"))) int gatherRunAvx2(const Planes& p, int k, int64_
     for (; i + 8 <= count; i += 8) {
         const __m256i at =
             _mm256_add_epi32(_mm256_mullo_epi32(VELMORA_ROUNDED(QY, RY), width), VELMORA_ROUNDED(QX, RX));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_i32gather_epi32(src, at, 4));
+        __m256i pixels;
+        if (Neighbours) {
+            const int first = _mm256_cvtsi256_si32(at);
+            const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(first), ascending);
+            pixels = _mm256_movemask_epi8(_mm256_cmpeq_epi32(at, run)) == -1
+                         ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first))
+                         : _mm256_i32gather_epi32(src, at, 4);
+        } else {
+            pixels = _mm256_i32gather_epi32(src, at, 4);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
         VELMORA_STEP(QX, RX, stepQX, stepRX);
         VELMORA_STEP(QY, RY, stepQY, stepRY);
     }
 #undef VELMORA_ROUNDED
 #undef VELMORA_STEP
     return i;
+}
+
+int gatherRunAvx2(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx, int64_t cy, bool neighbours,
+                  uint32_t* out, int count)
+{
+    count &= ~7;
+    if (count == 0)
+        return 0;
+    const int up = 32 - k;
+    auto fraction = [&](int64_t m) { return uint32_t(uint64_t(m) << up); };
+    const bool halves = hitsZero(fraction(mx), fraction(cx), count) || hitsZero(fraction(my), fraction(cy), count);
+    if (halves)
+        return neighbours ? gatherLanes<true, true>(p, k, mx, my, cx, cy, out, count)
+                          : gatherLanes<true, false>(p, k, mx, my, cx, cy, out, count);
+    return neighbours ? gatherLanes<false, true>(p, k, mx, my, cx, cy, out, count)
+                      : gatherLanes<false, false>(p, k, mx, my, cx, cy, out, count);
 }
 
 bool hasAvx2()
@@ -319,6 +370,8 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
     }
 #if VELMORA_X86_TURNS
     const bool vector = k <= 32 && hasAvx2();
+    // Within 1/16 of the upright: at most one row change in eight pixels.
+    const bool neighbours = C > 0 && 16 * std::abs(S) < (int64_t(1) << k);
 #endif
     byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
         const auto [lo, hi] = runs[size_t(dy)];
@@ -330,7 +383,7 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
         int i = a;
 #if VELMORA_X86_TURNS
         if (vector) {
-            const int done = gatherRunAvx2(p, k, nx + half, ny + half, C, -S, out + a, b - a);
+            const int done = gatherRunAvx2(p, k, nx + half, ny + half, C, -S, neighbours, out + a, b - a);
             i += done;
             nx += done * C;
             ny -= done * S;
@@ -380,7 +433,8 @@ void cDIBProcess::RotateDIB(std::shared_ptr<cDIBSection1>& DIB, float& Angle, ui
     const int srcW = source->Width(), srcH = source->Height();
     const Turn t = turnFor(radians, srcW - 1, srcH - 1);
     Q_EMIT InitProgress(t.height - 1);
-    if (!DIB->Create(t.width, t.height)) {
+    // Every pixel of the new picture is written below, background included.
+    if (!DIB->CreateForOverwrite(t.width, t.height)) {
         Q_EMIT Complete(int(clock.elapsed()));
         return;
     }
