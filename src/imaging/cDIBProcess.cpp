@@ -80,9 +80,9 @@ struct Planes {
 // their count; fill does the rest. Progress is raised for each row once its
 // band of tiles is done.
 template <typename Fill, typename Blocks>
-void byTiles(const Planes& p, cDIBProcess& events, Fill fill, Blocks blocks, int tileWidth = 64)
+void byTiles(const Planes& p, cDIBProcess& events, Fill fill, Blocks blocks, int tileWidth = 64, int tileHeight = 64)
 {
-    constexpr int kTile = 64;
+    const int kTile = tileHeight;
     for (int by = 0; by < p.dstH; by += kTile) {
         const int ey = std::min(p.dstH, by + kTile);
         for (int bx = 0; bx < p.dstW; bx += tileWidth) {
@@ -101,9 +101,9 @@ void byTiles(const Planes& p, cDIBProcess& events, Fill fill, Blocks blocks, int
 }
 
 template <typename Fill>
-void byTiles(const Planes& p, cDIBProcess& events, Fill fill, int tileWidth = 64)
+void byTiles(const Planes& p, cDIBProcess& events, Fill fill, int tileWidth = 64, int tileHeight = 64)
 {
-    byTiles(p, events, fill, [](int, int, int, int) { return 0; }, tileWidth);
+    byTiles(p, events, fill, [](int, int, int, int) { return 0; }, tileWidth, tileHeight);
 }
 
 // A turn whose sine and cosine are within rounding of -1, 0 or 1 maps every
@@ -370,6 +370,9 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
     }
 #if VELMORA_X86_TURNS
     const bool vector = k <= 32 && hasAvx2();
+    // Whole rows, in one tile each: eight-pixel steps want long runs, and
+    // smaller tiles measured no quicker here, the source's rows being read
+    // along a line that moves on by at most one row per pixel.
     // Within 1/16 of the upright: at most one row change in eight pixels.
     const bool neighbours = C > 0 && 16 * std::abs(S) < (int64_t(1) << k);
 #endif
@@ -392,7 +395,7 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
         for (; i < b; ++i, nx += C, ny -= S)
             out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
         fillPixels(out + b, n - b, p.background);
-    }, 256);
+    }, p.dstW, 1);
     return true;
 }
 
