@@ -25,19 +25,20 @@ void appendAttribute(QString& out, QStringView name, QStringView value)
 }
 
 namespace {
-bool isZeroOrBlank(const QString& value)
+bool isZeroOrBlank(QStringView value)
 {
     // Sizes are nearly always plain digits: a first digit other than 0 settles it.
-    const QStringView v = QStringView(value).trimmed();
+    const QStringView v = value.trimmed();
     if (v.isEmpty())
         return true;
     if (v.front() >= u'1' && v.front() <= u'9')
         return false;
-    return Numbers::isNumeric(value) && Numbers::val(value) == 0;
+    const QString text = value.toString();
+    return Numbers::isNumeric(text) && Numbers::val(text) == 0;
 }
 }  // namespace
 
-void appendPictureSize(QString& out, QStringView name, const QString& value)
+void appendPictureSize(QString& out, QStringView name, QStringView value)
 {
     if (!isZeroOrBlank(value))
         appendAttribute(out, name, value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Numbers.h"
+#include "platform/text/TextSearch.h"
 #include "store/DialogExchange.h"
 #include "store/TextHelpers.h"
 
@@ -33,6 +34,34 @@ QString TemplateRecord::field(qint64 n) const
 QStringList TemplateRecord::entries(qint64 n) const { return SplitText(field(n), EntrySeparator); }
 
 QStringList TemplateRecord::values(qint64 n) const { return SplitText(field(n), ValueSeparator); }
+
+namespace {
+// As SplitText: a closing separator ends the last item, and one empty item
+// follows the last.
+FieldItems splitItems(QStringView text, QStringView separator)
+{
+    FieldItems items;
+    const QStringView body = text.endsWith(separator) ? text.chopped(separator.size()) : text;
+    qsizetype from = 0;
+    for (qsizetype at = FindText(body, separator); at >= 0; at = FindText(body, separator, from)) {
+        items.append(body.sliced(from, at - from));
+        from = at + separator.size();
+    }
+    items.append(body.sliced(from));
+    items.append(QStringView());
+    return items;
+}
+}  // namespace
+
+FieldItems TemplateRecord::entryItems(qint64 n) const
+{
+    return splitItems(n >= 0 && n < m_fields->size() ? QStringView(m_fields->at(n)) : QStringView(), EntrySeparator);
+}
+
+FieldItems TemplateRecord::valueItems(qint64 n) const
+{
+    return splitItems(n >= 0 && n < m_fields->size() ? QStringView(m_fields->at(n)) : QStringView(), ValueSeparator);
+}
 
 TemplateKind TemplateRecord::kind() const
 {
