@@ -28,14 +28,23 @@ inline int roundEven(double v)
     return int((v + kShift) - kShift);
 }
 
-// n copies of the pixel.
-void fillPixels(uint32_t* out, ptrdiff_t n, uint32_t pixel)
+// n copies of the pixel. Streamed: written past the caches, for a picture
+// too large to stay in them, where each line would otherwise be read first.
+void fillPixels(uint32_t* out, ptrdiff_t n, uint32_t pixel, bool streamed = false)
 {
     ptrdiff_t i = 0;
 #if defined(__SSE2__)
     const __m128i v = _mm_set1_epi32(int(pixel));
+    if (streamed) {
+        for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
+            out[i] = pixel;
+        for (; i + 4 <= n; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
     for (; i + 4 <= n; i += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+#else
+    Q_UNUSED(streamed);
 #endif
     for (; i < n; ++i)
         out[i] = pixel;
@@ -64,6 +73,9 @@ Turn turnFor(float radians, int w1, int h1)
     t.height = *y1 - *y0 + 1;
     return t;
 }
+
+// Pictures larger than this are written past the caches.
+constexpr int64_t kStreamedBytes = int64_t(16) << 20;
 
 struct Planes {
     const uint32_t* src;
@@ -251,7 +263,7 @@ bool hitsZero(uint32_t r0, uint32_t step, int count)
 // eight neighbours in a source row, read with one load.
 template <bool Halves, bool Neighbours>
 __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx,
-                                                int64_t cy, uint32_t* out, int count)
+                                                int64_t cy, bool streamed, uint32_t* out, int count)
 {
     const int up = 32 - k;
     auto whole = [&](int64_t m) { return int32_t(m >> k); };
@@ -299,7 +311,10 @@ __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t 
         } else {
             pixels = _mm256_i32gather_epi32(src, at, 4);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+        if (streamed)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
         VELMORA_STEP(QX, RX, stepQX, stepRX);
         VELMORA_STEP(QY, RY, stepQY, stepRY);
     }
@@ -308,8 +323,10 @@ __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t 
     return i;
 }
 
+// As gatherLanes; streamed asks for stores past the caches, out then on a
+// 32-byte boundary.
 int gatherRunAvx2(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx, int64_t cy, bool neighbours,
-                  uint32_t* out, int count)
+                  bool streamed, uint32_t* out, int count)
 {
     count &= ~7;
     if (count == 0)
@@ -318,10 +335,10 @@ int gatherRunAvx2(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx, in
     auto fraction = [&](int64_t m) { return uint32_t(uint64_t(m) << up); };
     const bool halves = hitsZero(fraction(mx), fraction(cx), count) || hitsZero(fraction(my), fraction(cy), count);
     if (halves)
-        return neighbours ? gatherLanes<true, true>(p, k, mx, my, cx, cy, out, count)
-                          : gatherLanes<true, false>(p, k, mx, my, cx, cy, out, count);
-    return neighbours ? gatherLanes<false, true>(p, k, mx, my, cx, cy, out, count)
-                      : gatherLanes<false, false>(p, k, mx, my, cx, cy, out, count);
+        return neighbours ? gatherLanes<true, true>(p, k, mx, my, cx, cy, streamed, out, count)
+                          : gatherLanes<true, false>(p, k, mx, my, cx, cy, streamed, out, count);
+    return neighbours ? gatherLanes<false, true>(p, k, mx, my, cx, cy, streamed, out, count)
+                      : gatherLanes<false, false>(p, k, mx, my, cx, cy, streamed, out, count);
 }
 
 bool hasAvx2()
@@ -370,6 +387,9 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
     }
 #if VELMORA_X86_TURNS
     const bool vector = k <= 32 && hasAvx2();
+#endif
+    const bool streamed = p.dstW * int64_t(p.dstH) * 4 > kStreamedBytes;
+#if VELMORA_X86_TURNS
     // Whole rows, in one tile each: eight-pixel steps want long runs, and
     // smaller tiles measured no quicker here, the source's rows being read
     // along a line that moves on by at most one row per pixel.
@@ -379,14 +399,18 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
     byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
         const auto [lo, hi] = runs[size_t(dy)];
         const int a = std::clamp(lo - dx, 0, n), b = std::clamp(hi - dx, a, n);
-        fillPixels(out, a, p.background);
+        fillPixels(out, a, p.background, streamed);
         const int64_t X = dx + a + t.minX, Y = dy + t.minY;
         int64_t nx = C * X + S * Y;
         int64_t ny = C * Y - S * X;
         int i = a;
 #if VELMORA_X86_TURNS
         if (vector) {
-            const int done = gatherRunAvx2(p, k, nx + half, ny + half, C, -S, neighbours, out + a, b - a);
+            // Up to the first 32-byte boundary one by one, for streamed stores.
+            const int head = streamed ? std::min(b - a, int((32 - (reinterpret_cast<uintptr_t>(out + a) & 31)) & 31) / 4) : 0;
+            for (; i < a + head; ++i, nx += C, ny -= S)
+                out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
+            const int done = gatherRunAvx2(p, k, nx + half, ny + half, C, -S, neighbours, streamed, out + i, b - i);
             i += done;
             nx += done * C;
             ny -= done * S;
@@ -394,7 +418,7 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
 #endif
         for (; i < b; ++i, nx += C, ny -= S)
             out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
-        fillPixels(out + b, n - b, p.background);
+        fillPixels(out + b, n - b, p.background, streamed);
     }, p.dstW, 1);
     return true;
 }
@@ -456,5 +480,8 @@ void cDIBProcess::RotateDIB(std::shared_ptr<cDIBSection1>& DIB, float& Angle, ui
                         background};
     if (!quarterTurn(t, planes, *this) && !fixedTurn(t, planes, *this))
         anyTurn(t, planes, *this);
+#if defined(__SSE2__)
+    _mm_sfence();  // streamed stores are seen by every thread from here on
+#endif
     Q_EMIT Complete(int(clock.elapsed()));
 }

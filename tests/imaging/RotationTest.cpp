@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <utility>
@@ -378,6 +379,27 @@ TEST(Rotation, RandomPicturesAndAnglesTurnAsBefore)
         for (size_t i = 0; i < expected.size(); ++i)
             wrong += got[i] != expected[i];
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(Rotation, LargePicturesTurnAsBefore)
+{
+    // Turned pictures beyond the caches are written another way.
+    std::mt19937 random(4000);
+    auto source = std::make_shared<cDIBSection1>();
+    ASSERT_TRUE(source->Create(2600, 1800));
+    auto* bits = reinterpret_cast<uint32_t*>(source->DIBSectionBitsPtr());
+    for (int i = 0; i < source->Width() * source->Height(); ++i)
+        bits[i] = uint32_t(random()) | 0x01000000u;
+    for (const float degrees : {30.0f, -1.0f}) {
+        SCOPED_TRACE(degrees);
+        int width = 0, height = 0;
+        const std::vector<uint32_t> expected = before::turn(*source, degrees, 0x00332211, &width, &height);
+        ASSERT_GT(expected.size() * 4, size_t(16) << 20);
+        const auto result = turned(source, degrees, 0x00112233);
+        ASSERT_EQ(result->Width(), width);
+        ASSERT_EQ(result->Height(), height);
+        EXPECT_EQ(std::memcmp(result->DIBSectionBitsPtr(), expected.data(), expected.size() * 4), 0);
     }
 }
 
