@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Numbers.h"
-#include "platform/text/TextSearch.h"
 #include "store/DialogExchange.h"
 #include "store/TextHelpers.h"
 
@@ -37,15 +36,26 @@ QStringList TemplateRecord::values(qint64 n) const { return SplitText(field(n), 
 
 namespace {
 // As SplitText: a closing separator ends the last item, and one empty item
-// follows the last.
+// follows the last. Fields are short and hold many separators, so one plain
+// pass over the characters beats a search call per item.
 FieldItems splitItems(QStringView text, QStringView separator)
 {
     FieldItems items;
+    if (separator.isEmpty()) {
+        items << text << QStringView();
+        return items;
+    }
     const QStringView body = text.endsWith(separator) ? text.chopped(separator.size()) : text;
+    const char16_t* chars = body.utf16();
+    const char16_t first = separator.front().unicode();
+    const qsizetype last = body.size() - separator.size();
     qsizetype from = 0;
-    for (qsizetype at = FindText(body, separator); at >= 0; at = FindText(body, separator, from)) {
+    for (qsizetype at = 0; at <= last; ++at) {
+        if (chars[at] != first || body.sliced(at, separator.size()) != separator)
+            continue;
         items.append(body.sliced(from, at - from));
         from = at + separator.size();
+        at = from - 1;
     }
     items.append(body.sliced(from));
     items.append(QStringView());
