@@ -121,10 +121,39 @@ void BM_TurboJpegDirect(benchmark::State& state)
 }
 BENCHMARK(BM_TurboJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The turns at every angle the editor's buttons and a hand-set angle give, on
+// a picture of screen size and one of camera size.
+void turnArguments(benchmark::internal::Benchmark* b)
+{
+    for (const int width : {800, 4000})
+        for (const int degrees : {0, 1, 30, 45, 90, 180, 270})
+            b->Args({degrees, width});
+}
+
+// Both sides get fresh memory for every turned picture. Our pictures of some
+// megabytes are mapped in 2 MiB pages; QImage takes its memory from malloc,
+// which maps blocks above 32 MiB afresh in 4 KiB pages unless the C library
+// is told to ask for huge pages too: run with
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1 so that the 4000-wide turns compare
+// like with like (the label says when it was not set). The 800-wide ones live
+// in the heap on both sides.
+const QImage& turnSource(int width)
+{
+    static const QImage small = picture().scaled(800, 600);
+    return width == 800 ? small : picture();
+}
+
+void labelPagePolicy(benchmark::State& state)
+{
+    const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
+    if (state.range(1) > 800 && !tunables.contains("glibc.malloc.hugetlb=1"))
+        state.SetLabel("QImage on 4 KiB pages");
+}
+
 void BM_RotateDIB(benchmark::State& state)
 {
     const auto source = std::make_shared<cDIBSection1>();
-    source->CreateFromHandle(picture());
+    source->CreateFromHandle(turnSource(int(state.range(1))));
     cDIBProcess process;
     for (auto _ : state) {
         std::shared_ptr<cDIBSection1> dib = source;
@@ -132,19 +161,21 @@ void BM_RotateDIB(benchmark::State& state)
         process.RotateDIB(dib, angle, 0);
         benchmark::DoNotOptimize(dib->DIBSectionBitsPtr());
     }
+    labelPagePolicy(state);
 }
-BENCHMARK(BM_RotateDIB)->Arg(90)->Arg(45)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RotateDIB)->Apply(turnArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QImageTransformed(benchmark::State& state)
 {
-    const QImage& image = picture();
+    const QImage& image = turnSource(int(state.range(1)));
     const QTransform turn = QTransform().rotate(double(state.range(0)));
     for (auto _ : state) {
         const QImage turned = image.transformed(turn);
         benchmark::DoNotOptimize(turned.constBits());
     }
+    labelPagePolicy(state);
 }
-BENCHMARK(BM_QImageTransformed)->Arg(90)->Arg(45)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QImageTransformed)->Apply(turnArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

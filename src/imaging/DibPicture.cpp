@@ -52,7 +52,13 @@ bool DibPicture::Create(int lWidth, int lHeight)
     return CreateDIB(lWidth, lHeight);
 }
 
-bool DibPicture::CreateDIB(int lWidth, int lHeight)
+bool DibPicture::CreateForOverwrite(int lWidth, int lHeight)
+{
+    ClearUp();
+    return CreateDIB(lWidth, lHeight, false);
+}
+
+bool DibPicture::CreateDIB(int lWidth, int lHeight, bool cleared)
 {
     m_header = BitmapInfoHeader();
     m_header.biSize = 40;
@@ -67,7 +73,7 @@ bool DibPicture::CreateDIB(int lWidth, int lHeight)
     const int64_t stride = strideFor(lWidth, m_bitCount);
     const int64_t bytes = stride * lHeight;
     m_header.biSizeImage = uint32_t(bytes);
-    m_bits = allocate(size_t(bytes));
+    m_bits = allocate(size_t(bytes), cleared);
     if (!m_bits)
         return false;
     m_dc = PixelDC(m_bits.get(), lWidth, lHeight, int(stride), m_bitCount / 8, true);
@@ -84,11 +90,11 @@ void DibPicture::ClearUp()
 // a pass over them. Touching fresh memory costs one page fault per 4 KiB page;
 // a picture of some megabytes mapped in 2 MiB pages costs a few hundred times
 // fewer, which makes a new large picture several times quicker to fill.
-DibPicture::Pixels DibPicture::allocate(size_t bytes)
+DibPicture::Pixels DibPicture::allocate(size_t bytes, bool cleared)
 {
     constexpr size_t kHuge = size_t(2) << 20;
     if (bytes < 2 * kHuge)
-        return Pixels(static_cast<uint8_t*>(std::calloc(bytes, 1)), Release{0});
+        return Pixels(static_cast<uint8_t*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes)), Release{0});
     const size_t length = (bytes + kHuge - 1) / kHuge * kHuge;
     // Map one huge page more, so that the block can start on a 2 MiB boundary.
     void* mapped = ::mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -41,6 +41,9 @@ public:
     // False, leaving the object empty, for a size of 0 or less, a size whose
     // bytes do not fit in 32 bits, or when memory runs out.
     bool Create(int lWidth, int lHeight);
+    // As Create, for a caller that writes every pixel straight away: the
+    // pixel memory is not cleared first, so its contents are undefined.
+    bool CreateForOverwrite(int lWidth, int lHeight);
     // Releases the picture; Width and Height keep reporting its size.
     void ClearUp();
 
@@ -61,16 +64,17 @@ protected:
     explicit DibPicture(int bitCount) : m_bitCount(bitCount) {}
 
     // Fills the header for the size and makes the pixel memory.
-    bool CreateDIB(int lWidth, int lHeight);
+    bool CreateDIB(int lWidth, int lHeight, bool cleared = true);
 
 private:
-    // Pixel memory, zero-filled; large blocks are mapped in huge pages.
+    // Pixel memory, zero-filled unless asked otherwise; large blocks are
+    // mapped in huge pages.
     struct Release {
         size_t mapped;  // bytes mapped, 0 for memory from calloc
         void operator()(uint8_t* p) const;
     };
     using Pixels = std::unique_ptr<uint8_t, Release>;
-    static Pixels allocate(size_t bytes);
+    static Pixels allocate(size_t bytes, bool cleared);
 
     int m_bitCount;
     BitmapInfoHeader m_header;

@@ -8,8 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELMORA_X86_TURNS 1
+#endif
 
 namespace {
 
@@ -20,6 +26,28 @@ inline int roundEven(double v)
 {
     constexpr double kShift = 6755399441055744.0;
     return int((v + kShift) - kShift);
+}
+
+// n copies of the pixel. Streamed: written past the caches, for a picture
+// too large to stay in them, where each line would otherwise be read first.
+void fillPixels(uint32_t* out, ptrdiff_t n, uint32_t pixel, bool streamed = false)
+{
+    ptrdiff_t i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(pixel));
+    if (streamed) {
+        for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i)
+            out[i] = pixel;
+        for (; i + 4 <= n; i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+#else
+    Q_UNUSED(streamed);
+#endif
+    for (; i < n; ++i)
+        out[i] = pixel;
 }
 
 struct Turn {
@@ -46,6 +74,9 @@ Turn turnFor(float radians, int w1, int h1)
     return t;
 }
 
+// Pictures larger than this are written past the caches.
+constexpr int64_t kStreamedBytes = int64_t(16) << 20;
+
 struct Planes {
     const uint32_t* src;
     int srcW, srcH;
@@ -56,21 +87,35 @@ struct Planes {
 
 // Fills the new picture tile by tile, so that the source pixels one tile reads
 // stay in cache; fill(dy, dx, n, out) writes n pixels of row dy from column
-// dx. Progress is raised for each row once its band of tiles is done.
-template <typename Fill>
-void byTiles(const Planes& p, cDIBProcess& events, Fill fill)
+// dx. A tile's rows go four at a time through blocks(dy, dx, rows, n) first,
+// which writes as many leading columns of those rows as it can and returns
+// their count; fill does the rest. Progress is raised for each row once its
+// band of tiles is done.
+template <typename Fill, typename Blocks>
+void byTiles(const Planes& p, cDIBProcess& events, Fill fill, Blocks blocks, int tileWidth = 64, int tileHeight = 64)
 {
-    constexpr int kTile = 64;
+    const int kTile = tileHeight;
     for (int by = 0; by < p.dstH; by += kTile) {
         const int ey = std::min(p.dstH, by + kTile);
-        for (int bx = 0; bx < p.dstW; bx += kTile) {
-            const int n = std::min(p.dstW, bx + kTile) - bx;
-            for (int dy = by; dy < ey; ++dy)
-                fill(dy, bx, n, p.dst + ptrdiff_t(dy) * p.dstW + bx);
+        for (int bx = 0; bx < p.dstW; bx += tileWidth) {
+            const int n = std::min(p.dstW, bx + tileWidth) - bx;
+            for (int dy = by; dy < ey; dy += 4) {
+                const int rows = std::min(4, ey - dy);
+                const int done = blocks(dy, bx, rows, n);
+                for (int r = 0; r < rows; ++r)
+                    if (done < n)
+                        fill(dy + r, bx + done, n - done, p.dst + ptrdiff_t(dy + r) * p.dstW + bx + done);
+            }
         }
         for (int dy = by; dy < ey; ++dy)
             Q_EMIT events.Progress(dy);
     }
+}
+
+template <typename Fill>
+void byTiles(const Planes& p, cDIBProcess& events, Fill fill, int tileWidth = 64, int tileHeight = 64)
+{
+    byTiles(p, events, fill, [](int, int, int, int) { return 0; }, tileWidth, tileHeight);
 }
 
 // A turn whose sine and cosine are within rounding of -1, 0 or 1 maps every
@@ -97,11 +142,73 @@ bool quarterTurn(const Turn& t, const Planes& p, cDIBProcess& events)
             if (sx < 0 || sx >= p.srcW || sy < 0 || sy >= p.srcH)
                 return false;
         }
-    const ptrdiff_t step = ptrdiff_t(ci) - ptrdiff_t(si) * p.srcW;  // source offset per target column
+    auto sourceAt = [&](int dx, int dy) {
+        return p.src + ptrdiff_t(sourceY(dx, dy)) * p.srcW + sourceX(dx, dy);
+    };
+    if (si == 0) {
+        // A half turn or none: every target row is one source row, read
+        // backwards or straight.
+        for (int dy = 0; dy < p.dstH; ++dy) {
+            const uint32_t* in = sourceAt(0, dy);
+            uint32_t* out = p.dst + ptrdiff_t(dy) * p.dstW;
+            if (ci > 0) {
+                std::memcpy(out, in, size_t(p.dstW) * sizeof(uint32_t));
+            } else {
+                int i = 0;
+#if defined(__SSE2__)
+                for (; i + 4 <= p.dstW; i += 4) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in - i - 3));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi32(v, 0x1B));
+                }
+#endif
+                for (; i < p.dstW; ++i)
+                    out[i] = in[-i];
+            }
+            Q_EMIT events.Progress(dy);
+        }
+        return true;
+    }
+    // A quarter turn: target rows are source columns. Tile by tile, in blocks
+    // of 4 x 4 pixels where the tile holds whole blocks: four 4-pixel runs
+    // of source rows turned about their diagonal.
+    const ptrdiff_t columnStep = -ptrdiff_t(si) * p.srcW;  // source offset per target column
     byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
-        const uint32_t* in = p.src + ptrdiff_t(sourceY(dx, dy)) * p.srcW + sourceX(dx, dy);
-        for (int i = 0; i < n; ++i, in += step)
+        const uint32_t* in = sourceAt(dx, dy);
+        for (int i = 0; i < n; ++i, in += columnStep)
             out[i] = *in;
+    }, [&](int dy, int dx, int rows, int n) {
+#if defined(__SSE2__)
+        if (rows == 4) {
+            int i = 0;
+            for (; i + 4 <= n; i += 4) {
+                // Target pixel (dx + i + c, dy + r) is source pixel
+                // sourceAt(dx + i, dy) + c * columnStep + r * si.
+                const uint32_t* in = sourceAt(dx + i, dy) - (si < 0 ? 3 : 0);
+                __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + columnStep));
+                __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * columnStep));
+                __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * columnStep));
+                const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+                const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+                r0 = _mm_unpacklo_epi64(t0, t1);  // lane 0 of each source run
+                r1 = _mm_unpackhi_epi64(t0, t1);
+                r2 = _mm_unpacklo_epi64(t2, t3);
+                r3 = _mm_unpackhi_epi64(t2, t3);
+                // Runs read backwards (si < 0) hold the target's rows in reverse.
+                const __m128i rows4[4] = {r0, r1, r2, r3};
+                for (int r = 0; r < 4; ++r)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p.dst + ptrdiff_t(dy + r) * p.dstW + dx + i),
+                                     rows4[si > 0 ? r : 3 - r]);
+            }
+            return i;
+        }
+#else
+        Q_UNUSED(dy);
+        Q_UNUSED(dx);
+        Q_UNUSED(rows);
+        Q_UNUSED(n);
+#endif
+        return 0;
     });
     return true;
 }
@@ -121,6 +228,125 @@ std::pair<int64_t, int64_t> linearRange(int64_t n0, int64_t step, int64_t low, i
         return linearRange(-n0, -step, -high, -low);
     return {-floorDiv(n0 - low, step), floorDiv(high - n0, step) + 1};
 }
+
+#if VELMORA_X86_TURNS
+// True when r0 + i * step (mod 2^32) is 0 for some i in 0 .. count - 1: the
+// fraction of a coordinate lands on a half somewhere in a run.
+bool hitsZero(uint32_t r0, uint32_t step, int count)
+{
+    if (r0 == 0)
+        return true;
+    if (step == 0)
+        return false;
+    // i * step = -r0 (mod 2^32) has solutions only where 2^z, the power of 2
+    // in step, divides -r0; they are i0 + j * 2^(32 - z), i0 from the odd part's
+    // inverse (Newton's iteration doubles the bits it gets right).
+    const int z = __builtin_ctz(step);
+    const uint32_t need = 0u - r0;
+    if (need & ((1u << z) - 1))
+        return false;
+    const uint32_t odd = step >> z;
+    uint32_t inverse = odd;
+    for (int j = 0; j < 5; ++j)
+        inverse *= 2u - odd * inverse;
+    const uint32_t i0 = ((need >> z) * inverse) & (0xFFFFFFFFu >> z);
+    return i0 < uint32_t(count);
+}
+
+// The run's pixels eight at a time while eight remain: returns how many it
+// wrote. mx and my are the first pixel's N + 2^(k-1) for the column and the
+// row, stepping by cx and cy per pixel; k <= 32. Each lane holds N + 2^(k-1)
+// as a whole part q and the k fraction bits at the top of r, so the sums are
+// exact in 32-bit lanes: N rounded is q, less 1 when the fraction is 0 and q
+// is odd (a half rounded to even). Halves: the run may hold one. Neighbours:
+// the turn is a few degrees off the upright, so eight pixels mostly come from
+// eight neighbours in a source row, read with one load.
+template <bool Halves, bool Neighbours>
+__attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx,
+                                                int64_t cy, bool streamed, uint32_t* out, int count)
+{
+    const int up = 32 - k;
+    auto whole = [&](int64_t m) { return int32_t(m >> k); };
+    auto fraction = [&](int64_t m) { return int32_t(uint32_t(uint64_t(m) << up)); };
+    alignas(32) int32_t qx[8], rx[8], qy[8], ry[8];
+    for (int l = 0; l < 8; ++l) {
+        qx[l] = whole(mx + l * cx);
+        rx[l] = fraction(mx + l * cx);
+        qy[l] = whole(my + l * cy);
+        ry[l] = fraction(my + l * cy);
+    }
+    __m256i QX = _mm256_load_si256(reinterpret_cast<const __m256i*>(qx));
+    __m256i RX = _mm256_load_si256(reinterpret_cast<const __m256i*>(rx));
+    __m256i QY = _mm256_load_si256(reinterpret_cast<const __m256i*>(qy));
+    __m256i RY = _mm256_load_si256(reinterpret_cast<const __m256i*>(ry));
+    // Eight steps at once; a carry out of the fraction adds 1 to the whole
+    // part, which the step's whole part holds already (+1) unless the sum did
+    // not wrap (the mask, -1).
+    const __m256i stepQX = _mm256_set1_epi32(whole(8 * cx) + 1), stepRX = _mm256_set1_epi32(fraction(8 * cx));
+    const __m256i stepQY = _mm256_set1_epi32(whole(8 * cy) + 1), stepRY = _mm256_set1_epi32(fraction(8 * cy));
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+    const __m256i width = _mm256_set1_epi32(p.srcW);
+    const __m256i ascending = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const int* src = reinterpret_cast<const int*>(p.src);
+// The lanes' rounded values, and one step of eight pixels.
+#define VELMORA_ROUNDED(q, r) \
+    (Halves ? _mm256_sub_epi32(q, _mm256_and_si256(_mm256_cmpeq_epi32(r, zero), _mm256_and_si256(q, one))) : q)
+#define VELMORA_STEP(q, r, stepQ, stepR)                                                      \
+    do {                                                                                      \
+        r = _mm256_add_epi32(r, stepR);                                                       \
+        q = _mm256_add_epi32(_mm256_add_epi32(q, stepQ),                                      \
+                             _mm256_cmpeq_epi32(_mm256_max_epu32(r, stepR), r));             \
+    } while (false)
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i at =
+            _mm256_add_epi32(_mm256_mullo_epi32(VELMORA_ROUNDED(QY, RY), width), VELMORA_ROUNDED(QX, RX));
+        __m256i pixels;
+        if (Neighbours) {
+            const int first = _mm256_cvtsi256_si32(at);
+            const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(first), ascending);
+            pixels = _mm256_movemask_epi8(_mm256_cmpeq_epi32(at, run)) == -1
+                         ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first))
+                         : _mm256_i32gather_epi32(src, at, 4);
+        } else {
+            pixels = _mm256_i32gather_epi32(src, at, 4);
+        }
+        if (streamed)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
+        VELMORA_STEP(QX, RX, stepQX, stepRX);
+        VELMORA_STEP(QY, RY, stepQY, stepRY);
+    }
+#undef VELMORA_ROUNDED
+#undef VELMORA_STEP
+    return i;
+}
+
+// As gatherLanes; streamed asks for stores past the caches, out then on a
+// 32-byte boundary.
+int gatherRunAvx2(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx, int64_t cy, bool neighbours,
+                  bool streamed, uint32_t* out, int count)
+{
+    count &= ~7;
+    if (count == 0)
+        return 0;
+    const int up = 32 - k;
+    auto fraction = [&](int64_t m) { return uint32_t(uint64_t(m) << up); };
+    const bool halves = hitsZero(fraction(mx), fraction(cx), count) || hitsZero(fraction(my), fraction(cy), count);
+    if (halves)
+        return neighbours ? gatherLanes<true, true>(p, k, mx, my, cx, cy, streamed, out, count)
+                          : gatherLanes<true, false>(p, k, mx, my, cx, cy, streamed, out, count);
+    return neighbours ? gatherLanes<false, true>(p, k, mx, my, cx, cy, streamed, out, count)
+                      : gatherLanes<false, false>(p, k, mx, my, cx, cy, streamed, out, count);
+}
+
+bool hasAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
 
 // Any other angle, in whole numbers. Sine and cosine are single-precision
 // values, so c*X + s*Y is a multiple of 2^-k (k fraction bits) and, while it
@@ -159,17 +385,41 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
         const int64_t hi = std::min<int64_t>({p.dstW, xHi, yHi});
         runs[size_t(dy)] = lo < hi ? std::pair{int(lo), int(hi)} : std::pair{0, 0};
     }
+#if VELMORA_X86_TURNS
+    const bool vector = k <= 32 && hasAvx2();
+#endif
+    const bool streamed = p.dstW * int64_t(p.dstH) * 4 > kStreamedBytes;
+#if VELMORA_X86_TURNS
+    // Whole rows, in one tile each: eight-pixel steps want long runs, and
+    // smaller tiles measured no quicker here, the source's rows being read
+    // along a line that moves on by at most one row per pixel.
+    // Within 1/16 of the upright: at most one row change in eight pixels.
+    const bool neighbours = C > 0 && 16 * std::abs(S) < (int64_t(1) << k);
+#endif
     byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
         const auto [lo, hi] = runs[size_t(dy)];
         const int a = std::clamp(lo - dx, 0, n), b = std::clamp(hi - dx, a, n);
-        std::fill(out, out + a, p.background);
+        fillPixels(out, a, p.background, streamed);
         const int64_t X = dx + a + t.minX, Y = dy + t.minY;
         int64_t nx = C * X + S * Y;
         int64_t ny = C * Y - S * X;
-        for (int i = a; i < b; ++i, nx += C, ny -= S)
+        int i = a;
+#if VELMORA_X86_TURNS
+        if (vector) {
+            // Up to the first 32-byte boundary one by one, for streamed stores.
+            const int head = streamed ? std::min(b - a, int((32 - (reinterpret_cast<uintptr_t>(out + a) & 31)) & 31) / 4) : 0;
+            for (; i < a + head; ++i, nx += C, ny -= S)
+                out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
+            const int done = gatherRunAvx2(p, k, nx + half, ny + half, C, -S, neighbours, streamed, out + i, b - i);
+            i += done;
+            nx += done * C;
+            ny -= done * S;
+        }
+#endif
+        for (; i < b; ++i, nx += C, ny -= S)
             out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
-        std::fill(out + b, out + n, p.background);
-    });
+        fillPixels(out + b, n - b, p.background, streamed);
+    }, p.dstW, 1);
     return true;
 }
 
@@ -210,7 +460,8 @@ void cDIBProcess::RotateDIB(std::shared_ptr<cDIBSection1>& DIB, float& Angle, ui
     const int srcW = source->Width(), srcH = source->Height();
     const Turn t = turnFor(radians, srcW - 1, srcH - 1);
     Q_EMIT InitProgress(t.height - 1);
-    if (!DIB->Create(t.width, t.height)) {
+    // Every pixel of the new picture is written below, background included.
+    if (!DIB->CreateForOverwrite(t.width, t.height)) {
         Q_EMIT Complete(int(clock.elapsed()));
         return;
     }
@@ -229,5 +480,8 @@ void cDIBProcess::RotateDIB(std::shared_ptr<cDIBSection1>& DIB, float& Angle, ui
                         background};
     if (!quarterTurn(t, planes, *this) && !fixedTurn(t, planes, *this))
         anyTurn(t, planes, *this);
+#if defined(__SSE2__)
+    _mm_sfence();  // streamed stores are seen by every thread from here on
+#endif
     Q_EMIT Complete(int(clock.elapsed()));
 }

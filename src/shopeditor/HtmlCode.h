@@ -24,6 +24,6 @@ void appendAttribute(QString& out, QStringView name, QStringView value);
 
 // « name="value"» for a picture's width or height, left out when the value is
 // empty or 0: such an attribute would only hide the picture.
-void appendPictureSize(QString& out, QStringView name, const QString& value);
+void appendPictureSize(QString& out, QStringView name, QStringView value);
 
 }  // namespace HtmlCode

@@ -112,18 +112,16 @@ bool WriteWorkingPage(const QString& pageText)
             return false;
     }
     // Encoded slice by slice, so that a long page is not held a second time in
-    // full; slices are large, as each one opens the converter anew, and never
-    // end inside a surrogate pair.
+    // full; one converter serves every slice and holds a surrogate pair cut
+    // at a slice's end until the next.
     constexpr qsizetype kSlice = 65536;
+    CodePage::Encoder encoder;
+    const QStringView text(pageText);
+    auto put = [&](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
     bool written = true;
-    for (qsizetype from = 0; written && from < pageText.size();) {
-        qsizetype n = qMin(kSlice, pageText.size() - from);
-        if (from + n < pageText.size() && pageText.at(from + n - 1).isHighSurrogate())
-            --n;
-        const QByteArray bytes = CodePage::encode(pageText.mid(from, n));
-        written = file.write(bytes) == bytes.size();
-        from += n;
-    }
+    for (qsizetype from = 0; written && from < text.size(); from += kSlice)
+        written = put(encoder.encode(text.sliced(from, qMin(kSlice, text.size() - from))));
+    written = written && put(encoder.finish());
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }

@@ -13,13 +13,13 @@ namespace {
 
 const QString kOn = QStringLiteral("1");
 
-void appendIfSet(QString& out, QStringView name, const QString& value)
+void appendIfSet(QString& out, QStringView name, QStringView value)
 {
     if (!value.isEmpty())
         appendAttribute(out, name, value);
 }
 
-QString sizeAttributes(const QString& width, const QString& height)
+QString sizeAttributes(QStringView width, QStringView height)
 {
     QString s;
     HtmlCode::appendPictureSize(s, u"width", width);
@@ -29,8 +29,7 @@ QString sizeAttributes(const QString& width, const QString& height)
 
 // «<img src="[picture]" alt="[tip]"[size] border="0" />», inside
 // «<a href="[link]" target="_blank">…</a>» when the link is set.
-void appendLinkedImage(QString& out, const QString& link, const QString& picture, const QString& tip,
-                       const QString& size)
+void appendLinkedImage(QString& out, QStringView link, QStringView picture, QStringView tip, QStringView size)
 {
     if (!link.isEmpty()) {
         out += u"<a";
@@ -48,17 +47,17 @@ void appendLinkedImage(QString& out, const QString& link, const QString& picture
 
 // The pictures of a picture slot or a marquee, with their shared size.
 struct PictureList {
-    QStringList pictures, links, tips;
+    FieldItems pictures, links, tips;
     QString size;
     std::vector<qsizetype> filled;  // entries whose picture is set, in list order
     qsizetype textSize = 0;         // of the three lists, to size the code once
 
     PictureList(const TemplateRecord& r, qint64 block)
-        : pictures(r.entries(block + PictureBlock::Pictures)),
-          links(r.entries(block + PictureBlock::Links)),
-          tips(r.entries(block + PictureBlock::Tips))
+        : pictures(r.entryItems(block + PictureBlock::Pictures)),
+          links(r.entryItems(block + PictureBlock::Links)),
+          tips(r.entryItems(block + PictureBlock::Tips))
     {
-        const QStringList geometry = r.values(block + PictureBlock::Geometry);
+        const FieldItems geometry = r.valueItems(block + PictureBlock::Geometry);
         size = sizeAttributes(ListItem(geometry, GeometryItem::PictureWidth),
                               ListItem(geometry, GeometryItem::PictureHeight));
         for (qsizetype e = 0; e < pictures.size(); ++e)
@@ -78,10 +77,10 @@ struct PictureList {
 
 // behavior, align and direction, each when set; behavior carries no leading blank.
 // Picture attributes and text scrolling keep them at the same places.
-QString marqueeHead(const QStringList& a)
+QString marqueeHead(const FieldItems& a)
 {
     QString s;
-    const QString behavior = ListItem(a, MarqueeItem::Behavior);
+    const QStringView behavior = ListItem(a, MarqueeItem::Behavior);
     if (!behavior.isEmpty()) {
         s += u"behavior=\"";
         appendEscaped(s, behavior);
@@ -94,22 +93,22 @@ QString marqueeHead(const QStringList& a)
 
 // The attributes of a picture marquee: continuous mode steps 1 pixel without
 // delay, stepping mode 1000 pixels with its delay, unless a step is set.
-QString pictureMarqueeAttributes(const QStringList& a)
+QString pictureMarqueeAttributes(const FieldItems& a)
 {
     QString s = marqueeHead(a);
-    const QString amount = ListItem(a, MarqueeItem::ScrollAmount);
+    const QStringView amount = ListItem(a, MarqueeItem::ScrollAmount);
     if (ListItem(a, MarqueeItem::Mode) != kOn) {
-        appendAttribute(s, u"Scrollamount", amount.isEmpty() ? QStringLiteral("1000") : amount);
+        appendAttribute(s, u"Scrollamount", amount.isEmpty() ? QStringView(u"1000") : amount);
         appendIfSet(s, u"Scrolldelay", ListItem(a, MarqueeItem::ScrollDelay));
     } else {
-        appendAttribute(s, u"Scrollamount", amount.isEmpty() ? QStringLiteral("1") : amount);
+        appendAttribute(s, u"Scrollamount", amount.isEmpty() ? QStringView(u"1") : amount);
     }
     appendAttribute(s, u"width", ListItem(a, MarqueeItem::Width));
     appendAttribute(s, u"height", ListItem(a, MarqueeItem::Height));
     return s;
 }
 
-void appendPictureMarquee(QString& out, const QStringList& attributes, const PictureList& p)
+void appendPictureMarquee(QString& out, const FieldItems& attributes, const PictureList& p)
 {
     out += u"<marquee ";
     out += pictureMarqueeAttributes(attributes);
@@ -134,7 +133,7 @@ QString wrap(QStringView open, const QString& text, QStringView close)
 }
 
 // "; LABEL" + value when the value is set.
-void appendStyle(QString& s, QStringView label, const QString& value)
+void appendStyle(QString& s, QStringView label, QStringView value)
 {
     if (value.isEmpty())
         return;
@@ -144,13 +143,13 @@ void appendStyle(QString& s, QStringView label, const QString& value)
 
 // The style of a shadow or glow: the filter in the effect colour (red when
 // none), then the font family, the text colour and the font size when set.
-QString effectStyle(QStringView filter, QStringView rest, QStringView sizeLabel, const QStringList& style)
+QString effectStyle(QStringView filter, QStringView rest, QStringView sizeLabel, const FieldItems& style)
 {
-    const QString colour = ListItem(style, TextStyleItem::Colour1);
+    const QStringView colour = ListItem(style, TextStyleItem::Colour1);
     QString s = QStringLiteral("FILTER: ");
     s += filter;
     s += u"(color=#";
-    appendEscaped(s, colour.isEmpty() ? QStringLiteral("FF0000") : colour);
+    appendEscaped(s, colour.isEmpty() ? QStringView(u"FF0000") : colour);
     s += rest;
     appendStyle(s, u"; FONT-FAMILY: ", ListItem(style, TextStyleItem::FontFamily));
     appendStyle(s, u"; COLOR: #", ListItem(style, TextStyleItem::Colour2));
@@ -176,9 +175,9 @@ QString styledElement(QStringView tag, const QString& style, const QString& text
 
 // Shadow, glow or plain font style around the text. With an effect, colour 1 is
 // the effect's and colour 2 the text's; without, text and background.
-QString styledText(const QStringList& style, const QString& text)
+QString styledText(const FieldItems& style, const QString& text)
 {
-    const QString effect = ListItem(style, TextStyleItem::Effect);
+    const QStringView effect = ListItem(style, TextStyleItem::Effect);
     if (effect == kOn)
         return styledElement(u"DIV", effectStyle(u"shadow", u"); WIDTH: 100%; LINE-HEIGHT: 150%", u";FONT-SIZE: ", style), text);
     if (effect == QLatin1String("2"))
@@ -225,11 +224,11 @@ std::optional<QString> ImCode(const TemplateRecord& r, QString* damage)
     if (!r.isOn(TemplateField::ImHeader)
         || (r.field(TemplateField::ImNames).isEmpty() && r.field(TemplateField::ImCodes).isEmpty()))
         return std::nullopt;
-    const QStringList header = r.values(TemplateField::ImHeader);
-    const QStringList names = r.entries(TemplateField::ImNames);
-    const QStringList codes = r.entries(TemplateField::ImCodes);
-    const qint64 rows = count(ListItem(header, ImItem::Rows));
-    const qint64 columns = count(ListItem(header, ImItem::Columns));
+    const FieldItems header = r.valueItems(TemplateField::ImHeader);
+    const FieldItems names = r.entryItems(TemplateField::ImNames);
+    const FieldItems codes = r.entryItems(TemplateField::ImCodes);
+    const qint64 rows = count(ListItem(header, ImItem::Rows).toString());
+    const qint64 columns = count(ListItem(header, ImItem::Columns).toString());
     if (damaged(gridDamage(Region::Im, rows, columns, qMax(names.size(), codes.size())), damage))
         return std::nullopt;
     QString out = QStringLiteral("<table");
@@ -259,15 +258,15 @@ std::optional<QString> HotCode(const TemplateRecord& r, QString* damage)
 {
     if (!r.isOn(TemplateField::HotHeader) || r.field(TemplateField::HotPictures).isEmpty())
         return std::nullopt;
-    const QStringList header = r.values(TemplateField::HotHeader);
-    const QStringList pictures = r.entries(TemplateField::HotPictures);
-    const QStringList links = r.entries(TemplateField::HotLinks);
-    const QStringList tips = r.entries(TemplateField::HotTips);
-    const qint64 rows = count(ListItem(header, HotItem::Rows));
-    const qint64 columns = count(ListItem(header, HotItem::Columns));
+    const FieldItems header = r.valueItems(TemplateField::HotHeader);
+    const FieldItems pictures = r.entryItems(TemplateField::HotPictures);
+    const FieldItems links = r.entryItems(TemplateField::HotLinks);
+    const FieldItems tips = r.entryItems(TemplateField::HotTips);
+    const qint64 rows = count(ListItem(header, HotItem::Rows).toString());
+    const qint64 columns = count(ListItem(header, HotItem::Columns).toString());
     if (damaged(gridDamage(Region::Hot, rows, columns, pictures.size()), damage))
         return std::nullopt;
-    const QString cellWidth = ListItem(header, HotItem::CellWidth);
+    const QString cellWidth = ListItem(header, HotItem::CellWidth).toString();
     const QString size = sizeAttributes(ListItem(header, HotItem::PictureWidth), ListItem(header, HotItem::PictureHeight));
 
     QString cellStart = QStringLiteral("    <td");
@@ -276,14 +275,14 @@ std::optional<QString> HotCode(const TemplateRecord& r, QString* damage)
     cellStart += u" align=\"center\" valign=\"middle\">";
 
     QString out = QStringLiteral("<table width=\"");
-    out += QString::number(RoundedWhole(number(cellWidth) * number(ListItem(header, HotItem::Columns))));
+    out += QString::number(RoundedWhole(number(cellWidth) * number(ListItem(header, HotItem::Columns).toString())));
     out += u"\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">";
     qint64 k = 0;
     for (qint64 row = 0; row < rows; ++row) {
         appendLine(out, u"  <tr>");
         for (qint64 column = 0; column < columns; ++column, ++k) {
             appendLine(out, cellStart);
-            const QString picture = ListItem(pictures, k);
+            const QStringView picture = ListItem(pictures, k);
             if (!picture.isEmpty())
                 appendLinkedImage(out, ListItem(links, k), picture, ListItem(tips, k), size);
             out += u"</td>";
@@ -310,7 +309,7 @@ std::optional<QString> PictureSlotCode(const TemplateRecord& r, qint64 i)
     }
     // The table's background is the first picture after entry 0.
     const qsizetype background = p.filled.front() >= 1 ? p.filled.front() : p.filled.at(1);
-    const QStringList attributes = r.values(block + PictureBlock::Attributes);
+    const FieldItems attributes = r.valueItems(block + PictureBlock::Attributes);
     out += u"<table";
     appendAttribute(out, u"width", ListItem(attributes, MarqueeItem::Width));
     out += u" border=\"0\" cellpadding=\"0\" cellspacing=\"0\"";
@@ -331,7 +330,7 @@ std::optional<QString> TextSlotCode(const TemplateRecord& r, qint64 j)
     QString text = r.field(block + TextBlock::Text);
     if (text.isEmpty())
         return std::nullopt;
-    const QStringList style = r.values(block + TextBlock::Style);
+    const FieldItems style = r.valueItems(block + TextBlock::Style);
     const QString link = r.field(block + TextBlock::Link);
     if (!link.isEmpty()) {
         QString open = QStringLiteral("<a");
@@ -349,7 +348,7 @@ std::optional<QString> TextSlotCode(const TemplateRecord& r, qint64 j)
         text = wrap(u"<span style=\"text-decoration: line-through;\">", text, u"</span>");
     text = styledText(style, text);
 
-    const QStringList scrolling = r.values(block + TextBlock::Scrolling);
+    const FieldItems scrolling = r.valueItems(block + TextBlock::Scrolling);
     if (ListItem(scrolling, TextScrollItem::On) != kOn)
         return text;
     QString open = QStringLiteral("<marquee ");
@@ -370,7 +369,7 @@ std::optional<QString> MarqueeCode(const TemplateRecord& r, qint64 k)
     const PictureList p(r, block);
     QString out;
     out.reserve(p.codeSizeHint());
-    appendPictureMarquee(out, r.values(block + PictureBlock::Attributes), p);
+    appendPictureMarquee(out, r.valueItems(block + PictureBlock::Attributes), p);
     return out;
 }
 
@@ -379,7 +378,7 @@ std::optional<QString> LinkCode(const TemplateRecord& r, qint64 l)
     const qint64 f = r.linkField(l);
     if (f >= r.fieldCount())
         return std::nullopt;
-    const QStringList items = r.entries(f);
+    const FieldItems items = r.entryItems(f);
     const QString size = sizeAttributes(ListItem(items, LinkItem::Width), ListItem(items, LinkItem::Height));
     QString out;
     appendLinkedImage(out, ListItem(items, LinkItem::Address), ListItem(items, LinkItem::Picture),
@@ -391,11 +390,11 @@ std::optional<QString> MusicTag(const TemplateRecord& r)
 {
     if (r.field(TemplateField::Music).isEmpty())
         return std::nullopt;
-    const QStringList music = r.entries(TemplateField::Music);
-    const QString address = ListItem(music, MusicItem::Address);
+    const FieldItems music = r.entryItems(TemplateField::Music);
+    const QStringView address = ListItem(music, MusicItem::Address);
     if (ListItem(music, MusicItem::On) == QLatin1String("0") || address.isEmpty())
         return std::nullopt;
-    const QString plays = ListItem(music, MusicItem::Plays);
+    const QStringView plays = ListItem(music, MusicItem::Plays);
     QString tag = QStringLiteral("<bgsound");
     appendAttribute(tag, u"src", address);
     if (plays == QLatin1String("0")) {
@@ -406,10 +405,12 @@ std::optional<QString> MusicTag(const TemplateRecord& r)
         bool bare = !plays.isEmpty();
         for (QChar c : plays)
             bare = bare && c.unicode() >= '0' && c.unicode() <= '9';
-        if (bare)
-            tag += QStringLiteral(" loop=") + plays;
-        else
+        if (bare) {
+            tag += u" loop=";
+            tag += plays;
+        } else {
             appendAttribute(tag, u"loop", plays);
+        }
     }
     tag += u'>';
     return tag;

@@ -34,6 +34,45 @@ QStringList TemplateRecord::entries(qint64 n) const { return SplitText(field(n),
 
 QStringList TemplateRecord::values(qint64 n) const { return SplitText(field(n), ValueSeparator); }
 
+namespace {
+// As SplitText: a closing separator ends the last item, and one empty item
+// follows the last. Fields are short and hold many separators, so one plain
+// pass over the characters beats a search call per item.
+FieldItems splitItems(QStringView text, QStringView separator)
+{
+    FieldItems items;
+    if (separator.isEmpty()) {
+        items << text << QStringView();
+        return items;
+    }
+    const QStringView body = text.endsWith(separator) ? text.chopped(separator.size()) : text;
+    const char16_t* chars = body.utf16();
+    const char16_t first = separator.front().unicode();
+    const qsizetype last = body.size() - separator.size();
+    qsizetype from = 0;
+    for (qsizetype at = 0; at <= last; ++at) {
+        if (chars[at] != first || body.sliced(at, separator.size()) != separator)
+            continue;
+        items.append(body.sliced(from, at - from));
+        from = at + separator.size();
+        at = from - 1;
+    }
+    items.append(body.sliced(from));
+    items.append(QStringView());
+    return items;
+}
+}  // namespace
+
+FieldItems TemplateRecord::entryItems(qint64 n) const
+{
+    return splitItems(n >= 0 && n < m_fields->size() ? QStringView(m_fields->at(n)) : QStringView(), EntrySeparator);
+}
+
+FieldItems TemplateRecord::valueItems(qint64 n) const
+{
+    return splitItems(n >= 0 && n < m_fields->size() ? QStringView(m_fields->at(n)) : QStringView(), ValueSeparator);
+}
+
 TemplateKind TemplateRecord::kind() const
 {
     const QString k = ListItem(values(TemplateField::Header), 3);

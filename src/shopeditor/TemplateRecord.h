@@ -4,6 +4,8 @@
 // reads past the record or past a list: a missing field or entry reads as empty.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 
 enum class TemplateKind { Unknown = 0, CustomArea = 1, ItemDescription = 2, SideBar = 3 };
 
@@ -86,6 +88,15 @@ inline QString ListItem(const QStringList& list, qsizetype i)
     return i >= 0 && i < list.size() ? list.at(i) : QString();
 }
 
+// A field cut into its items like SplitText, each a view into the record's own
+// text (valid while the record's fields stay as they are), without a copy.
+using FieldItems = QVarLengthArray<QStringView, 16>;
+
+inline QStringView ListItem(const FieldItems& list, qsizetype i)
+{
+    return i >= 0 && i < list.size() ? list.at(i) : QStringView();
+}
+
 // A whole number written as text, rounded half to even; anything that does not
 // read as a number is 0. Numbers are held within +-10^15.
 qint64 WholeNumber(const QString& text);
@@ -110,6 +121,9 @@ public:
     // The field cut into its "{,}" entries or its "," values (one more item than entries).
     QStringList entries(qint64 n) const;
     QStringList values(qint64 n) const;
+    // The same items as views into the field.
+    FieldItems entryItems(qint64 n) const;
+    FieldItems valueItems(qint64 n) const;
     // On flags are tested by the field's first character being "1".
     bool isOn(qint64 n) const { return field(n).startsWith(QLatin1Char('1')); }
 

@@ -2,6 +2,8 @@
 
 #include "platform/text/CodePage.h"
 
+#include <vector>
+
 TEST(CodePage, EncodesGbkAndKeepsWhatGbkLacks)
 {
     EXPECT_EQ(CodePage::encode(QStringLiteral("a中")), QByteArray("a\xD6\xD0"));
@@ -42,4 +44,37 @@ TEST(CodePage, CodeTableAgreesWithAnsiCodeForEveryUnit)
     ASSERT_EQ(pair.size(), 2);
     for (QChar half : pair)
         EXPECT_EQ(codes[half.unicode()], 63);
+}
+
+TEST(CodePage, EncoderInPartsGivesTheBytesOfTheWhole)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two code units
+    const QChar high = pair.at(0), low = pair.at(1);
+    struct Case {
+        const char* what;
+        QString text;
+        std::vector<qsizetype> cuts;  // where the text is cut into parts
+    };
+    const Case cases[] = {
+        {"pair cut in two", "a" + pair + "b", {2}},
+        {"pair cut with an empty part between", "a" + pair + "b", {2, 2}},
+        {"high surrogate alone before a cut", QString("a") + high + "b", {2}},
+        {"high surrogate alone at the very end", QString("ab") + high, {1}},
+        {"low surrogate alone after a cut", QString("a") + low + "b", {1}},
+        {"two high surrogates across a cut", QString("a") + high + high + low, {2, 3}},
+        {"Chinese and pairs in many parts", QStringLiteral("中文") + pair + pair + QStringLiteral("页"), {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CodePage::Encoder encoder;
+        QByteArray parts;
+        qsizetype from = 0;
+        for (const qsizetype cut : c.cuts) {
+            parts += encoder.encode(QStringView(c.text).sliced(from, cut - from)).toByteArray();
+            from = cut;
+        }
+        parts += encoder.encode(QStringView(c.text).sliced(from)).toByteArray();
+        parts += encoder.finish().toByteArray();
+        EXPECT_EQ(parts, CodePage::encode(c.text));
+    }
 }

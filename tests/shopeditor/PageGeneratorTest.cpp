@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <random>
+
 #include "TemplateFixtures.h"
 #include "TestSupport.h"
 #include "platform/text/CodePage.h"
@@ -178,6 +180,22 @@ TEST_F(PageGeneratorTest, WorkingPageKeepsEveryCharacter)
     ASSERT_TRUE(WriteWorkingPage(text));
     EXPECT_EQ(workingPage(), CodePage::encode(text));
     EXPECT_EQ(CodePage::decode(workingPage()), text);
+}
+
+TEST_F(PageGeneratorTest, LongRandomPagesAreWrittenAsEncodedWhole)
+{
+    // Pages of several slices, with pairs, lone surrogate halves and Chinese
+    // wherever the random draw puts them, slice boundaries included.
+    std::mt19937 random(20261212);
+    const char16_t pool[] = {u'a', u'<', u'\r', 0x4E2D, 0x9875, 0x00E9, 0xD83D, 0xDE00, 0xD840, 0xDC00, 0xFFFF};
+    for (int round = 0; round < 4; ++round) {
+        QString text(qsizetype(150000 + random() % 100000), Qt::Uninitialized);
+        for (QChar& c : text)
+            c = QChar(pool[random() % std::size(pool)]);
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(WriteWorkingPage(text));
+        EXPECT_EQ(workingPage(), CodePage::encode(text));
+    }
 }
 
 TEST_F(PageGeneratorTest, CountsBeyondTheRecordEndWithIt)

@@ -114,3 +114,23 @@ TEST(TemplateRecord, DemoTemplatesHoldEveryFieldTheirCountsAskFor)
     EXPECT_TRUE(kinds.contains(TemplateKind::ItemDescription));
     EXPECT_TRUE(kinds.contains(TemplateKind::SideBar));
 }
+
+TEST(TemplateRecord, ItemViewsCutFieldsAsTheListsDo)
+{
+    const char* cases[] = {"", "a", "a{,}b", "a{,}b{,}", "{,}", "{,}{,}", "a{,}{,}b", "{,", "a,b,,c,", ",", "中{,}文{,"};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const QStringList fields{QString::fromUtf8(text)};
+        const TemplateRecord r(fields);
+        for (const bool entries : {true, false}) {
+            const QStringList lists = entries ? r.entries(0) : r.values(0);
+            const FieldItems views = entries ? r.entryItems(0) : r.valueItems(0);
+            ASSERT_EQ(views.size(), lists.size());
+            for (qsizetype i = 0; i < lists.size(); ++i)
+                EXPECT_EQ(views.at(i).toString(), lists.at(i)) << i;
+        }
+    }
+    // A field past the record reads as an empty one.
+    const QStringList none;
+    EXPECT_EQ(TemplateRecord(none).entryItems(3).size(), TemplateRecord(none).entries(3).size());
+}

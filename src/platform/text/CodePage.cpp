@@ -13,50 +13,57 @@
 
 namespace {
 
-QByteArray convert(const char* to, const char* from, const char* data, size_t len, bool replaceInvalid)
+// Appends the converted bytes to `out`. With replaceInvalid, an invalid or
+// truncated sequence in the input is skipped one unit (`unit` bytes) at a time
+// and marked with `replacement`; without it the conversion stops there.
+void convertInto(iconv_t cd, const char* data, size_t len, size_t unit, QByteArrayView replacement,
+                 bool replaceInvalid, QByteArray& out)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error(std::string("iconv_open failed: ") + from + " -> " + to);
-    QByteArray out;
-    out.resize(static_cast<qsizetype>(len * 2 + 16));
+    qsizetype used = out.size();
+    out.resize(used + static_cast<qsizetype>(len * 2 + 16));
     char* in = const_cast<char*>(data);
     size_t inLeft = len;
-    char* outPtr = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
+    char* outPtr = out.data() + used;
+    size_t outLeft = static_cast<size_t>(out.size() - used);
+    auto grow = [&](qsizetype to) {
+        used = outPtr - out.data();
+        out.resize(to);
+        outPtr = out.data() + used;
+        outLeft = static_cast<size_t>(out.size() - used);
+    };
     while (inLeft > 0) {
         size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         if (r != static_cast<size_t>(-1))
             break;
         if (errno == E2BIG) {
-            const auto used = outPtr - out.data();
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = static_cast<size_t>(out.size() - used);
+            grow(out.size() * 2);
             continue;
         }
         if (!replaceInvalid)
             break;
-        // An invalid or truncated sequence in the input: skip one unit and mark it.
-        const size_t unit = (std::string_view(from) == "UTF-16LE") ? 2 : 1;
         const size_t skip = std::min(unit, inLeft);
         in += skip;
         inLeft -= skip;
-        const char* repl = (std::string_view(to) == "UTF-16LE") ? "\xFD\xFF" : "?";
-        const size_t replLen = (std::string_view(to) == "UTF-16LE") ? 2 : 1;
-        if (outLeft < replLen + 8) {
-            const auto used = outPtr - out.data();
-            out.resize(out.size() * 2 + 16);
-            outPtr = out.data() + used;
-            outLeft = static_cast<size_t>(out.size() - used);
-        }
-        memcpy(outPtr, repl, replLen);
-        outPtr += replLen;
-        outLeft -= replLen;
+        if (outLeft < static_cast<size_t>(replacement.size()) + 8)
+            grow(out.size() * 2 + 16);
+        memcpy(outPtr, replacement.data(), static_cast<size_t>(replacement.size()));
+        outPtr += replacement.size();
+        outLeft -= static_cast<size_t>(replacement.size());
     }
     // Flush any shift state.
     iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     out.resize(outPtr - out.data());
+}
+
+QByteArray convert(const char* to, const char* from, const char* data, size_t len, bool replaceInvalid)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error(std::string("iconv_open failed: ") + from + " -> " + to);
+    const bool toUtf16 = std::string_view(to) == "UTF-16LE";
+    QByteArray out;
+    convertInto(cd, data, len, std::string_view(from) == "UTF-16LE" ? 2 : 1,
+                toUtf16 ? QByteArrayView("\xFD\xFF", 2) : QByteArrayView("?", 1), replaceInvalid, out);
     iconv_close(cd);
     return out;
 }
@@ -120,6 +127,51 @@ QByteArray encode(const QString& text)
         return {};
     return convert("GB18030", "UTF-16LE", reinterpret_cast<const char*>(text.utf16()),
                    static_cast<size_t>(text.size()) * 2, true);
+}
+
+Encoder::Encoder() : m_cd(iconv_open("GB18030", "UTF-16LE"))
+{
+    if (m_cd == reinterpret_cast<void*>(-1))
+        throw std::runtime_error("iconv_open failed: UTF-16LE -> GB18030");
+}
+
+Encoder::~Encoder() { iconv_close(static_cast<iconv_t>(m_cd)); }
+
+QByteArrayView Encoder::encode(QStringView part)
+{
+    m_buffer.resize(0);
+    auto add = [&](const char16_t* units, qsizetype n) {
+        if (n > 0)
+            convertInto(static_cast<iconv_t>(m_cd), reinterpret_cast<const char*>(units), size_t(n) * 2, 2,
+                        QByteArrayView("?", 1), true, m_buffer);
+    };
+    // With an empty part a high surrogate held over keeps waiting.
+    if (m_pending && !part.isEmpty()) {
+        const bool joined = part.front().isLowSurrogate();
+        const char16_t pair[2] = {m_pending, part.front().unicode()};
+        add(pair, joined ? 2 : 1);
+        if (joined)
+            part = part.sliced(1);
+        m_pending = 0;
+    }
+    if (!part.isEmpty() && part.back().isHighSurrogate()) {
+        m_pending = part.back().unicode();
+        part.chop(1);
+    }
+    add(part.utf16(), part.size());
+    return m_buffer;
+}
+
+QByteArrayView Encoder::finish()
+{
+    m_buffer.resize(0);
+    if (m_pending) {
+        const char16_t unit = m_pending;
+        m_pending = 0;
+        convertInto(static_cast<iconv_t>(m_cd), reinterpret_cast<const char*>(&unit), 2, 2, QByteArrayView("?", 1),
+                    true, m_buffer);
+    }
+    return m_buffer;
 }
 
 QString decode(const QByteArray& bytes)

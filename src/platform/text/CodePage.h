@@ -5,7 +5,9 @@
 // follow the legacy ANSI code page (GBK), where a character it cannot represent
 // counts as "?".
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -13,6 +15,28 @@ namespace CodePage {
 
 // Text to GB18030 bytes (GBK bytes for every character GBK has).
 QByteArray encode(const QString& text);
+
+// The same encoding in parts, with one converter for them all, for a long text
+// written out piece by piece. A high surrogate at the end of one part waits for
+// the low one at the start of the next, so the bytes of all the parts equal
+// encode() of the whole text.
+class Encoder {
+public:
+    Encoder();
+    ~Encoder();
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    // The bytes of the part; the view holds until the next call.
+    QByteArrayView encode(QStringView part);
+    // The bytes of what is still held (a lone high surrogate at the very end).
+    QByteArrayView finish();
+
+private:
+    void* m_cd;
+    QByteArray m_buffer;
+    char16_t m_pending = 0;  // a high surrogate left over from the last part
+};
 
 // GB18030/GBK bytes to text; invalid sequences become U+FFFD.
 QString decode(const QByteArray& bytes);
