@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "shopeditor/TemplateFiles.h"
 #include "shopeditor/TemplateRecord.h"
 #include "store/ServiceCall.h"
 
@@ -36,10 +37,4 @@ GalleryChoice ReadGalleryChoice(const QString& pageText)
     return GalleryChoice::NotLoaded;
 }
 
-bool IsUsableTemplateTable(const Table& table)
-{
-    if (IsNullTable(table))
-        return false;
-    const TemplateRecord record(table.first());
-    return record.kind() != TemplateKind::Unknown && record.fieldCount() >= record.requiredFieldCount();
-}
+bool IsUsableTemplateTable(const Table& table) { return CheckTemplateTable(table) == RecordProblem::None; }
