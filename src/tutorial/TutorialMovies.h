@@ -31,10 +31,10 @@ inline constexpr int kWriteTextMarks[] = {225, 330, 480, 890, 1000, 1090};
 // In the order start-up measures them. The lengths are those of the files in
 // resources/.
 inline constexpr MovieFile kMovieFiles[] = {
-    {"MFC80CHS.dll", 57, "frm图片设置", TutorialMovieData::kAreaDesignerMarks, 907, 852, 147},
-    {"divi.dll", 53, "frm网店网页装修", TutorialMovieData::kShopEditorMarks, 2170, 1026, 191},
-    {"msvcr80.dll", 50, "frm网店官网", TutorialMovieData::kWebsiteMarks, 1712, 1026, 191},
-    {"matca.ocx", 54, "frm在图片上写字", TutorialMovieData::kWriteTextMarks, 1092, 1026, 191},
+    {"MFC80CHS.dll", 530774, "frm图片设置", TutorialMovieData::kAreaDesignerMarks, 907, 852, 147},
+    {"divi.dll", 1229148, "frm网店网页装修", TutorialMovieData::kShopEditorMarks, 2170, 1026, 191},
+    {"msvcr80.dll", 1191822, "frm网店官网", TutorialMovieData::kWebsiteMarks, 1712, 1026, 191},
+    {"matca.ocx", 448165, "frm在图片上写字", TutorialMovieData::kWriteTextMarks, 1092, 1026, 191},
 };
 
 // The row of the window that plays a movie, or nullptr.
