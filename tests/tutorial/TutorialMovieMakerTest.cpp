@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QImageReader>
+#include <QProcess>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -63,6 +65,41 @@ int unmatchedPixels(const QImage& a, const QImage& b)
     return unmatched;
 }
 
+struct GeneratorRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs velmora-moviegen as scripts/make-movies does, with the page texts
+// copied beside it.
+GeneratorRun runGenerator(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(VELMORA_MOVIEGEN), args);
+    GeneratorRun run;
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("velmora-moviegen did not finish");
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TEST(TutorialMovieMakerTest, GeneratorRefusesBadArgumentsAndMissingPages)
+{
+    QTemporaryDir out;
+    EXPECT_EQ(runGenerator({}).exitCode, 2);
+    EXPECT_EQ(runGenerator({out.path(), out.path()}).exitCode, 2);
+    const GeneratorRun missing = runGenerator({"--pages", out.filePath("none"), out.filePath("movies")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains("none/MFC80CHS.txt")) << missing.err.toStdString();
+    EXPECT_TRUE(QDir(out.filePath("movies")).isEmpty());
+}
+
 TEST(TutorialMovieMakerTest, FramesBelongToThePageOfTheirMark)
 {
     const MovieFile& editor = row("divi.dll");
@@ -80,13 +117,16 @@ TEST(TutorialMovieMakerTest, FramesBelongToThePageOfTheirMark)
 TEST(TutorialMovieMakerTest, GeneratorRemakesTheInstalledMovies)
 {
     QTemporaryDir out;
-    QStringList report;
-    QString error;
-    ASSERT_TRUE(MakeTutorialMovies(kPages, out.path(), &report, &error)) << error.toStdString();
+    const GeneratorRun run = runGenerator({out.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList report = run.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(report.size(), qsizetype(std::size(kMovieFiles)));
     for (const MovieFile& m : kMovieFiles) {
         SCOPED_TRACE(m.name);
-        const auto made = Movie::fromFile(out.filePath(QString::fromLatin1(m.name)), &error);
+        QString error;
+        const QString made_path = out.filePath(QString::fromLatin1(m.name));
+        EXPECT_TRUE(report.contains(QStringLiteral("%1 %2").arg(m.name).arg(QFileInfo(made_path).size())));
+        const auto made = Movie::fromFile(made_path, &error);
         ASSERT_TRUE(made) << error.toStdString();
         const auto installed = Movie::fromFile(kResources + m.name, &error);
         ASSERT_TRUE(installed) << error.toStdString();
