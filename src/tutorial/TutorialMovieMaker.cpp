@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -264,7 +265,8 @@ QByteArray encode(const QImage& drawn, const QList<QRgb>& colours, int page)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(0);  // the strongest compression
-    writer.write(indexed);
+    if (!writer.write(indexed))
+        return {};
     return bytes;
 }
 
@@ -287,6 +289,25 @@ std::optional<MovieContent> MakeTutorialMovie(const MovieFile& movie, const Tuto
                         .arg(movie.pageMarks.size())
                         .arg(pages.pages.size()));
         return std::nullopt;
+    }
+    if (pages.tools.isEmpty() || pages.tools.size() > TutorialPageRules::kMaxTools) {
+        fail(error, QStringLiteral("%1 needs 1 to %2 tools.").arg(QString::fromLatin1(movie.name)).arg(TutorialPageRules::kMaxTools));
+        return std::nullopt;
+    }
+    for (size_t k = 0; k < pages.pages.size(); ++k) {
+        const auto& steps = pages.pages[k].steps;
+        const bool toolsKnown = std::all_of(steps.begin(), steps.end(), [&](const TutorialStep& step) {
+            return step.tool >= -1 && step.tool < pages.tools.size();
+        });
+        if (steps.size() < size_t(TutorialPageRules::kMinSteps) || steps.size() > size_t(TutorialPageRules::kMaxSteps) ||
+            !toolsKnown) {
+            fail(error, QStringLiteral("Page %1 of %2 needs %3 to %4 steps that point at its tools.")
+                            .arg(k + 1)
+                            .arg(QString::fromLatin1(movie.name))
+                            .arg(TutorialPageRules::kMinSteps)
+                            .arg(TutorialPageRules::kMaxSteps));
+            return std::nullopt;
+        }
     }
     InstallFontSubstitutions();
     const Painter painter(movie, pages);
@@ -321,8 +342,13 @@ std::optional<MovieContent> MakeTutorialMovie(const MovieFile& movie, const Tuto
                 fail(error, QStringLiteral("%1 would need too many pictures.").arg(QString::fromLatin1(movie.name)));
                 return std::nullopt;
             }
+            QByteArray png = encode(painter.draw(scene), painter.colours(), scene.page);
+            if (png.isEmpty()) {
+                fail(error, QStringLiteral("A picture of %1 could not be written as PNG.").arg(QString::fromLatin1(movie.name)));
+                return std::nullopt;
+            }
             found = pictureOf.emplace(scene, quint16(content.pictures.size())).first;
-            content.pictures.push_back(encode(painter.draw(scene), painter.colours(), scene.page));
+            content.pictures.push_back(std::move(png));
         }
         content.frames.push_back(found->second);
     }

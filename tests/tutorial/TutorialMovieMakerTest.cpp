@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -191,16 +192,28 @@ TEST(TutorialMovieMakerTest, InstalledMoviesShowEachPageBetweenItsMarks)
     }
 }
 
-TEST(TutorialMovieMakerTest, PagesThatDoNotMatchTheMarksAreRefused)
+TEST(TutorialMovieMakerTest, PagesThatDoNotFitTheMovieAreRefused)
 {
     const MovieFile& writeText = row("matca.ocx");
-    auto pages = ReadTutorialPages(kPages + "/" + TutorialPagesFileName(writeText));
-    ASSERT_TRUE(pages);
-    pages->pages.pop_back();
-    QString error;
-    EXPECT_FALSE(MakeTutorialMovie(writeText, *pages, &error));
-    EXPECT_TRUE(error.contains("6 page marks")) << error.toStdString();
-    EXPECT_TRUE(error.contains("5 pages")) << error.toStdString();
+    const auto read = ReadTutorialPages(kPages + "/" + TutorialPagesFileName(writeText));
+    ASSERT_TRUE(read);
+    struct Case {
+        const char* name;
+        std::function<void(TutorialPages&)> spoil;
+        const char* mentions;
+    } cases[] = {
+        {"a page short", [](TutorialPages& p) { p.pages.pop_back(); }, "6 page marks, but its text has 5 pages"},
+        {"no steps", [](TutorialPages& p) { p.pages[2].steps.clear(); }, "Page 3"},
+        {"unknown tool", [](TutorialPages& p) { p.pages[1].steps[0].tool = 99; }, "Page 2"},
+        {"no tools", [](TutorialPages& p) { p.tools.clear(); }, "tools"},
+    };
+    for (const Case& c : cases) {
+        TutorialPages pages = *read;
+        c.spoil(pages);
+        QString error;
+        EXPECT_FALSE(MakeTutorialMovie(writeText, pages, &error)) << c.name;
+        EXPECT_TRUE(error.contains(c.mentions)) << c.name << ": " << error.toStdString();
+    }
 }
 
 // A copy of an installed movie, damaged in place, keeps its length: start-up
