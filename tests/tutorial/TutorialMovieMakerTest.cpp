@@ -186,8 +186,11 @@ TEST(TutorialMovieMakerTest, InstalledMoviesShowEachPageBetweenItsMarks)
         }
         // Every page is on screen, the end card too, each in a few dozen pictures.
         EXPECT_EQ(picturesOfPage.size(), m.pageMarks.size() + 1);
-        for (const auto& [page, pictures] : picturesOfPage)
+        // A page shows its heading alone and then at least two steps, one by one.
+        for (const auto& [page, pictures] : picturesOfPage) {
             EXPECT_LE(pictures.size(), 40u) << "page " << page;
+            EXPECT_GE(pictures.size(), page == 0 ? 1u : 3u) << "page " << page;
+        }
         EXPECT_LT(QFileInfo(kResources + m.name).size(), 2 * 1024 * 1024);
     }
 }
