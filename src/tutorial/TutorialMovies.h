@@ -2,8 +2,10 @@
 // The four tutorial movies installed with the program: per movie its file
 // name, the length in bytes recorded for it, the window that plays it, the
 // frames at which its pages end, its frame count and its own size in pixels.
-// The files live in the install root (resources/ in the source tree);
-// whoever replaces a movie updates its row here, and tests compare the two.
+// The files live in the install root (resources/ in the source tree). They
+// are drawn by velmora-moviegen from this table and the page texts in
+// moviegen/pages/; scripts/make-movies remakes them and writes their lengths
+// here, and tests compare the two.
 #include <QString>
 #include <QtGlobal>
 
