@@ -2,8 +2,10 @@
 // The four tutorial movies installed with the program: per movie its file
 // name, the length in bytes recorded for it, the window that plays it, the
 // frames at which its pages end, its frame count and its own size in pixels.
-// The files live in the install root (resources/ in the source tree);
-// whoever replaces a movie updates its row here, and tests compare the two.
+// The files live in the install root (resources/ in the source tree). They
+// are drawn by velmora-moviegen from this table and the page texts in
+// moviegen/pages/; scripts/make-movies remakes them and writes their lengths
+// here, and tests compare the two.
 #include <QString>
 #include <QtGlobal>
 
@@ -31,10 +33,10 @@ inline constexpr int kWriteTextMarks[] = {225, 330, 480, 890, 1000, 1090};
 // In the order start-up measures them. The lengths are those of the files in
 // resources/.
 inline constexpr MovieFile kMovieFiles[] = {
-    {"MFC80CHS.dll", 57, "frm图片设置", TutorialMovieData::kAreaDesignerMarks, 907, 852, 147},
-    {"divi.dll", 53, "frm网店网页装修", TutorialMovieData::kShopEditorMarks, 2170, 1026, 191},
-    {"msvcr80.dll", 50, "frm网店官网", TutorialMovieData::kWebsiteMarks, 1712, 1026, 191},
-    {"matca.ocx", 54, "frm在图片上写字", TutorialMovieData::kWriteTextMarks, 1092, 1026, 191},
+    {"MFC80CHS.dll", 530774, "frm图片设置", TutorialMovieData::kAreaDesignerMarks, 907, 852, 147},
+    {"divi.dll", 1229148, "frm网店网页装修", TutorialMovieData::kShopEditorMarks, 2170, 1026, 191},
+    {"msvcr80.dll", 1191822, "frm网店官网", TutorialMovieData::kWebsiteMarks, 1712, 1026, 191},
+    {"matca.ocx", 448165, "frm在图片上写字", TutorialMovieData::kWriteTextMarks, 1092, 1026, 191},
 };
 
 // The row of the window that plays a movie, or nullptr.
