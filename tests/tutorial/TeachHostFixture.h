@@ -28,10 +28,11 @@ public:
         const TeachHost* row = TeachHostForForm(name);
         panel = new teachpicTeach(this, *row);
         setClientSizeTwips(15390, 11000);
+        // Image controls keep their tops in twips exactly.
         auto area = [this](const char* n, int top) {
-            QWidget* w = new QWidget(this);
-            w->setObjectName(QString::fromUtf8(n));
-            Form::placeTwips(w, 0, top, 15000, 900);
+            auto* w = new ImageControl(this, n);
+            w->setStretch(true);
+            w->Move(0, top, 15000, 900);
             return w;
         };
         area("picAD", 0);
