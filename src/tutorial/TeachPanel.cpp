@@ -12,6 +12,7 @@
 #include "platform/forms/ImageList.h"
 #include "platform/forms/Twips.h"
 #include "platform/system/Paths.h"
+#include "store/RecordTable.h"
 #include "store/Settings.h"
 #include "tutorial/MoviePlayer.h"
 #include "tutorial/TeachPictures.h"
@@ -180,7 +181,14 @@ void teachpicTeach::moveHostTop(const char* name, int top)
 bool teachpicTeach::AutoShow(int counter)
 {
     m_counter = counter;
-    QString value = GetUserSetting(counter);
+    QString value;
+    try {
+        value = GetUserSetting(counter);
+    } catch (const FileError&) {
+        // The tutorial is no reason to keep the window from opening; without
+        // its counter it waits to be asked for.
+        return false;
+    }
     if (value.isEmpty())
         value = QStringLiteral("0");
     if (value != QLatin1String("0") && value != QLatin1String("1") && value != QLatin1String("2"))
@@ -188,7 +196,11 @@ bool teachpicTeach::AutoShow(int counter)
     TeachInit();
     m_playFlag->setText(QStringLiteral("1"));
     Open();
-    SetUserSetting(counter, QString::number(value.toInt() + 1));
+    try {
+        SetUserSetting(counter, QString::number(value.toInt() + 1));
+    } catch (const FileError&) {
+        // Shown all the same; the count is taken up at the next load.
+    }
     return true;
 }
 
@@ -242,7 +254,11 @@ void teachpicTeach::Close()
         if (m_layout)
             m_layout();
     }
-    SetUserSetting(m_counter, QStringLiteral("3"));
+    try {
+        SetUserSetting(m_counter, QStringLiteral("3"));
+    } catch (const FileError&) {
+        // The panel is closed all the same; it may show itself at a later load.
+    }
 }
 
 // ------------------------------------------------------------------ the panel

@@ -253,3 +253,22 @@ TEST_F(TeachHostTest, AreaDesignerDragGreysNextWithItsButton)
 }
 
 }  // namespace
+
+namespace {
+
+// A member settings file that cannot be read or written keeps the window
+// working: the panel waits to be asked for and still opens and closes.
+TEST_F(TeachHostTest, UnreadableCountersLeaveTheHostWorking)
+{
+    ASSERT_TRUE(QDir().mkpath(dataPath("UserData/bob/u0.dat/blocked")));
+    FixtureHost* host = loadHost(kBuilder, 31);
+    ASSERT_NE(host, nullptr);
+    EXPECT_FALSE(host->panel->isVisibleTo(host));
+    host->open->Click();
+    EXPECT_TRUE(host->panel->isVisibleTo(host));
+    host->close->Click();
+    EXPECT_FALSE(host->panel->isVisibleTo(host));
+    EXPECT_TRUE(host->open->isVisibleTo(host));
+}
+
+}  // namespace
