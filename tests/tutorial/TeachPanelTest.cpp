@@ -258,6 +258,22 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(t.key("teachcmdPause"), "BC1");
          EXPECT_EQ(t.label("teachlabP")->text(), "暂 停");
      }},
+    {"AMouseDragOnTheKnobMovesItsMiddleUnderTheMouse",
+     [](TeachPanelTest& t) {
+         ImageControl* knob = t.p->knob();
+         const double left = knob->Left();
+         QTest::mousePress(knob, Qt::LeftButton, {}, QPoint(7, 8));
+         // 40 pixels from the knob's left edge: 600 twips.
+         QTest::mouseMove(knob, QPoint(40, 8));
+         EXPECT_EQ(knob->Left(), left + 600 - 112.5);
+         // That is frame 217, on page 2: played from its start.
+         EXPECT_EQ(t.p->TeachDragPage(), 2);
+         EXPECT_EQ(t.p->TeachPageNo(), 1);
+         EXPECT_EQ(t.sf->FrameNum(), 210);
+         QTest::mouseRelease(knob, Qt::LeftButton, {}, QPoint(7, 8));
+         EXPECT_FALSE(t.sf->IsPlaying());
+         EXPECT_EQ(t.key("teachcmdPause"), "BP1");
+     }},
     {"ALabelBesideADisabledButtonChangesNothing",
      [](TeachPanelTest& t) {
          // On the first page "上一页" would take the page below the first.
