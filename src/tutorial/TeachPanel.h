@@ -86,7 +86,8 @@ public:
     QTimer* timer1() { return &m_timer1; }
     QTimer* timer2() { return &m_timer2; }
     int TeachPageNo() const { return m_pageNo; }
-    int pageCount() const { return int(m_pages.size()) - 1 < 0 ? 0 : int(m_pages.size()) - 1; }
+    // N, the number of pages; 0 before TeachInit.
+    int pageCount() const { return m_pages.isEmpty() ? 0 : int(m_pages.size()) - 1; }
     int TeachPlayState() const { return m_playState; }
     bool TeachBlinkNext() const { return m_blinkNext; }
     bool TeachDragging() const { return m_dragging; }
