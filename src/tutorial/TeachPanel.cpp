@@ -254,6 +254,10 @@ void teachpicTeach::Close()
         if (m_layout)
             m_layout();
     }
+    // The editor's counter is known only once its Form_Load has named it;
+    // never write a setting that is no tutorial counter.
+    if (m_counter <= 0)
+        return;
     try {
         SetUserSetting(m_counter, QStringLiteral("3"));
     } catch (const FileError&) {

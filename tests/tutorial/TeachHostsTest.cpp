@@ -272,3 +272,22 @@ TEST_F(TeachHostTest, UnreadableCountersLeaveTheHostWorking)
 }
 
 }  // namespace
+
+namespace {
+
+// An editor panel closed before any auto-show knows no counter yet: it
+// writes no setting at all rather than setting 0.
+TEST_F(TeachHostTest, AnEditorPanelWithoutItsKindWritesNoSetting)
+{
+    QWidget window;
+    QWidget* open = new QWidget(&window);
+    open->setObjectName("cmdOpenTeach");
+    teachpicTeach panel(&window, *TeachHostForForm(QStringLiteral("frm网店网页装修")));
+    panel.Open();
+    panel.Close();
+    EXPECT_EQ(GetUserSetting(0), "");
+    EXPECT_FALSE(panel.isVisibleTo(&window));
+    EXPECT_FALSE(open->isHidden());
+}
+
+}  // namespace
