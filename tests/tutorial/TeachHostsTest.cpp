@@ -291,3 +291,28 @@ TEST_F(TeachHostTest, AnEditorPanelWithoutItsKindWritesNoSetting)
 }
 
 }  // namespace
+
+namespace {
+
+// Closing during the next blink resets its label; reopening starts the blink
+// again at the first page-end check.
+TEST_F(TeachHostTest, ABlinkClosedAwayStartsAgainAtTheNextCheck)
+{
+    FixtureHost* host = loadHost(kEditor, 1);
+    teachpicTeach* p = host->panel;
+    auto* labN = p->findChild<QLabel*>("teachlabN");
+    p->movie()->GotoFrame(212);
+    p->teachTimer1_Timer();
+    p->teachTimer2_Timer();
+    ASSERT_EQ(labN->text(), "");
+    host->close->Click();
+    EXPECT_EQ(labN->text(), "下一页");
+    host->open->Click();
+    EXPECT_FALSE(p->timer2()->isActive());
+    p->teachTimer1_Timer();
+    EXPECT_EQ(p->movie()->FrameNum(), 210);
+    EXPECT_TRUE(p->timer2()->isActive());
+    EXPECT_FALSE(p->timer1()->isActive());
+}
+
+}  // namespace
