@@ -210,7 +210,6 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
         design->setCursor(Qt::PointingHandCursor);
         design->resize(small ? QSize(24, 20) : QSize(48, 20));
         design->hide();
-        m_design << design;
         m_edit[a] = std::move(arr);
     }
     auto widgetButton = [this](const char* name, const QString& text) {
@@ -532,30 +531,39 @@ void frm网店网页装修::LayoutEditButtons()
     const EditButtonPlan plan = PlanEditButtons(fields);
     ApplyFieldDefaults(plan, fields);
 
-    // The buttons of the previous template go; element 0 stays as the model.
+    // The buttons of the previous template go; element 0 stays, hidden, as
+    // the model the others copy.
+    m_placed.clear();
     for (auto& [array, elements] : m_edit)
-        for (int i : elements->indices())
+        for (int i : elements->indices()) {
             if (i != 0)
                 elements->unload(i);
+            else
+                elements->at(0)->hide();
+        }
     for (const SlotButton& slot : plan.buttons) {
         ControlArray<QPushButton>* arr = editArray(slot.array);
-        if (!arr || slot.index < 1 || slot.index > INT_MAX)
+        if (!arr || slot.index < 0 || slot.index > INT_MAX)
             continue;
         QPushButton* model = arr->at(0);
         QPushButton* b = arr->load(int(slot.index));
-        b->setText(model->text());
-        b->setToolTip(model->toolTip());
-        b->setCursor(Qt::PointingHandCursor);
-        b->resize(model->size());
+        if (b != model) {
+            b->setText(model->text());
+            b->setToolTip(model->toolTip());
+            b->setCursor(Qt::PointingHandCursor);
+            b->resize(model->size());
+        }
         moveTwips(b, slot.left, slot.top);
         b->show();
         b->raise();
+        m_placed << b;
     }
-    auto placeWidget = [](QPushButton* b, const WidgetButton& w) {
+    auto placeWidget = [this](QPushButton* b, const WidgetButton& w) {
         b->setVisible(w.shown);
         if (w.shown) {
             moveTwips(b, w.left, w.top);
             b->raise();
+            m_placed << b;
         }
     };
     placeWidget(cmdEditIM, plan.im);
@@ -698,9 +706,9 @@ void frm网店网页装修::cmdView_Click()
     }
     cmdView->hide();
     cmdSet->show();
-    for (auto& [array, elements] : m_edit)
-        for (int i : elements->indices())
-            elements->at(i)->hide();
+    for (const QPointer<QPushButton>& b : std::as_const(m_placed))
+        if (b)
+            b->hide();
     cmdEditIM->hide();
     cmdEditIMS->hide();
     cmdEditHot->hide();
@@ -710,12 +718,9 @@ void frm网店网页装修::cmdSet_Click()
 {
     cmdSet->hide();
     cmdView->show();
-    // Element 0 of each array is the model and never shows on the page.
-    for (auto& [array, elements] : m_edit)
-        for (int i : elements->indices())
-            elements->at(i)->setVisible(i != 0);
-    cmdEditIM->setVisible(labIMButCount->text() != QLatin1String("0"));
-    cmdEditHot->setVisible(labHotButCount->text() != QLatin1String("0"));
+    for (const QPointer<QPushButton>& b : std::as_const(m_placed))
+        if (b)
+            b->show();
 }
 
 void frm网店网页装修::cmdViewByIE_Click(int index)

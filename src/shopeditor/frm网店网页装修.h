@@ -4,6 +4,7 @@
 // the how-to-upload help and the frame that hosts the tutorial panel. The
 // window keeps its state in hidden labels because other windows read them
 // (the template library reads the kind from labAboutMe).
+#include <QPointer>
 #include <QTimer>
 
 #include <map>
@@ -135,5 +136,6 @@ private:
     void applyMuteVisible(bool visible);
     QPushButton* toolButton(const QString& name, const QString& face, const QString& tip, int left, int top);
     std::map<ButtonArray, std::unique_ptr<ControlArray<QPushButton>>> m_edit;
-    QList<QPushButton*> m_design;  // element 0 of each edit array, never shown
+    // The overlay buttons the last layout placed, which preview hides.
+    QList<QPointer<QPushButton>> m_placed;
 };
