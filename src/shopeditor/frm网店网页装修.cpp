@@ -27,6 +27,13 @@
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
 
+#ifdef VELMORA_HAVE_WEBENGINE
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform/web/EngineWebView.h"
+#endif
+
 namespace {
 
 const QString kLibrary = QStringLiteral("frm网店网页模板");
@@ -53,6 +60,18 @@ QIcon facePicture(const QString& text, const QColor& color, QSize size)
     p.setFont(f);
     p.drawText(pm.rect(), Qt::AlignCenter, text);
     return QIcon(pm);
+}
+
+// The working pages are files in the member's folder whose pictures live on
+// the web; the engine blocks those unless a local page may load them.
+void letLocalPageLoadRemote(WebView* view)
+{
+#ifdef VELMORA_HAVE_WEBENGINE
+    if (auto* engine = dynamic_cast<EngineWebView*>(view))
+        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+#else
+    Q_UNUSED(view);
+#endif
 }
 
 QLabel* stateLabel(QWidget* parent, const char* name, const QString& text)
@@ -180,6 +199,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     placeTwips(picPage, 0, 0, 14700, 9000);
     webPage = WebView::create(picPage, QStringLiteral("webPage"));
     webPage->setSilent(true);
+    letLocalPageLoadRemote(webPage);
     placeTwips(webPage, -30, -30, 14700 + 5000, 9000 + 10000);
     vscWeb = new ScrollBar(picFrame, "vscWeb");
     vscWeb->setSingleStep(200);
@@ -249,6 +269,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
         placeTwips(box, 120 + (i % 4) * 1650, 450 + (i / 4) * 1650, 1560, 1560);
         WebView* w = WebView::create(box, QStringLiteral("webBBPic(%1)").arg(i));
         w->setSilent(true);
+        letLocalPageLoadRemote(w);
         placeTwips(w, -30, -30, 1620, 1620);
         webBBPic << w;
     }
@@ -265,11 +286,13 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     picBBInfo = panel("picBBInfo", 1);
     webBBInfo = WebView::create(picBBInfo, QStringLiteral("webBBInfo"));
     webBBInfo->setSilent(true);
+    letLocalPageLoadRemote(webBBInfo);
     cmdEditBBInfo = new QPushButton(QStringLiteral("编辑宝贝描述"), picBBInfo);
     cmdEditBBInfo->setObjectName(QStringLiteral("cmdEditBBInfo"));
     picNotes = panel("picNotes", 2);
     webNotes = WebView::create(picNotes, QStringLiteral("webNotes"));
     webNotes->setSilent(true);
+    letLocalPageLoadRemote(webNotes);
     cmdEditNotes = new QPushButton(QStringLiteral("编辑购买须知"), picNotes);
     cmdEditNotes->setObjectName(QStringLiteral("cmdEditNotes"));
 
@@ -305,10 +328,10 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     }
     cmdCopyCode2 = new QPushButton(QStringLiteral("复制代码"), picHowToUpload);
     cmdCopyCode2->setObjectName(QStringLiteral("cmdCopyCode2"));
-    placeTwips(cmdCopyCode2, 1275, 240 + 360 - 15, 1320, 360);
+    placeTwips(cmdCopyCode2, 1410, 240 + 360 - 15, 1200, 360);
     cmdSave1 = new QPushButton(QStringLiteral("保存模板"), picHowToUpload);
     cmdSave1->setObjectName(QStringLiteral("cmdSave1"));
-    placeTwips(cmdSave1, 1275, 240 + 7 * 360 - 15, 1320, 360);
+    placeTwips(cmdSave1, 1410, 240 + 7 * 360 - 15, 1200, 360);
     cmdCloseHelp = new QPushButton(QStringLiteral("&C.关 闭"), picHowToUpload);
     cmdCloseHelp->setObjectName(QStringLiteral("cmdCloseHelp"));
     placeTwips(cmdCloseHelp, 2925, 3960, 1455, 420);
