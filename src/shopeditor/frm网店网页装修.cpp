@@ -608,6 +608,7 @@ void frm网店网页装修::LayoutEditButtons()
     if (plan.itemPictures.shown) {
         applyGeometry(picBBPic, plan.itemPictures.geometry);
         labBBPicInfo->setText(plan.itemPictures.note);
+        resizeTwips(labBBPicInfo, std::max(0, widthTwips(picBBPic) - 240), heightTwips(labBBPicInfo));
         for (int i = 0; i < 8; ++i)
             if (!pages.previews[size_t(i)].isEmpty())
                 webBBPic[i]->navigate(pages.previews[size_t(i)]);
