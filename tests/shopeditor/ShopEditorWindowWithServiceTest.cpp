@@ -486,3 +486,37 @@ TEST_F(EditorWindowTest, ClosingUnloadsTheLibrary)
     EXPECT_EQ(Forms::loaded(kEditor), nullptr);
     EXPECT_EQ(Forms::loaded(kLibrary), nullptr);
 }
+
+TEST_F(EditorWindowTest, ButtonsSitWhereThePlanPutsThemAndATallPageOpensWhole)
+{
+    frm网店网页装修* f = openEditor(QStringLiteral("1"));
+    QStringList tall = LoadDemoTemplate(QStringLiteral("custom-area-spring.txt"));
+    tall[7] = QStringLiteral("750,3000");  // beyond what 16-bit twips hold
+    const QString path = QDir(root()).filePath(QStringLiteral("tall.mb"));
+    ASSERT_EQ(SaveTemplateFile(tall, path), SaveOutcome::Saved);
+    openFile(f, path);
+    ASSERT_EQ(f->labOpenFlag->text(), QStringLiteral("1"));
+
+    EXPECT_EQ(Form::heightTwips(f->picPage), 3000 * 15);
+    EXPECT_EQ(Form::widthTwips(f->picPage), 750 * 15);
+    EXPECT_EQ(Form::heightTwips(f->webPage), px(3000 * 15 + 10000));
+    EXPECT_EQ(Form::widthTwips(f->webPage), px(750 * 15 + 5000));
+    EXPECT_EQ(f->vscWeb->maximum(), 3000 * 15 - Form::heightTwips(f->vscWeb));
+    f->vscWeb->setValue(f->vscWeb->maximum());
+    EXPECT_EQ(Form::topTwips(f->picWeb), -f->vscWeb->maximum());
+
+    const EditButtonPlan plan = PlanEditButtons(EditData[0]);
+    ASSERT_FALSE(plan.buttons.isEmpty());
+    for (const SlotButton& slot : plan.buttons) {
+        auto* b = f->picPage->findChild<QPushButton*>(
+            ControlArray<QPushButton>::elementName(ButtonArrayName(slot.array), int(slot.index)),
+            Qt::FindDirectChildrenOnly);
+        ASSERT_NE(b, nullptr) << ButtonArrayName(slot.array).toStdString() << slot.index;
+        EXPECT_TRUE(b->isVisibleTo(f));
+        EXPECT_EQ(b->pos(), QPoint(Twips::toPixels(slot.left), Twips::toPixels(slot.top)));
+        EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_FALSE(b->toolTip().isEmpty());
+    }
+    EXPECT_EQ(f->labPicButCount->text(), plan.picCount);
+    EXPECT_EQ(f->labLinkButCount->text(), plan.linkCount);
+}
