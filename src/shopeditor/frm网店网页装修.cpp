@@ -156,7 +156,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     // The tutorial panel's place; the player itself comes from its library.
     teachpicTeach = region(this, "teachpicTeach");
     teachpicTeach->setFrameShape(QFrame::Box);
-    placeTwips(teachpicTeach, 0, 0, 15135, 3150);
+    placeTwips(teachpicTeach, -15, -15, 15390, 3200);
     teachpicTeach->hide();
     teachlabPlayFlag = stateLabel(this, "teachlabPlayFlag", QStringLiteral("0"));
 
@@ -425,10 +425,10 @@ void frm网店网页装修::Form_Resize()
         resizeTwips(picAD, tools, heightTwips(picAD));
         resizeTwips(webAD1, tools, heightTwips(webAD1));
         moveTwips(picADPage, tools - 330, topTwips(picADPage));
-        resizeTwips(teachpicTeach, tools, heightTwips(teachpicTeach));
         resizeTwips(picFrame, tools, heightTwips(picFrame));
     }
-    const int work = H - (teachpicTeach->isVisible() || !teachpicTeach->isHidden() ? 4625 : 2480);
+    // Whether the panel is open, also before the window is first shown.
+    const int work = H - (!teachpicTeach->isHidden() ? 4625 : 2480);
     if (work >= 0)
         resizeTwips(picFrame, widthTwips(picFrame), work);
     const int bar = work - 60;
