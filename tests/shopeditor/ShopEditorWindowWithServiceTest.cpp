@@ -384,6 +384,13 @@ TEST_F(EditorWindowTest, AnItemDescriptionPreviewsInTheBrowserWindow)
 {
     frm网店网页装修* f = openEditor(QStringLiteral("2"));
     openFile(f, templateFile(QStringLiteral("item-description-simple.txt"), QStringLiteral("item.mb")));
+    // The item panels the record has are on the page.
+    const EditButtonPlan plan = PlanEditButtons(EditData[0]);
+    EXPECT_EQ(f->picBBPic->isVisibleTo(f), plan.itemPictures.shown);
+    EXPECT_EQ(f->picBBInfo->isVisibleTo(f), plan.description.shown);
+    EXPECT_EQ(f->picNotes->isVisibleTo(f), plan.notes.shown);
+    EXPECT_TRUE(plan.itemPictures.shown && plan.description.shown && plan.notes.shown);
+    EXPECT_EQ(f->labBBPicInfo->text(), plan.itemPictures.note);
     QStringList shown;
     modal = [&shown](Form& form) {
         shown << form.formName();
