@@ -137,7 +137,7 @@ void frm素材::Form_Resize()
     moveTwips(cmdRefresh, okLeft - 1815, top);
     moveTwips(cmdCancel, okLeft + 1815, top);
     // The note fills the room left of the buttons.
-    placeTwips(fraMome, okLeft - 10830, top - 270, 10830 - 1815 - 120, 1035);
+    placeTwips(fraMome, okLeft - 10830, top - 270, 10830 - 1815 - 120, 975);
     Label1->setGeometry(8, 18, qMax(0, fraMome->width() - 16), qMax(0, fraMome->height() - 24));
 }
 
