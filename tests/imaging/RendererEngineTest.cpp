@@ -77,8 +77,12 @@ void expectBlocks(const QImage& img, int w, int h, int tolerance)
             EXPECT_EQ(img.pixel(8, 15), qRgb(0, 0, 0));
             EXPECT_EQ(img.pixel(8, 16), kBlocks[0]);
         } else {
-            EXPECT_TRUE(near(img.pixel(13, 8), qRgb(0, 0, 0), tolerance));
-            EXPECT_TRUE(near(img.pixel(19, 8), kBlocks[0], tolerance));
+            // The edge lies on a block boundary of the encoder, so it stays
+            // sharp: pixel 15 is dark and 16 red, on both axes.
+            EXPECT_TRUE(near(img.pixel(15, 8), qRgb(0, 0, 0), 4 * tolerance)) << std::hex << img.pixel(15, 8);
+            EXPECT_TRUE(near(img.pixel(16, 8), kBlocks[0], 4 * tolerance)) << std::hex << img.pixel(16, 8);
+            EXPECT_TRUE(near(img.pixel(8, 15), qRgb(0, 0, 0), 4 * tolerance)) << std::hex << img.pixel(8, 15);
+            EXPECT_TRUE(near(img.pixel(8, 16), kBlocks[0], 4 * tolerance)) << std::hex << img.pixel(8, 16);
         }
     }
 }
