@@ -38,6 +38,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterGalleryHandlers(table);
     RegisterShopEditorPageHandlers(table);
     RegisterStaticHostHandlers(table);
+    RegisterMaterialPageHandlers(table);
 }
 
 }  // namespace localservice

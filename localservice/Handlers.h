@@ -67,6 +67,7 @@ void RegisterAccountHandlers(HandlerTable& table);
 void RegisterGalleryHandlers(HandlerTable& table);
 void RegisterShopEditorPageHandlers(HandlerTable& table);
 void RegisterStaticHostHandlers(HandlerTable& table);
+void RegisterMaterialPageHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

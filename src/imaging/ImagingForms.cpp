@@ -1,8 +1,11 @@
 #include "imaging/ImagingForms.h"
 
+#include "imaging/frm网络截图.h"
+#include "imaging/frm素材.h"
 #include "platform/forms/Form.h"
 
 void RegisterImagingForms()
 {
-    // Each window of the folder: Forms::registerForm(name, factory).
+    Forms::registerForm(QStringLiteral("frm网络截图"), [] { return new frm网络截图; });
+    Forms::registerForm(QStringLiteral("frm素材"), [] { return new frm素材; });
 }

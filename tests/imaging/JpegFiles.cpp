@@ -1,6 +1,7 @@
 #include "JpegFiles.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <csetjmp>
 #include <cstdio>
@@ -100,4 +101,39 @@ bool WriteJpegRows(const QString& path, int width, int height, int quality,
     }
     jpeg_destroy_compress(&cinfo);
     return std::fclose(file) == 0 && ok;
+}
+
+QImage DecodeJpegFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    jpeg_decompress_struct cinfo{};
+    ErrorJump err{};
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jumpOut;
+    jpeg_create_decompress(&cinfo);
+    QImage out;
+    if (setjmp(err.jump) == 0) {
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)bytes.size());
+        if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) {
+            cinfo.out_color_space = JCS_RGB;
+            jpeg_start_decompress(&cinfo);
+            QImage img(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+            std::vector<JSAMPLE> row(size_t(cinfo.output_width) * 3);
+            while (cinfo.output_scanline < cinfo.output_height) {
+                const int y = int(cinfo.output_scanline);
+                JSAMPROW rows[1] = {row.data()};
+                jpeg_read_scanlines(&cinfo, rows, 1);
+                QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                for (int x = 0; x < img.width(); ++x)
+                    line[x] = qRgb(row[size_t(x) * 3], row[size_t(x) * 3 + 1], row[size_t(x) * 3 + 2]);
+            }
+            jpeg_finish_decompress(&cinfo);
+            out = img;
+        }
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return out;
 }

@@ -29,3 +29,8 @@ std::optional<QuantTables> QuantTablesOf(const QByteArray& jpeg);
 // `colour` gives each pixel. False when the file cannot be written.
 bool WriteJpegRows(const QString& path, int width, int height, int quality,
                    const std::function<QRgb(int x, int y)>& colour);
+
+// The picture of a JPEG file as libjpeg decodes it (RGB32); a null image when
+// libjpeg cannot read it.
+class QImage;
+QImage DecodeJpegFile(const QString& path);
