@@ -130,7 +130,17 @@ protected:
     }
 
     // A real mouse click on material `index` (from 0) where the engine lays it out.
-    static void clickMaterial(frm素材& f, int index)
+    // The address material `index` hands back.
+    static QString address(frm素材& f, int index)
+    {
+        return web(f)->evaluate(QStringLiteral("document.querySelectorAll('a.entry')[%1].getAttribute('data-id')").arg(index))
+            .value_or(QVariant())
+            .toString();
+    }
+
+    // `mark`: the text the click leaves on the page; this material's own
+    // "{{{address}}}" when empty.
+    static void clickMaterial(frm素材& f, int index, const QString& mark = {})
     {
         const QVariantList box =
             web(f)->evaluate(QStringLiteral("(function(){var r=document.querySelectorAll('a.entry')[%1]"
@@ -142,15 +152,9 @@ protected:
         QWidget* target = web(f)->engineView()->focusProxy();
         ASSERT_NE(target, nullptr);
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
-        ASSERT_TRUE(waitForText(f, QStringLiteral("}}}")));
-    }
-
-    // The address material `index` hands back.
-    static QString address(frm素材& f, int index)
-    {
-        return web(f)->evaluate(QStringLiteral("document.querySelectorAll('a.entry')[%1].getAttribute('data-id')").arg(index))
-            .value_or(QVariant())
-            .toString();
+        // Wait for this material's own mark: after an earlier choice the page
+        // already shows "}}}", and OK would read that choice.
+        ASSERT_TRUE(waitForText(f, mark.isEmpty() ? QStringLiteral("{{{") + address(f, index) + QStringLiteral("}}}") : mark));
     }
 
     QTemporaryDir serviceDir;
@@ -288,7 +292,7 @@ TEST_F(MaterialLibraryEngineTest, BrokenPagesHandNothingBack)
     SetMaterialPageMode(server->state(), localservice::MaterialPageMode::CloseWithoutOpen);
     openLibrary([&](frm素材& f) {
         ASSERT_TRUE(waitForText(f, QStringLiteral("[[[]]]")));
-        clickMaterial(f, 0);
+        clickMaterial(f, 0, QStringLiteral("}}}"));
         MsgBox::clear();
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         EXPECT_EQ(MsgBox::last().text, frm素材::kNothingChosen);
