@@ -26,6 +26,8 @@
 #include "store/MemberContext.h"
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
+#include "tutorial/TeachHosts.h"
+#include "tutorial/TeachPanel.h"
 
 #ifdef VELMORA_HAVE_WEBENGINE
 #include <QWebEngineSettings>
@@ -41,7 +43,6 @@ const QString kTip = QStringLiteral("提示：") + QChar(u'\r') +
                      QStringLiteral("    您可以从“模板库”中选择一个适合您的店铺的模板，然后再进行自助设计。");
 constexpr int kToolFrameWidth = 12240;
 constexpr int kAdRow = 1050;
-constexpr int kTeachShift = 2145;
 
 // Tool-bar faces are drawn pictures, as the main window draws its tabs.
 QIcon facePicture(const QString& text, const QColor& color, QSize size)
@@ -153,12 +154,10 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     labIMButCount = stateLabel(picAD, "labIMButCount", QStringLiteral("0"));
     labHotButCount = stateLabel(picAD, "labHotButCount", QStringLiteral("0"));
 
-    // The tutorial panel's place; the player itself comes from its library.
-    teachpicTeach = region(this, "teachpicTeach");
-    teachpicTeach->setFrameShape(QFrame::Box);
-    placeTwips(teachpicTeach, -15, -15, 15390, 3200);
-    teachpicTeach->hide();
-    teachlabPlayFlag = stateLabel(this, "teachlabPlayFlag", QStringLiteral("0"));
+    // The tutorial panel, placed by its host table; it opens over the advert
+    // strip and moves the tool bar and the work area down.
+    teachpicTeach = new ::teachpicTeach(this, *TeachHostForForm(QStringLiteral("frm网店网页装修")));
+    teachpicTeach->setLayoutCallback([this] { Form_Resize(); });
 
     // Tool bar.
     picTools = region(this, "picTools");
@@ -412,6 +411,11 @@ void frm网店网页装修::Form_Load()
     ADStarted = false;
     Timer1.start();
     Form_Resize();
+    // The tutorial opens by itself the first three times a kind is edited;
+    // each kind counts in its own member setting.
+    const int kind = labAboutMe->text().toInt();
+    if (kind >= 1 && kind <= 3)
+        teachpicTeach->AutoShow(kind);
 }
 
 void frm网店网页装修::Form_Resize()
@@ -510,27 +514,9 @@ void frm网店网页装修::cmdPicManage_Click() { Forms::showModal(QStringLiter
 
 void frm网店网页装修::cmdQuit_Click() { Unload(); }
 
-void frm网店网页装修::cmdOpenTeach_Click()
-{
-    picAD->hide();
-    teachpicTeach->show();
-    moveTwips(picTools, leftTwips(picTools), 1035 + kTeachShift);
-    moveTwips(picFrame, leftTwips(picFrame), 1970 + kTeachShift);
-    cmdOpenTeach->hide();
-    cmdCloseTeach->show();
-    Form_Resize();
-}
+void frm网店网页装修::cmdOpenTeach_Click() { teachpicTeach->Open(); }
 
-void frm网店网页装修::cmdCloseTeach_Click()
-{
-    teachpicTeach->hide();
-    picAD->show();
-    moveTwips(picTools, leftTwips(picTools), 1035);
-    moveTwips(picFrame, leftTwips(picFrame), 1970);
-    cmdCloseTeach->hide();
-    cmdOpenTeach->show();
-    Form_Resize();
-}
+void frm网店网页装修::cmdCloseTeach_Click() { teachpicTeach->Close(); }
 
 void frm网店网页装修::applyMuteVisible(bool visible) { cmdMute->setVisible(visible); }
 

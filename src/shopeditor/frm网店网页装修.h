@@ -22,6 +22,8 @@ class ScrollBar;
 class TipPanel;
 class WebView;
 
+class teachpicTeach;
+
 class frm网店网页装修 : public Form {
     // No Q_OBJECT: the meta-object compiler does not take this name; handlers
     // are connected with member-function pointers.
@@ -60,7 +62,7 @@ public:
     WebView* webAD1;
     QFrame* picADPage;
     std::unique_ptr<ControlArray<QToolButton>> imgAD;
-    QFrame* teachpicTeach;
+    ::teachpicTeach* teachpicTeach;
     QFrame* picTools;
     QFrame* picToolsFrame;
     QFrame* picAD2Box;
@@ -105,7 +107,6 @@ public:
     QLabel* labIMButCount;
     QLabel* labHotButCount;
     QLabel* labADPage;
-    QLabel* teachlabPlayFlag;
 
     // The overlay over the page, each array's element 0 made at design.
     ControlArray<QPushButton>* editArray(ButtonArray array) const;

@@ -39,6 +39,8 @@
 #include "store/MemberContext.h"
 #include "store/Scramble.h"
 #include "store/Settings.h"
+#include "tutorial/MoviePlayer.h"
+#include "tutorial/TeachPanel.h"
 
 using namespace localservice;
 
@@ -526,4 +528,52 @@ TEST_F(EditorWindowTest, ButtonsSitWhereThePlanPutsThemAndATallPageOpensWhole)
     }
     EXPECT_EQ(f->labPicButCount->text(), plan.picCount);
     EXPECT_EQ(f->labLinkButCount->text(), plan.linkCount);
+}
+
+// The tutorial opens by itself the first three times a kind is edited, each
+// kind counting in its own member setting, and plays the editor's movie.
+TEST_F(EditorWindowTest, TheTutorialShowsItselfByTheKindsCounter)
+{
+    struct Case {
+        const char* kind;
+        const char* before;
+        bool opens;
+        const char* after;
+    } cases[] = {
+        {"2", "", true, "1"}, {"2", "2", true, "3"}, {"2", "3", false, "3"},
+        {"3", "x", false, "x"}, {"1", "3", false, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind + std::string(" ") + c.before);
+        const int kind = QString::fromLatin1(c.kind).toInt();
+        ASSERT_TRUE(SetUserSetting(kind, QString::fromLatin1(c.before)));
+        frm网店网页装修* f = openEditor(QString::fromLatin1(c.kind));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->teachpicTeach->isVisibleTo(f), c.opens);
+        EXPECT_EQ(f->cmdCloseTeach->isVisibleTo(f), c.opens);
+        EXPECT_EQ(f->cmdOpenTeach->isVisibleTo(f), !c.opens);
+        EXPECT_EQ(Form::topTwips(f->picTools), px(c.opens ? 3180 : 1035));
+        EXPECT_EQ(GetUserSetting(kind), QString::fromLatin1(c.after));
+        Forms::unload(kEditor);
+    }
+}
+
+TEST_F(EditorWindowTest, TheAutoShownTutorialPlaysTheEditorsMovieByTheClock)
+{
+    struct Clock : MovieClock {
+        qint64 now() const override { return ms; }
+        qint64 ms = 1000;
+    } clock;
+    ASSERT_TRUE(SetUserSetting(2, QString()));
+    frm网店网页装修* f = openEditor(QStringLiteral("2"));
+    ASSERT_NE(f, nullptr);
+    MoviePlayer* movie = f->teachpicTeach->movie();
+    ASSERT_EQ(movie->TotalFrames(), 2170);
+    movie->setClock(&clock);
+    clock.ms += 5000;
+    movie->tick();
+    EXPECT_EQ(movie->FrameNum(), 60);
+    f->teachpicTeach->teachTimer1_Timer();
+    EXPECT_EQ(f->teachpicTeach->findChild<QLabel*>(QStringLiteral("teachlabPofPS"))->text(), QStringLiteral("1/15(页)"));
+    Forms::unload(kEditor);
 }
