@@ -393,6 +393,13 @@ void frm网店网页装修::Form_Load()
     labAboutMe->setText(ListItem(DialogArgs, 0));
     setTitleFromArgs();
 
+    // The tutorial opens by itself the first three times a kind is edited;
+    // each kind counts in its own member setting. First, so that the tip
+    // below finds the tool bar where the open panel has put it.
+    const int kind = labAboutMe->text().toInt();
+    if (kind >= 1 && kind <= 3)
+        teachpicTeach->AutoShow(kind);
+
     if (picOpeMsg->showTip(6, kTip)) {
         QFont f = picOpeMsg->labOpeMsg()->font();
         f.setPointSize(10);
@@ -411,11 +418,6 @@ void frm网店网页装修::Form_Load()
     ADStarted = false;
     Timer1.start();
     Form_Resize();
-    // The tutorial opens by itself the first three times a kind is edited;
-    // each kind counts in its own member setting.
-    const int kind = labAboutMe->text().toInt();
-    if (kind >= 1 && kind <= 3)
-        teachpicTeach->AutoShow(kind);
 }
 
 void frm网店网页装修::Form_Resize()
