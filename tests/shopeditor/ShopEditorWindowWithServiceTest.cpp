@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "TemplateFixtures.h"
 #include "TestSupport.h"
@@ -39,6 +42,8 @@
 #include "store/MemberContext.h"
 #include "store/Scramble.h"
 #include "store/Settings.h"
+#include "platform/forms/ImageControl.h"
+#include "tutorial/MovieFormat.h"
 #include "tutorial/MoviePlayer.h"
 #include "tutorial/TeachPanel.h"
 
@@ -578,5 +583,17 @@ TEST_F(EditorWindowTest, TheAutoShownTutorialPlaysTheEditorsMovieByTheClock)
     EXPECT_EQ(movie->FrameNum(), 60);
     f->teachpicTeach->teachTimer1_Timer();
     EXPECT_EQ(f->teachpicTeach->findChild<QLabel*>(QStringLiteral("teachlabPofPS"))->text(), QStringLiteral("1/15(页)"));
+    EXPECT_EQ(f->teachpicTeach->knob()->Left(), std::floor(60.0 / 2169 * 10485) + 71);
+
+    // What the movie area shows is that frame's own picture.
+    std::optional<Movie> file = Movie::fromFile(QStringLiteral(VELMORA_SOURCE_DIR "/resources/divi.dll"));
+    ASSERT_TRUE(file);
+    const QImage picture = file->decodePicture(file->pictureOf(60));
+    ASSERT_EQ(movie->size(), picture.size());
+    QImage shown(movie->size(), QImage::Format_RGB32);
+    QPainter painter(&shown);
+    movie->drawMovie(painter, shown.rect());
+    painter.end();
+    EXPECT_EQ(shown, picture.convertToFormat(QImage::Format_RGB32));
     Forms::unload(kEditor);
 }
