@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -159,11 +160,13 @@ TEST_F(EditorRoadEngineTest, FromTheMainWindowThroughTheLibraryToSavedFiles)
         QTest::mouseClick(f->cmdSet, Qt::LeftButton);
         EXPECT_EQ(overlay(f), buttons);
 
-        // Copy: the code as it was written down, with the stand-in's static
-        // host (its port changes from run to run) in place of "{static}".
+        // Copy: the demo template's code as written down by hand, with its
+        // pictures on the stand-in's static host, where the library hands
+        // them out (links and the music stay where the template has them).
         QTest::mouseClick(f->cmdCopyCode, Qt::LeftButton);
-        QString golden = QString::fromUtf8(readFileBytes(TEST_FILE("golden/library-10001.code.txt")));
-        golden.replace(QStringLiteral("{static}"), ServiceHost(FixedHost::Static));
+        QString golden = QString::fromUtf8(readFileBytes(TEST_FILE("golden/custom-area-spring.code.txt")));
+        golden.replace(QRegularExpression(QStringLiteral(R"((?<!<bgsound )(src|background)="http://[a-z0-9.]+\.example\.com/)")),
+                       QStringLiteral(R"(\1="http://)") + ServiceHost(FixedHost::Static) + QStringLiteral("/demo/"));
         EXPECT_EQ(Clipboard::text().toStdString(), golden.toStdString());
 
         // Save, open a kind-2 file, then the first file again.
