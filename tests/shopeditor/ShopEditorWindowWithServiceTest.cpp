@@ -29,6 +29,7 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/Twips.h"
+#include "platform/http/Http.h"
 #include "platform/system/Paths.h"
 #include "platform/web/HeadlessWebView.h"
 #include "shell/EditorTitles.h"
@@ -90,6 +91,7 @@ protected:
     void TearDown() override
     {
         Forms::resetForTests();
+        Http::setTimeouts({});
         server->stop();
         ResetDialogExchange();
         FileDialog::clear();
@@ -258,6 +260,8 @@ TEST_F(EditorWindowTest, AFailedLibraryLoadLeavesTheOpenTemplateExactlyAsItWas)
          TemplateTexts::LibraryLoadFailed},
         {"cut short", "{{{10001}}}", Fault{Fault::Kind::TruncatedBody, "/shop/10001.gif"}, false,
          TemplateTexts::LibraryLoadFailed},
+        {"past the time-out", "{{{10001}}}", Fault{Fault::Kind::Delay, "/shop/10001.gif", 500, 3000}, false,
+         TemplateTexts::LibraryLoadFailed},
         {"no Template table", "{{{10001}}}", {}, true, TemplateTexts::LibraryLoadFailed},
     };
     for (const auto& c : cases) {
@@ -266,6 +270,8 @@ TEST_F(EditorWindowTest, AFailedLibraryLoadLeavesTheOpenTemplateExactlyAsItWas)
         if (c.fault)
             server->faults().add(*c.fault);
         SetRecordsWithoutTemplateTable(server->state(), c.withoutTable);
+        // Short enough that a record which never comes fails within the test.
+        Http::setTimeouts({2000, 500});
         MsgBox::clear();
         modal = [&c](Form& form) {
             auto* lib = dynamic_cast<frm网店网页模板*>(&form);
