@@ -70,16 +70,16 @@ int main(int argc, char** argv)
     QList<localservice::Fault> faults;
     QList<localservice::NoticeOption> notices;
     QString error;
-    for (const QString& spec : parser.values(fault)) {
-        const auto f = localservice::ParseFaultOption(spec, &error);
+    for (const QString& option : parser.values(fault)) {
+        const auto f = localservice::ParseFaultOption(option, &error);
         if (!f) {
             std::fprintf(stderr, "velmora-localservice: %s\n", qPrintable(error));
             return 2;
         }
         faults.append(*f);
     }
-    for (const QString& spec : parser.values(notice)) {
-        const auto n = localservice::ParseNoticeOption(spec, &error);
+    for (const QString& option : parser.values(notice)) {
+        const auto n = localservice::ParseNoticeOption(option, &error);
         if (!n) {
             std::fprintf(stderr, "velmora-localservice: %s\n", qPrintable(error));
             return 2;

@@ -10,7 +10,7 @@ using localservice::ParseNoticeOption;
 TEST(HandOptionsTest, FaultSpecsBecomeTheFaultsTheTestsUse)
 {
     struct Case {
-        const char* spec;
+        const char* option;
         Fault::Kind kind;
         const char* target;
         int status;
@@ -28,9 +28,9 @@ TEST(HandOptionsTest, FaultSpecsBecomeTheFaultsTheTestsUse)
         {"soapfault:GetDirInfo:服务器忙", Fault::Kind::SoapFault, "GetDirInfo", 500, 0, "服务器忙", -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.option);
         QString error;
-        const auto f = ParseFaultOption(QString::fromUtf8(c.spec), &error);
+        const auto f = ParseFaultOption(QString::fromUtf8(c.option), &error);
         ASSERT_TRUE(f) << error.toStdString();
         EXPECT_EQ(f->kind, c.kind);
         EXPECT_EQ(f->target, QString::fromUtf8(c.target));
@@ -43,12 +43,12 @@ TEST(HandOptionsTest, FaultSpecsBecomeTheFaultsTheTestsUse)
 
 TEST(HandOptionsTest, MalformedSpecsAreRefusedWithAReason)
 {
-    for (const char* spec : {"", "refuse", "slow:LoginSoft2", "delay:LoginSoft2:soon", "delay:x:-1",
+    for (const char* option : {"", "refuse", "slow:LoginSoft2", "delay:LoginSoft2:soon", "delay:x:-1",
                              "status:/:99", "refuse:UploadFile03", "html:/space/:extra", "refuse:a:b:0",
                              "refuse:a:b:c:d"}) {
-        SCOPED_TRACE(spec);
+        SCOPED_TRACE(option);
         QString error;
-        EXPECT_FALSE(ParseFaultOption(QString::fromUtf8(spec), &error));
+        EXPECT_FALSE(ParseFaultOption(QString::fromUtf8(option), &error));
         EXPECT_FALSE(error.isEmpty());
     }
 }
@@ -56,7 +56,7 @@ TEST(HandOptionsTest, MalformedSpecsAreRefusedWithAReason)
 TEST(HandOptionsTest, FaultSpecsCanNameTheRequestsToSpoil)
 {
     const struct {
-        const char* spec;
+        const char* option;
         QList<int> ordinals;
     } cases[] = {
         {"refuse:UploadFile03:Error_0004:@3,7", {3, 7}},
@@ -64,18 +64,18 @@ TEST(HandOptionsTest, FaultSpecsCanNameTheRequestsToSpoil)
         {"status:/space/:503:@2,2,5", {2, 5}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.option);
         QString error;
-        const auto f = ParseFaultOption(QString::fromUtf8(c.spec), &error);
+        const auto f = ParseFaultOption(QString::fromUtf8(c.option), &error);
         ASSERT_TRUE(f) << error.toStdString();
         EXPECT_EQ(f->ordinals, c.ordinals);
         EXPECT_EQ(f->times, -1);
     }
-    for (const char* spec : {"refuse:a:b:@", "refuse:a:b:@0", "refuse:a:b:@x", "refuse:a:b:@3,,7", "refuse:a:b:@-1",
+    for (const char* option : {"refuse:a:b:@", "refuse:a:b:@0", "refuse:a:b:@x", "refuse:a:b:@3,,7", "refuse:a:b:@-1",
                              "refuse:a:b:3@"}) {
-        SCOPED_TRACE(spec);
+        SCOPED_TRACE(option);
         QString error;
-        EXPECT_FALSE(ParseFaultOption(QString::fromUtf8(spec), &error));
+        EXPECT_FALSE(ParseFaultOption(QString::fromUtf8(option), &error));
         EXPECT_FALSE(error.isEmpty());
     }
 }
