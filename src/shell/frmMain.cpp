@@ -28,25 +28,6 @@ namespace {
 
 const QString kUnexpected = QStringLiteral("抱歉！遇到意外错误，请您稍后再试。");
 
-// The tab heads are pictures; their captions stay empty.
-QIcon tabPicture(const QString& text, const QColor& color)
-{
-    QPixmap pm(132, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(color);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(pm.rect().adjusted(1, 1, -1, -1), 8, 8);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(18);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
-
 // Entries are made by their control array and then moved onto their tab page.
 ClickLabel* entryLabel(ClickLabel* l, const QString& text, QWidget* page)
 {
@@ -84,7 +65,7 @@ frmMain::frmMain()
         QWidget* page = tab < 4 ? makeTabPage(tab, QString::fromLatin1(frames[tab]), slots[tab],
                                               QString::fromLatin1(views[tab]))
                                 : new QWidget;
-        stabMenu->addTab(page, tabPicture(QString::fromUtf8(heads[tab]), colors[tab]), QString::fromUtf8(heads[tab]));
+        stabMenu->addTab(page, CaptionPicture(QString::fromUtf8(heads[tab]), colors[tab], QSize(132, 40), 8, 18), QString::fromUtf8(heads[tab]));
     }
 
     // Tab 0: shop decoration.

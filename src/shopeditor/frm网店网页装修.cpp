@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "platform/forms/Clipboard.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
@@ -43,25 +44,6 @@ const QString kTip = QStringLiteral("提示：") + QChar(u'\r') +
                      QStringLiteral("    您可以从“模板库”中选择一个适合您的店铺的模板，然后再进行自助设计。");
 constexpr int kToolFrameWidth = 12240;
 constexpr int kAdRow = 1050;
-
-// Tool-bar faces are drawn pictures, as the main window draws its tabs.
-QIcon facePicture(const QString& text, const QColor& color, QSize size)
-{
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(color);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(pm.rect().adjusted(1, 1, -1, -1), 6, 6);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
 
 // The working pages are files in the member's folder whose pictures live on
 // the web; the engine blocks those unless a local page may load them.
@@ -366,7 +348,7 @@ QPushButton* frm网店网页装修::toolButton(const QString& name, const QStrin
 {
     auto* b = new QPushButton(picToolsFrame);
     b->setObjectName(name);
-    b->setIcon(facePicture(face, QColor(0x2f, 0x7f, 0xc8), QSize(84, 26)));
+    b->setIcon(CaptionPicture(face, QColor(0x2f, 0x7f, 0xc8), QSize(84, 26), 6, 13));
     b->setIconSize(QSize(84, 26));
     b->setToolTip(tip);
     b->setCursor(Qt::PointingHandCursor);

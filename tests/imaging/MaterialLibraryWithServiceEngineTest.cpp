@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/frm素材.h"
@@ -69,10 +70,7 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
+        ASSERT_TRUE(server.start());
         CurrentUser = QStringLiteral("demo");
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
         QDir().mkpath(UserDataPath);
@@ -157,8 +155,7 @@ protected:
         ASSERT_TRUE(waitForText(f, mark.isEmpty() ? QStringLiteral("{{{") + address(f, index) + QStringLiteral("}}}") : mark));
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
+    InProcessService server;
 };
 
 TEST_F(MaterialLibraryEngineTest, TheSignGetsTheBackgroundAndTheLibraryKeepsItsPage)

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "TemplateFixtures.h"
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Server.h"
 #include "platform/forms/Clipboard.h"
@@ -45,10 +46,7 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
+        ASSERT_TRUE(server.start());
         AppVersion = QStringLiteral("2.0");
         CurrentUser = QStringLiteral("demo");
         CreateAppFolders();
@@ -124,8 +122,7 @@ protected:
 
     std::function<void(frm网店网页装修*)> road;
     QStringList modalSeen;
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
+    InProcessService server;
 };
 
 TEST_F(EditorRoadEngineTest, FromTheMainWindowThroughTheLibraryToSavedFiles)

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Server.h"
 #include "platform/forms/Form.h"
@@ -35,10 +36,7 @@ protected:
     void SetUp() override
     {
         DataRootTest::SetUp();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
+        ASSERT_TRUE(server.start());
         CurrentUser = QStringLiteral("demo");
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
         QDir().mkpath(UserDataPath);
@@ -56,8 +54,7 @@ protected:
         DataRootTest::TearDown();
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
+    InProcessService server;
 };
 
 // One test, so that the engine starts once for the whole program.

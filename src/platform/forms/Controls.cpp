@@ -1,6 +1,8 @@
 #include "platform/forms/Controls.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QMouseEvent>
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -21,4 +23,22 @@ void ShowAsStars(QLineEdit* box)
 {
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}
+
+QIcon CaptionPicture(const QString& text, const QColor& color, QSize size, int radius, int textPixels)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(color);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(pm.rect().adjusted(1, 1, -1, -1), radius, radius);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(textPixels);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return QIcon(pm);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Small controls the runtime had and Qt lacks, and the making of named controls.
+#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 
@@ -32,6 +33,10 @@ W* named(W* w, const char* name)
 
 // A named picture box showing one of the style's standard icons, `pixels` square.
 QLabel* StandardPicture(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int pixels);
+
+// A button or tab face drawn as a picture: white bold text of `textPixels`
+// on a rounded block of `color`, `size` pixels, corners of `radius`.
+QIcon CaptionPicture(const QString& text, const QColor& color, QSize size, int radius, int textPixels);
 
 // A password box: each character shows as "*".
 void ShowAsStars(QLineEdit* box);
