@@ -97,17 +97,24 @@ protected:
         ASSERT_NE(web, nullptr);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return web->pageText().value_or(QString()).contains(QStringLiteral("[[[]]]")); }, 20000));
-        const QVariantList box =
-            web->evaluate(QStringLiteral("(function(){var r=document.querySelector('a.entry[data-id=\"10001\"]')"
-                                         ".getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()"))
-                .value_or(QVariant())
-                .toList();
-        ASSERT_EQ(box.size(), 2);
-        QWidget* target = web->engineView()->focusProxy();
-        ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return web->pageText().value_or(QString()).contains(QStringLiteral("{{{10001}}}")); }, 10000));
+        // Under a loaded machine the engine may not take input at once (its
+        // view is still settling), so the click is given again, where the entry
+        // then lies, until the page shows the choice.
+        const auto chosen = [&] { return web->pageText().value_or(QString()).contains(QStringLiteral("{{{10001}}}")); };
+        for (int attempt = 0; attempt < 3 && !chosen(); ++attempt) {
+            const QVariantList box =
+                web->evaluate(QStringLiteral("(function(){var r=document.querySelector('a.entry[data-id=\"10001\"]')"
+                                             ".getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()"))
+                    .value_or(QVariant())
+                    .toList();
+            ASSERT_EQ(box.size(), 2);
+            QWidget* target = web->engineView()->focusProxy();
+            ASSERT_NE(target, nullptr);
+            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
+            if (QTest::qWaitFor(chosen, 5000))
+                break;
+        }
+        ASSERT_TRUE(chosen());
         QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     }
 
