@@ -24,6 +24,7 @@
 #include "shell/ShellForms.h"
 #include "shopeditor/ShopeditorForms.h"
 #include "shopeditor/frm网店网页模板.h"
+#include "shopeditor/frm网店网页装修.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -60,9 +61,9 @@ protected:
 // One test, so that the engine starts once for the whole program.
 TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemplate)
 {
-    Form* editor = Forms::load(QStringLiteral("frm网店网页装修"));
+    auto* editor = dynamic_cast<frm网店网页装修*>(Forms::load(QStringLiteral("frm网店网页装修")));
     ASSERT_NE(editor, nullptr);
-    (new QLabel(QStringLiteral("1"), editor))->setObjectName(QStringLiteral("labAboutMe"));
+    editor->labAboutMe->setText(QStringLiteral("1"));
     EditData = Table{{"old"}, {""}};
     DialogResult = 0;
 

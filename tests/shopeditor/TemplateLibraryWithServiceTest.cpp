@@ -25,6 +25,7 @@
 #include "shopeditor/ShopeditorForms.h"
 #include "shopeditor/TemplateLibrary.h"
 #include "shopeditor/frm网店网页模板.h"
+#include "shopeditor/frm网店网页装修.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -103,10 +104,9 @@ protected:
     // The editor window with its kind label, as the library reads it.
     void openEditor(const QString& kind)
     {
-        Form* editor = Forms::load(QStringLiteral("frm网店网页装修"));
+        auto* editor = dynamic_cast<frm网店网页装修*>(Forms::load(QStringLiteral("frm网店网页装修")));
         ASSERT_NE(editor, nullptr);
-        auto* label = new QLabel(kind, editor);
-        label->setObjectName(QStringLiteral("labAboutMe"));
+        editor->labAboutMe->setText(kind);
     }
 
     frm网店网页模板* library()
