@@ -482,6 +482,14 @@ TEST_F(FormsTest, TipPanelRemembersOnlyWhenTicked)
     EXPECT_EQ(settings.value(14), "1");
 }
 
+TEST_F(FormsTest, TipPanelBreaksLinesAtEachKindOfLineEnd)
+{
+    QWidget host;
+    TipPanel tip(&host, [](int) { return QString(); }, [](int, const QString&) { return true; });
+    tip.showTip(6, "提示：\r一\r\n二\n三");
+    EXPECT_EQ(tip.labOpeMsg()->text(), "提示：\n一\n二\n三");
+}
+
 TEST_F(FormsTest, BoxesAnswerFromTheQueueAndRecordWhatWasAsked)
 {
     InputBox::clear();

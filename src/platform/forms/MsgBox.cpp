@@ -1,5 +1,7 @@
 #include "platform/forms/MsgBox.h"
 
+#include "platform/forms/LineBreaks.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,10 +52,7 @@ Result show(const QString& text, Icon icon, const QString& title, Buttons button
     }
     QMessageBox box;
     prepare(box, title);
-    // The program's texts break lines with a carriage return alone.
-    QString shownText = text;
-    shownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    box.setText(shownText);
+    box.setText(ShownLines(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -1,5 +1,7 @@
 #include "platform/forms/TipPanel.h"
 
+#include "platform/forms/LineBreaks.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +65,7 @@ bool TipPanel::showTip(int settingNumber, const QString& message)
     if (m_read && m_read(settingNumber) == QLatin1String("1"))
         return false;
     m_sn->setText(QString::number(settingNumber));
-    m_msg->setText(message);
+    m_msg->setText(ShownLines(message));
     m_know->setChecked(false);
     placeCornerPicture();
     show();
