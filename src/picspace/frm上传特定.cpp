@@ -264,6 +264,8 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
     connect(cmdUploadAgain, &QPushButton::clicked, this, &frm上传特定::cmdUploadAgain_Click);
     connect(cmdUploadOK, &QPushButton::clicked, this, &frm上传特定::cmdUploadOK_Click);
     connect(picCloseBigView, &ClickLabel::clicked, this, &frm上传特定::hideBigView);
+    grdUpLoad->setMouseTracking(true);
+    grdUpLoad->viewport()->setMouseTracking(true);
     connect(grdUpLoad, &Grid::MouseMove, this, [this](int, int, int, int) { hideBigView(); });
 }
 
@@ -495,7 +497,8 @@ void frm上传特定::cmdSearch_Click(int index)
             setEnabled(true);
             return;
         }
-        if (cmdOperation[index]->isEnabled())
+        // The window itself is disabled while choosing: ask for the button's own state.
+        if (cmdOperation[index]->isEnabledTo(this))
             cmdOperation_Click(index);
         txtPath[index]->setText(files.first());
     } else {
