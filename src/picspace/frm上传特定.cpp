@@ -129,19 +129,19 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
 
     cmdUploadFiles = named(new QPushButton(picAD), "cmdUploadFiles");
     cmdUploadFiles->setToolTip(QStringLiteral("上传"));
-    placeTwips(cmdUploadFiles, 7200, 90, 1200, 870);
+    placeTwips(cmdUploadFiles, 6600, 90, 1200, 870);
     cmdUploadFiles->setIconSize({52, 52});
     cmdReSelect = named(new QPushButton(QStringLiteral("清空列表"), picAD), "cmdReSelect");
-    placeTwips(cmdReSelect, 8520, 300, 1200, 450);
+    placeTwips(cmdReSelect, 7920, 300, 1200, 450);
     cmdViewPhoto = named(new QPushButton(QStringLiteral("图片管理"), picAD), "cmdViewPhoto");
-    placeTwips(cmdViewPhoto, 9840, 300, 1200, 450);
+    placeTwips(cmdViewPhoto, 9240, 300, 1200, 450);
     cmdSetWaterMark = named(new QPushButton(QStringLiteral("水印设置"), picAD), "cmdSetWaterMark");
-    placeTwips(cmdSetWaterMark, 11160, 300, 1200, 450);
+    placeTwips(cmdSetWaterMark, 10560, 300, 1200, 450);
     cheWatermarkAndBorder =
         named(new QCheckBox(QStringLiteral("上传时添加水印和边框"), picAD), "cheWatermarkAndBorder");
-    placeTwips(cheWatermarkAndBorder, 12480, 330, 1650, 390);
+    placeTwips(cheWatermarkAndBorder, 11880, 330, 2280, 390);
     cmdCloseUpload = named(new QPushButton(QStringLiteral("关 闭"), picAD), "cmdCloseUpload");
-    placeTwips(cmdCloseUpload, 14160, 300, 1050, 450);
+    placeTwips(cmdCloseUpload, 14220, 300, 1020, 450);
 
     labWebDir = hiddenLabel(this, "labWebDir");
     labUpload = hiddenLabel(this, "labUpload", QStringLiteral("1"));
@@ -169,6 +169,11 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
 
     grdUpLoad = new Grid(frmUpload, "grdUpLoad");
     placeTwips(grdUpLoad, kGridLeft, kGridTop, 15135, 6945);
+    // The grid only lays out the rows: the panel scrolls, and no cell is chosen.
+    grdUpLoad->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdUpLoad->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdUpLoad->QTableView::setSelectionMode(QAbstractItemView::NoSelection);
+    grdUpLoad->setFocusPolicy(Qt::NoFocus);
     buildRows();
 
     auto* lastNote = named(new QLabel(QStringLiteral("每次最多可上传10个文件，若多于10个可分多次上传。"), frmUpload), "labRowsNote");
@@ -282,6 +287,7 @@ void frm上传特定::buildRows()
                                         "文件描述(可空)", "操 作", ""};
     for (int c = 0; c < 6; ++c)
         grdUpLoad->setTextMatrix(0, c, QString::fromUtf8(heads[c]));
+    grdUpLoad->clearSelection();
 
     for (int row = 0; row < kRows; ++row) {
         auto adopt = [this](QWidget* w) {
@@ -834,6 +840,7 @@ void frm上传特定::cmdUploadFiles_Click()
     }
     txtUploadInfo->hide();
     moveTwips(txtUploadInfo1, leftTwips(txtUploadInfo1), 900);
+    picBigView->hide();
     ShowUploadWarningIfDue(kBatchUploadRoad);
     setBrowseEnabled(false);
     cmdUploadFiles->setEnabled(false);

@@ -99,6 +99,8 @@ protected:
             } else if (form.formName() == kPrompt) {
                 ++prompts;
                 auto* prompt = dynamic_cast<frm上传截屏提示*>(&form);
+                if (onPrompt)
+                    onPrompt(*prompt);
                 QTest::mouseClick(prompt->cmdYes, Qt::LeftButton);
             }
             return 0;
@@ -204,6 +206,7 @@ protected:
     std::unique_ptr<Server> server;
     QStringList member;
     std::function<void(frm上传特定&)> drive;
+    std::function<void(frm上传截屏提示&)> onPrompt;
     int prompts = 0;
 };
 
@@ -599,6 +602,58 @@ TEST_F(BatchUploadTest, TheFrameLaysOutScrollsPreviewsAndOpensTheManager)
         QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton);
     });
     EXPECT_FALSE(builder()->picOpeMsg->isVisibleTo(builder()));
+}
+
+// What the member sees, grabbed from the real widgets: the rows with a large
+// preview, the finished run with its strip, and the warning. Every panel must
+// lie inside its window. With VELMORA_SCREENSHOT_DIR set the pictures are kept
+// there to be looked at (run it on a real display to see real fonts).
+TEST_F(BatchUploadTest, ThePanelsLieInsideTheWindowWhenShown)
+{
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    const auto keep = [&](QWidget* w, const char* name) {
+        QApplication::processEvents();
+        const QPixmap shot = w->grab();
+        EXPECT_FALSE(shot.isNull()) << name;
+        if (!shots.isEmpty())
+            shot.save(QDir(shots).filePath(QString::fromUtf8(name)));
+    };
+    const auto inside = [](QWidget* window, QWidget* panel) {
+        const QRect r(panel->mapTo(window, QPoint(0, 0)), panel->size());
+        return window->rect().contains(r);
+    };
+    const QStringList files = {pictureFile(QStringLiteral("风景.jpg"), 240, 60, "JPG"),
+                               pictureFile(QStringLiteral("横幅.jpg"), 90, 36, "JPG"),
+                               gifFile(QStringLiteral("动画.gif"), 40, 20),
+                               pictureFile(QStringLiteral("图标.png"), 30, 30, "PNG"),
+                               pictureFile(QStringLiteral("照片.bmp"), 80, 40, "BMP")};
+    onPrompt = [&](frm上传截屏提示& prompt) {
+        prompt.show();
+        keep(&prompt, "batch-upload-prompt.png");
+        for (QWidget* c : prompt.findChildren<QWidget*>()) {
+            if (!c->isHidden()) {
+                EXPECT_TRUE(inside(&prompt, c)) << qPrintable(c->objectName());
+            }
+        }
+    };
+    open([&](frm上传特定& w) {
+        w.resize(w.size());
+        choose(w, 0, files);
+        QTest::mouseClick(w.cmdRight[1], Qt::LeftButton);
+        w.txtMemo[4]->setText(QStringLiteral("店铺照片"));
+        w.imgView_MouseMove(0);
+        ASSERT_TRUE(w.picBigView->isVisible());
+        EXPECT_TRUE(inside(&w, w.picBigView));
+        keep(&w, "batch-upload-rows.png");
+
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+        ASSERT_TRUE(w.picWait->isVisible());
+        EXPECT_TRUE(inside(&w, w.picWait));
+        for (int k = 5; k < 10; ++k)
+            EXPECT_TRUE(inside(&w, w.imgUpload[k])) << k;
+        keep(&w, "batch-upload-finished.png");
+    });
+    EXPECT_EQ(prompts, 1);
 }
 
 TEST_F(BatchUploadTest, TheWatermarkCommandsHideWhenTheOpenerSaysSo)
