@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "platform/forms/Form.h"
+#include "store/RecordTable.h"
 #include "store/Settings.h"
 
 namespace {
@@ -37,7 +38,15 @@ void SetUploadWarningRoad(const QString& road)
 void ShowUploadWarningIfDue(const QString& road)
 {
     const int setting = UploadWarningSetting(road);
-    if (setting == 0 || !GetUserSetting(setting).isEmpty())
+    if (setting == 0)
+        return;
+    QString stored;
+    // A settings file that cannot be read counts as no answer yet: warn once more.
+    try {
+        stored = GetUserSetting(setting);
+    } catch (const FileError&) {
+    }
+    if (!stored.isEmpty())
         return;
     SetUploadWarningRoad(road);
     Forms::showModal(QStringLiteral("frm上传截屏提示"));

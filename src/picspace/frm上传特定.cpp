@@ -32,6 +32,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
+#include "store/RecordTable.h"
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 
@@ -412,7 +413,14 @@ void frm上传特定::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
 {
     Q_UNUSED(cancel);
     Q_UNUSED(unloadMode);
-    if (GetUserSetting(42) == QLatin1String("1"))
+    // The close goes ahead whatever happens here; an unreadable settings file
+    // only means the tip is shown once more.
+    QString noMoreTip;
+    try {
+        noMoreTip = GetUserSetting(42);
+    } catch (const FileError&) {
+    }
+    if (noMoreTip == QLatin1String("1"))
         return;
     QWidget* panel = Forms::find(kBuilder, QStringLiteral("picOpeMsg"));
     if (!panel)

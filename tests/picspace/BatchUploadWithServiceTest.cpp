@@ -604,6 +604,77 @@ TEST_F(BatchUploadTest, TheFrameLaysOutScrollsPreviewsAndOpensTheManager)
     EXPECT_FALSE(builder()->picOpeMsg->isVisibleTo(builder()));
 }
 
+TEST_F(BatchUploadTest, TheStripShowsTheNewestAtTheLeftAndTheEleventhUploadTakesTheFirstOnesTile)
+{
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << pictureFile(QStringLiteral("s%1.bmp").arg(i), 20 + i, 10, "BMP");
+    const QString eleventh = pictureFile(QStringLiteral("last.bmp"), 40, 40, "BMP");
+
+    open([&](frm上传特定& w) {
+        choose(w, 0, ten);
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+        ASSERT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：10 个，失败：0 个。"));
+        EXPECT_EQ(w.labPX->text(), QStringLiteral("0"));
+        // Upload i went into tile 9 - i; the newest (tile 0) is at the left.
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_EQ(Form::leftTwips(w.picUpload[k]), 120 + 750 * k) << k;
+            EXPECT_EQ(w.imgUpload[k]->Picture(), w.imgView[9 - k]->Picture()) << k;
+        }
+
+        // A new batch keeps the strip; its one upload replaces the first one's picture.
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+        EXPECT_EQ(w.labUpload->text(), QStringLiteral("1"));
+        EXPECT_TRUE(w.txtPath[0]->text().isEmpty());
+        choose(w, 0, {eleventh});
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+        EXPECT_EQ(w.labPX->text(), QStringLiteral("1"));
+        EXPECT_EQ(Form::leftTwips(w.picUpload[9]), 120);
+        EXPECT_EQ(w.imgUpload[9]->Picture(), w.imgView[0]->Picture());
+        EXPECT_EQ(Form::leftTwips(w.picUpload[0]), 120 + 750);
+        EXPECT_EQ(Form::leftTwips(w.picUpload[8]), 120 + 750 * 9);
+        EXPECT_EQ(w.imgUpload[9]->Width(), 600);
+        EXPECT_EQ(w.imgUpload[9]->Top(), 15);
+
+        // A tile's large preview shows the picture it holds, at its own size.
+        w.imgUpload_MouseMove(9);
+        EXPECT_TRUE(w.picBigView->isVisible());
+        EXPECT_EQ(QSizeF(w.imgBigView->Width(), w.imgBigView->Height()), QSizeF(600, 600));
+    });
+    EXPECT_EQ(stored().size(), 11);
+}
+
+TEST_F(BatchUploadTest, APictureThatCannotBeReadStopsTheChecksWithItsReason)
+{
+    const QString broken = QDir(root()).filePath(QStringLiteral("broken.jpg"));
+    writeFileBytes(broken, "not a picture at all");
+    const QString after = pictureFile(QStringLiteral("after.bmp"), 20, 20, "BMP");
+
+    open([&](frm上传特定& w) {
+        choose(w, 0, {broken, after});
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("错误！ "))) << qPrintable(MsgBox::last().text);
+        EXPECT_GT(MsgBox::last().text.size(), 4);
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+        EXPECT_EQ(w.txtPath[0]->text(), broken);
+        EXPECT_TRUE(w.picView[0]->isHidden());
+        EXPECT_TRUE(w.picView[1]->isHidden());
+        EXPECT_FALSE(w.picMsg->isVisible());
+        EXPECT_TRUE(w.isEnabled());
+
+        // Once the file is a picture, the next choice checks both rows.
+        ASSERT_TRUE(QFile::remove(broken));
+        ASSERT_TRUE(QFile::copy(pictureFile(QStringLiteral("fixed.jpg"), 20, 20, "JPG"), broken));
+        choose(w, 2, {after});
+        EXPECT_FALSE(w.picView[0]->isHidden());
+        EXPECT_FALSE(w.picView[1]->isHidden());
+        EXPECT_FALSE(w.picView[2]->isHidden());
+
+        QTest::mouseClick(w.cmdSetWaterMark, Qt::LeftButton);
+        EXPECT_TRUE(Forms::modalHistory().contains(QStringLiteral("frm水印设置")));
+    });
+}
+
 // What the member sees, grabbed from the real widgets: the rows with a large
 // preview, the finished run with its strip, and the warning. Every panel must
 // lie inside its window. With VELMORA_SCREENSHOT_DIR set the pictures are kept
