@@ -6,6 +6,7 @@
 // runModal(); InstallUploadModalHook routes the modal displays to them.
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -123,10 +124,22 @@ public:
         requests.clear();
         callerPictures.clear();
     }
+    // The window whose hidden imgSize holds the picture, by the caller code of item 0.
+    static QString callerForm(const QString& code)
+    {
+        static const QHash<QString, QString> forms = {
+            {QStringLiteral("0"), QStringLiteral("frm网店图片设置")},
+            {QStringLiteral("1"), QStringLiteral("frmHot图片设置")},
+            {QStringLiteral("2"), QStringLiteral("frm走马灯图片设置")},
+            {QStringLiteral("3"), QStringLiteral("frm上传宝贝图片")},
+            {QStringLiteral("7"), kBatch},
+        };
+        return forms.value(code);
+    }
     int runModal() override
     {
         requests << CutPicArgs;
-        auto* size = Forms::find<ImageControl>(kBatch, QStringLiteral("imgSize"));
+        auto* size = Forms::find<ImageControl>(callerForm(CutPicArgs.value(0)), QStringLiteral("imgSize"));
         callerPictures << (size ? size->Picture().size() : QSize());
         if (!confirm)
             return 0;
