@@ -309,6 +309,13 @@ TEST_F(BatchUploadTest, ChosenPicturesAreCheckedCroppedTurnedAndUploadedIntoTheM
                                            {QStringLiteral("p.png"), {30, 30}},
                                            {QStringLiteral("b.bmp"), {50, 40}}};
     EXPECT_EQ(sizes, expected);
+    // The member's own listing, fetched anew since the run cleared the list stamp.
+    ASSERT_TRUE(RefreshAlbumInfo());
+    ASSERT_TRUE(RefreshAlbumFiles(kAlbum));
+    QMap<QString, QSize> listed;
+    for (const QStringList& f : AlbumFiles)
+        listed.insert(f.value(1), {f.value(7).toInt(), f.value(8).toInt()});
+    EXPECT_EQ(listed, expected);
     for (const StoredPicture& f : files) {
         if (f.memo == QLatin1String("turn.jpg")) {
             EXPECT_TRUE(redAtTopRight(storedImage(f)));
