@@ -1,8 +1,19 @@
 #include "picspace/PicspaceForms.h"
 
+#include "picspace/frm上传截屏提示.h"
+#include "picspace/frm上传特定.h"
 #include "platform/forms/Form.h"
 
 void RegisterPicspaceForms()
 {
     // Each window of the folder: Forms::registerForm(name, factory).
+
+    // The batch upload and its warning, with empty stand-ins for the windows
+    // it opens by name that other folders provide.
+    Forms::registerForm(QStringLiteral("frm上传截屏提示"), [] { return new frm上传截屏提示; });
+    Forms::registerForm(QStringLiteral("frm上传特定"), [] { return new frm上传特定; });
+    Forms::registerPlaceholder(QStringLiteral("frm图片设置"), QStringLiteral("图片设置"));
+    Forms::registerPlaceholder(QStringLiteral("frm图像剪裁"), QStringLiteral("图像剪裁"));
+    Forms::registerPlaceholder(QStringLiteral("frm水印设置"), QStringLiteral("水印设置"));
+    Forms::registerPlaceholder(QStringLiteral("frm图像压缩"), QStringLiteral("图像压缩"));
 }
