@@ -34,9 +34,10 @@ int CropGeometry::FramePixels(const QString& text)
     if (!Numbers::isNumeric(text))
         return 0;
     const double v = Numbers::val(text.trimmed());
-    if (!std::isfinite(v) || v <= 0 || v > 1e9)
+    if (!std::isfinite(v) || v <= 0 || v > kLargestFrame + 1)
         return 0;
-    return int(Numbers::roundHalfEven(v));
+    const int pixels = int(Numbers::roundHalfEven(v));
+    return pixels <= kLargestFrame ? pixels : 0;
 }
 
 std::optional<double> CropGeometry::MoveStepTwips(const QString& text)

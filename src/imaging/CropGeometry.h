@@ -36,8 +36,13 @@ public:
 
     enum class Direction { Left, Right, Up, Down };
 
+    // The largest frame side in pixels: the canvas is rendered whole for a
+    // capture, so its size is bounded (the openers ask for at most 950).
+    static constexpr int kLargestFrame = 4096;
+
     // A frame side from its request text: the number rounded to a whole pixel,
-    // halves to even; 0 for a text that is not a number or not above 0.
+    // halves to even; 0 for a text that is not a number, not above 0 or
+    // larger than kLargestFrame.
     static int FramePixels(const QString& text);
     // A move step box's text as whole twips (millimetres x 56.7, rounded
     // down); none for a text that is not a positive number.

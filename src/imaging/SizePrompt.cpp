@@ -27,7 +27,7 @@ SizePrompt::SizePrompt(const SizePromptRow& row) : Form(QString::fromUtf8(row.na
     setWindowTitle(QString::fromUtf8(row.caption));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     const int extra = row.itemPicture ? 600 : 0;
-    setClientSizeTwips(6720, 3300 + extra);
+    setClientSizeTwips(6720, 2910 + extra);
 
     QLabel* icon = StandardPicture(this, "Image1", QStyle::SP_MessageBoxQuestion, 32);
     placeTwips(icon, 240, 240, 480, 480);
@@ -55,8 +55,8 @@ SizePrompt::SizePrompt(const SizePromptRow& row) : Form(QString::fromUtf8(row.na
 
     cmdSelect = named(new QPushButton(QStringLiteral("&Y.确 定"), this), "cmdSelect");
     cmdCancel = named(new QPushButton(QStringLiteral("&C.取 消"), this), "cmdCancel");
-    placeTwips(cmdSelect, 3360, 2760 + extra, 1500, 375);
-    placeTwips(cmdCancel, 5010, 2760 + extra, 1500, 375);
+    placeTwips(cmdSelect, 3360, 2370 + extra, 1500, 375);
+    placeTwips(cmdCancel, 5010, 2370 + extra, 1500, 375);
     setDefaultButton(cmdSelect);
     setCancelButton(cmdCancel);
     connect(cmdSelect, &QPushButton::clicked, this, [this] { cmdSelect_Click(); });

@@ -10,6 +10,9 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTransform>
+
+#include <cmath>
 
 #include "imaging/CaptureWindow.h"
 #include "imaging/Picture.h"
@@ -180,11 +183,26 @@ QImage drawFace(Face face)
     }
     case Face::TurnLeft:
     case Face::TurnRight: {
-        const bool right = face == Face::TurnRight;
-        p.drawArc(QRectF(8, 8, 20, 20), right ? 200 * 16 : -20 * 16, right ? -250 * 16 : 250 * 16);
-        const QPointF tip = right ? QPointF(8.5, 14) : QPointF(27.5, 14);
-        p.drawLine(tip, tip + QPointF(right ? -3 : 3, -6));
-        p.drawLine(tip, tip + QPointF(right ? 6 : -6, -2));
+        // Three quarters of a circle ending at the upper right (clockwise) or
+        // upper left (counter-clockwise), with the arrow head along its way.
+        const double r = 10, cx = 18, cy = 19;
+        const double end = 60 * M_PI / 180;
+        QPainterPath arc;
+        const QRectF box(cx - r, cy - r, 2 * r, 2 * r);
+        arc.arcMoveTo(box, 330);
+        arc.arcTo(box, 330, -270);
+        QPointF tip(cx + r * std::cos(end), cy - r * std::sin(end));
+        QPointF dir(std::sin(end), std::cos(end));
+        if (face == Face::TurnLeft) {
+            arc = QTransform(-1, 0, 0, 1, 2 * cx, 0).map(arc);
+            tip.setX(2 * cx - tip.x());
+            dir.setX(-dir.x());
+        }
+        p.drawPath(arc);
+        const QPointF n(-dir.y(), dir.x());
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygonF({tip + dir * 5, tip - n * 5, tip + n * 5}));
         break;
     }
     }

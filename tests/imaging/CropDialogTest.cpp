@@ -502,8 +502,19 @@ TEST_F(CropDialogTest, AFailedWriteOrTurnKeepsTheOldStateAndSaysSo)
         QDir().mkpath(UserDataPath + "/temp");
     }
 
-    // A turn whose source file is gone keeps the count and the picture.
+    // A frame too large to render is refused the same way, not attempted.
     target = UserDataPath + QStringLiteral("/temp/picview1.jpg");
+    MsgBox::clear();
+    request(0, QStringLiteral("50000"), QStringLiteral("500"));
+    openCrop([&](frm图像剪裁& crop) {
+        click(crop.cmdOK);
+        click(crop.cmdCancel);
+    });
+    EXPECT_EQ(CutPicArgs[1], QStringLiteral("0"));
+    EXPECT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_FALSE(QFile::exists(target));
+
+    // A turn whose source file is gone keeps the count and the picture.
     MsgBox::clear();
     request(0);
     openCrop([&](frm图像剪裁& crop) {

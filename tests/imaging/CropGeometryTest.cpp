@@ -27,7 +27,8 @@ TEST(CropGeometry, FrameSidesAreRoundedHalfToEven)
         const char* text;
         int pixels;
     } cases[] = {{"500", 500}, {" 500 ", 500}, {"499.5", 500}, {"500.5", 500}, {"501.5", 502},
-                 {"x", 0},     {"", 0},        {"-5", 0},      {"0", 0}};
+                 {"x", 0},     {"", 0},        {"-5", 0},      {"0", 0},
+                 {"4096", 4096}, {"4096.5", 4096}, {"4097", 0}, {"1e12", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(CropGeometry::FramePixels(QString::fromUtf8(c.text)), c.pixels) << c.text;
 }
