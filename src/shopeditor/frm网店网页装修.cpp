@@ -339,6 +339,8 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     connect(cmdCloseHelp, &QPushButton::clicked, this, &frm网店网页装修::cmdCloseHelp_Click);
     connect(picCloseHelp, &QToolButton::clicked, this, &frm网店网页装修::cmdCloseHelp_Click);
     connect(cmdSuggest, &QPushButton::clicked, this, &frm网店网页装修::cmdSuggest_Click);
+    connect(cmdEditBBInfo, &QPushButton::clicked, this, &frm网店网页装修::cmdEditBBInfo_Click);
+    connect(cmdEditNotes, &QPushButton::clicked, this, &frm网店网页装修::cmdEditNotes_Click);
     connect(&Timer1, &QTimer::timeout, this, &frm网店网页装修::Timer1_Timer);
     Timer1.setInterval(100);
     centerOnScreen();
@@ -730,4 +732,36 @@ void frm网店网页装修::cmdViewByIE_Click(int index)
     ReDimArgs(DialogArgs, 2);
     DialogArgs[0] = path;
     Forms::showModal(QStringLiteral("frmIE"));
+}
+
+// The item description and the purchase notes are edited as pages of their own
+// in the description editor; a confirmed change goes into the template and the
+// panel's page is written again from it.
+void frm网店网页装修::cmdEditBBInfo_Click() { editItemPart(PanelPage::Description); }
+
+void frm网店网页装修::cmdEditNotes_Click() { editItemPart(PanelPage::Notes); }
+
+void frm网店网页装修::editItemPart(PanelPage part)
+{
+    if (EditData.isEmpty())
+        return;
+    const bool notes = part == PanelPage::Notes;
+    const int field = notes ? 23 : 21;
+    ReDimArgs(DialogArgs, 4);
+    DialogArgs[0] = notes ? QStringLiteral("2") : QStringLiteral("1");
+    DialogArgs[1] = MemberTempPath(notes ? QStringLiteral("notes.html") : QStringLiteral("bbinfo.html"));
+    DialogArgs[2] = EditData[0].value(field);
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm编辑网页"));
+    if (DialogResult != 1 || EditData.isEmpty())
+        return;
+    QStringList& record = EditData[0];
+    if (record.size() <= field)
+        record.resize(field + 1);
+    record[field] = DialogArgs.value(2);
+    const QString page = DialogArgs.value(1);
+    WritePanelPage(page, PanelPageText(part, record[field]));
+    WebView* panel = notes ? webNotes : webBBInfo;
+    if (!page.isEmpty())
+        panel->navigate(page);
 }
