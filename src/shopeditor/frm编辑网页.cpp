@@ -50,33 +50,33 @@ frm编辑网页::frm编辑网页() : Form(QStringLiteral("frm编辑网页"))
     setFixedSize(size());
 
     cmdTemplate = named(new QToolButton(this), "cmdTemplate");
-    cmdTemplate->setIcon(CaptionPicture(QStringLiteral("模板库"), QColor(0xC0, 0x50, 0x1B), QSize(72, 50), 6, 15));
-    cmdTemplate->setIconSize(QSize(72, 50));
+    cmdTemplate->setIcon(CaptionPicture(QStringLiteral("模板库"), QColor(0xC0, 0x50, 0x1B), QSize(92, 24), 5, 14));
+    cmdTemplate->setIconSize(QSize(92, 24));
     cmdTemplate->setAutoRaise(true);
     cmdTemplate->setCursor(Qt::PointingHandCursor);
     cmdTemplate->setToolTip(QStringLiteral("打开模板库，调用现成的模板"));
-    placeTwips(cmdTemplate, 60, 60, 1200, 870);
+    placeTwips(cmdTemplate, 60, 45, 1500, 420);
 
     cmbFont = named(new QComboBox(this), "cmbFont");
     cmbFont->addItems(EditorFontNames());
-    placeTwips(cmbFont, 1380, 75, 1800, 360);
+    placeTwips(cmbFont, 1680, 75, 1800, 360);
     cmbFontSize = named(new QComboBox(this), "cmbFontSize");
     cmbFontSize->addItems(EditorFontSizes());
-    placeTwips(cmbFontSize, 3300, 75, 1200, 360);
+    placeTwips(cmbFontSize, 3600, 75, 1200, 360);
 
     picInputPicture = pictureButton(this, "picInputPicture", WebToolFace(QStringLiteral("img")),
                                     QStringLiteral("插入图片"), QStringLiteral("把上传到网络服务器中的图片插入到模板中。"));
-    placeTwips(picInputPicture, 4680, 60, 1500, 390);
+    placeTwips(picInputPicture, 4980, 60, 1500, 390);
     picNewRow = pictureButton(this, "picNewRow", WebToolFace(QStringLiteral("NewRow")), QStringLiteral("切行"),
                               QStringLiteral("另起一行（切行）"));
-    placeTwips(picNewRow, 6300, 60, 1200, 390);
+    placeTwips(picNewRow, 6600, 60, 1200, 390);
 
     tooWebTools = named(new QToolBar(this), "tooWebTools");
-    tooWebTools->setIconSize(QSize(20, 20));
-    placeTwips(tooWebTools, 1380, 510, 9165, 450);
+    tooWebTools->setIconSize(QSize(18, 18));
+    placeTwips(tooWebTools, 60, 510, 10485, 450);
     for (const WebToolButton& row : WebToolButtons()) {
         QAction* a = row.isSeparator() ? tooWebTools->addSeparator()
-                                       : tooWebTools->addAction(WebToolFace(row.key), row.tip);
+                                       : tooWebTools->addAction(WebToolFace(row.key, 18), row.tip);
         a->setVisible(row.shown);
         if (row.isSeparator())
             continue;
