@@ -21,6 +21,7 @@
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/EditorTitles.h"
+#include "shopeditor/LocalPageViews.h"
 #include "shopeditor/PageGenerator.h"
 #include "shopeditor/TemplateFiles.h"
 #include "store/DialogExchange.h"
@@ -44,18 +45,6 @@ const QString kTip = QStringLiteral("提示：") + QChar(u'\r') +
                      QStringLiteral("    您可以从“模板库”中选择一个适合您的店铺的模板，然后再进行自助设计。");
 constexpr int kToolFrameWidth = 12240;
 constexpr int kAdRow = 1050;
-
-// The working pages are files in the member's folder whose pictures live on
-// the web; the engine blocks those unless a local page may load them.
-void letLocalPageLoadRemote(WebView* view)
-{
-#ifdef VELMORA_HAVE_WEBENGINE
-    if (auto* engine = dynamic_cast<EngineWebView*>(view))
-        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-#else
-    Q_UNUSED(view);
-#endif
-}
 
 QLabel* stateLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -180,7 +169,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     placeTwips(picPage, 0, 0, 14700, 9000);
     webPage = WebView::create(picPage, QStringLiteral("webPage"));
     webPage->setSilent(true);
-    letLocalPageLoadRemote(webPage);
+    LetLocalPageLoadRemote(webPage);
     placeTwips(webPage, -30, -30, 14700 + 5000, 9000 + 10000);
     vscWeb = new ScrollBar(picFrame, "vscWeb");
     vscWeb->setSingleStep(200);
@@ -250,7 +239,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
         placeTwips(box, 120 + (i % 4) * 1650, 450 + (i / 4) * 1650, 1560, 1560);
         WebView* w = WebView::create(box, QStringLiteral("webBBPic(%1)").arg(i));
         w->setSilent(true);
-        letLocalPageLoadRemote(w);
+        LetLocalPageLoadRemote(w);
         placeTwips(w, -30, -30, 1620, 1620);
         webBBPic << w;
     }
@@ -267,13 +256,13 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     picBBInfo = panel("picBBInfo", 1);
     webBBInfo = WebView::create(picBBInfo, QStringLiteral("webBBInfo"));
     webBBInfo->setSilent(true);
-    letLocalPageLoadRemote(webBBInfo);
+    LetLocalPageLoadRemote(webBBInfo);
     cmdEditBBInfo = new QPushButton(QStringLiteral("编辑宝贝描述"), picBBInfo);
     cmdEditBBInfo->setObjectName(QStringLiteral("cmdEditBBInfo"));
     picNotes = panel("picNotes", 2);
     webNotes = WebView::create(picNotes, QStringLiteral("webNotes"));
     webNotes->setSilent(true);
-    letLocalPageLoadRemote(webNotes);
+    LetLocalPageLoadRemote(webNotes);
     cmdEditNotes = new QPushButton(QStringLiteral("编辑购买须知"), picNotes);
     cmdEditNotes->setObjectName(QStringLiteral("cmdEditNotes"));
 
