@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -19,12 +20,12 @@
 #include "platform/forms/Clipboard.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/EngineWebView.h"
-#include "shell/EditorTitles.h"
+#include "shell/frmMain.h"
 #include "shopeditor/EditButtonLayout.h"
 #include "shopeditor/HtmlEditing.h"
-#include "shopeditor/TemplateFiles.h"
 #include "shopeditor/frm编辑网页.h"
 #include "shopeditor/frm网店网页子模板.h"
+#include "shopeditor/frm网店网页模板.h"
 #include "shopeditor/frm网店网页装修.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
@@ -68,6 +69,31 @@ bool select(EngineWebView* web, const QString& text)
     return web->evaluate(script.arg(QLatin1Char('\'') + literal + QLatin1Char('\''))).value_or(QVariant()).toBool();
 }
 
+// A real mouse click on the gallery entry `selector` where the engine lays it
+// out, until the page's text shows a choice. The engine may not take input at
+// once while its view settles, so the click is given again where the entry
+// then lies.
+bool clickEntry(EngineWebView* gallery, const QString& selector)
+{
+    if (!QTest::qWaitFor(
+            [&] { return gallery->pageText().value_or(QString()).contains(QStringLiteral("[[[]]]")); }, 20000))
+        return false;
+    const auto chosen = [&] { return gallery->pageText().value_or(QString()).contains(QStringLiteral("}}}")); };
+    const QString where = QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
+                                         "return [r.left+r.width/2, r.top+r.height/2];})()")
+                              .arg(selector);
+    for (int attempt = 0; attempt < 3 && !chosen(); ++attempt) {
+        const QVariantList box = gallery->evaluate(where).value_or(QVariant()).toList();
+        QWidget* target = gallery->engineView()->focusProxy();
+        if (box.size() != 2 || !target)
+            return false;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
+        if (QTest::qWaitFor(chosen, 5000))
+            break;
+    }
+    return chosen();
+}
+
 void grabTo(QWidget* w, const char* name)
 {
     const QString dir = qEnvironmentVariable("VELMORA_GRAB_DIR");
@@ -80,6 +106,8 @@ void grabTo(QWidget* w, const char* name)
 class HtmlEditorEngineTest : public HtmlEditorFixture {
 protected:
     HtmlEditorEngineTest() : HtmlEditorFixture(WebView::Backend::Engine) {}
+
+    std::function<void(frm网店网页装修*)> road;
 
     // The editor on the description of the demo item-description template,
     // with its page written as the editor window writes it.
@@ -193,29 +221,7 @@ TEST_F(HtmlEditorEngineTest, ASubTemplateFromTheGalleryReplacesThePageUntilTheMe
             return 0;
         picker->show();
         auto* gallery = dynamic_cast<EngineWebView*>(picker->webMB);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return gallery->pageText().value_or(QString()).contains(QStringLiteral("[[[]]]")); }, 20000));
-        const auto chosen = [&] { return gallery->pageText().value_or(QString()).contains(QStringLiteral("}}}")); };
-        // The engine may not take input at once while its view settles, so
-        // the click is given again where the entry then lies.
-        for (int attempt = 0; attempt < 3 && !chosen(); ++attempt) {
-            const QVariantList box =
-                gallery->evaluate(QStringLiteral("(function(){var r=document.querySelector('a.entry')"
-                                                 ".getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()"))
-                    .value_or(QVariant())
-                    .toList();
-            EXPECT_EQ(box.size(), 2);
-            if (box.size() != 2)
-                return 0;
-            QWidget* target = gallery->engineView()->focusProxy();
-            EXPECT_NE(target, nullptr);
-            if (!target)
-                return 0;
-            QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
-            if (QTest::qWaitFor(chosen, 5000))
-                break;
-        }
-        EXPECT_TRUE(chosen());
+        EXPECT_TRUE(clickEntry(gallery, QStringLiteral("a.entry")));
         grabTo(picker, "sub-template-picker.png");
         QTest::mouseClick(picker->cmdOK, Qt::LeftButton);
         return 0;
@@ -242,24 +248,26 @@ TEST_F(HtmlEditorEngineTest, ASubTemplateFromTheGalleryReplacesThePageUntilTheMe
     EXPECT_EQ(fileText(DialogArgs[1]), opened);
 }
 
-TEST_F(HtmlEditorEngineTest, TheDescriptionEditedInTheEditorReachesThePanelAndTheCopiedCode)
+// The editor's road, from the main window through the template library: the
+// description is edited in the description editor, the panel shows it and
+// the copied code carries it in place of the template's own.
+TEST_F(HtmlEditorEngineTest, FromTheMainWindowTheDescriptionIsEditedIntoThePanelAndTheCopiedCode)
 {
-    ReDimArgs(DialogArgs, 3);
-    DialogArgs[0] = QStringLiteral("2");
-    DialogArgs[1] = EditorTitlePrefix(QStringLiteral("2"));
-    auto* w = dynamic_cast<frm网店网页装修*>(Forms::load(QStringLiteral("frm网店网页装修")));
-    ASSERT_NE(w, nullptr);
-    w->show();
-    const QString file = QDir(root()).filePath(QStringLiteral("item.mb"));
-    ASSERT_EQ(SaveTemplateFile(LoadDemoTemplate(QStringLiteral("item-description-simple.txt")), file), SaveOutcome::Saved);
-    FileDialog::queueAnswer(file);
-    QTest::mouseClick(w->cmdOpen, Qt::LeftButton);
-    ASSERT_TRUE(w->picBBInfo->isVisibleTo(w));
-    const QString sample = EditData[0].value(21);
-    QTest::mouseClick(w->cmdCopyCode, Qt::LeftButton);
-    ASSERT_TRUE(Clipboard::text().contains(sample));
+    Forms::load(QStringLiteral("frmLogin"));
+    auto* main = qobject_cast<frmMain*>(Forms::show(QStringLiteral("frmMain")));
+    ASSERT_NE(main, nullptr);
 
-    modal[kEditor] = [&](Form& form) {
+    modal[QStringLiteral("frm网店网页模板")] = [](Form& form) {
+        auto* library = dynamic_cast<frm网店网页模板*>(&form);
+        EXPECT_NE(library, nullptr);
+        if (!library)
+            return 0;
+        library->show();
+        EXPECT_TRUE(clickEntry(dynamic_cast<EngineWebView*>(library->webMB), QStringLiteral("a.entry[data-id=\"20001\"]")));
+        QTest::mouseClick(library->cmdOK, Qt::LeftButton);
+        return 0;
+    };
+    modal[kEditor] = [](Form& form) {
         auto* f = dynamic_cast<frm编辑网页*>(&form);
         EXPECT_NE(f, nullptr);
         if (!f)
@@ -270,28 +278,52 @@ TEST_F(HtmlEditorEngineTest, TheDescriptionEditedInTheEditorReachesThePanelAndTh
         EXPECT_TRUE(select(web, QStringLiteral("尺码")));
         QTest::mouseClick(f->toolButton(QStringLiteral("underline")), Qt::LeftButton);
         EXPECT_TRUE(select(web, QString()));
-        InputBox::clear();
         web->focusPage();
         EXPECT_TRUE(web->execCommand(QStringLiteral("InsertText"), false, QStringLiteral("新增一行说明")));
         QTest::mouseClick(f->cmdOK, Qt::LeftButton);
         return 0;
     };
-    QTest::mouseClick(w->cmdEditBBInfo, Qt::LeftButton);
-    const QString edited = EditData[0].value(21);
-    EXPECT_NE(edited, sample);
-    EXPECT_TRUE(edited.contains(QStringLiteral("<u>尺码</u>"))) << edited.toStdString();
-    EXPECT_TRUE(edited.contains(QStringLiteral("新增一行说明"))) << edited.toStdString();
+    bool ran = false;
+    modal[QStringLiteral("frm网店网页装修")] = [&](Form& form) {
+        auto* w = dynamic_cast<frm网店网页装修*>(&form);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return 0;
+        w->show();
+        road(w);
+        ran = true;
+        w->Unload();
+        return 0;
+    };
+    road = [&](frm网店网页装修* w) {
+        EXPECT_EQ(w->labAboutMe->text(), QStringLiteral("2"));
+        QTest::mouseClick(w->cmdTemplate, Qt::LeftButton);
+        ASSERT_EQ(EditData[0].value(0), QStringLiteral("20001")) << MsgBox::last().text.toStdString();
+        ASSERT_TRUE(w->picBBInfo->isVisibleTo(w));
+        const QString sample = EditData[0].value(21);
+        QTest::mouseClick(w->cmdCopyCode, Qt::LeftButton);
+        ASSERT_TRUE(Clipboard::text().contains(sample));
 
-    auto* panel = dynamic_cast<EngineWebView*>(w->webBBInfo);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return panel->pageText().value_or(QString()).contains(QStringLiteral("新增一行说明")); }, 20000));
+        QTest::mouseClick(w->cmdEditBBInfo, Qt::LeftButton);
+        const QString edited = EditData[0].value(21);
+        EXPECT_NE(edited, sample);
+        EXPECT_TRUE(edited.contains(QStringLiteral("<u>尺码</u>"))) << edited.toStdString();
+        EXPECT_TRUE(edited.contains(QStringLiteral("新增一行说明"))) << edited.toStdString();
 
-    QTest::mouseClick(w->cmdCopyCode, Qt::LeftButton);
-    EXPECT_TRUE(Clipboard::text().contains(edited)) << Clipboard::text().toStdString();
-    EXPECT_FALSE(Clipboard::text().contains(sample));
-    grabTo(w, "editor-with-edited-description.png");
-    Forms::unload(QStringLiteral("frm网店网页装修"));
+        auto* panel = dynamic_cast<EngineWebView*>(w->webBBInfo);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return panel->pageText().value_or(QString()).contains(QStringLiteral("新增一行说明")); }, 20000));
+
+        QTest::mouseClick(w->cmdCopyCode, Qt::LeftButton);
+        EXPECT_TRUE(Clipboard::text().contains(edited)) << Clipboard::text().toStdString();
+        EXPECT_FALSE(Clipboard::text().contains(sample));
+        grabTo(w, "editor-with-edited-description.png");
+    };
+    main->labTB_Click(2);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Forms::modalHistory().count(kEditor), 1);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frm网店网页装修")));
 }
 
 }  // namespace
