@@ -31,13 +31,6 @@
 #include "tutorial/TeachHosts.h"
 #include "tutorial/TeachPanel.h"
 
-#ifdef VELMORA_HAVE_WEBENGINE
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-#include "platform/web/EngineWebView.h"
-#endif
-
 namespace {
 
 const QString kLibrary = QStringLiteral("frm网店网页模板");
