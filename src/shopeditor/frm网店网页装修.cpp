@@ -21,6 +21,7 @@
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/EditorTitles.h"
+#include "shopeditor/LocalPageViews.h"
 #include "shopeditor/PageGenerator.h"
 #include "shopeditor/TemplateFiles.h"
 #include "store/DialogExchange.h"
@@ -30,13 +31,6 @@
 #include "tutorial/TeachHosts.h"
 #include "tutorial/TeachPanel.h"
 
-#ifdef VELMORA_HAVE_WEBENGINE
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-#include "platform/web/EngineWebView.h"
-#endif
-
 namespace {
 
 const QString kLibrary = QStringLiteral("frm网店网页模板");
@@ -44,18 +38,6 @@ const QString kTip = QStringLiteral("提示：") + QChar(u'\r') +
                      QStringLiteral("    您可以从“模板库”中选择一个适合您的店铺的模板，然后再进行自助设计。");
 constexpr int kToolFrameWidth = 12240;
 constexpr int kAdRow = 1050;
-
-// The working pages are files in the member's folder whose pictures live on
-// the web; the engine blocks those unless a local page may load them.
-void letLocalPageLoadRemote(WebView* view)
-{
-#ifdef VELMORA_HAVE_WEBENGINE
-    if (auto* engine = dynamic_cast<EngineWebView*>(view))
-        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-#else
-    Q_UNUSED(view);
-#endif
-}
 
 QLabel* stateLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -180,7 +162,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     placeTwips(picPage, 0, 0, 14700, 9000);
     webPage = WebView::create(picPage, QStringLiteral("webPage"));
     webPage->setSilent(true);
-    letLocalPageLoadRemote(webPage);
+    LetLocalPageLoadRemote(webPage);
     placeTwips(webPage, -30, -30, 14700 + 5000, 9000 + 10000);
     vscWeb = new ScrollBar(picFrame, "vscWeb");
     vscWeb->setSingleStep(200);
@@ -250,7 +232,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
         placeTwips(box, 120 + (i % 4) * 1650, 450 + (i / 4) * 1650, 1560, 1560);
         WebView* w = WebView::create(box, QStringLiteral("webBBPic(%1)").arg(i));
         w->setSilent(true);
-        letLocalPageLoadRemote(w);
+        LetLocalPageLoadRemote(w);
         placeTwips(w, -30, -30, 1620, 1620);
         webBBPic << w;
     }
@@ -267,13 +249,13 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     picBBInfo = panel("picBBInfo", 1);
     webBBInfo = WebView::create(picBBInfo, QStringLiteral("webBBInfo"));
     webBBInfo->setSilent(true);
-    letLocalPageLoadRemote(webBBInfo);
+    LetLocalPageLoadRemote(webBBInfo);
     cmdEditBBInfo = new QPushButton(QStringLiteral("编辑宝贝描述"), picBBInfo);
     cmdEditBBInfo->setObjectName(QStringLiteral("cmdEditBBInfo"));
     picNotes = panel("picNotes", 2);
     webNotes = WebView::create(picNotes, QStringLiteral("webNotes"));
     webNotes->setSilent(true);
-    letLocalPageLoadRemote(webNotes);
+    LetLocalPageLoadRemote(webNotes);
     cmdEditNotes = new QPushButton(QStringLiteral("编辑购买须知"), picNotes);
     cmdEditNotes->setObjectName(QStringLiteral("cmdEditNotes"));
 
@@ -339,6 +321,8 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     connect(cmdCloseHelp, &QPushButton::clicked, this, &frm网店网页装修::cmdCloseHelp_Click);
     connect(picCloseHelp, &QToolButton::clicked, this, &frm网店网页装修::cmdCloseHelp_Click);
     connect(cmdSuggest, &QPushButton::clicked, this, &frm网店网页装修::cmdSuggest_Click);
+    connect(cmdEditBBInfo, &QPushButton::clicked, this, &frm网店网页装修::cmdEditBBInfo_Click);
+    connect(cmdEditNotes, &QPushButton::clicked, this, &frm网店网页装修::cmdEditNotes_Click);
     connect(&Timer1, &QTimer::timeout, this, &frm网店网页装修::Timer1_Timer);
     Timer1.setInterval(100);
     centerOnScreen();
@@ -730,4 +714,36 @@ void frm网店网页装修::cmdViewByIE_Click(int index)
     ReDimArgs(DialogArgs, 2);
     DialogArgs[0] = path;
     Forms::showModal(QStringLiteral("frmIE"));
+}
+
+// The item description and the purchase notes are edited as pages of their own
+// in the description editor; a confirmed change goes into the template and the
+// panel's page is written again from it.
+void frm网店网页装修::cmdEditBBInfo_Click() { editItemPart(PanelPage::Description); }
+
+void frm网店网页装修::cmdEditNotes_Click() { editItemPart(PanelPage::Notes); }
+
+void frm网店网页装修::editItemPart(PanelPage part)
+{
+    if (EditData.isEmpty())
+        return;
+    const bool notes = part == PanelPage::Notes;
+    const int field = notes ? 23 : 21;
+    ReDimArgs(DialogArgs, 4);
+    DialogArgs[0] = notes ? QStringLiteral("2") : QStringLiteral("1");
+    DialogArgs[1] = MemberTempPath(notes ? QStringLiteral("notes.html") : QStringLiteral("bbinfo.html"));
+    DialogArgs[2] = EditData[0].value(field);
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm编辑网页"));
+    if (DialogResult != 1 || EditData.isEmpty())
+        return;
+    QStringList& record = EditData[0];
+    if (record.size() <= field)
+        record.resize(field + 1);
+    record[field] = DialogArgs.value(2);
+    const QString page = DialogArgs.value(1);
+    WritePanelPage(page, PanelPageText(part, record[field]));
+    WebView* panel = notes ? webNotes : webBBInfo;
+    if (!page.isEmpty())
+        panel->navigate(page);
 }

@@ -53,6 +53,11 @@ public:
     void cmdViewByIE_Click(int index);
     void cmdSet_Click();
 
+    // The description and notes panels' edit buttons.
+    void cmdEditBBInfo_Click();
+    void cmdEditNotes_Click();
+    void editItemPart(PanelPage part);
+
     // Lays out the edit buttons and item panels for the open template and
     // returns the window to editing.
     void LayoutEditButtons();
