@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include "platform/forms/Clipboard.h"
 #include "platform/forms/Controls.h"
@@ -28,7 +29,7 @@ frm模板背景音乐::frm模板背景音乐() : Form(QStringLiteral("frm模板�
     labHowToGetMusicURL->setStyleSheet(QStringLiteral("color: #0000FF; text-decoration: underline;"));
     labHowToGetMusicURL->setCursor(Qt::PointingHandCursor);
     placeTwips(labHowToGetMusicURL, 120, 390, 3900, 300);
-    Label7 = named(new QLabel(QStringLiteral("例如：http://media.example.com/music/song.wma"), this), "Label7");
+    Label7 = named(new QLabel(QStringLiteral("例如：http://www.example.com/song.wma"), this), "Label7");
     placeTwips(Label7, 4080, 390, 4050, 300);
 
     cmdPastMusic = named(new QPushButton(this), "cmdPastMusic");
@@ -51,8 +52,7 @@ frm模板背景音乐::frm模板背景音乐() : Form(QStringLiteral("frm模板�
     cobMusicTimes = named(new QComboBox(this), "cobMusicTimes");
     for (int n = 1; n <= kMusicCounts; ++n)
         cobMusicTimes->addItem(QString::number(n));
-    // Set into the gap of the second option's caption.
-    placeTwips(cobMusicTimes, 2340, 1695, 780, 360);
+    placeCountInGap();
     chkNull = named(new QCheckBox(QStringLiteral("不播放背景音乐"), this), "chkNull");
     placeTwips(chkNull, 4380, 1710, 2100, 330);
 
@@ -69,6 +69,24 @@ frm模板背景音乐::frm模板背景音乐() : Form(QStringLiteral("frm模板�
         connect(optMusic[i], &QRadioButton::clicked, this, [this, i] { optMusic_Click(i); });
     setFixedSize(size());
     centerOnScreen();
+}
+
+void frm模板背景音乐::placeCountInGap()
+{
+    // The list sits in the blanks of "播放       次后停止", measured in the
+    // option's own font so that it covers neither word; a narrow drop-down
+    // keeps two digits readable in so small a gap.
+    cobMusicTimes->setStyleSheet(
+        QStringLiteral("QComboBox { padding: 0px 0px 0px 2px; } QComboBox::drop-down { width: 9px; }"));
+    const QFontMetrics fm(optMusic[1]->font());
+    QStyleOptionButton opt;
+    opt.initFrom(optMusic[1]);
+    const QRect label = optMusic[1]->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, optMusic[1]);
+    const int gapLeft = label.left() + fm.horizontalAdvance(QStringLiteral("播放"));
+    const int gap = fm.horizontalAdvance(QStringLiteral("       "));
+    const int height = cobMusicTimes->sizeHint().height();
+    cobMusicTimes->setGeometry(optMusic[1]->x() + gapLeft + 1, optMusic[1]->y() + (optMusic[1]->height() - height) / 2,
+                               qMax(gap - 2, 24), height);
 }
 
 void frm模板背景音乐::Form_Load()

@@ -33,5 +33,6 @@ public:
     QPushButton* cmdQuit;
 
 private:
+    void placeCountInGap();
     QString m_list;  // item 0 as handed in
 };
