@@ -77,7 +77,7 @@ void frm模板背景音乐::placeCountInGap()
     // option's own font so that it covers neither word; a narrow drop-down
     // keeps two digits readable in so small a gap.
     cobMusicTimes->setStyleSheet(
-        QStringLiteral("QComboBox { padding: 0px 0px 0px 2px; } QComboBox::drop-down { width: 9px; }"));
+        QStringLiteral("QComboBox { padding: 0px 0px 0px 1px; } QComboBox::drop-down { width: 8px; }"));
     const QFontMetrics fm(optMusic[1]->font());
     QStyleOptionButton opt;
     opt.initFrom(optMusic[1]);
@@ -85,8 +85,10 @@ void frm模板背景音乐::placeCountInGap()
     const int gapLeft = label.left() + fm.horizontalAdvance(QStringLiteral("播放"));
     const int gap = fm.horizontalAdvance(QStringLiteral("       "));
     const int height = cobMusicTimes->sizeHint().height();
-    cobMusicTimes->setGeometry(optMusic[1]->x() + gapLeft + 1, optMusic[1]->y() + (optMusic[1]->height() - height) / 2,
-                               qMax(gap - 2, 24), height);
+    // Two digits need about 28 pixels; a narrower gap is overlapped evenly.
+    const int width = qMax(gap - 2, 28);
+    cobMusicTimes->setGeometry(optMusic[1]->x() + gapLeft + (gap - width) / 2,
+                               optMusic[1]->y() + (optMusic[1]->height() - height) / 2, width, height);
 }
 
 void frm模板背景音乐::Form_Load()
