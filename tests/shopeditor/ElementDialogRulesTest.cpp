@@ -40,8 +40,9 @@ TEST(LinkDialogRulesTest, RebuildsTheListKeepingTheOtherEntries)
         const LinkConfirm r = ConfirmLink(c.list, c.address, c.tip);
         EXPECT_FALSE(r.refusal);
         EXPECT_EQ(r.changed, c.changed);
-        if (c.changed)
+        if (c.changed) {
             EXPECT_EQ(r.list, c.result);
+        }
     }
     EXPECT_EQ(entryCount(ConfirmLink(entries(10), "http://a", "").list), 10);
     const LinkShown shown = LinkDialogShows(twelve);
