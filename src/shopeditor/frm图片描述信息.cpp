@@ -33,6 +33,8 @@ frm图片描述信息::frm图片描述信息() : Form(QStringLiteral("frm图片�
     connect(cmdOK, &QPushButton::clicked, this, &frm图片描述信息::cmdOK_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frm图片描述信息::cmdQuit_Click);
     connect(cmdClearTxt, &QPushButton::clicked, this, &frm图片描述信息::cmdClearTxt_Click);
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdQuit);
     setFixedSize(size());
     centerOnScreen();
 }

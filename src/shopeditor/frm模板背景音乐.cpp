@@ -67,6 +67,8 @@ frm模板背景音乐::frm模板背景音乐() : Form(QStringLiteral("frm模板�
     connect(cmdPastMusic, &QPushButton::clicked, this, &frm模板背景音乐::cmdPastMusic_Click);
     for (int i = 0; i < 2; ++i)
         connect(optMusic[i], &QRadioButton::clicked, this, [this, i] { optMusic_Click(i); });
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdQuit);
     setFixedSize(size());
     centerOnScreen();
 }

@@ -61,6 +61,8 @@ frm编辑文字::frm编辑文字() : Form(QStringLiteral("frm编辑文字"))
     connect(cmdClearURL, &QPushButton::clicked, this, &frm编辑文字::cmdClearURL_Click);
     txtTxt->installEventFilter(this);
     txtURL->installEventFilter(this);
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdQuit);
     setFixedSize(size());
     centerOnScreen();
 }

@@ -58,6 +58,8 @@ frm编辑链接::frm编辑链接() : Form(QStringLiteral("frm编辑链接"))
     connect(cmdClearTipText, &QPushButton::clicked, this, &frm编辑链接::cmdClearTipText_Click);
     txtLink->installEventFilter(this);
     txtTipText->installEventFilter(this);
+    setDefaultButton(cmdOK);
+    setCancelButton(cmdQuit);
     setFixedSize(size());
     centerOnScreen();
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCursor>
 
 #include <functional>
 
@@ -307,6 +308,36 @@ TEST_F(ElementDialogsTest, TypedTextThatWouldBreakTheTemplateKeepsTheDialogOpen)
         EXPECT_EQ(DialogResult, 0);
         EXPECT_EQ(DialogArgs, args);
     }
+}
+
+TEST_F(ElementDialogsTest, EnterConfirmsAndEscapeLeaves)
+{
+    run<frm编辑链接>("frm编辑链接", {entries(10), ""}, [&](frm编辑链接& d) {
+        typeInto(d.txtLink, "http://enter");
+        QTest::keyClick(d.txtLink, Qt::Key_Return);
+    });
+    EXPECT_EQ(DialogResult, 1);
+    EXPECT_EQ(DialogArgs[0], Entries({"", "http://enter"}, 10));
+
+    run<frm图片描述信息>("frm图片描述信息", {"0", "", ""}, [&](frm图片描述信息& d) {
+        typeInto(d.txtBBText, "typed");
+        QTest::keyClick(d.txtBBText, Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogArgs[1], "");
+    EXPECT_FALSE(Forms::isLoaded("frm图片描述信息"));
+
+    // In the text box Enter starts a new line; the dialog stays open.
+    run<frm编辑文字>("frm编辑文字", {"a", ""}, [&](frm编辑文字& d) {
+        d.txtTxt->setFocus();
+        d.txtTxt->moveCursor(QTextCursor::End);
+        QTest::keyClick(d.txtTxt, Qt::Key_Return);
+        EXPECT_EQ(d.txtTxt->toPlainText(), "a\n");
+        EXPECT_TRUE(Forms::isLoaded("frm编辑文字"));
+        QTest::keyClick(d.txtURL, Qt::Key_Escape);
+    });
+    EXPECT_EQ(DialogResult, 0);
+    EXPECT_EQ(DialogArgs, QStringList({"a", ""}));
+    EXPECT_FALSE(Forms::isLoaded("frm编辑文字"));
 }
 
 TEST_F(ElementDialogsTest, EachOpeningReadsItsItemsAnew)
