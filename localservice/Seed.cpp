@@ -145,15 +145,16 @@ const QList<QList<PictureStore::NewFile>>& demoAlbumFiles()
                 }
                 list << f;
             };
-            if (a.otherKinds) {
-                add(QStringLiteral("logo.png"), smallPicture(qRgb(40, 90, 200), 120, 120, "PNG"), QStringLiteral("店标"));
-                add(QStringLiteral("banner.gif"), smallPicture(qRgb(230, 120, 30), 160, 60, "GIF"), QStringLiteral("动态横幅"));
-                add(QStringLiteral("intro.swf"), flashFile(), QStringLiteral("店铺介绍动画"), false);
-            }
             for (int i = 1; i <= a.jpgs; ++i, ++n) {
                 const QRgb color = qRgb(60 + (n * 37) % 180, 80 + (n * 53) % 160, 90 + (n * 71) % 150);
                 add(QStringLiteral("photo%1.jpg").arg(i, 2, 10, QLatin1Char('0')),
                     smallPicture(color, a.width, a.height, "JPG"), QString::fromUtf8(kMemos[n % 10]));
+            }
+            // Added last, so listed first: every kind of tile on the first page.
+            if (a.otherKinds) {
+                add(QStringLiteral("logo.png"), smallPicture(qRgb(40, 90, 200), 120, 120, "PNG"), QStringLiteral("店标"));
+                add(QStringLiteral("banner.gif"), smallPicture(qRgb(230, 120, 30), 160, 60, "GIF"), QStringLiteral("动态横幅"));
+                add(QStringLiteral("intro.swf"), flashFile(), QStringLiteral("店铺介绍动画"), false);
             }
             all << list;
         }
