@@ -127,7 +127,11 @@ QString AlbumCacheFolder(const QString& userDataPath, const QString& album)
 
 QString ThumbnailCachePath(const QString& userDataPath, const QString& album, const QString& fileName)
 {
-    const QString folder = AlbumCacheFolder(userDataPath, album);
+    return ThumbnailCacheFile(AlbumCacheFolder(userDataPath, album), fileName);
+}
+
+QString ThumbnailCacheFile(const QString& folder, const QString& fileName)
+{
     const QString name = fileName.left(fileName.size() - 4).toLower() + QStringLiteral(".dat");
     if (folder.isEmpty() || fileName.size() <= 4 || !IsSafeCacheName(name))
         return {};

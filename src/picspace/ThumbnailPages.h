@@ -76,6 +76,8 @@ QString AdvertWeekFolder(const QDate& today);
 // without its four-character extension, lower-cased, + ".dat". Empty when the
 // album or the file name cannot be a file name there.
 QString ThumbnailCachePath(const QString& userDataPath, const QString& album, const QString& fileName);
+// The same inside an album folder found already (AlbumCacheFolder).
+QString ThumbnailCacheFile(const QString& albumFolder, const QString& fileName);
 // The folder of an album's thumbnails and previews; empty for an album whose
 // name cannot be a folder name.
 QString AlbumCacheFolder(const QString& userDataPath, const QString& album);

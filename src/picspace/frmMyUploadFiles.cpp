@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -437,37 +438,24 @@ void frmMyUploadFiles::tvwDir_NodeClick(const QString& key, const QString& text)
 
 void frmMyUploadFiles::fillGrid()
 {
-    grdFile->Clear();
-    grdFile->setFormatString(kGridFormat);
-    grdFile->setCols(Col::Count);
-    grdFile->setRows(2);
-    for (int c = Col::Carried; c < Col::Count; ++c)
-        grdFile->setColWidth(c, 0);
-    if (IsNullTable(AlbumFiles))
-        return;
-    grdFile->setRows(int(AlbumFiles.size()) + 1);
-    // Filled quietly and announced once: ten thousand files must not cost a
-    // repaint request per cell.
-    GridModel* model = grdFile->cells();
-    {
-        const QSignalBlocker quiet(model);
-        for (int r = 1; r <= AlbumFiles.size(); ++r) {
-            const QStringList& f = AlbumFiles.at(r - 1);
-            model->setText(r, Col::Time, f.value(3));
-            model->setText(r, Col::Memo, f.value(1));
-            model->setText(r, Col::Size, f.value(2) + QStringLiteral("KB"));
-            model->setText(r, Col::Address, f.value(0));
-            model->setText(r, Col::Carried, f.value(6));
-            model->setText(r, Col::Name, f.value(9));
-            model->setText(r, Col::Flash, f.value(5));
-            model->setText(r, Col::Width, f.value(7));
-            model->setText(r, Col::Height, f.value(8));
-            model->setText(r, Col::ThumbLength, f.value(4));
-            model->setText(r, Col::Name2, f.value(9));
-        }
+    // Every cell below the heading is written again, so the rows already in
+    // place are reused instead of cleared: ten thousand files cost one pass.
+    const qsizetype files = IsNullTable(AlbumFiles) ? 0 : AlbumFiles.size();
+    grdFile->setRows(int(qMax<qsizetype>(files, 1)) + 1);
+    QList<QStringList> rows;
+    rows.reserve(qMax<qsizetype>(files, 1));
+    for (qsizetype i = 0; i < files; ++i) {
+        const QStringList& f = AlbumFiles.at(i);
+        QStringList row;
+        row.reserve(Col::Count);
+        row << QString() << f.value(3) << f.value(1) << f.value(2) + QStringLiteral("KB") << f.value(0) << f.value(6)
+            << f.value(9) << f.value(5) << QString() << f.value(7) << f.value(8) << f.value(4) << f.value(9);
+        rows.append(std::move(row));
     }
-    if (model->rowCount() > 0 && model->columnCount() > 0)
-        Q_EMIT model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
+    if (files == 0)
+        rows.append(QStringList());
+    // The heading row keeps the format set when the window was made.
+    grdFile->cells()->setRowTexts(1, std::move(rows));
 }
 
 int frmMyUploadFiles::fileRowCount() const
@@ -505,8 +493,10 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
 {
     for (TipPanel* p : picOpeMsg)
         p->hide();
+    // Every tile starts empty; the ones not filled at once are hidden below,
+    // before anything is painted, so a tile shown again is not hidden first.
+    QList<bool> filledAtOnce(kTilesPerPage, false);
     for (int t = 0; t < kTilesPerPage; ++t) {
-        picPicInfo[t]->hide();
         cheSelect[t]->setChecked(false);
         imgView[t]->setPicture(QImage());
     }
@@ -530,22 +520,30 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
     if (rows.pages < 2)
         picOpeMsg.at(2)->hide();
 
-    cobPage->clear();
-    for (int p = 1; p <= rows.pages; ++p)
-        cobPage->addItem(QString::number(p));
+    // The list already holds 1 to the page count when only the page changed.
+    if (cobPage->count() != rows.pages ||
+        (rows.pages > 0 && cobPage->itemText(rows.pages - 1) != QString::number(rows.pages))) {
+        cobPage->clear();
+        QStringList pageNumbers;
+        pageNumbers.reserve(rows.pages);
+        for (int p = 1; p <= rows.pages; ++p)
+            pageNumbers << QString::number(p);
+        cobPage->addItems(pageNumbers);
+    }
     cobPage->setEditText(labPS->text());
 
-    const QString album = labDir->text();
+    const QString folder = AlbumCacheFolder(UserDataPath, labDir->text());
     for (int r = rows.first; r <= rows.last; ++r) {
         const int t = r - rows.first;
         if (grdFile->TextMatrix(r, Col::Time).isEmpty())
             break;
         const QString name = grdFile->TextMatrix(r, Col::Name);
+        filledAtOnce[t] = true;
         if (grdFile->TextMatrix(r, Col::Flash) == QLatin1String("1")) {
             fillTile(t, r, imgFlash->ListImages(QStringLiteral("flash")).toImage());
             continue;
         }
-        const QString cache = ThumbnailCachePath(UserDataPath, album, name);
+        const QString cache = ThumbnailCacheFile(folder, name);
         if (ThumbnailCacheUsable(cache, grdFile->TextMatrix(r, Col::ThumbLength))) {
             fillTile(t, r, QImage(cache));
             continue;
@@ -556,6 +554,7 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
             fillTile(t, r, QImage());
             continue;
         }
+        filledAtOnce[t] = false;
         if (!queue.textMatrix(1, 0).isEmpty())
             queue.setRows(queue.rows() + 1);
         const int q = queue.rows() - 1;
@@ -564,6 +563,10 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         queue.setTextMatrix(q, 5, QString::number(t));
         queue.setTextMatrix(q, 6, QString::number(r));
     }
+
+    for (int t = 0; t < kTilesPerPage; ++t)
+        if (!filledAtOnce[t])
+            picPicInfo[t]->hide();
 
     if (!queue.textMatrix(1, 0).isEmpty()) {
         picLoadInfo->ShowNow();
@@ -586,7 +589,14 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
     if (tabFile->Tab() == 0)
         srcFile->setValue(0);
 
-    for (const ManagerTip* tip : TipsOfPage(rows.pages, !labPageDown->isHidden(), !imgPutIn[0]->isHidden(), settingOf))
+    // The settings file is read once for the page's tips.
+    QHash<int, QString> read;
+    auto setting = [&read](int n) {
+        if (!read.contains(n))
+            read.insert(n, settingOf(n));
+        return read.value(n);
+    };
+    for (const ManagerTip* tip : TipsOfPage(rows.pages, !labPageDown->isHidden(), !imgPutIn[0]->isHidden(), setting))
         showTip(*tip);
 }
 
