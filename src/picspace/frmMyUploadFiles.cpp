@@ -39,7 +39,7 @@
 namespace {
 
 // Tiles: five to a row, three rows, in the scrolling tile area.
-constexpr int kTileWidth = 2100;
+constexpr int kTileWidth = 2040;
 constexpr int kTileHeight = 2460;
 constexpr int kTileGap = 60;
 constexpr int kFrameSide = 1500;  // 100 pixels
@@ -205,7 +205,7 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     placeTwips(picFileFrame, 60, 480, 10920, kViewportHeight);
     picFile = named(new QWidget(picFileFrame), "picFile");
     const int areaHeight = 3 * (kTileHeight + kTileGap) + kTileGap;
-    placeTwips(picFile, 0, 0, 10680, areaHeight);
+    placeTwips(picFile, 0, 0, 5 * (kTileWidth + kTileGap) + kTileGap, areaHeight);
     picFile->setMouseTracking(true);
     srcFile = new ScrollBar(thumbs, "srcFile");
     placeTwips(srcFile, 10980, 480, 255, kViewportHeight);
@@ -262,7 +262,7 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
         panel->setObjectName(ControlArray<QFrame>::elementName(QStringLiteral("picOpeMsg"), i));
         panel->setStyleSheet(QStringLiteral("TipPanel { background: #FFFFE1; }"));
         panel->labOpeMsg()->setText(QStringLiteral("提示："));
-        resizeTwips(panel, 4200, 1500);
+        resizeTwips(panel, 5400, 1740);
         // After the panel has stored the setting and hidden itself.
         connect(panel->cmdClosOpeMsg(), &QPushButton::clicked, this, [this, i] { cmdClosOpeMsg_Click(i); });
         connect(panel->imgCloseOpe(), &ClickLabel::clicked, this, [this, i] { cmdClosOpeMsg_Click(i); });
@@ -323,13 +323,13 @@ void frmMyUploadFiles::buildTile(int t)
     memo->setParent(tile);
     memo->setReadOnly(true);
     memo->setFrame(false);
-    placeTwips(memo, 360, 1620, 1440, 300);
+    placeTwips(memo, 360, 1620, 1380, 300);
     ClickLabel* edit = picEdit.load(t);
     edit->setParent(tile);
     edit->setPixmap(ImageList1->ListImages(QStringLiteral("Edit")));
     edit->setToolTip(QStringLiteral("修改描述"));
     edit->setCursor(Qt::PointingHandCursor);
-    placeTwips(edit, 1800, 1650, 240, 240);
+    placeTwips(edit, 1755, 1650, 240, 240);
     connect(edit, &ClickLabel::clicked, this, [this, t] { picEdit_Click(t); });
 
     ClickLabel* put = commandLabel(imgPutIn.load(t), QStringLiteral("插入"));
