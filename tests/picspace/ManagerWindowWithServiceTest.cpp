@@ -226,6 +226,9 @@ TEST_F(ManagerWindowTest, AlbumOfTwentyFilesShowsPageOneOfTwoAndDownloadsOnlyWha
         EXPECT_EQ(thumbnailsFetched().size(), 14);
         EXPECT_EQ(loads.shows, 1);
         EXPECT_TRUE(m.picLoadInfo->isHidden());
+        // The queue moved the bar from a tenth to nine tenths of its length.
+        EXPECT_EQ(m.proDL->objectName(), "proDL");
+        EXPECT_EQ(m.proDL->value(), m.proDL->maximum() * 9 / 10);
         // The page's labels line up left to right.
         EXPECT_EQ(m.labPS->x(), m.labP1->x() + m.labP1->width());
         EXPECT_EQ(m.labP3->x(), m.labAllPS->x() + m.labAllPS->width());
