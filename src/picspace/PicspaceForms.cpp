@@ -1,5 +1,6 @@
 #include "picspace/PicspaceForms.h"
 
+#include "picspace/frmMyUploadFiles.h"
 #include "picspace/frm上传截屏提示.h"
 #include "picspace/frm上传特定.h"
 #include "platform/forms/Form.h"
@@ -7,6 +8,7 @@
 void RegisterPicspaceForms()
 {
     // Each window of the folder: Forms::registerForm(name, factory).
+    Forms::registerForm(QStringLiteral("frmMyUploadFiles"), [] { return new frmMyUploadFiles; });
 
     // The batch upload and its warning, with empty stand-ins for the windows
     // it opens by name that other folders provide.
