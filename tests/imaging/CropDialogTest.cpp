@@ -250,7 +250,11 @@ TEST_F(CropDialogTest, EveryCommandMovesThePictureUnderTheFixedFrame)
          {795 + 113 - 283, 1222.5 + 2 * 283, 11250, 7500}, kUnturned},
         {"move up",
          [](CropDialogTest&, frm图像剪裁& c) {
-             c.cobMoveStep->setCurrentIndex(6);  // 30 mm
+             // From the design step "2" four entries down the list: 30 mm.
+             c.cobMoveStep->setFocus();
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(c.cobMoveStep, Qt::Key_Down);
+             EXPECT_EQ(c.cobMoveStep->currentText(), QStringLiteral("30"));
              click(c.imgUp);
          },
          {795, 1222.5 - 1701, 11250, 7500}, kUnturned},
