@@ -438,6 +438,21 @@ TEST_F(SettingsTest, AFailingSaveSaysSoAndKeepsTheOldSettings)
         EXPECT_EQ(readFileBytes(wab), before);
         c.mend();
     }
+
+    // The settings file itself cannot be replaced: no success, and the copy
+    // that went before it is the only change.
+    QFile::remove(wab);
+    ASSERT_TRUE(QDir().mkpath(wab));
+    MsgBox::clear();
+    open([&](frm水印设置& d) {
+        click(d.cheUnderline);
+        QTest::mouseClick(d.cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(d.cmdSave->isEnabled());
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试..."));
+        MsgBox::queueAnswer(MsgBox::Result::No);
+    });
+    EXPECT_TRUE(QFileInfo(wab).isDir());
 }
 
 TEST_F(SettingsTest, TheFontListLeavesOutPrinterFonts)
