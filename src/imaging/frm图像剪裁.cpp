@@ -442,7 +442,9 @@ void frm图像剪裁::Form_Load()
 {
     const int fw = CropGeometry::FramePixels(item(2));
     const int fh = CropGeometry::FramePixels(item(3));
-    const QImage picture = OpenerPicture(CropOpenerForm(item(0).trimmed().toInt()));
+    bool isCode = false;
+    const int code = item(0).trimmed().toInt(&isCode);
+    const QImage picture = isCode ? OpenerPicture(CropOpenerForm(code)) : QImage();
     imgPic->setStretch(false);
     imgPic->setPicture(picture);
     imgPic->setStretch(true);

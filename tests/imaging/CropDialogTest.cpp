@@ -402,6 +402,19 @@ TEST_F(CropDialogTest, EveryCallerCodeFindsItsOpenersPicture)
     }
 }
 
+TEST_F(CropDialogTest, ACodeThatIsNoNumberNamesNoOpener)
+{
+    for (const char* code : {"x", "", "-1", "3.5"}) {
+        SCOPED_TRACE(code);
+        request(0);
+        CutPicArgs[0] = QString::fromUtf8(code);
+        openCrop([&](frm图像剪裁& crop) { click(crop.cmdOK); });
+        const QImage jpeg = DecodeJpegFile(target);
+        ASSERT_EQ(jpeg.size(), QSize(500, 500));
+        EXPECT_TRUE(close(jpeg.pixel(100, 100), kWhite));
+    }
+}
+
 TEST_F(CropDialogTest, AnOpenerWithAPictureLabelIsReadToo)
 {
     Forms::registerForm(QStringLiteral("frm商品设置"), [] {
