@@ -44,7 +44,12 @@ frm图像压缩::frm图像压缩() : Form(QStringLiteral("frm图像压缩"))
     imgWaterMark = new ImageControl(picPic, "imgWaterMark");
     imgWaterMark->hide();
     labWaterMark = new WaterMarkLabel(picPic, "labWaterMark");
-    labWaterMark->setBold(true);
+    {
+        // The starting face: heavy (weight 900) and italic, until a stored style says otherwise.
+        QFont heavy = labWaterMark->font();
+        heavy.setWeight(QFont::Black);
+        labWaterMark->setFont(heavy);
+    }
     labWaterMark->hide();
     placeTwipsD(labWaterMark, 4770, 6000);
     picPreview = new QWidget(this);
