@@ -136,7 +136,7 @@ protected:
     int onModal(Form& f)
     {
         const QString name = f.formName();
-        if (name == QLatin1String("frm图片尺寸设置")) {
+        if (name == QStringLiteral("frm图片尺寸设置")) {
             promptArgs.append(CutPicArgs);
             switch (promptChoice) {
             case PromptChoice::Crop:
@@ -154,7 +154,7 @@ protected:
             f.Unload();
             return 0;
         }
-        if (name == QLatin1String("frm图像剪裁")) {
+        if (name == QStringLiteral("frm图像剪裁")) {
             // The crop takes its picture from the caller's imgSize.
             const QString caller = callerForm(CutPicArgs.value(0));
             auto* img = Forms::find<ImageControl>(caller, QStringLiteral("imgSize"));
