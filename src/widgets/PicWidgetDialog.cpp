@@ -205,6 +205,8 @@ void PicWidgetDialog::buildSlot(int i)
     WebView* web = WebView::create(box, ControlArray<WebView>::elementName(QStringLiteral("webPic"), i));
     webPic.append(web);
     web->setSilent(true);
+    // The previews are local pages of pictures kept on the service.
+    web->setLocalPageMayLoadRemote(true);
     web->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
     // The view's frame lies outside the box: the page starts at the box's corner.
     placeTwips(web, -30, -30, boxTwips + 60, boxTwips + 60);
