@@ -26,7 +26,7 @@ namespace {
 
 // The window's plan, in twips.
 constexpr int kMargin = 120;
-constexpr int kViewportWidth = 9000;
+constexpr int kViewportWidth = 10200;
 constexpr int kScrollWidth = 255;
 constexpr int kViewportTop = 1140;
 constexpr int kFrameLeft = 60;
@@ -230,6 +230,9 @@ void PicWidgetDialog::buildSlot(int i)
                                QStringLiteral("注：1、淘宝限制链接到淘宝之外的网址，因此请设置成淘宝网内的网址(如宝贝的链接)"
                                               "[拍拍、有啊等同理]。"),
                                true);
+        QFont small = note->font();
+        small.setPixelSize(11);
+        note->setFont(small);
         placeTwips(note, textLeft, y, textWidth + kClearWidth + 60, 420);
         y += 420;
         placeTwips(textLabel(fra, QStringLiteral("2、链接网址请以“http://”开头。")), textLeft, y, textWidth, 240);
@@ -247,7 +250,8 @@ void PicWidgetDialog::buildSlot(int i)
     clearTip->setText(QStringLiteral("清 空"));
     placeTwips(clearTip, textLeft + textWidth + 60, y, kClearWidth, 300);
     y += 320;
-    placeTwips(textLabel(fra, QStringLiteral("[可空，请根据需求设置（限定在60个字符内）]")), textLeft, y, textWidth, 240);
+    placeTwips(textLabel(fra, QStringLiteral("[可空，请根据需求设置（限定在60个字符内）]")), textLeft, y,
+               textWidth + kClearWidth + 60, 240);
 
     QLineEdit* path = txtPic.load(i);
     path->setParent(fra);

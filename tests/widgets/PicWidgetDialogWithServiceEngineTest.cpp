@@ -3,6 +3,7 @@
 // second crop for the same slot, read back from grabs of the slot boxes.
 // Set VELMORA_GRAB_DIR to keep a picture of the dialog there.
 #include <QFrame>
+#include <QMessageBox>
 #include <QTest>
 
 #include "PicWidgetFixture.h"
@@ -87,6 +88,54 @@ TEST_F(PicWidgetEngineTest, SlotsShowTheirPicturesAndAChosenPictureAfterTheRefre
                      }
                      d.cmdExit->click();
                  });
+}
+
+TEST_F(PicWidgetEngineTest, ShopAndHotPreviewsShowTheirPicturesInTheirBoxes)
+{
+    const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");
+    const QColor colours[] = {QColor(220, 30, 30), QColor(30, 40, 220), QColor(40, 170, 60)};
+    QStringList addresses;
+    for (int i = 0; i < 3; ++i)
+        addresses << uploaded(QStringLiteral("c%1.jpg").arg(i), colours[i]);
+
+    struct Case {
+        PicWidgetKind kind;
+        QString header;  // the area size list
+        const char* grab;
+    };
+    const Case cases[] = {
+        {PicWidgetKind::ShopPictures, "0,0,0,950,200,", "shop-pictures-dialog.png"},
+        {PicWidgetKind::Hot, "x,120,160,", "hot-pictures-dialog.png"},
+    };
+    for (const Case& c : cases) {
+        const PicWidgetMembers& m = MembersOf(c.kind);
+        SCOPED_TRACE(m.formName);
+        QStringList pictures = SplitText(emptyList(m.slots), "{,}");
+        for (int i = 0; i < 3; ++i)
+            pictures[i] = addresses.at(i);
+        QStringList links = SplitText(emptyList(m.slots), "{,}");
+        links[0] = QStringLiteral("http://shop.example/item1");
+        const QString list = JoinList(pictures, "{,}");
+        const QStringList items = c.kind == PicWidgetKind::Hot
+                                      ? QStringList{c.header, list, JoinList(links, "{,}"), emptyList(m.slots)}
+                                      : QStringList{"1,", c.header, list, JoinList(links, "{,}"), emptyList(m.slots)};
+        openAsEditor(c.kind, items, [&](PicWidgetDialog& d) {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(shows(d, i, colours[i])) << i;
+            if (!grabDir.isEmpty()) {
+                EXPECT_TRUE(d.grab().save(grabDir + QLatin1Char('/') + QLatin1String(c.grab)));
+            }
+            d.cmdExit->click();
+        });
+    }
+    if (!grabDir.isEmpty()) {
+        // The failure message as the commit shows it.
+        QMessageBox box(QMessageBox::Information, QString(), UploadFailureLine(2) + UploadFailureLine(6));
+        MsgBox::prepare(box, QString());
+        box.show();
+        QTest::qWait(300);
+        EXPECT_TRUE(box.grab().save(grabDir + QStringLiteral("/upload-failure-message.png")));
+    }
 }
 
 }  // namespace
