@@ -23,6 +23,8 @@ constexpr int kViewportWidth = 10200;
 constexpr int kViewportHeight = 8610;
 constexpr int kPanelHeight = 11130;
 constexpr int kScrollWidth = 255;
+// The bar's range as the window has always had it, 60 twips past the panel's end.
+constexpr int kScrollMax = 2580;
 constexpr int kViewportTop = 1260;
 constexpr int kPitch = 1110;
 constexpr int kFrameHeight = 1080;
@@ -82,7 +84,7 @@ frmIMSet::frmIMSet()
     vscSet = new ScrollBar(Picture1, "vscSet");
     placeTwips(vscSet, kViewportWidth - kScrollWidth, 0, kScrollWidth, kViewportHeight);
     vscSet->setMin(0);
-    vscSet->setMax(kPanelHeight - kViewportHeight);
+    vscSet->setMax(kScrollMax);
     vscSet->setSmallChange(800);
     vscSet->setLargeChange(1000);
     connect(vscSet, &ScrollBar::Change, this, &frmIMSet::vscSet_Change);

@@ -474,10 +474,8 @@ TEST_F(PicWidgetDialogTest, OpeningFillsTheSlotsAndMirrorsOnlyInMarqueeAndHot)
             EXPECT_TRUE(pageOf(0).contains(QStringLiteral("暂无图片")));
             EXPECT_EQ(d.txtURL[1]->text(), " l1 ");
             EXPECT_EQ(d.txtTipText[0]->text(), "t0");
-            if (!m.hasFileButtons) {
-                EXPECT_EQ(d.findChild<QPushButton*>("cmdSave"), nullptr);
-                EXPECT_EQ(d.findChild<QPushButton*>("cmdOpen"), nullptr);
-            }
+            EXPECT_EQ(d.findChild<QPushButton*>("cmdSave") != nullptr, m.hasFileButtons);
+            EXPECT_EQ(d.findChild<QPushButton*>("cmdOpen") != nullptr, m.hasFileButtons);
             // Mirrored lists hold the trimmed text at once; the shop pictures' lists wait for the commit.
             EXPECT_EQ(d.lists().links.at(1), m.mirrorsTexts ? "l1" : " l1 ");
             d.txtURL[2]->setText("typed");
