@@ -25,7 +25,7 @@ constexpr int kPanelHeight = 11130;
 constexpr int kScrollWidth = 255;
 // The bar's range as the window has always had it, 60 twips past the panel's end.
 constexpr int kScrollMax = 2580;
-constexpr int kViewportTop = 1260;
+constexpr int kViewportTop = 1380;
 constexpr int kPitch = 1110;
 constexpr int kFrameHeight = 1080;
 
@@ -74,7 +74,8 @@ frmIMSet::frmIMSet()
         QLabel* l = labNote.load(k);
         l->setText(QString::fromUtf8(notesAbove[k]));
         l->setWordWrap(true);
-        placeTwips(l, kMargin, 120 + k * 360, kViewportWidth, 360);
+        static const int tops[] = {90, 570, 930};
+        placeTwips(l, kMargin, tops[k], kViewportWidth, k == 0 ? 480 : 330);
     }
 
     Picture1 = named(new QFrame(this), "Picture1");
