@@ -380,7 +380,9 @@ void PicWidgetDialog::cmdSearchPic_Click(int index)
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
-    const ChosenFile rule = ClassifyChosenFile(path, info.exists() ? info.size() : 0);
+    if (!info.isFile())
+        return;  // gone since the box listed it: the slot stays as it was
+    const ChosenFile rule = ClassifyChosenFile(path, info.size());
     if (rule == ChosenFile::TooLarge) {
         MsgBox::info(SizeRefusal(path));
         txtPic[index]->clear();

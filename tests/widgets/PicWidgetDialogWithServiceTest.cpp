@@ -359,6 +359,12 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
             EXPECT_EQ(d.txtPic[0]->text(), "");
             EXPECT_EQ(pageOf(0), page);
         }
+        // A file gone since the box listed it changes nothing of the slot.
+        MsgBox::clear();
+        choose(d, 0, dataPath("pictures/gone.png"));
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_EQ(d.labUploadPath[0]->text(), kept);
+        EXPECT_EQ(pageOf(0), page);
         // Cancelling the file box changes nothing, not even the path box.
         d.txtPic[0]->setText("shown");
         FileDialog::queueAnswer("");
