@@ -21,6 +21,8 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
+#include "store/TextHelpers.h"
+#include "widgets/WidgetSettingsFiles.h"
 
 namespace {
 
@@ -170,6 +172,15 @@ void PicWidgetDialog::buildWindow()
     cmdExit->setObjectName(QString::fromUtf8(m.exitName));
     placeTwips(cmdExit, kMargin + kViewportWidth - 1320, buttonsTop, 1320, 450);
     connect(cmdExit, &QPushButton::clicked, this, &PicWidgetDialog::cmdExit_Click);
+
+    if (m.hasFileButtons) {
+        cmdSave = named(new QPushButton(QStringLiteral("&S.保存"), this), "cmdSave");
+        placeTwips(cmdSave, kMargin, buttonsTop, 1200, 450);
+        connect(cmdSave, &QPushButton::clicked, this, &PicWidgetDialog::cmdSave_Click);
+        cmdOpen = named(new QPushButton(QStringLiteral("&O.打开"), this), "cmdOpen");
+        placeTwips(cmdOpen, kMargin + 1320, buttonsTop, 1200, 450);
+        connect(cmdOpen, &QPushButton::clicked, this, &PicWidgetDialog::cmdOpen_Click);
+    }
 
     imgSize = new ImageControl(this, "imgSize");
     imgSize->setStretch(false);
@@ -369,7 +380,9 @@ void PicWidgetDialog::cmdSearchPic_Click(int index)
     if (path.isEmpty())
         return;
     const QFileInfo info(path);
-    const ChosenFile rule = ClassifyChosenFile(path, info.exists() ? info.size() : 0);
+    if (!info.isFile())
+        return;  // gone since the box listed it: the slot stays as it was
+    const ChosenFile rule = ClassifyChosenFile(path, info.size());
     if (rule == ChosenFile::TooLarge) {
         MsgBox::info(SizeRefusal(path));
         txtPic[index]->clear();
@@ -462,14 +475,7 @@ void PicWidgetDialog::cmdOK_Click()
     setWaitShown(true);
     setStatus(kWaitText);
     const QString failures = uploadPending();
-    for (int i = 0; i < m_members.slots; ++i) {
-        while (m_lists.links.size() <= i + 1)
-            m_lists.links.append(QString());
-        while (m_lists.tips.size() <= i + 1)
-            m_lists.tips.append(QString());
-        m_lists.links[i] = txtURL[i]->text().trimmed();
-        m_lists.tips[i] = txtTipText[i]->text().trimmed();
-    }
+    takeBoxTexts();
     const bool changed = WriteBackLists(m_kind, m_lists, DialogArgs);
     setWaitShown(false);
     if (changed)
@@ -479,4 +485,92 @@ void PicWidgetDialog::cmdOK_Click()
         return;
     }
     Unload();
+}
+
+void PicWidgetDialog::takeBoxTexts()
+{
+    for (int i = 0; i < m_members.slots; ++i) {
+        while (m_lists.links.size() <= i + 1)
+            m_lists.links.append(QString());
+        while (m_lists.tips.size() <= i + 1)
+            m_lists.tips.append(QString());
+        m_lists.links[i] = txtURL[i]->text().trimmed();
+        m_lists.tips[i] = txtTipText[i]->text().trimmed();
+    }
+}
+
+QStringList PicWidgetDialog::blockFields() const
+{
+    QStringList fields;
+    if (m_kind != PicWidgetKind::Hot)
+        fields << JoinList(m_lists.attributes, kValueSeparator);
+    fields << JoinList(m_lists.geometry, kValueSeparator) << JoinList(m_lists.pictures, kEntrySeparator)
+           << JoinList(m_lists.links, kEntrySeparator) << JoinList(m_lists.tips, kEntrySeparator);
+    return fields;
+}
+
+void PicWidgetDialog::cmdSave_Click()
+{
+    if (!m_members.hasFileButtons || !slotTextsAcceptable())
+        return;
+    bool pending = false;
+    for (int i = 0; i < m_members.slots; ++i)
+        pending = pending || !labUploadPath[i]->text().isEmpty();
+    if (pending) {
+        if (MsgBox::show(QStringLiteral("必须把新选择的图片文件上传到网络图片空间中才能完成保存操作，是否要继续？"),
+                         MsgBox::Icon::Question, MsgBox::kTitle, MsgBox::Buttons::YesNo) != MsgBox::Result::Yes)
+            return;
+        setWaitShown(true);
+        setStatus(kWaitText);
+        const QString failures = uploadPending();
+        setWaitShown(false);
+        if (!failures.isEmpty())
+            MsgBox::show(failures, MsgBox::Icon::Information, QString());
+    }
+    takeBoxTexts();
+    SaveSettingsWithBox(settingsKind(), blockFields());
+}
+
+void PicWidgetDialog::cmdOpen_Click()
+{
+    if (!m_members.hasFileButtons)
+        return;
+    const QString path = ChooseSettingsFile(settingsKind());
+    if (path.isEmpty())
+        return;
+    const std::optional<QStringList> fields = ReadSettingsFile(settingsKind(), path);
+    if (!fields) {
+        MsgBox::info(kCannotOpenFile);
+        return;
+    }
+    // The whole block is replaced: what the member chose earlier is no
+    // longer waiting, or it would replace the file's picture unseen.
+    const int first = m_kind == PicWidgetKind::Hot ? 0 : 1;
+    PicWidgetLists opened;
+    if (m_kind != PicWidgetKind::Hot)
+        opened.attributes = SplitText(fields->at(0), kValueSeparator);
+    opened.geometry = SplitText(fields->at(first), kValueSeparator);
+    opened.pictures = SplitText(fields->at(first + 1), kEntrySeparator);
+    opened.links = SplitText(fields->at(first + 2), kEntrySeparator);
+    opened.tips = SplitText(fields->at(first + 3), kEntrySeparator);
+
+    const std::optional<PreviewSize> fit =
+        FitPreview(AreaWidthText(m_kind, opened), AreaHeightText(m_kind, opened), m_members.box);
+    const QString box = QString::number(m_members.box);
+    for (int i = 0; i < m_members.slots; ++i)
+        CreatePicViewHtml(opened.pictures.value(i), box, box, fit ? fit->width : QString(),
+                          fit ? fit->height : QString(), kSlotBackground, previewPage(i));
+    m_lists = opened;
+    for (int i = 0; i < m_members.slots; ++i) {
+        labUploadPath[i]->clear();
+        txtPic[i]->clear();
+        webPic[i]->execCommand(QStringLiteral("Refresh"));
+        txtURL[i]->setText(m_lists.links.value(i));
+        txtTipText[i]->setText(m_lists.tips.value(i));
+    }
+}
+
+SettingsFileKind PicWidgetDialog::settingsKind() const
+{
+    return m_kind == PicWidgetKind::Hot ? SettingsFileKind::Hot : SettingsFileKind::Marquee;
 }

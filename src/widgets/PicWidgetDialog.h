@@ -10,6 +10,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "widgets/PicWidgetModel.h"
+#include "widgets/WidgetSettingsFiles.h"
 
 class ImageControl;
 class QFrame;
@@ -44,6 +45,9 @@ public:
     void cmdClearTip_Click(int index);
     void cmdSearchPic_Click(int index);
     void cmdOK_Click();
+    // Marquee and hot pictures: the block to and from a settings file.
+    void cmdSave_Click();
+    void cmdOpen_Click();
     void cmdExit_Click() { Unload(); }
 
     // The slot's preview page, "picview" + i + ".html" in the member's temp folder.
@@ -71,6 +75,8 @@ public:
     QLabel* labStatus;
     QPushButton* cmdOK;
     QPushButton* cmdExit;  // cmdQuit or cmdBack by kind
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdOpen = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +87,11 @@ protected:
     // The upload pass over this window's slots; the failure list.
     QString uploadPending();
     void setWaitShown(bool on);
+    // The link and tip lists take the boxes' trimmed texts.
+    void takeBoxTexts();
+    // The block's lists in the order of the settings file (from field 1).
+    QStringList blockFields() const;
+    SettingsFileKind settingsKind() const;
     void setStatus(const QString& text);
 
     PicWidgetKind m_kind;

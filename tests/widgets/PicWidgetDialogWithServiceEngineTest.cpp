@@ -8,7 +8,9 @@
 
 #include "PicWidgetFixture.h"
 #include "platform/web/EngineWebView.h"
+#include "store/RecordTable.h"
 #include "store/TextHelpers.h"
+#include "widgets/WidgetSettingsFiles.h"
 
 namespace {
 
@@ -135,6 +137,53 @@ TEST_F(PicWidgetEngineTest, ShopAndHotPreviewsShowTheirPicturesInTheirBoxes)
         box.show();
         QTest::qWait(300);
         EXPECT_TRUE(box.grab().save(grabDir + QStringLiteral("/upload-failure-message.png")));
+    }
+}
+
+TEST_F(PicWidgetEngineTest, AnOpenedSettingsFileShowsItsPictures)
+{
+    const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");
+    const QColor red(220, 30, 30), blue(30, 40, 220);
+    QStringList pictures = SplitText(emptyList(10), "{,}");
+    pictures[0] = uploaded("red.jpg", red);
+    pictures[1] = uploaded("blue.jpg", blue);
+    QStringList links = SplitText(emptyList(10), "{,}");
+    links[0] = QStringLiteral("http://shop.example/item1");
+    QStringList tips = SplitText(emptyList(10), "{,}");
+    tips[1] = QStringLiteral("新品上架");
+    const QString file = dataPath("saved/block.zmd");
+    QDir().mkpath(dataPath("saved"));
+    ASSERT_TRUE(SaveDataFile(SettingsRecordText(SettingsFileKind::Marquee,
+                                                {"1,", "0,0,0,300,150,", JoinList(pictures, "{,}"),
+                                                 JoinList(links, "{,}"), JoinList(tips, "{,}")}),
+                             file));
+
+    openAsEditor(PicWidgetKind::Marquee, {"1,", "0,0,0,200,200,", emptyList(10), emptyList(10), emptyList(10)},
+                 [&](PicWidgetDialog& d) {
+                     QTest::qWait(500);
+                     FileDialog::queueAnswer(file);
+                     d.cmdOpen->click();
+                     EXPECT_TRUE(shows(d, 0, red));
+                     EXPECT_TRUE(shows(d, 1, blue));
+                     if (!grabDir.isEmpty()) {
+                         EXPECT_TRUE(d.grab().save(grabDir + QStringLiteral("/marquee-after-open.png")));
+                     }
+                     d.cmdExit->click();
+                 });
+
+    if (!grabDir.isEmpty()) {
+        ReDimArgs(DialogArgs, 3);
+        DialogArgs[0] = QStringLiteral("旺旺客服{,}QQ售后{,}百度HI{,}") + emptyList(7);
+        DialogArgs[1] = QStringLiteral("<a target=\"_blank\" href=\"http://amos.example/msg?uid=shop\"><img src=\"ww.gif\"></a>{,}"
+                                       "<a href=\"tencent://message/?uin=10001\">\r\n<img src=\"qq.gif\"></a>{,}"
+                                       "<a href=\"baidu://hi?id=shop\">HI</a>{,}") +
+                        emptyList(7);
+        auto* im = Forms::load(QStringLiteral("frmIMSet"));
+        ASSERT_NE(im, nullptr);
+        im->show();
+        QTest::qWait(300);
+        EXPECT_TRUE(im->grab().save(grabDir + QStringLiteral("/im-dialog.png")));
+        Forms::unload(QStringLiteral("frmIMSet"));
     }
 }
 

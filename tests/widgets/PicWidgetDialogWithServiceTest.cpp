@@ -180,6 +180,45 @@ TEST_P(MarqueeCommit, PicturesGoIntoWwwshopAndTheBlockBackToTheEditor)
 INSTANTIATE_TEST_SUITE_P(AlbumList, MarqueeCommit, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "FetchedSinceLogin" : "NotFetched"; });
 
+// The upload pass over plain slots: what it reads and writes of each, in order.
+TEST_F(PicWidgetDialogTest, TheUploadPassSendsOnlyPendingSlotsAndTellsEachBeforeItsCall)
+{
+    struct Slots : UploadSlots {
+        QStringList links, tips, waiting, pictures, statuses;
+        QList<int> uploadsSeenAtStatus;
+        std::function<int()> calls;
+        int count() const override { return int(links.size()); }
+        QString link(int i) const override { return links.at(i); }
+        void setLink(int i, const QString& t) override { links[i] = t; }
+        QString tip(int i) const override { return tips.at(i); }
+        QString pending(int i) const override { return waiting.at(i); }
+        void setPending(int i, const QString& p) override { waiting[i] = p; }
+        void setPicture(int i, const QString& a) override { pictures[i] = a; }
+        void setStatus(const QString& t) override
+        {
+            statuses << t;
+            uploadsSeenAtStatus << calls();
+        }
+    } slots;
+    slots.calls = [this] { return uploadCalls(); };
+    slots.links = {" a ", "b ", ""};
+    slots.tips = {"", "t", " tip "};
+    slots.waiting = {picture("s0.png", 8, 8), "", picture("s2.png", 9, 9)};
+    slots.pictures = {"old0", "old1", "old2"};
+
+    EXPECT_EQ(UploadPendingPictures(slots), "");
+    EXPECT_EQ(slots.statuses, (QStringList{QStringLiteral("正在上传第1张图片..."), QStringLiteral("正在上传第3张图片...")}));
+    EXPECT_EQ(slots.uploadsSeenAtStatus, (QList<int>{0, 1}));  // each told before its call
+    EXPECT_EQ(slots.links, (QStringList{"a", "b", ""}));
+    EXPECT_EQ(slots.waiting, (QStringList{"", "", ""}));
+    EXPECT_TRUE(slots.pictures.at(0).startsWith("http://"));
+    EXPECT_EQ(slots.pictures.at(1), "old1");
+    const auto sent = server->requestLog().of("UploadFile03");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0).text(7), QStringLiteral("网店首页模板素材"));
+    EXPECT_EQ(sent.at(1).text(7), "tip");
+}
+
 TEST_F(PicWidgetDialogTest, SpoiledUploadsAreNamedInSlotOrderAndASecondOkSendsOnlyThem)
 {
     server->faults().add({Fault::Kind::Refusal, "UploadFile03", 0, 0, "Error_0004", -1, {3, 7}});
@@ -359,6 +398,12 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
             EXPECT_EQ(d.txtPic[0]->text(), "");
             EXPECT_EQ(pageOf(0), page);
         }
+        // A file gone since the box listed it changes nothing of the slot.
+        MsgBox::clear();
+        choose(d, 0, dataPath("pictures/gone.png"));
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_EQ(d.labUploadPath[0]->text(), kept);
+        EXPECT_EQ(pageOf(0), page);
         // Cancelling the file box changes nothing, not even the path box.
         d.txtPic[0]->setText("shown");
         FileDialog::queueAnswer("");
@@ -474,10 +519,8 @@ TEST_F(PicWidgetDialogTest, OpeningFillsTheSlotsAndMirrorsOnlyInMarqueeAndHot)
             EXPECT_TRUE(pageOf(0).contains(QStringLiteral("暂无图片")));
             EXPECT_EQ(d.txtURL[1]->text(), " l1 ");
             EXPECT_EQ(d.txtTipText[0]->text(), "t0");
-            if (!m.hasFileButtons) {
-                EXPECT_EQ(d.findChild<QPushButton*>("cmdSave"), nullptr);
-                EXPECT_EQ(d.findChild<QPushButton*>("cmdOpen"), nullptr);
-            }
+            EXPECT_EQ(d.findChild<QPushButton*>("cmdSave") != nullptr, m.hasFileButtons);
+            EXPECT_EQ(d.findChild<QPushButton*>("cmdOpen") != nullptr, m.hasFileButtons);
             // Mirrored lists hold the trimmed text at once; the shop pictures' lists wait for the commit.
             EXPECT_EQ(d.lists().links.at(1), m.mirrorsTexts ? "l1" : " l1 ");
             d.txtURL[2]->setText("typed");

@@ -168,6 +168,13 @@ protected:
             f.Unload();
             return 0;
         }
+        if (formScript) {
+            f.show();
+            auto script = std::move(formScript);
+            formScript = nullptr;
+            script(f);
+            return 0;
+        }
         if (dialogScript) {
             auto* d = dynamic_cast<PicWidgetDialog*>(&f);
             EXPECT_NE(d, nullptr) << name.toStdString();
@@ -192,6 +199,7 @@ protected:
     QTemporaryDir serviceDir;
     std::unique_ptr<localservice::Server> server;
     std::function<void(PicWidgetDialog&)> dialogScript;
+    std::function<void(Form&)> formScript;  // any other window the test opens
     PromptChoice promptChoice = PromptChoice::Crop;
     QList<QStringList> promptArgs;
     QList<QSize> cropSourceSizes;
