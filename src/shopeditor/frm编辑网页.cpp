@@ -15,7 +15,6 @@
 #include "shopeditor/EditButtonLayout.h"
 #include "shopeditor/HtmlEditing.h"
 #include "shopeditor/HtmlEditorFaces.h"
-#include "shopeditor/LocalPageViews.h"
 #include "store/DialogExchange.h"
 #include "store/Pages.h"
 #include "store/PictureSpace.h"
@@ -91,7 +90,7 @@ frm编辑网页::frm编辑网页() : Form(QStringLiteral("frm编辑网页"))
 
     webPage = WebView::create(this, QStringLiteral("webPage"));
     webPage->setSilent(true);
-    LetLocalPageLoadRemote(webPage);
+    webPage->setLocalPageMayLoadRemote(true);
     placeTwips(webPage, 60, 1020, 10485, 6630);
 
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确 定"), this), "cmdOK");

@@ -21,7 +21,6 @@
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/EditorTitles.h"
-#include "shopeditor/LocalPageViews.h"
 #include "shopeditor/PageGenerator.h"
 #include "shopeditor/TemplateFiles.h"
 #include "store/DialogExchange.h"
@@ -163,7 +162,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     placeTwips(picPage, 0, 0, 14700, 9000);
     webPage = WebView::create(picPage, QStringLiteral("webPage"));
     webPage->setSilent(true);
-    LetLocalPageLoadRemote(webPage);
+    webPage->setLocalPageMayLoadRemote(true);
     placeTwips(webPage, -30, -30, 14700 + 5000, 9000 + 10000);
     vscWeb = new ScrollBar(picFrame, "vscWeb");
     vscWeb->setSingleStep(200);
@@ -233,7 +232,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
         placeTwips(box, 120 + (i % 4) * 1650, 450 + (i / 4) * 2250, 1560, 1560);
         WebView* w = WebView::create(box, QStringLiteral("webBBPic(%1)").arg(i));
         w->setSilent(true);
-        LetLocalPageLoadRemote(w);
+        w->setLocalPageMayLoadRemote(true);
         placeTwips(w, -30, -30, 1620, 1620);
         webBBPic << w;
     }
@@ -242,13 +241,13 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     picBBInfo = panel("picBBInfo", 1);
     webBBInfo = WebView::create(picBBInfo, QStringLiteral("webBBInfo"));
     webBBInfo->setSilent(true);
-    LetLocalPageLoadRemote(webBBInfo);
+    webBBInfo->setLocalPageMayLoadRemote(true);
     cmdEditBBInfo = new QPushButton(QStringLiteral("编辑宝贝描述"), picBBInfo);
     cmdEditBBInfo->setObjectName(QStringLiteral("cmdEditBBInfo"));
     picNotes = panel("picNotes", 2);
     webNotes = WebView::create(picNotes, QStringLiteral("webNotes"));
     webNotes->setSilent(true);
-    LetLocalPageLoadRemote(webNotes);
+    webNotes->setLocalPageMayLoadRemote(true);
     cmdEditNotes = new QPushButton(QStringLiteral("编辑购买须知"), picNotes);
     cmdEditNotes->setObjectName(QStringLiteral("cmdEditNotes"));
 
