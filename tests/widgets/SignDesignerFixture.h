@@ -21,6 +21,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
+#include "platform/system/Desktop.h"
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
@@ -56,6 +57,8 @@ protected:
         Forms::setModalHook([this](Form& f) { return modal(f); });
         FileDialog::clear();
         ColorDialog::clear();
+        // No desktop browser is ever started from a test.
+        Desktop::setOpenUrlHook([](const QUrl&) { return true; });
         login();
         MsgBox::clear();
     }
@@ -64,6 +67,7 @@ protected:
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         ReleaseInstanceLock();
+        Desktop::setOpenUrlHook({});
         service->stop();
         ResetDialogExchange();
         FileDialog::clear();

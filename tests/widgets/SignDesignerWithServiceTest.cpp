@@ -22,6 +22,8 @@
 #include "platform/forms/TipPanel.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/Fonts.h"
+#include "platform/http/Http.h"
+#include "localservice/handlers/SignPages.h"
 #include "platform/web/HeadlessWebView.h"
 #include "shell/ShellPages.h"
 #include "store/ServiceCall.h"
@@ -426,7 +428,6 @@ TEST_F(SignDesignerWindowTest, TipHelpAndClosing)
         QTest::mouseClick(f->CmdBJSC, Qt::LeftButton);
         EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frm素材")));
     });
-    Desktop::setOpenUrlHook({});
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frm素材")));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frm店招图片设置")));
 
@@ -634,6 +635,36 @@ TEST_F(SignDesignerWindowTest, SaveHandsTheRequestToTheRendererAndTrustsOnlyItsA
         EXPECT_EQ(MsgBox::last().text, frm店招图片设置::kNotSaved);
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
         EXPECT_EQ(GetUserSetting(10), target + QStringLiteral(".jpg"));
+    });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignDesignerWindowTest, StandInServesTheDefaultBackgroundAdvertAndHelp)
+{
+    run([&](frm店招图片设置* f) {
+        const Http::Response jpeg = Http::get(DialogParams[3]);
+        ASSERT_TRUE(jpeg.succeeded()) << jpeg.errorText.toStdString();
+        const QImage img = QImage::fromData(jpeg.body, "JPG");
+        ASSERT_EQ(img.size(), QSize(950, 150));
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+                   std::abs(a.blue() - b.blue()) <= 8;
+        };
+        EXPECT_TRUE(near(img.pixelColor(5, 5), localservice::kDefaultSignColour));
+        EXPECT_TRUE(near(img.pixelColor(944, 144), localservice::kDefaultSignColour));
+        EXPECT_TRUE(near(img.pixelColor(475, 75), localservice::kDefaultSignBand));
+
+        const Http::Response ad = Http::get(f->webAD->location());
+        ASSERT_TRUE(ad.succeeded()) << f->webAD->location().toStdString();
+        EXPECT_TRUE(CodePage::decode(ad.body).contains(LoginField(6)));
+
+        f->labANQ->click();
+        const Http::Response help = Http::get(WebPageURL);
+        ASSERT_TRUE(help.succeeded()) << WebPageURL.toStdString();
+        EXPECT_TRUE(CodePage::decode(help.body).contains(QStringLiteral("常见问题解答")));
     });
 }
 
