@@ -38,7 +38,26 @@
 #include "store/TextHelpers.h"
 #include "widgets/SignDesign.h"
 
+#ifdef VELMORA_HAVE_WEBENGINE
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform/web/EngineWebView.h"
+#endif
+
 namespace {
+
+// Sign.html is a file in the member's folder whose background may be on the
+// service; the engine blocks such pictures unless a local page may load them.
+void letLocalPageLoadRemote(WebView* view)
+{
+#ifdef VELMORA_HAVE_WEBENGINE
+    if (auto* engine = dynamic_cast<EngineWebView*>(view))
+        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+#else
+    Q_UNUSED(view);
+#endif
+}
 
 // Where the preview box sits at design time, in twips of the canvas.
 constexpr int kViewTop = 5640;
@@ -472,6 +491,7 @@ void frm店招图片设置::Form_Load()
         picOpeMsg->showTip(kTipSetting, kTipText);
 
     CreateViewHtml();
+    letLocalPageLoadRemote(webView);
     webView->navigate(signPagePath());
 
     webAD->navigate(Sign::AdvertUrl(ServiceHost(FixedHost::Pages), QDate::currentDate(), PageKeys()));
