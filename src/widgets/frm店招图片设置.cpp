@@ -176,9 +176,9 @@ void frm店招图片设置::buildControls()
     txtTxt = named(new QPlainTextEdit(p), "txtTxt");
     txtTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTxt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    place(txtTxt, 120, 810, 4200, 1020);
-    cmdViewTxt = place(named(new QPushButton(QStringLiteral("预览文字效果"), p), "cmdViewTxt"), 120, 1920, 1500, 360);
-    cmdDelTxt = place(named(new QPushButton(QStringLiteral("删除文字"), p), "cmdDelTxt"), 1740, 1920, 1200, 360);
+    place(txtTxt, 120, 810, 4200, 2400);
+    cmdViewTxt = place(named(new QPushButton(QStringLiteral("预览文字效果"), p), "cmdViewTxt"), 120, 3300, 1500, 360);
+    cmdDelTxt = place(named(new QPushButton(QStringLiteral("删除文字"), p), "cmdDelTxt"), 1740, 3300, 1200, 360);
 
     // Font.
     const int c2 = 4560;
@@ -239,21 +239,21 @@ void frm店招图片设置::buildControls()
         place(named(new QCheckBox(QStringLiteral("显示参考线"), p), "chkShowViewLine"), c3, 1440, 1800, 300);
 
     // Background.
-    caption(p, QStringLiteral("背景图片："), 120, 2580, 1200);
-    txtBJ = place(named(new QLineEdit(p), "txtBJ"), 1320, 2520, 5200, 330);
+    caption(p, QStringLiteral("背景图片："), c2, 2520, 1200);
+    txtBJ = place(named(new QLineEdit(p), "txtBJ"), c2 + 1200, 2460, 4000, 330);
     txtBJ->setReadOnly(true);
-    cmdSearchBJ = place(named(new QPushButton(QStringLiteral("&S.浏览..."), p), "cmdSearchBJ"), 6600, 2505, 1200, 360);
-    CmdBJSC = place(named(new QPushButton(QStringLiteral("从素材库中选择"), p), "CmdBJSC"), 7920, 2505, 1800, 360);
-    cmdDelBJ = place(named(new QPushButton(QStringLiteral("删除背景"), p), "cmdDelBJ"), 9840, 2505, 1200, 360);
+    cmdSearchBJ = place(named(new QPushButton(QStringLiteral("&S.浏览..."), p), "cmdSearchBJ"), c2, 2940, 1200, 360);
+    CmdBJSC = place(named(new QPushButton(QStringLiteral("从素材库中选择"), p), "CmdBJSC"), c2 + 1320, 2940, 1800, 360);
+    cmdDelBJ = place(named(new QPushButton(QStringLiteral("删除背景"), p), "cmdDelBJ"), c2 + 3240, 2940, 1200, 360);
 
     // Save, return and help.
-    cmdOK = place(named(new QPushButton(QStringLiteral("&S.保存店铺招牌图片"), p), "cmdOK"), 120, 3120, 2700, 450);
+    cmdOK = place(named(new QPushButton(QStringLiteral("&S.保存店铺招牌图片"), p), "cmdOK"), c3, 1860, 2700, 450);
     cmdOK->setEnabled(false);
-    cmdQuit = place(named(new QPushButton(QStringLiteral("&B.返 回"), p), "cmdQuit"), 2940, 3120, 1500, 450);
+    cmdQuit = place(named(new QPushButton(QStringLiteral("&B.返 回"), p), "cmdQuit"), c3 + 2820, 1860, 1440, 450);
     cmdHowtoupload = place(named(new QPushButton(QStringLiteral("&H.如何上传店铺招牌图片到淘宝店铺中"), p),
                                  "cmdHowtoupload"),
-                           4560, 3120, 4500, 450);
-    labANQ = place(named(new ClickLabel(QStringLiteral("常见问题解答..."), p), "labANQ"), 9240, 3210, 1800, 300);
+                           c3, 2430, 4260, 450);
+    labANQ = place(named(new ClickLabel(QStringLiteral("常见问题解答..."), p), "labANQ"), c3, 3030, 1800, 300);
     labANQ->setCursor(Qt::PointingHandCursor);
     QPalette linkPalette = labANQ->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -279,10 +279,11 @@ void frm店招图片设置::buildControls()
     look.closePicture = TipPanel::CrossPicture();
     picOpeMsg = new TipPanel(picFrame, GetUserSetting, SetUserSetting, look);
     picOpeMsg->setObjectName(QStringLiteral("picOpeMsg"));
-    placeTwips(picOpeMsg, 1185, 1860, 4200, 1500);
+    placeTwips(picOpeMsg, 1185, 1860, 4650, 1500);
     QFont tipFont = picOpeMsg->labOpeMsg()->font();
     tipFont.setPointSize(11);
     picOpeMsg->labOpeMsg()->setFont(tipFont);
+    picOpeMsg->labOpeMsg()->setWordWrap(true);
     picOpeMsg->hide();
 
     // The help panel.
@@ -293,6 +294,9 @@ void frm店招图片设置::buildControls()
     helpPalette.setColor(QPalette::Window, QColor(255, 255, 225));
     picHowToUpload->setPalette(helpPalette);
     placeTwips(picHowToUpload, 1320, 1200, 11400, 5400);
+    QFont helpFont(QStringLiteral("宋体"));
+    helpFont.setPointSize(font().pointSize() > 0 ? font().pointSize() : 9);
+    picHowToUpload->setFont(helpFont);
     const char* const helpLines[8] = {
         "第一步：点击“                    ”按钮，把店招图片保存在您的计算机中。",
         "第二步：登录淘宝网，进入到“我的淘宝”—“我是卖家”—“店网管理”",
@@ -309,16 +313,27 @@ void frm店招图片设置::buildControls()
         auto* line = caption(picHowToUpload, QString::fromUtf8(helpLines[i]), 360, 840 + i * 480, 10600, 330);
         line->setObjectName(QStringLiteral("labHelp(%1)").arg(i));
     }
-    // The copy of the save face sits between the quotation marks of line one.
+    // The copy of the save face sits between the quotation marks of line one,
+    // over its 20 blanks. The line is set in a face whose blanks are half a
+    // character wide, as the program's pages have them, which leaves the
+    // copy the room of ten characters; a face still too wide is set smaller.
     {
-        const QFontMetrics fm(font());
+        QLabel* first = picHowToUpload->findChild<QLabel*>(QStringLiteral("labHelp(0)"));
+        QFont lineFont = first->font();
+        lineFont.setFamilies({QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("宋体")});
+        first->setFont(lineFont);
+        const QFontMetrics fm(lineFont);
+        first->resize(qMax(first->width(), fm.horizontalAdvance(first->text()) + 4), first->height());
         const int before = fm.horizontalAdvance(QStringLiteral("第一步：点击“"));
-        const int spaces = fm.horizontalAdvance(QString(20, u' '));
+        const int blank = fm.horizontalAdvance(QStringLiteral("第一步：点击“") + QString(20, u' ')) - before;
         cmdSaveFace = named(new QPushButton(QStringLiteral("&S.保存店铺招牌图片"), picHowToUpload), "cmdSaveFace");
         cmdSaveFace->setFocusPolicy(Qt::NoFocus);
-        const int w = qMax(spaces, fm.horizontalAdvance(cmdSaveFace->text()) + 12);
-        cmdSaveFace->setGeometry(Twips::toPixels(360) + before + (spaces - w) / 2, Twips::toPixels(840) - 4, w,
-                                 Twips::toPixels(330) + 8);
+        QFont faceFont = lineFont;
+        while (faceFont.pointSize() > 6 && QFontMetrics(faceFont).horizontalAdvance(cmdSaveFace->text()) + 6 > blank)
+            faceFont.setPointSize(faceFont.pointSize() - 1);
+        cmdSaveFace->setFont(faceFont);
+        cmdSaveFace->setGeometry(first->x() + before, first->y() - 4, blank, first->height() + 8);
+        cmdSaveFace->raise();
     }
     cmdCloseHelp = named(new QPushButton(QStringLiteral("&C.关 闭"), picHowToUpload), "cmdCloseHelp");
     placeTwips(cmdCloseHelp, 9600, 4800, 1440, 420);

@@ -29,7 +29,7 @@ public:
     static inline const QString kOpenFilter =
         QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
     static inline const QString kSaveFilter = QStringLiteral("jpg 文件(*.jpg)|*.jpg");
-    static inline const QString kTipText = QStringLiteral("提示：\r    您可以把此处的文字修改成其它文字。");
+    static inline const QString kTipText = QStringLiteral("提示：\n    您可以把此处的文字修改成其它文字。");
     static inline const QString kSavedPrefix = QStringLiteral("图片成功保存到 ");
     static inline const QString kNotSaved =
         QStringLiteral("店铺招牌图片没有保存成功，请您检查保存的位置后再试。");
