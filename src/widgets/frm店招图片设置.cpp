@@ -506,12 +506,18 @@ void frm店招图片设置::Form_Load()
         picOpeMsg->showTip(kTipSetting, kTipText);
 
     CreateViewHtml();
-    letLocalPageLoadRemote(webView);
     webView->navigate(signPagePath());
 
     webAD->navigate(Sign::AdvertUrl(ServiceHost(FixedHost::Pages), QDate::currentDate(), PageKeys()));
 
     SignFormReady = true;
+}
+
+void frm店招图片设置::showEvent(QShowEvent* event)
+{
+    Form::showEvent(event);
+    // Made with the window on the screen, before the first page loads.
+    letLocalPageLoadRemote(webView);
 }
 
 void frm店招图片设置::Form_Unload() { Forms::unload(QStringLiteral("frm素材")); }

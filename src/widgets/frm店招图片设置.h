@@ -147,6 +147,9 @@ public:
     QWidget* picAD;
     WebView* webAD;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildControls();
     void layoutCanvas();

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "SignDesignerFixture.h"
+#include "imaging/CaptureWindow.h"
 #include "localservice/handlers/SignPages.h"
 
 namespace {
@@ -164,6 +165,12 @@ TEST_F(SignSaveEngineTest, ASecondCropShowsTheNewPicture)
             FileDialog::queueAnswer(large);
             QTest::mouseClick(f->cmdSearchBJ, Qt::LeftButton);
             ASSERT_EQ(DialogParams[3], frm店招图片设置::cropOutputPath());
+            // The preview shows the new picture too, not the one the engine had.
+            const auto previewShows = [&] {
+                const QImage shown = CaptureWindow(f->picView, false, 0, 0, 950, 150);
+                return !shown.isNull() && near(shown.pixelColor(475, 75), colour, 12);
+            };
+            EXPECT_TRUE(QTest::qWaitFor(previewShows, 30000)) << colour.name().toStdString();
             const QString jpeg = file(QStringLiteral("crop-%1.jpg").arg(colour.name().mid(1)));
             save(f, jpeg);
             ASSERT_EQ(MsgBox::last().text, QStringLiteral("图片成功保存到 ") + jpeg);
