@@ -273,6 +273,15 @@ TEST_F(SignDesignerWindowTest, MarginBoxesCheckTheirNumberAndMoveTheirLine)
             }
             b.box->setText(QStringLiteral("0"));
         }
+        // While the window loads, a margin or text change moves the line and builds nothing.
+        f->SignFormReady = false;
+        const int builds = f->buildCount;
+        f->txtBJS->setText(QStringLiteral("12"));
+        f->txtTxt->setPlainText(QStringLiteral("x"));
+        EXPECT_EQ(Form::topTwips(f->picViewLineS), top + 180);
+        EXPECT_EQ(f->buildCount, builds);
+        f->SignFormReady = true;
+
         // Deleting the only digit puts a selected "0" back; the next key replaces it.
         f->txtBJS->setText(QStringLiteral("5"));
         f->txtBJS->setFocus();
