@@ -39,6 +39,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterShopEditorPageHandlers(table);
     RegisterStaticHostHandlers(table);
     RegisterMaterialPageHandlers(table);
+    RegisterSignPageHandlers(table);
 }
 
 }  // namespace localservice

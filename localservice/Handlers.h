@@ -68,6 +68,7 @@ void RegisterGalleryHandlers(HandlerTable& table);
 void RegisterShopEditorPageHandlers(HandlerTable& table);
 void RegisterStaticHostHandlers(HandlerTable& table);
 void RegisterMaterialPageHandlers(HandlerTable& table);
+void RegisterSignPageHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

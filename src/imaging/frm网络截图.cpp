@@ -15,6 +15,9 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #ifdef VELMORA_HAVE_WEBENGINE
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
 #include "platform/web/EngineWebView.h"
 #endif
 
@@ -106,8 +109,10 @@ void frm网络截图::Form_Load()
     webPic->navigate(blankPagePath());
 #ifdef VELMORA_HAVE_WEBENGINE
     // The view lies outside what is painted, so it would never be made on its own.
+    // The pages are local files whose pictures may be on the web (a sign's
+    // background on the service); the engine blocks those unless allowed.
     if (auto* engine = qobject_cast<EngineWebView*>(webPic))
-        engine->engineView();
+        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 #endif
     Timeout.start();
 }

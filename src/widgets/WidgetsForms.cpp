@@ -3,17 +3,22 @@
 #include "platform/forms/Form.h"
 #include "widgets/frmHot图片设置.h"
 #include "widgets/frmIMSet.h"
+#include "widgets/frm店招图片设置.h"
 #include "widgets/frm网店图片设置.h"
 #include "widgets/frm走马灯图片设置.h"
 
 void RegisterWidgetsForms()
 {
+    // The shop-sign designer.
+    Forms::registerForm(QStringLiteral("frm店招图片设置"), [] { return new frm店招图片设置; });
     // The picture widget dialogs of the shop-page editor.
     Forms::registerForm(QStringLiteral("frm网店图片设置"), [] { return new frm网店图片设置; });
     Forms::registerForm(QStringLiteral("frm走马灯图片设置"), [] { return new frm走马灯图片设置; });
     Forms::registerForm(QStringLiteral("frmHot图片设置"), [] { return new frmHot图片设置; });
     Forms::registerForm(QStringLiteral("frmIMSet"), [] { return new frmIMSet; });
-    // The size prompt and the crop dialog they open come with the imaging windows.
+    // The size prompts and the crop dialog they open are the imaging windows';
+    // empty windows answer where those are not registered.
+    Forms::registerPlaceholder(QStringLiteral("frm背景图片设置"), QStringLiteral("背景图片设置"));
     Forms::registerPlaceholder(QStringLiteral("frm图片尺寸设置"), QStringLiteral("图片尺寸设置"));
     Forms::registerPlaceholder(QStringLiteral("frm图像剪裁"), QStringLiteral("图像剪裁"));
 }

@@ -1,0 +1,142 @@
+#pragma once
+// The shop sign without its window: the text attributes and how loading reads
+// them, the margin rule, the text layer and the preview page, the background
+// file rule, the save name and the service pages the designer shows. The
+// designer window holds the live values and calls these.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Sign {
+
+inline constexpr int kWidth = 950;
+inline constexpr int kHeight = 150;
+// The largest margin, in pixels either way, whose guide-line offset (15 twips
+// a pixel) still fits a 16-bit number of twips.
+inline constexpr int kLargestMargin = 2184;
+
+inline const QString kInitialText = QStringLiteral("此处输入您的网店名称");
+inline const QString kMarginMessage = QStringLiteral("边距必须是数字，请您重请设输入。");
+inline const QString kDefaultSaveName = QStringLiteral("店铺招牌.jpg");
+inline const QString kDefaultBackgroundPath = QStringLiteral("/shop00000000/shopb0_0.jpg");
+inline const QString kSignPage = QStringLiteral("Sign.html");
+inline const QString kCropOutput = QStringLiteral("sign.jpg");
+// The caller code of the designer in a crop request.
+inline const QString kCropCaller = QStringLiteral("4");
+
+// The attribute text the designer starts with, for the font selected at load.
+QString InitialAttributes(const QString& fontName);
+
+// Field numbers of the attribute list.
+enum Field {
+    Position = 1,
+    Margins = 2,
+    FontSize = 3,
+    FontName = 4,
+    TextColour = 5,
+    BackColour = 6,
+    FontStyle = 7,
+    Underline = 8,
+    Strikethru = 9,
+    Effect = 10,
+};
+
+// Splits the attribute text into its 15 fields. Fields 0 to 12 are cut one
+// after the other at the first ","; a field with no "," after it comes out
+// empty, and an empty field takes its default (fields 5 to 9 stay empty: the
+// colour rule fills 5 and 6). An empty text gives the designer's initial
+// fields with `selectedFont`.
+QStringList SplitAttributes(const QString& attributes, const QString& selectedFont);
+
+// The margins of field 2 ("top/bottom/left/right/"): four texts, "0" for an
+// empty part.
+QStringList SplitMargins(const QString& field);
+
+// The list index of a position code character ("0" left or top, "1" centre,
+// "2" right or bottom) in the lists that put "居中" first; nothing for any
+// other character.
+std::optional<int> PositionIndex(QChar code);
+// The style list index for field 7: 1 italic, 2 bold, 3 bold italic, else 0.
+int FontStyleIndex(const QString& field);
+// The effect list index for field 10; nothing when it is not a whole number
+// of the list (0 none, 1 shadow, 2 glow).
+std::optional<int> EffectIndex(const QString& field);
+
+// What the colour rule leaves: fields 5 and 6 filled in place, and what the
+// two swatches and the "no background colour" box show.
+struct Colours {
+    QString textSwatch;                 // always a colour
+    std::optional<QString> backSwatch;  // nothing: the swatch keeps its colour
+    bool noBackColour = false;          // cheBackStyle ticked
+};
+Colours ApplyColourRule(QStringList& fields);
+
+// The entries of the font list: the screen fonts sorted by first character
+// (descending, equal first characters in the given order) and the one empty
+// entry, which comes last.
+QStringList FontEntries(const QStringList& screenFonts);
+// The entry the list selects at load: "华文彩云", else "宋体", else none ("").
+QString DefaultFont(const QStringList& entries);
+
+// A margin box's text: the margin as a whole number of pixels (rounded, a half
+// to the even neighbour), or nothing when the trimmed text is not a number or
+// lies beyond kLargestMargin either way.
+std::optional<int> MarginPixels(const QString& text);
+
+// The live values the text layer is built from.
+struct TextLayer {
+    int width = kWidth;
+    int height = kHeight;
+    QString text;          // line breaks as CR LF
+    int horizontal = 0;    // 0 centre, 1 left, 2 right
+    int vertical = 0;      // 0 middle, 1 top, 2 bottom
+    QString top = QStringLiteral("0"), bottom = QStringLiteral("0");
+    QString left = QStringLiteral("0"), right = QStringLiteral("0");
+    bool strikethru = false;
+    bool underline = false;
+    int fontStyle = 0;     // 0 regular, 1 italic, 2 bold, 3 bold italic
+    QString font;
+    QString size;
+    int effect = 0;        // 0 none, 1 shadow, 2 glow
+    QString textColour;    // field 5
+    QString backColour;    // field 6
+};
+
+// The member's text as the page shows it: "&", "<", ">" and blanks escaped,
+// active tag names disarmed, CR LF as "<br>".
+QString EscapeText(const QString& text);
+
+// The text layer: the inner table with the styled text in its text cell, or
+// the escaped text alone when the text is blank. Puts a "#" in front of the
+// two colours when they lack one. Nothing when a margin is not a number or a
+// margin or a computed size leaves the 16-bit range.
+std::optional<QString> TextLayerHtml(TextLayer& layer);
+
+// The background as the cell's attribute value: a web address as it is, a
+// local file as a file address that finds the file whatever its name holds;
+// '"' and '&' escaped. "" for none.
+QString BackgroundAttribute(const QString& background);
+
+// The whole preview page, lines ended by CR, none after the last. `domain`
+// is the service's domain name for the title.
+QString ViewHtml(const QString& domain, int width, int height, const QString& background, const QString& textLayer);
+
+// What a chosen background file gets.
+enum class FileRule { Refuse, Measure, TakeAsIs };
+// By the last four characters of the trimmed path and the file's length.
+FileRule BackgroundFileRule(const QString& path, qint64 lengthInBytes);
+QString TooLargeMessage(const QString& trimmedPath);
+
+// The name the save box offers: the last saved file while it exists.
+QString OfferedSaveName(const QString& lastSaved, bool lastSavedExists);
+// The chosen name with ".jpg" appended unless it ends so (any letter case).
+QString SaveTarget(const QString& chosen);
+
+// The advert page: "http://" + host + "/shop2/" + yy + week + "/setpic.html" + keys.
+QString AdvertUrl(const QString& host, const QDate& today, const QString& keys);
+// The question-and-answer page: "http://" + host + "/setsign.html?k1=" + k1 + "&k2=" + k2.
+QString HelpUrl(const QString& host, const QString& k1, const QString& k2);
+
+}  // namespace Sign
