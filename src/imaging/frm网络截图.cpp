@@ -15,7 +15,6 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #ifdef VELMORA_HAVE_WEBENGINE
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include "platform/web/EngineWebView.h"
@@ -106,13 +105,14 @@ void frm网络截图::Form_Load()
     centerOnScreen();
 
     m_stage = Stage::Blank;
+    // The pages are local files whose pictures may be on the web (a sign's
+    // background on the service).
+    webPic->setLocalPageMayLoadRemote(true);
     webPic->navigate(blankPagePath());
 #ifdef VELMORA_HAVE_WEBENGINE
     // The view lies outside what is painted, so it would never be made on its own.
-    // The pages are local files whose pictures may be on the web (a sign's
-    // background on the service); the engine blocks those unless allowed.
     if (auto* engine = qobject_cast<EngineWebView*>(webPic))
-        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+        engine->engineView();
 #endif
     Timeout.start();
 }

@@ -38,26 +38,7 @@
 #include "store/TextHelpers.h"
 #include "widgets/SignDesign.h"
 
-#ifdef VELMORA_HAVE_WEBENGINE
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-#include "platform/web/EngineWebView.h"
-#endif
-
 namespace {
-
-// Sign.html is a file in the member's folder whose background may be on the
-// service; the engine blocks such pictures unless a local page may load them.
-void letLocalPageLoadRemote(WebView* view)
-{
-#ifdef VELMORA_HAVE_WEBENGINE
-    if (auto* engine = dynamic_cast<EngineWebView*>(view))
-        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-#else
-    Q_UNUSED(view);
-#endif
-}
 
 // Where the preview box sits at design time, in twips of the canvas.
 constexpr int kViewTop = 5640;
@@ -141,6 +122,9 @@ void frm店招图片设置::buildControls()
     webView = WebView::create(picView, QStringLiteral("webView"));
     webView->setSilent(true);
     webView->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
+    // Sign.html is a file in the member's folder whose background may be on
+    // the service.
+    webView->setLocalPageMayLoadRemote(true);
 
     const QColor lineColour(128, 255, 255);
     const auto guideLine = [&](const char* name) {
@@ -511,13 +495,6 @@ void frm店招图片设置::Form_Load()
     webAD->navigate(Sign::AdvertUrl(ServiceHost(FixedHost::Pages), QDate::currentDate(), PageKeys()));
 
     SignFormReady = true;
-}
-
-void frm店招图片设置::showEvent(QShowEvent* event)
-{
-    Form::showEvent(event);
-    // Made with the window on the screen, before the first page loads.
-    letLocalPageLoadRemote(webView);
 }
 
 void frm店招图片设置::Form_Unload() { Forms::unload(QStringLiteral("frm素材")); }

@@ -147,9 +147,6 @@ public:
     QWidget* picAD;
     WebView* webAD;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void buildControls();
     void layoutCanvas();
