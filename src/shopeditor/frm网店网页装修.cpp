@@ -637,9 +637,7 @@ void frm网店网页装修::cmdSave_Click()
         return;
     // The member is asked about the very file that is then written.
     const QString path = WithTemplateExtension(chosen);
-    if (QFileInfo::exists(path) &&
-        MsgBox::show(TemplateTexts::ReplaceQuestion(path), MsgBox::Icon::Question, MsgBox::kTitle,
-                     MsgBox::Buttons::YesNo) != MsgBox::Result::Yes)
+    if (!FileDialog::mayReplaceMadeName(chosen, path, TemplateTexts::ReplaceQuestion(path)))
         return;
     const SaveResult r = SaveOpenTemplate(kind, EditData[0], path);
     if (r.outcome == SaveOutcome::Refused)

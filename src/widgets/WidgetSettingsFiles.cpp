@@ -114,10 +114,7 @@ bool SaveSettingsWithBox(SettingsFileKind kind, const QStringList& fields)
     if (chosen.isEmpty())
         return false;
     const QString path = WithSettingsExtension(kind, chosen);
-    // The box asked about the name it was given; a name the extension made is asked about here.
-    if (path != chosen && QFileInfo::exists(path) &&
-        MsgBox::show(QFileInfo(path).fileName() + QStringLiteral(" 已存在。\n要替换它吗？"), MsgBox::Icon::Question,
-                     MsgBox::kTitle, MsgBox::Buttons::YesNo) != MsgBox::Result::Yes)
+    if (!FileDialog::mayReplaceMadeName(chosen, path, FileDialog::replaceQuestion(path)))
         return false;
     return SaveDataFile(text, path);
 }

@@ -765,6 +765,8 @@ void frm店招图片设置::cmdOK_Click()
     if (chosen.isEmpty())
         return;
     const QString target = Sign::SaveTarget(chosen);
+    if (!FileDialog::mayReplaceMadeName(chosen, target, FileDialog::replaceQuestion(target)))
+        return;
 
     ReDimArgs(DialogArgs, 5);
     DialogArgs[0] = signPagePath();

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
 #include <stdexcept>
 
@@ -488,6 +490,35 @@ TEST_F(FormsTest, TipPanelBreaksLinesAtEachKindOfLineEnd)
     TipPanel tip(&host, [](int) { return QString(); }, [](int, const QString&) { return true; });
     tip.showTip(6, "提示：\r一\r\n二\n三");
     EXPECT_EQ(tip.labOpeMsg()->text(), "提示：\n一\n二\n三");
+}
+
+TEST_F(FormsTest, OnlyANameTheProgramMadeIsAskedAboutBeforeItIsReplaced)
+{
+    QTemporaryDir dir;
+    const QString typed = dir.filePath("a.mb"), made = dir.filePath("b") + ".mb";
+    writeFileBytes(typed, "old");
+    writeFileBytes(made, "old");
+    const struct {
+        QString chosen, path;
+        std::optional<MsgBox::Result> answer;  // none: no question expected
+        bool mayGoOn;
+    } cases[] = {
+        {typed, typed, std::nullopt, true},                       // the box asked already
+        {dir.filePath("c"), dir.filePath("c") + ".mb", std::nullopt, true},  // nothing there
+        {dir.filePath("b"), made, MsgBox::Result::Yes, true},
+        {dir.filePath("b"), made, MsgBox::Result::No, false},
+    };
+    for (const auto& c : cases) {
+        MsgBox::clear();
+        if (c.answer)
+            MsgBox::queueAnswer(*c.answer);
+        EXPECT_EQ(FileDialog::mayReplaceMadeName(c.chosen, c.path, FileDialog::replaceQuestion(c.path)), c.mayGoOn)
+            << qPrintable(c.path);
+        ASSERT_EQ(MsgBox::shown().size(), c.answer ? 1 : 0) << qPrintable(c.path);
+        if (c.answer) {
+            EXPECT_EQ(MsgBox::last().text, "b.mb 已存在。\n要替换它吗？");
+        }
+    }
 }
 
 TEST_F(FormsTest, BoxesAnswerFromTheQueueAndRecordWhatWasAsked)

@@ -644,6 +644,19 @@ TEST_F(SignDesignerWindowTest, SaveHandsTheRequestToTheRendererAndTrustsOnlyItsA
         EXPECT_EQ(MsgBox::last().text, frm店招图片设置::kNotSaved);
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
         EXPECT_EQ(GetUserSetting(10), target + QStringLiteral(".jpg"));
+
+        // A name typed without ".jpg" whose ".jpg" file exists: the member is
+        // asked about that file, and No renders nothing.
+        answer = QDialog::Accepted;
+        seen.clear();
+        MsgBox::clear();
+        FileDialog::queueAnswer(target);
+        MsgBox::queueAnswer(MsgBox::Result::No);
+        f->cmdOK_Click();
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("my sign.jpg 已存在。\n要替换它吗？"));
+        EXPECT_TRUE(seen.isEmpty());
+        EXPECT_EQ(readFileBytes(target + QStringLiteral(".jpg")), QByteArray("x"));
     });
 }
 

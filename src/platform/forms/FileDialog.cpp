@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "platform/forms/MsgBox.h"
 
@@ -61,6 +62,19 @@ QString getSaveFileName(const Request& request)
     Request r = request;
     r.kind = Request::Save;
     return single(run(r));
+}
+
+QString replaceQuestion(const QString& path)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(" 已存在。\n要替换它吗？");
+}
+
+bool mayReplaceMadeName(const QString& chosen, const QString& path, const QString& question)
+{
+    if (path == chosen || !QFileInfo::exists(path))
+        return true;
+    return MsgBox::show(question, MsgBox::Icon::Question, MsgBox::kTitle, MsgBox::Buttons::YesNo) ==
+           MsgBox::Result::Yes;
 }
 
 QString qtFilter(const QString& pairs)

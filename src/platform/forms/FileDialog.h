@@ -30,6 +30,13 @@ QString getSaveFileName(const Request& request);
 // order the box gives them, or an empty list when the member cancels.
 QStringList getOpenFileNames(const Request& request);
 
+// The save box asks before replacing the name it was given. When the program
+// then puts an extension on that name, the file so named is asked about here
+// with `question` (Yes/No); true when the save may go on.
+bool mayReplaceMadeName(const QString& chosen, const QString& path, const QString& question);
+// "<file name> 已存在。" and "要替换它吗？" on the next line.
+QString replaceQuestion(const QString& path);
+
 // "desc|*.a;*.b|..." to Qt's "desc (*.a *.b);;..." form.
 QString qtFilter(const QString& pairs);
 
