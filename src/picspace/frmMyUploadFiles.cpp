@@ -407,6 +407,9 @@ void frmMyUploadFiles::buildTile(int t)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{frame, image, box, memo, edit, put, url, renew})
         w->show();
+    // Moves without a button reach a control only while it tracks the mouse.
+    tile->setMouseTracking(true);
+    memo->setMouseTracking(true);
     tile->installEventFilter(this);
     memo->installEventFilter(this);
 }
@@ -785,7 +788,7 @@ QString frmMyUploadFiles::listPreviewPath(const QString& fileName) const
     if (UserDataPath.isEmpty() || !IsSafeCacheName(fileName))
         return {};
     const QString album = labDir->text();
-    if (album == QLatin1String("根目录"))
+    if (album == QStringLiteral("根目录"))
         return Paths::resolve(UserDataPath, QStringLiteral("UpLoadPicture")) + QLatin1Char('/') + fileName;
     const QString folder = AlbumCacheFolder(UserDataPath, album);
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
