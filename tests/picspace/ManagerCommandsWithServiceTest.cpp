@@ -595,3 +595,53 @@ TEST_F(MemoTest, TheByteLimitRefusalsAndClosingWithoutConfirming)
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in's side of the two calls: refusals remove and change nothing.
+TEST_F(ManagerCommandsTest, StandInRefusesUnknownAlbumsAndNamesWithoutChangingAnything)
+{
+    const QString pictures = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
+    const QString service = ServiceWsdlUrl(ServiceHost(HostRole::Service), "webser002");
+    auto call = [&](const QString& wsdl, const QString& method, const QString& album, const QString& a,
+                    const QString& b = {}) {
+        QList<QVariant> args{CurrentUser, LoginField(5), LoginField(6), album, a};
+        if (method == "EditPicMemo")
+            args << b;
+        const CallOutcome o = CallService(wsdl, method, args);
+        EXPECT_TRUE(o.ok) << o.error.toStdString();
+        return o.answer;
+    };
+    const Table before = serviceFiles(kSmallAlbum);
+    EXPECT_EQ(call(pictures, "DelFile", "没有的相册", "photo01.jpg:"), "Error_0002");
+    EXPECT_EQ(call(pictures, "DelFile", kSmallAlbum, "photo01.jpg:nothere.jpg:"), "Error_0003");
+    EXPECT_EQ(call(service, "EditPicMemo", "没有的相册", "photo01.jpg", "x"), "Error_0002");
+    EXPECT_EQ(call(service, "EditPicMemo", kSmallAlbum, "nothere.jpg", "x"), "Error_0003");
+    EXPECT_EQ(serviceFiles(kSmallAlbum), before);
+    // A memo keeps the album's stamp; a delete gives a new one.
+    const QStringList member = *localservice::FindMember(server->state(), "demo");
+    const localservice::PictureStore store(server->state(), member);
+    auto stamp = [&] { const Table a = store.albums(); return a.at(store.findAlbum(a, kSmallAlbum)).value(6); };
+    const QString first = stamp();
+    EXPECT_EQ(call(service, "EditPicMemo", kSmallAlbum, "PHOTO01.jpg", "备注"), "OK_0001");
+    EXPECT_EQ(stamp(), first);
+    const QString answer = call(pictures, "DelFile", kSmallAlbum, "photo01.jpg:");
+    EXPECT_EQ(answer, "OK_0001_" + stamp());
+    EXPECT_NE(stamp(), first);
+    EXPECT_EQ(serviceNames(kSmallAlbum), (QStringList{"photo03.jpg", "photo02.jpg"}));
+
+    // The list preview of a file: its address followed by its own last four
+    // characters, as long as the list announces.
+    const Table files = serviceFiles(kBigAlbum);
+    for (const QStringList& f : files) {
+        if (f.value(9) != "banner.gif")
+            continue;
+        const QString address = "http://" + ServiceHost(HostRole::Picture) + f.value(0);
+        const Http::Response r = Http::get(ListThumbnailAddress(address));
+        ASSERT_TRUE(r.succeeded());
+        EXPECT_EQ(QString::number(r.body.size()), f.value(4));
+        EXPECT_TRUE(QImage::fromData(r.body).width() > 0);
+    }
+}
+
+}  // namespace
