@@ -227,6 +227,57 @@ PictureStore::Stored PictureStore::store(const QString& album, const QString& fi
     return out;
 }
 
+QString PictureStore::deleteFiles(const QString& album, const QStringList& names, QString& stamp)
+{
+    Table albumList = albums();
+    const int row = findAlbum(albumList, album);
+    if (row < 0)
+        return kNoAlbumAnswer;
+    const QString folder = albumList.at(row).value(DirField::Folder);
+    Table list = files(folder);
+    auto indexOf = [&](const QString& name) {
+        for (int i = 0; i < list.size(); ++i)
+            if (list.at(i).value(FileField::FileName).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    for (const QString& name : names)
+        if (indexOf(name) < 0)
+            return kBadFileAnswer;
+    const QString spaceDir = QStringLiteral("space/") + m_member.value(MemberField::PictureFolder) + QLatin1Char('/') + folder;
+    for (const QString& name : names) {
+        const int i = indexOf(name);
+        if (i < 0)
+            continue;  // named twice
+        const QString stored = list.at(i).value(FileField::FileName);
+        if (Paths::isPlainName(stored)) {
+            QFile::remove(m_state.path(spaceDir + QLatin1Char('/') + stored));
+            QFile::remove(m_state.path(spaceDir + QLatin1Char('/') + stored + QStringLiteral(".jpg")));
+        }
+        list.removeAt(i);
+    }
+    saveFiles(folder, list);
+    stamp = touch(albumList, row, list);
+    return {};
+}
+
+QString PictureStore::editMemo(const QString& album, const QString& fileName, const QString& memo)
+{
+    const Table albumList = albums();
+    const int row = findAlbum(albumList, album);
+    if (row < 0)
+        return kNoAlbumAnswer;
+    const QString folder = albumList.at(row).value(DirField::Folder);
+    Table list = files(folder);
+    for (QStringList& f : list)
+        if (f.value(FileField::FileName).compare(fileName, Qt::CaseInsensitive) == 0) {
+            f[FileField::Memo] = memo;
+            saveFiles(folder, list);
+            return {};
+        }
+    return kBadFileAnswer;
+}
+
 QString PictureStore::addFiles(const QString& album, const QList<NewFile>& newFiles)
 {
     Table albumList = albums();

@@ -56,6 +56,15 @@ public:
     // Makes an album (for the seed and for system albums); returns its row.
     int createAlbum(Table& albums, const QString& name);
 
+    // Deletes files of an album by name (in any letter case): their stored
+    // files and thumbnails and their list rows. Nothing is removed when the
+    // album is unknown (kNoAlbumAnswer) or a name is not in it
+    // (kBadFileAnswer); otherwise `stamp` takes the album's new stamp.
+    QString deleteFiles(const QString& album, const QStringList& names, QString& stamp);
+    // Stores a file's memo. The album's stamp stays as it was. The same
+    // refusals as deleteFiles.
+    QString editMemo(const QString& album, const QString& fileName, const QString& memo);
+
     // One file of a bulk fill. A file without bytes is listed but not stored;
     // a thumbnail is stored only when it has bytes, while the list announces
     // `thumbLength` (the thumbnail's own length when negative).

@@ -66,9 +66,43 @@ QString upload(ServiceState& state, const MethodCall& call, bool withPlace)
     return answer;
 }
 
+// DelFile: the names, each followed by ":"; "OK_0001_" and the album's new stamp.
+QString delFile(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    QStringList names = call.text(4).split(QLatin1Char(':'));
+    names.removeAll(QString());
+    if (names.isEmpty())
+        return kBadFileAnswer;
+    PictureStore space(state, *member);
+    QString stamp;
+    const QString refusal = space.deleteFiles(call.text(3), names, stamp);
+    return refusal.isEmpty() ? QStringLiteral("OK_0001_") + stamp : refusal;
+}
+
+// EditPicMemo: exactly "OK_0001"; the album's stamp stays.
+QString editPicMemo(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    PictureStore space(state, *member);
+    const QString refusal = space.editMemo(call.text(3), call.text(4), call.text(5));
+    return refusal.isEmpty() ? QStringLiteral("OK_0001") : refusal;
+}
+
 std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& request)
 {
-    const QString path = StoredFilePath(state, request.path);
+    QString path = StoredFilePath(state, request.path);
+    // The list view's preview: a file's address followed by its own last four
+    // characters gets the file's thumbnail.
+    if (path.isEmpty() && request.path.size() > 8) {
+        const QString base = request.path.left(request.path.size() - 4);
+        if (base.right(4) == request.path.right(4) && !StoredFilePath(state, base).isEmpty())
+            path = StoredFilePath(state, base + QStringLiteral(".jpg"));
+    }
     if (path.isEmpty())
         return std::nullopt;
     QFile f(path);
@@ -101,6 +135,23 @@ std::optional<PageReply> managerAdvert(ServiceState&, const PageRequest& request
     return reply;
 }
 
+// The Flash player's addresses that previews and copied code embed.
+std::optional<PageReply> flashPlayer(ServiceState&, const PageRequest& request)
+{
+    PageReply reply;
+    if (request.path == QLatin1String("/flash/getflashplayer.html")) {
+        reply.body = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Flash</title></head>"
+                                    "<body><p>Flash 播放器不再提供下载。</p></body></html>")
+                         .toUtf8();
+        return reply;
+    }
+    if (request.path == QLatin1String("/flash/swflash.cab")) {
+        reply.contentType = "application/octet-stream";
+        return reply;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void RegisterPictureSpaceHandlers(HandlerTable& table)
@@ -111,8 +162,11 @@ void RegisterPictureSpaceHandlers(HandlerTable& table)
                     [](ServiceState& s, const MethodCall& c) { return upload(s, c, false); });
     table.addMethod(kService, QStringLiteral("UploadFile03"),
                     [](ServiceState& s, const MethodCall& c) { return upload(s, c, true); });
+    table.addMethod(kService, QStringLiteral("DelFile"), delFile);
+    table.addMethod(QStringLiteral("webser002"), QStringLiteral("EditPicMemo"), editPicMemo);
     table.addPages({HostKind::Picture}, QStringLiteral("/space/"), storedFile);
     table.addPages({HostKind::Pages}, QStringLiteral("/shop2/"), managerAdvert);
+    table.addPages({HostKind::Static}, QStringLiteral("/flash/"), flashPlayer);
 }
 
 }  // namespace localservice

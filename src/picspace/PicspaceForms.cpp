@@ -1,14 +1,18 @@
 #include "picspace/PicspaceForms.h"
 
 #include "picspace/frmMyUploadFiles.h"
+#include "picspace/frmViewPic.h"
 #include "picspace/frm上传截屏提示.h"
 #include "picspace/frm上传特定.h"
+#include "picspace/frm修改描述信息.h"
 #include "platform/forms/Form.h"
 
 void RegisterPicspaceForms()
 {
     // Each window of the folder: Forms::registerForm(name, factory).
     Forms::registerForm(QStringLiteral("frmMyUploadFiles"), [] { return new frmMyUploadFiles; });
+    Forms::registerForm(QStringLiteral("frmViewPic"), [] { return new frmViewPic; });
+    Forms::registerForm(QStringLiteral("frm修改描述信息"), [] { return new frm修改描述信息; });
 
     // The batch upload and its warning, with empty stand-ins for the windows
     // it opens by name that other folders provide.

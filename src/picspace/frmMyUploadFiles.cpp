@@ -13,9 +13,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 
+#include "picspace/AlbumCaches.h"
 #include "picspace/AlbumTree.h"
+#include "picspace/PictureCodes.h"
+#include "picspace/frmViewPic.h"
+#include "picspace/frm修改描述信息.h"
 #include "picspace/ThumbnailPages.h"
+#include "platform/forms/Clipboard.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/ImageList.h"
@@ -26,6 +32,7 @@
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/TreeView.h"
 #include "platform/forms/Twips.h"
+#include "platform/system/Paths.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/web/WebView.h"
 #include "store/DialogExchange.h"
@@ -33,6 +40,7 @@
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
 #include "store/RecordTable.h"
+#include "store/ServiceCall.h"
 #include "store/Settings.h"
 #include "store/TextGrid.h"
 
@@ -218,31 +226,76 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     for (int t = 0; t < kTilesPerPage; ++t)
         buildTile(t);
 
-    picFileInfo = named(new QFrame(this), "picFileInfo");
+    picFileInfo = named(new QFrame(picFile), "picFileInfo");
     picFileInfo->setFrameShape(QFrame::Box);
     picFileInfo->setAutoFillBackground(true);
-    placeTwips(picFileInfo, 0, 0, 3600, 2400);
+    placeTwips(picFileInfo, 0, 0, 4200, 2340);
     setFileInfoColour(192, 255, 192);
     labCloss = commandLabel(named(new ClickLabel(picFileInfo), "labCloss"), QStringLiteral("×关闭"));
-    placeTwips(labCloss, 2760, 60, 780, 270);
+    placeTwips(labCloss, 3420, 60, 720, 270);
     connect(labCloss, &ClickLabel::clicked, this, &frmMyUploadFiles::labCloss_Click);
+    auto infoLine = [&](const char* name, const QString& caption, int top) {
+        auto* c = new QLabel(caption, picFileInfo);
+        placeTwips(c, 120, top, 900, 270);
+        auto* l = named(new QLabel(picFileInfo), name);
+        placeTwips(l, 1020, top, 2400, 270);
+        return l;
+    };
+    labShowUpLoadDay = infoLine("labShowUpLoadDay", QStringLiteral("上传时间："), 90);
+    labShowFileName = infoLine("labShowFileName", QStringLiteral("文件名称："), 390);
+    labShowSize = infoLine("labShowSize", QStringLiteral("文件大小："), 690);
+    auto* urlCaption = new QLabel(QStringLiteral("网址："), picFileInfo);
+    placeTwips(urlCaption, 120, 1050, 900, 270);
+    txtShowURL = named(new QLineEdit(picFileInfo), "txtShowURL");
+    txtShowURL->setReadOnly(true);
+    placeTwips(txtShowURL, 1020, 1020, 2400, 330);
+    cmdCopyURL = named(new QPushButton(QStringLiteral("复制"), picFileInfo), "cmdCopyURL");
+    placeTwips(cmdCopyURL, 3480, 1005, 600, 360);
+    connect(cmdCopyURL, &QPushButton::clicked, this, &frmMyUploadFiles::cmdCopyURL_Click);
+    auto* codeCaption = new QLabel(QStringLiteral("代码："), picFileInfo);
+    placeTwips(codeCaption, 120, 1500, 900, 270);
+    txtShowCode = named(new QTextEdit(picFileInfo), "txtShowCode");
+    txtShowCode->setReadOnly(true);
+    txtShowCode->setAcceptRichText(false);
+    placeTwips(txtShowCode, 1020, 1470, 2400, 780);
+    cmdCopyCode = named(new QPushButton(QStringLiteral("复制"), picFileInfo), "cmdCopyCode");
+    placeTwips(cmdCopyCode, 3480, 1470, 600, 360);
+    connect(cmdCopyCode, &QPushButton::clicked, this, &frmMyUploadFiles::cmdCopyCode_Click);
+    labReplaceCode = named(new QLabel(QStringLiteral("<img src=\"|Replace|\" />"), picFileInfo), "labReplaceCode");
+    labReplaceCode->setTextFormat(Qt::PlainText);
+    labReplaceCode->hide();
     picFileInfo->hide();
 
     // List tab.
     labPicDir2 = named(new QLabel(list), "labPicDir2");
     placeTwips(labPicDir2, 120, 120, 6000, 270);
-    imgGridPutIn = commandLabel(named(new ClickLabel(list), "imgGridPutIn"), QStringLiteral("插入"));
-    placeTwips(imgGridPutIn, 6600, 120, 600, 270);
-    connect(imgGridPutIn, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridPutIn_Click);
-    imgGridURL = commandLabel(named(new ClickLabel(list), "imgGridURL"), QStringLiteral("复制网址"));
-    placeTwips(imgGridURL, 7320, 120, 1000, 270);
-    connect(imgGridURL, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridURL_Click);
-    imgFileView = commandLabel(named(new ClickLabel(list), "imgFileView"), QStringLiteral("查看原图"));
-    placeTwips(imgFileView, 8400, 120, 1000, 270);
-    connect(imgFileView, &ClickLabel::clicked, this, &frmMyUploadFiles::imgFileView_Click);
     grdFile = new Grid(list, "grdFile");
+    picGridPicInfo = named(new QFrame(list), "picGridPicInfo");
+    placeTwips(picGridPicInfo, 8760, 480, 2460, 6780);
+    picGrdView = named(new QFrame(picGridPicInfo), "picGrdView");
+    picGrdView->setFrameShape(QFrame::Box);
+    picGrdView->setStyleSheet(QStringLiteral("#picGrdView { background: #FFFFFF; }"));
+    placeTwips(picGrdView, 480, 60, 1500, 1500);
+    imgFileView = new ImageControl(picGrdView, "imgFileView");
+    imgFileView->setCursor(Qt::PointingHandCursor);
+    imgFileView->setToolTip(QStringLiteral("查看原图"));
+    connect(imgFileView, &ImageControl::Click, this, &frmMyUploadFiles::imgFileView_Click);
+    txtGridMemo = named(new QLineEdit(QStringLiteral("------------------------"), picGridPicInfo), "txtGridMemo");
+    txtGridMemo->setReadOnly(true);
+    placeTwips(txtGridMemo, 60, 1680, 2340, 330);
+    imgGridPutIn = commandLabel(named(new ClickLabel(picGridPicInfo), "imgGridPutIn"), QStringLiteral("插入"));
+    placeTwips(imgGridPutIn, 60, 2160, 480, 270);
+    connect(imgGridPutIn, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridPutIn_Click);
+    imgGridURL = commandLabel(named(new ClickLabel(picGridPicInfo), "imgGridURL"), QStringLiteral("复制网址"));
+    placeTwips(imgGridURL, 660, 2160, 840, 270);
+    connect(imgGridURL, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridURL_Click);
+    imgGridRenew = commandLabel(named(new ClickLabel(picGridPicInfo), "imgGridRenew"), QStringLiteral("替换"));
+    placeTwips(imgGridRenew, 1620, 2160, 480, 270);
+    connect(imgGridRenew, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridRenew_Click);
+    imgGridPutIn->hide();
+    imgGridURL->hide();
     grdFile->setSelectionMode(Grid::SelectionMode::ByRow);
-    placeTwips(grdFile, 60, 480, 11160, 6780);
+    placeTwips(grdFile, 60, 480, 8640, 6780);
     connect(grdFile, &Grid::Click, this, &frmMyUploadFiles::grdFile_Click);
     connect(grdFile, &Grid::DblClick, this, &frmMyUploadFiles::grdFile_DblClick);
     grdFile->setFixedRows(1);
@@ -314,6 +367,8 @@ void frmMyUploadFiles::buildTile(int t)
     image->setParent(frame);
     image->setCursor(Qt::PointingHandCursor);
     connect(image, &ImageControl::Click, this, [this, t] { imgView_Click(t); });
+    image->setMouseTracking(true);
+    connect(image, &ImageControl::MouseMove, this, [this, t] { imgView_MouseMove(t); });
 
     QCheckBox* box = cheSelect.load(t);
     box->setParent(tile);
@@ -352,6 +407,9 @@ void frmMyUploadFiles::buildTile(int t)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{frame, image, box, memo, edit, put, url, renew})
         w->show();
+    // Moves without a button reach a control only while it tracks the mouse.
+    tile->setMouseTracking(true);
+    memo->setMouseTracking(true);
     tile->installEventFilter(this);
     memo->installEventFilter(this);
 }
@@ -705,3 +763,288 @@ void frmMyUploadFiles::hideFileInfo()
 void frmMyUploadFiles::labCloss_Click() { picFileInfo->hide(); }
 
 void frmMyUploadFiles::cmdClose_Click() { Unload(); }
+
+bool frmMyUploadFiles::thumbnailOption() const { return optSLT->isChecked(); }
+
+void frmMyUploadFiles::imgView_Click(int index)
+{
+    // Each step goes on whatever the one before gave: at worst the preview
+    // shows the old page or none.
+    const QString page = frmViewPic::PreviewPagePath();
+    QFile::remove(page);
+    QDir().mkpath(QFileInfo(page).absolutePath());
+    QFile file(page);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(PicturePreviewPageBytes(labURL[index]->text()));
+    file.close();
+    if (auto* preview = Forms::get<frmViewPic>(QStringLiteral("frmViewPic"))) {
+        preview->webViewPic->navigate(page);
+        Forms::showModal(QStringLiteral("frmViewPic"));
+    }
+}
+
+QString frmMyUploadFiles::listPreviewPath(const QString& fileName) const
+{
+    if (UserDataPath.isEmpty() || !IsSafeCacheName(fileName))
+        return {};
+    const QString album = labDir->text();
+    if (album == QStringLiteral("根目录"))
+        return Paths::resolve(UserDataPath, QStringLiteral("UpLoadPicture")) + QLatin1Char('/') + fileName;
+    const QString folder = AlbumCacheFolder(UserDataPath, album);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
+}
+
+void frmMyUploadFiles::grdFile_Click()
+{
+    const int r = grdFile->Row();
+    if (grdFile->TextMatrix(r, Col::Time).isEmpty()) {
+        txtGridMemo->setText(QString());
+        imgFileView->setPicture(QImage());
+        imgGridPutIn->hide();
+        imgGridURL->hide();
+        return;
+    }
+    txtGridMemo->setText(grdFile->TextMatrix(r, Col::Memo));
+    txtGridMemo->setCursorPosition(0);
+    imgFileView->setPicture(QImage());
+    const QString path = listPreviewPath(grdFile->TextMatrix(r, Col::Name));
+    if (!path.isEmpty() && !ThumbnailCacheUsable(path, grdFile->TextMatrix(r, Col::ThumbLength))) {
+        TextGrid& queue = DownloadQueue();
+        queue.clear();
+        queue.setRows(2);
+        queue.setCols(7);
+        queue.setTextMatrix(1, 0, ListThumbnailAddress(grdFile->TextMatrix(r, Col::Address)));
+        queue.setTextMatrix(1, 1, path);
+        picLoadInfo->ShowNow();
+        proDL->setValue(proDL->maximum() / 10);
+        proDL->repaint();
+        ProgressBarAdapter bar(proDL);
+        try {
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            DownloadQueuedFiles(bar, 90);
+        } catch (const FileError&) {
+            // No preview then; the next click tries again.
+        }
+        picLoadInfo->HideNow();
+    }
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        imgFileView->setPicture(QImage(path));
+    imgFileView->Move((widthTwips(picGrdView) - imgFileView->Width()) / 2,
+                      (heightTwips(picGrdView) - imgFileView->Height()) / 2, imgFileView->Width(),
+                      imgFileView->Height());
+    imgGridURL->show();
+    imgGridPutIn->setVisible(!imgPutIn[0]->isHidden());
+}
+
+void frmMyUploadFiles::grdFile_DblClick()
+{
+    const QString address = grdFile->TextMatrix(grdFile->Row(), Col::Address);
+    if (address.isEmpty())
+        return;
+    if (auto* preview = Forms::get<frmViewPic>(QStringLiteral("frmViewPic"))) {
+        preview->webViewPic->navigate(address);
+        Forms::showModal(QStringLiteral("frmViewPic"));
+    }
+}
+
+void frmMyUploadFiles::imgFileView_Click() { grdFile_DblClick(); }
+
+void frmMyUploadFiles::imgPutIn_Click(int index)
+{
+    const QString address = labURL[index]->text();
+    if (const std::optional<QString> refusal =
+            TilePickRefusal(address, thumbnailOption(), PickPictureArgs.value(5) == QLatin1String("0"))) {
+        MsgBox::info(*refusal);
+        return;
+    }
+    // Openers make the list with two items, or set only item 0.
+    if (PickPictureArgs.size() < 7)
+        PickPictureArgs.resize(7);
+    PickPictureArgs[1] = address;
+    PickPictureArgs[2] = labW[index]->text();
+    PickPictureArgs[3] = labH[index]->text();
+    PickPictureArgs[4] = txtMemo[index]->text();
+    DialogResult = 1;
+    Unload();
+}
+
+void frmMyUploadFiles::imgGridPutIn_Click()
+{
+    const int r = grdFile->Row();
+    const QString address = grdFile->TextMatrix(r, Col::Address);
+    if (address.isEmpty())
+        return;
+    // The HTML editor, the one opener that inserts into a document, reads
+    // nothing back: its document takes the picture.
+    if (auto* web = Forms::find<WebView>(QStringLiteral("frm编辑网页"), QStringLiteral("webPage"))) {
+        web->execCommand(QStringLiteral("InsertImage"), false, ListInsertAddress(address, thumbnailOption()));
+        Unload();
+        return;
+    }
+    // Without a document the pick is answered as a tile's.
+    if (const std::optional<QString> refusal =
+            TilePickRefusal(address, thumbnailOption(), PickPictureArgs.value(5) == QLatin1String("0"))) {
+        MsgBox::info(*refusal);
+        return;
+    }
+    if (PickPictureArgs.size() < 7)
+        PickPictureArgs.resize(7);
+    PickPictureArgs[1] = address;
+    PickPictureArgs[2] = grdFile->TextMatrix(r, Col::Width);
+    PickPictureArgs[3] = grdFile->TextMatrix(r, Col::Height);
+    PickPictureArgs[4] = grdFile->TextMatrix(r, Col::Memo);
+    DialogResult = 1;
+    Unload();
+}
+
+void frmMyUploadFiles::imgView_MouseMove(int index)
+{
+    QFrame* tile = picPicInfo[index];
+    const PanelPlace place =
+        InfoPanelPlace(index, leftTwips(tile), topTwips(tile), widthTwips(tile), widthTwips(picFileInfo));
+    moveTwips(picFileInfo, place.left, place.top);
+    picFileInfo->show();
+    picFileInfo->raise();
+    labShowUpLoadDay->setText(labUpLoadDay[index]->text());
+    labShowFileName->setText(labFileName[index]->text());
+    labShowSize->setText(labSize[index]->text());
+    const QString address = labURL[index]->text();
+    const InfoPanelTexts texts = InfoPanelFor(address, thumbnailOption());
+    txtShowURL->setText(texts.url);
+    txtShowURL->setCursorPosition(0);
+    txtShowCode->setPlainText(IsFlashAddress(address)
+                                  ? texts.code
+                                  : labReplaceCode->text().replace(QStringLiteral("|Replace|"), texts.url));
+}
+
+void frmMyUploadFiles::copyAndTell(const QString& text, const QString& message)
+{
+    if (!Clipboard::setText(text)) {
+        MsgBox::info(QStringLiteral("复制失败：无法把内容放到剪贴板中，请您稍后再试。"));
+        return;
+    }
+    MsgBox::show(message, MsgBox::Icon::Information, kCopiedTitle);
+}
+
+void frmMyUploadFiles::cmdCopyURL_Click()
+{
+    const QString text = txtShowURL->text();
+    txtShowURL->selectAll();
+    copyAndTell(text, CopiedAddressMessage(text));
+}
+
+void frmMyUploadFiles::cmdCopyCode_Click()
+{
+    // The box shows line breaks as the editor's own; the code keeps its CRs.
+    const QString code = txtShowCode->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    txtShowCode->selectAll();
+    copyAndTell(code, kCopiedCodeMessage);
+}
+
+void frmMyUploadFiles::imgURL_Click(int index)
+{
+    const std::optional<QString> address = TileCopyAddress(labURL[index]->text(), thumbnailOption());
+    if (!address) {
+        MsgBox::info(kFlashNoThumbnailCopy);
+        return;
+    }
+    copyAndTell(*address, CopiedAddressMessage(*address));
+}
+
+void frmMyUploadFiles::imgGridURL_Click()
+{
+    const QString a = grdFile->TextMatrix(grdFile->Row(), Col::Address);
+    if (a.isEmpty())
+        return;
+    const QString address = ListCopyAddress(a, thumbnailOption());
+    copyAndTell(address, CopiedAddressMessage(address));
+}
+
+void frmMyUploadFiles::removeGridRows(const QStringList& addresses)
+{
+    QList<QStringList> kept;
+    const int rows = grdFile->Rows();
+    kept.reserve(rows);
+    for (int r = 1; r < rows; ++r) {
+        if (addresses.contains(grdFile->TextMatrix(r, Col::Address)))
+            continue;
+        QStringList row;
+        row.reserve(Col::Count);
+        for (int c = 0; c < Col::Count; ++c)
+            row << grdFile->TextMatrix(r, c);
+        kept << row;
+    }
+    // An album without files keeps its headings and one empty row.
+    if (kept.isEmpty() || (kept.size() == 1 && kept.first().value(Col::Time).isEmpty()))
+        kept = {QStringList(Col::Count, QString())};
+    grdFile->setRows(int(kept.size()) + 1);
+    grdFile->cells()->setRowTexts(1, std::move(kept));
+}
+
+void frmMyUploadFiles::cmdDelSelectFiles_Click()
+{
+    QList<int> tiles;
+    QStringList names;
+    for (int t = 0; t < kTilesPerPage; ++t)
+        if (cheSelect[t]->isChecked() && !picPicInfo[t]->isHidden()) {
+            tiles << t;
+            names << labFileName[t]->text();
+        }
+    if (tiles.isEmpty()) {
+        MsgBox::info(QStringLiteral("请先择要删除的文件。"));
+        return;
+    }
+    if (MsgBox::show(DeleteConfirmation(int(tiles.size())), MsgBox::Icon::Question, MsgBox::kTitle,
+                     MsgBox::Buttons::OkCancel) != MsgBox::Result::Ok)
+        return;
+    const QString album = labDir->text();
+    picNetToService->ShowNow();
+    const CallOutcome outcome =
+        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
+                    QStringLiteral("DelFile"), {CurrentUser, LoginField(5), LoginField(6), album, DeleteNamesList(names)});
+    picNetToService->HideNow();
+    if (!outcome.ok) {
+        ReportCallFailure(outcome);
+        return;
+    }
+    if (!outcome.answer.startsWith(QLatin1String("OK_0001_"))) {
+        MsgBox::info(QStringLiteral("遇到错误：无法返回服务器的操作结果，请您稍后再试。"));
+        return;
+    }
+    const QString stamp = outcome.answer.mid(8);
+    // Only the tiles whose names were sent are emptied and leave the list.
+    QStringList addresses;
+    for (int t : tiles)
+        addresses << labURL[t]->text();
+    removeGridRows(addresses);
+    for (int t : tiles) {
+        picPicInfo[t]->hide();
+        for (QLabel* l : {labUpLoadDay[t], labFileName[t], labURL[t], labSize[t]})
+            l->setText(QString());
+        txtMemo[t]->setText(QString());
+    }
+    StoreAlbumStamp(album, stamp);
+    cheSelectAll->setChecked(false);
+    MsgBox::info(QStringLiteral("删除成功！"));
+}
+
+void frmMyUploadFiles::picEdit_Click(int index)
+{
+    auto* dialog = dynamic_cast<frm修改描述信息*>(Forms::load(QStringLiteral("frm修改描述信息")));
+    if (!dialog)
+        return;
+    dialog->labIndex->setText(QString::number(index));
+    dialog->labMemo->setText(txtMemo[index]->text());
+    // The album as the service knows it: the tree's text of a system album
+    // is a description that names no album.
+    dialog->labWebDir->setText(labDir->text());
+    dialog->labFileName->setText(labFileName[index]->text().chopped(qMin<qsizetype>(4, labFileName[index]->text().size())));
+    dialog->labWebPath->setText(labURL[index]->text());
+    ImageControl* source = imgView[index];
+    dialog->imgView->setPicture(source->Picture());
+    dialog->imgView->Move(source->Left(), source->Top(), source->Width(), source->Height());
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm修改描述信息"));
+    if (DialogResult == 99)
+        fillGrid();
+}

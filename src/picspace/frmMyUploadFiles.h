@@ -19,6 +19,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTextEdit;
 class ScrollBar;
 class TabStrip;
 class TipPanel;
@@ -58,18 +59,29 @@ public:
     void labCloss_Click();
     void cmdClose_Click();
 
-    // The commands on tiles and list rows; their work is done elsewhere.
-    void grdFile_Click() {}
-    void grdFile_DblClick() {}
-    void imgView_Click(int) {}
-    void imgPutIn_Click(int) {}
-    void imgURL_Click(int) {}
+    // Preview, list view, picker, copying, deleting and memos.
+    void imgView_Click(int index);
+    void grdFile_Click();
+    void grdFile_DblClick();
+    void imgFileView_Click();
+    void imgPutIn_Click(int index);
+    void imgGridPutIn_Click();
+    void imgView_MouseMove(int index);
+    void cmdCopyURL_Click();
+    void cmdCopyCode_Click();
+    void imgURL_Click(int index);
+    void imgGridURL_Click();
+    void cmdDelSelectFiles_Click();
+    void picEdit_Click(int index);
+    // Replacing a file is its own dialog's work.
     void imgRenew_Click(int) {}
-    void picEdit_Click(int) {}
-    void imgGridPutIn_Click() {}
-    void imgGridURL_Click() {}
-    void imgFileView_Click() {}
-    void cmdDelSelectFiles_Click() {}
+    void imgGridRenew_Click() {}
+
+    // The list preview's cache file of a file name in the open album; empty
+    // when the name cannot be a file name there.
+    QString listPreviewPath(const QString& fileName) const;
+    // Fills the list grid from AlbumFiles.
+    void fillGrid();
 
     // The number of file rows of the list grid (it may end in an empty row).
     int fileRowCount() const;
@@ -123,13 +135,25 @@ public:
     ControlArray<QLabel> labH{QStringLiteral("labH"), this};
     QFrame* picFileInfo;
     ClickLabel* labCloss;
+    QLabel* labShowUpLoadDay;
+    QLabel* labShowFileName;
+    QLabel* labShowSize;
+    QLineEdit* txtShowURL;
+    QPushButton* cmdCopyURL;
+    QTextEdit* txtShowCode;
+    QPushButton* cmdCopyCode;
+    QLabel* labReplaceCode;
 
     // List tab.
     QLabel* labPicDir2;
     Grid* grdFile;
+    QFrame* picGridPicInfo;
+    QFrame* picGrdView;
+    ImageControl* imgFileView;
+    QLineEdit* txtGridMemo;
     ClickLabel* imgGridPutIn;
     ClickLabel* imgGridURL;
-    ClickLabel* imgFileView;
+    ClickLabel* imgGridRenew;
 
     QList<TipPanel*> picOpeMsg;
     QLabel* labMsgSN;  // the setting number of the tip shown last
@@ -147,7 +171,11 @@ private:
     void buildTile(int t);
     void LoadAlbumTree();
     void applyMode(const QString& mode);
-    void fillGrid();
+    bool thumbnailOption() const;
+    // Puts the text on the clipboard and tells the member how it went.
+    void copyAndTell(const QString& text, const QString& message);
+    // Takes the rows whose address is one of `addresses` out of the grid.
+    void removeGridRows(const QStringList& addresses);
     void fillTile(int t, int row, const QImage& picture);
     void centrePicture(int t);
     void layPageLabels();

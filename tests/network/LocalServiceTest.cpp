@@ -83,8 +83,8 @@ TEST_F(LocalServiceTest, TheThreeFailureClassesReachTheCaller)
     EXPECT_EQ(o.failure, CallOutcome::Other);  // the client's own kind, not the fault's words
     EXPECT_TRUE(o.error.contains("WSDLReader in a fault text"));
 
-    // A method the stand-in does not answer yet, an error status, a cut answer, an HTML page.
-    EXPECT_EQ(CallService(url, "DelFile", args).failure, CallOutcome::Other);
+    // A method the service does not offer, an error status, a cut answer, an HTML page.
+    EXPECT_EQ(CallService(url, "NoSuchMethod", args).failure, CallOutcome::Other);
     for (Fault::Kind kind : {Fault::Kind::HttpStatus, Fault::Kind::TruncatedBody, Fault::Kind::HtmlErrorPage}) {
         addFault({kind, "GetDirInfo", 500, 0, {}, 1});
         EXPECT_EQ(CallService(url, "GetDirInfo", args).failure, CallOutcome::Other);

@@ -5,7 +5,9 @@
 // for the member while it is shown.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -60,6 +62,8 @@ protected:
                 onManager(*m);
                 return 0;
             }
+            if (onOtherModal)
+                return onOtherModal(f);
             return 0;
         });
         MsgBox::clear();
@@ -155,5 +159,7 @@ protected:
     QTemporaryDir serviceDir;
     std::unique_ptr<localservice::Server> server;
     std::function<void(frmMyUploadFiles&)> onManager;
+    // Acts for the member in the other windows shown modally (the preview, the memo dialog).
+    std::function<int(Form&)> onOtherModal;
     int opened = 0;
 };

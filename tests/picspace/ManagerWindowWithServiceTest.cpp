@@ -170,7 +170,6 @@ TEST_F(ManagerWindowTest, ManageModeHidesInsertCommandsAndEveryLoadResetsTheMode
                 EXPECT_EQ(Form::leftTwips(m.imgURL[t]), c.urlLeft);
                 EXPECT_EQ(Form::leftTwips(m.imgRenew[t]), c.insertShown ? 1380 : 1230);
             }
-            EXPECT_EQ(!m.imgGridPutIn->isHidden(), c.insertShown);
             EXPECT_EQ(m.optSLT->isChecked(), c.thumbnailOption);
             EXPECT_EQ(m.optYT->isChecked(), !c.thumbnailOption);
             const QColor info = m.picFileInfo->palette().color(QPalette::Window);
@@ -183,6 +182,11 @@ TEST_F(ManagerWindowTest, ManageModeHidesInsertCommandsAndEveryLoadResetsTheMode
             } else {
                 EXPECT_TRUE(MsgBox::shown().isEmpty());
             }
+            // The list's insert command follows the tiles' for a row with a file.
+            m.tabFile->setTab(1);
+            openAlbum(m, "新品预览");
+            EXPECT_EQ(!m.imgGridPutIn->isHidden(), c.insertShown);
+            EXPECT_FALSE(m.imgGridURL->isHidden());
         });
     }
     // An opener that writes nothing after a pick-mode opening gets manage mode.
