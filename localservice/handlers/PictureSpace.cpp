@@ -65,6 +65,21 @@ QString upload(ServiceState& state, const MethodCall& call, bool withPlace)
     return answer;
 }
 
+// UploadFile02 replaces a stored file in place and answers table NewFile:
+// size in KB, thumbnail length, width, height and the album's new stamp.
+QString replaceFile(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    PictureStore space(state, *member);
+    const PictureStore::Replaced r = space.replace(call.text(3), call.text(6), call.text(5), call.bytes(7));
+    if (!r.refusal.isEmpty())
+        return r.refusal;
+    const Table row{{r.sizeKB, r.thumbLength, r.width, r.height, r.stamp}};
+    return dataAnswer(BuildTableText(row, QStringLiteral("NewFile")));
+}
+
 std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& request)
 {
     const QString path = StoredFilePath(state, request.path);
@@ -93,6 +108,7 @@ void RegisterPictureSpaceHandlers(HandlerTable& table)
                     [](ServiceState& s, const MethodCall& c) { return upload(s, c, false); });
     table.addMethod(kService, QStringLiteral("UploadFile03"),
                     [](ServiceState& s, const MethodCall& c) { return upload(s, c, true); });
+    table.addMethod(kService, QStringLiteral("UploadFile02"), replaceFile);
     table.addPages({HostKind::Picture}, QStringLiteral("/space/"), storedFile);
 }
 
