@@ -1,6 +1,7 @@
 #include "picspace/PicspaceForms.h"
 
 #include "picspace/frm上传截屏提示.h"
+#include "picspace/frm上传单个文件.h"
 #include "picspace/frm上传特定.h"
 #include "platform/forms/Form.h"
 
@@ -16,4 +17,7 @@ void RegisterPicspaceForms()
     Forms::registerPlaceholder(QStringLiteral("frm图像剪裁"), QStringLiteral("图像剪裁"));
     Forms::registerPlaceholder(QStringLiteral("frm水印设置"), QStringLiteral("水印设置"));
     Forms::registerPlaceholder(QStringLiteral("frm图像压缩"), QStringLiteral("图像压缩"));
+
+    // Replacing one file, and the item-picture upload with its size prompt.
+    Forms::registerForm(QStringLiteral("frm上传单个文件"), [] { return new frm上传单个文件; });
 }
