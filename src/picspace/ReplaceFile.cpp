@@ -82,7 +82,9 @@ std::optional<NewFileValues> ReadNewFile(const QString& answer)
 {
     if (!IsUploadSuccess(answer))
         return std::nullopt;
-    QString text = answer;
+    // The status is cut off by its length, as every upload answer is read,
+    // so that a lower-case status does not stay in the first field.
+    QString text = ReadUploadAnswer(answer, StampAnswer::Whole).data;
     text.remove(QStringLiteral("OK_0001_"));
     text.replace(QStringLiteral("{/F}"), QStringLiteral("</F>"));
     text.replace(QStringLiteral("{//R}"), QStringLiteral("<//R>"));
