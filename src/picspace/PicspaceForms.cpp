@@ -2,6 +2,7 @@
 
 #include "picspace/frm上传截屏提示.h"
 #include "picspace/frm上传单个文件.h"
+#include "picspace/frm上传宝贝图片.h"
 #include "picspace/frm上传特定.h"
 #include "platform/forms/Form.h"
 
@@ -20,4 +21,6 @@ void RegisterPicspaceForms()
 
     // Replacing one file, and the item-picture upload with its size prompt.
     Forms::registerForm(QStringLiteral("frm上传单个文件"), [] { return new frm上传单个文件; });
+    Forms::registerForm(QStringLiteral("frm上传宝贝图片"), [] { return new frm上传宝贝图片; });
+    Forms::registerPlaceholder(QStringLiteral("frm宝贝图片尺寸设置"), QStringLiteral("宝贝图片设置"));
 }
