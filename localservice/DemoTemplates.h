@@ -17,4 +17,14 @@ struct DemoTemplate {
 // Every demo template, in the order of their file names.
 const QList<DemoTemplate>& DemoTemplates();
 
+// The demo sub-templates of the description editor's galleries
+// (demo/subtemplates): ready-made item descriptions and purchase notes.
+struct DemoSubTemplate {
+    QString id;          // field 0
+    QString mode;        // field 3: "1" item description, "2" purchase notes
+    QString caption;     // field 2
+    QString recordText;  // the whole record text, table "Template"; field 1 the page
+};
+const QList<DemoSubTemplate>& DemoSubTemplates();
+
 }  // namespace localservice

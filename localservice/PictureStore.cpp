@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "localservice/Members.h"
 #include "platform/system/Paths.h"
 #include "store/RecordTable.h"
@@ -33,8 +35,10 @@ bool isSystemAlbum(const QString& name)
     return n.startsWith(QLatin1String("www")) || n.startsWith(QLatin1String("dadivir"));
 }
 
-// A JPEG thumbnail that fits in 100 x 100 pixels, on white where the picture is transparent.
-QByteArray thumbnail(const QImage& picture)
+}  // namespace
+
+// On white where the picture is transparent.
+QByteArray MakeThumbnail(const QImage& picture)
 {
     QImage small = picture;
     if (small.width() >= small.height() && small.width() > kThumbSide)
@@ -53,6 +57,8 @@ QByteArray thumbnail(const QImage& picture)
     flat.save(&buffer, "JPG", 85);
     return bytes;
 }
+
+namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -197,7 +203,7 @@ PictureStore::Stored PictureStore::store(const QString& album, const QString& fi
     writeFile(m_state.path(spaceDir + QLatin1Char('/') + name), bytes);
     QByteArray thumb;
     if (!flash) {
-        thumb = thumbnail(picture);
+        thumb = MakeThumbnail(picture);
         writeFile(m_state.path(spaceDir + QLatin1Char('/') + name + QStringLiteral(".jpg")), thumb);
     }
 
@@ -302,6 +308,43 @@ PictureStore::Replaced PictureStore::replace(const QString& album, const QString
     out.height = file[FileField::Height];
     out.stamp = touch(albumList, row, list);
     return out;
+}
+
+QString PictureStore::addFiles(const QString& album, const QList<NewFile>& newFiles)
+{
+    Table albumList = albums();
+    int row = findAlbum(albumList, album);
+    if (row < 0)
+        row = createAlbum(albumList, album);
+    const QString folder = albumList.at(row).value(DirField::Folder);
+    const QString spaceDir = QStringLiteral("space/") + m_member.value(MemberField::PictureFolder) + QLatin1Char('/') + folder;
+    Table list = files(folder);
+    Table added;
+    added.reserve(newFiles.size());
+    const QString when = now();
+    for (const NewFile& f : newFiles) {
+        const bool flash = f.name.right(4).compare(QLatin1String(".swf"), Qt::CaseInsensitive) == 0;
+        if (!f.bytes.isEmpty())
+            writeFile(m_state.path(spaceDir + QLatin1Char('/') + f.name), f.bytes);
+        if (!f.thumb.isEmpty())
+            writeFile(m_state.path(spaceDir + QLatin1Char('/') + f.name + QStringLiteral(".jpg")), f.thumb);
+        QStringList file(FileField::Count, QString());
+        file[FileField::Address] = QLatin1Char('/') + spaceDir + QLatin1Char('/') + f.name;
+        file[FileField::Memo] = f.memo;
+        file[FileField::SizeKB] = QString::number(f.sizeKB);
+        file[FileField::Uploaded] = when;
+        file[FileField::ThumbLength] = QString::number(f.thumbLength < 0 ? f.thumb.size() : f.thumbLength);
+        file[FileField::Flash] = flash ? QStringLiteral("1") : QStringLiteral("0");
+        file[FileField::Type] = QFileInfo(f.name).suffix().toLower();
+        file[FileField::Width] = QString::number(f.width);
+        file[FileField::Height] = QString::number(f.height);
+        file[FileField::FileName] = f.name;
+        added.append(file);
+    }
+    std::reverse(added.begin(), added.end());
+    added.append(list);
+    saveFiles(folder, added);
+    return touch(albumList, row, added);
 }
 
 QString StoredFilePath(ServiceState& state, const QString& addressPath)

@@ -6,6 +6,7 @@
 // (the picture's name + ".jpg"). Every change gives the album a new stamp,
 // which also becomes the member's album-list stamp.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +70,24 @@ public:
     // Makes an album (for the seed and for system albums); returns its row.
     int createAlbum(Table& albums, const QString& name);
 
+    // One file of a bulk fill. A file without bytes is listed but not stored;
+    // a thumbnail is stored only when it has bytes, while the list announces
+    // `thumbLength` (the thumbnail's own length when negative).
+    struct NewFile {
+        QString name;  // with its extension; stored as given
+        QString memo;
+        QByteArray bytes;
+        QByteArray thumb;
+        qint64 thumbLength = -1;
+        qint64 sizeKB = 1;
+        int width = 0;
+        int height = 0;
+    };
+    // Adds the files to an album (made when missing) in their order, the last
+    // listed first, with one write of the file list and one new stamp; returns
+    // the stamp. For seeds and benchmarks: names are taken as plain names.
+    QString addFiles(const QString& album, const QList<NewFile>& newFiles);
+
 private:
     QString recordsDir() const;
     void saveAlbums(const Table& albums) const;
@@ -78,6 +97,9 @@ private:
     ServiceState& m_state;
     QStringList m_member;
 };
+
+// The service's thumbnail of a picture: a JPEG that fits in 100 x 100 pixels.
+QByteArray MakeThumbnail(const QImage& picture);
 
 // The real path of a stored file for a "/space/..." address path, or "" when
 // the path does not name a stored file.

@@ -1,10 +1,12 @@
 // The template galleries on the pages host: one click-to-choose page per
 // template kind, listing the demo templates of that kind with their thumbnails
-// on the static host.
+// on the static host; and the description editor's sub-template galleries, one
+// per mode, whose choice is the sub-template's whole record in wire form.
 #include "localservice/DemoPictures.h"
 #include "localservice/DemoTemplates.h"
 #include "localservice/Handlers.h"
 #include "localservice/MaterialPick.h"
+#include "store/RecordTable.h"
 
 namespace localservice {
 
@@ -42,11 +44,36 @@ std::optional<PageReply> templateGallery(ServiceState&, const PageRequest& r)
     return std::nullopt;
 }
 
+const Gallery kSubGalleries[] = {
+    {"/shop/mb20/mbsub201001.aspx", "1", "宝贝描述模板"},
+    {"/shop/mb20/mbsub202001.aspx", "2", "购买须知模板"},
+};
+
+std::optional<PageReply> subTemplateGallery(ServiceState&, const PageRequest& r)
+{
+    for (const Gallery& g : kSubGalleries) {
+        if (r.path.compare(QLatin1String(g.path), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString staticHost = StaticHostLike(r.host);
+        QList<PickEntry> entries;
+        for (const DemoSubTemplate& t : DemoSubTemplates()) {
+            if (t.mode != QLatin1String(g.kind))
+                continue;
+            const QString thumbnail = QStringLiteral("http://img.example.com/sub/") + t.id + QStringLiteral("/thumb.gif");
+            entries.append({ToWireText(RewriteDemoPictures(t.recordText, staticHost)), t.caption,
+                            RewriteDemoPictures(thumbnail, staticHost), {}});
+        }
+        return MaterialPickReply(QString::fromUtf8(g.title), entries);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void RegisterGalleryHandlers(HandlerTable& table)
 {
     table.addPages({HostKind::Pages}, QStringLiteral("/shop/mb"), templateGallery);
+    table.addPages({HostKind::Pages}, QStringLiteral("/shop/mb20/mbsub"), subTemplateGallery);
 }
 
 }  // namespace localservice

@@ -2,6 +2,7 @@
 // with their thumbnails at "/space/<member folder>/<album folder>/<name>".
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "localservice/Handlers.h"
 #include "localservice/Members.h"
@@ -98,6 +99,23 @@ std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& requ
     return reply;
 }
 
+// The manager's advert strip: "/shop2/<year and week>/picmanage.html".
+std::optional<PageReply> managerAdvert(ServiceState&, const PageRequest& request)
+{
+    static const QRegularExpression path(QStringLiteral("^/shop2/\\d{3,4}/picmanage\\.html$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!path.match(request.path).hasMatch())
+        return std::nullopt;
+    PageReply reply;
+    reply.body = QStringLiteral(
+                     "<html><head><meta charset=\"utf-8\"><title>图片空间</title></head>"
+                     "<body style=\"margin:0;font:14px sans-serif;background:#fff8f2;color:#c0501b\">"
+                     "<div style=\"padding:18px 16px\"><b>图片空间扩容活动进行中</b>：上传的图片可直接插入店铺页面。"
+                     "</div></body></html>")
+                     .toUtf8();
+    return reply;
+}
+
 }  // namespace
 
 void RegisterPictureSpaceHandlers(HandlerTable& table)
@@ -110,6 +128,7 @@ void RegisterPictureSpaceHandlers(HandlerTable& table)
                     [](ServiceState& s, const MethodCall& c) { return upload(s, c, true); });
     table.addMethod(kService, QStringLiteral("UploadFile02"), replaceFile);
     table.addPages({HostKind::Picture}, QStringLiteral("/space/"), storedFile);
+    table.addPages({HostKind::Pages}, QStringLiteral("/shop2/"), managerAdvert);
 }
 
 }  // namespace localservice

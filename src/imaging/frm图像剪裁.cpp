@@ -366,7 +366,7 @@ frm图像剪裁::frm图像剪裁() : Form(QStringLiteral("frm图像剪裁"))
     cobMoveStep->setEditable(true);
     cobMoveStep->addItems({QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"),
                            QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("50")});
-    cobMoveStep->setCurrentText(QStringLiteral("2"));
+    cobMoveStep->setCurrentIndex(2);  // "2", selected so that the list and the arrow keys go on from it
     placeTwips(cobMoveStep, 1230, 4410, 690, 330);
     caption(this, QStringLiteral("毫米"), 1920, 4440, 345);
 
@@ -442,7 +442,9 @@ void frm图像剪裁::Form_Load()
 {
     const int fw = CropGeometry::FramePixels(item(2));
     const int fh = CropGeometry::FramePixels(item(3));
-    const QImage picture = OpenerPicture(CropOpenerForm(item(0).trimmed().toInt()));
+    bool isCode = false;
+    const int code = item(0).trimmed().toInt(&isCode);
+    const QImage picture = isCode ? OpenerPicture(CropOpenerForm(code)) : QImage();
     imgPic->setStretch(false);
     imgPic->setPicture(picture);
     imgPic->setStretch(true);

@@ -1,5 +1,6 @@
 #include "picspace/PicspaceForms.h"
 
+#include "picspace/frmMyUploadFiles.h"
 #include "picspace/frm上传截屏提示.h"
 #include "picspace/frm上传单个文件.h"
 #include "picspace/frm上传宝贝图片.h"
@@ -9,6 +10,7 @@
 void RegisterPicspaceForms()
 {
     // Each window of the folder: Forms::registerForm(name, factory).
+    Forms::registerForm(QStringLiteral("frmMyUploadFiles"), [] { return new frmMyUploadFiles; });
 
     // The batch upload and its warning, with empty stand-ins for the windows
     // it opens by name that other folders provide.

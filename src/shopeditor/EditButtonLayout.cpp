@@ -11,6 +11,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
+#include "shopeditor/PreviewFit.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
 #include "store/TextHelpers.h"
@@ -18,22 +19,6 @@
 namespace {
 
 const QChar kCr(13);
-
-// A number read from a text for the preview arithmetic; anything else is 0.
-double numberOf(const QString& text)
-{
-    if (!Numbers::isNumeric(text))
-        return 0.0;
-    const double v = Numbers::val(text);
-    return std::isfinite(v) ? v : 0.0;
-}
-
-// The text of a quotient rounded down, held within the range page sizes use.
-QString flooredText(double v)
-{
-    constexpr double kLimit = 1e15;
-    return QString::number(Numbers::floorPart(std::clamp(v, -kLimit, kLimit)));
-}
 
 // A panel size must be a usable width or height; a position may be negative.
 std::optional<qint32> sizeTwips(const QString& text)
@@ -131,14 +116,9 @@ PicturePreview FitPreview(const QString& url, const QString& width, const QStrin
     PicturePreview p{url, width, height};
     if (!p.url.isEmpty())
         p.url += p.url.right(4);
-    if (WholeNumber(p.width) > 100) {
-        p.height = flooredText(numberOf(p.height) / (numberOf(p.width) / 100.0));
-        p.width = QStringLiteral("100");
-    }
-    if (WholeNumber(p.height) > 100) {
-        p.width = flooredText(numberOf(p.width) / (numberOf(p.height) / 100.0));
-        p.height = QStringLiteral("100");
-    }
+    const FittedSize fitted = FitIntoBox(width, height, 100);
+    p.width = fitted.width;
+    p.height = fitted.height;
     return p;
 }
 

@@ -21,21 +21,16 @@
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/EditorTitles.h"
+#include "shopeditor/LocalPageViews.h"
 #include "shopeditor/PageGenerator.h"
 #include "shopeditor/TemplateFiles.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
+#include "store/Pages.h"
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
 #include "tutorial/TeachHosts.h"
 #include "tutorial/TeachPanel.h"
-
-#ifdef VELMORA_HAVE_WEBENGINE
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-#include "platform/web/EngineWebView.h"
-#endif
 
 namespace {
 
@@ -44,18 +39,6 @@ const QString kTip = QStringLiteral("提示：") + QChar(u'\r') +
                      QStringLiteral("    您可以从“模板库”中选择一个适合您的店铺的模板，然后再进行自助设计。");
 constexpr int kToolFrameWidth = 12240;
 constexpr int kAdRow = 1050;
-
-// The working pages are files in the member's folder whose pictures live on
-// the web; the engine blocks those unless a local page may load them.
-void letLocalPageLoadRemote(WebView* view)
-{
-#ifdef VELMORA_HAVE_WEBENGINE
-    if (auto* engine = dynamic_cast<EngineWebView*>(view))
-        engine->engineView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-#else
-    Q_UNUSED(view);
-#endif
-}
 
 QLabel* stateLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -180,7 +163,7 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     placeTwips(picPage, 0, 0, 14700, 9000);
     webPage = WebView::create(picPage, QStringLiteral("webPage"));
     webPage->setSilent(true);
-    letLocalPageLoadRemote(webPage);
+    LetLocalPageLoadRemote(webPage);
     placeTwips(webPage, -30, -30, 14700 + 5000, 9000 + 10000);
     vscWeb = new ScrollBar(picFrame, "vscWeb");
     vscWeb->setSingleStep(200);
@@ -247,33 +230,25 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     for (int i = 0; i < 8; ++i) {
         QFrame* box = region(picBBPic, "picBBPicBox");
         box->setObjectName(QStringLiteral("picBBPicBox(%1)").arg(i));
-        placeTwips(box, 120 + (i % 4) * 1650, 450 + (i / 4) * 1650, 1560, 1560);
+        placeTwips(box, 120 + (i % 4) * 1650, 450 + (i / 4) * 2250, 1560, 1560);
         WebView* w = WebView::create(box, QStringLiteral("webBBPic(%1)").arg(i));
         w->setSilent(true);
-        letLocalPageLoadRemote(w);
+        LetLocalPageLoadRemote(w);
         placeTwips(w, -30, -30, 1620, 1620);
         webBBPic << w;
     }
-    const QString slotTexts[] = {QStringLiteral("设置图片"), QStringLiteral("图片大小"), QStringLiteral("图片说明"),
-                                 QStringLiteral("清除")};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(slotTexts[i], picBBPic);
-        b->setObjectName(QStringLiteral("cmdBBPicSlot(%1)").arg(i));
-        b->setCursor(Qt::PointingHandCursor);
-        placeTwips(b, 120 + i * 1500, 3840, 1400, 360);
-        cmdBBPicSlot << b;
-    }
-    placeTwips(cmdViewByIE->at(0), 6120, 3840, 1700, 360);
+    makeItemPictureButtons();
+    placeTwips(cmdViewByIE->at(0), 120, 5040, 1700, 360);
     picBBInfo = panel("picBBInfo", 1);
     webBBInfo = WebView::create(picBBInfo, QStringLiteral("webBBInfo"));
     webBBInfo->setSilent(true);
-    letLocalPageLoadRemote(webBBInfo);
+    LetLocalPageLoadRemote(webBBInfo);
     cmdEditBBInfo = new QPushButton(QStringLiteral("编辑宝贝描述"), picBBInfo);
     cmdEditBBInfo->setObjectName(QStringLiteral("cmdEditBBInfo"));
     picNotes = panel("picNotes", 2);
     webNotes = WebView::create(picNotes, QStringLiteral("webNotes"));
     webNotes->setSilent(true);
-    letLocalPageLoadRemote(webNotes);
+    LetLocalPageLoadRemote(webNotes);
     cmdEditNotes = new QPushButton(QStringLiteral("编辑购买须知"), picNotes);
     cmdEditNotes->setObjectName(QStringLiteral("cmdEditNotes"));
 
@@ -339,8 +314,11 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     connect(cmdCloseHelp, &QPushButton::clicked, this, &frm网店网页装修::cmdCloseHelp_Click);
     connect(picCloseHelp, &QToolButton::clicked, this, &frm网店网页装修::cmdCloseHelp_Click);
     connect(cmdSuggest, &QPushButton::clicked, this, &frm网店网页装修::cmdSuggest_Click);
+    connect(cmdEditBBInfo, &QPushButton::clicked, this, &frm网店网页装修::cmdEditBBInfo_Click);
+    connect(cmdEditNotes, &QPushButton::clicked, this, &frm网店网页装修::cmdEditNotes_Click);
     connect(&Timer1, &QTimer::timeout, this, &frm网店网页装修::Timer1_Timer);
     Timer1.setInterval(100);
+    connectElementCommands();
     centerOnScreen();
 }
 
@@ -730,4 +708,234 @@ void frm网店网页装修::cmdViewByIE_Click(int index)
     ReDimArgs(DialogArgs, 2);
     DialogArgs[0] = path;
     Forms::showModal(QStringLiteral("frmIE"));
+}
+
+// The item description and the purchase notes are edited as pages of their own
+// in the description editor; a confirmed change goes into the template and the
+// panel's page is written again from it.
+void frm网店网页装修::cmdEditBBInfo_Click() { editItemPart(PanelPage::Description); }
+
+void frm网店网页装修::cmdEditNotes_Click() { editItemPart(PanelPage::Notes); }
+
+void frm网店网页装修::editItemPart(PanelPage part)
+{
+    if (EditData.isEmpty())
+        return;
+    const bool notes = part == PanelPage::Notes;
+    const int field = notes ? 23 : 21;
+    ReDimArgs(DialogArgs, 4);
+    DialogArgs[0] = notes ? QStringLiteral("2") : QStringLiteral("1");
+    DialogArgs[1] = MemberTempPath(notes ? QStringLiteral("notes.html") : QStringLiteral("bbinfo.html"));
+    DialogArgs[2] = EditData[0].value(field);
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm编辑网页"));
+    if (DialogResult != 1 || EditData.isEmpty())
+        return;
+    QStringList& record = EditData[0];
+    if (record.size() <= field)
+        record.resize(field + 1);
+    record[field] = DialogArgs.value(2);
+    const QString page = DialogArgs.value(1);
+    WritePanelPage(page, PanelPageText(part, record[field]));
+    WebView* panel = notes ? webNotes : webBBInfo;
+    if (!page.isEmpty())
+        panel->navigate(page);
+}
+
+// ---- Element editing ----
+
+namespace {
+
+const QString kMusicNeedsTemplate =
+    QStringLiteral("请您先从“模板库”或“打开模板”功能中调出模板后再进行插入背景音乐的操作。");
+const QString kRemoveQuestion = QStringLiteral("您真的确定要移除此图片吗？");
+
+QString previewPagePath(int n) { return MemberTempPath(QStringLiteral("picview%1.html").arg(n)); }
+
+// Shows a rewritten page: the view reloads it, or opens it the first time.
+void reloadPage(WebView* view, const QString& page)
+{
+    if (view->location().isEmpty())
+        view->navigate(page);
+    else
+        view->refresh();
+}
+
+}  // namespace
+
+void frm网店网页装修::makeItemPictureButtons()
+{
+    struct SlotButtonSpec {
+        std::unique_ptr<ControlArray<QPushButton>>* array;
+        const char* name;
+        QString caption;
+        void (frm网店网页装修::*handler)(int);
+        int left, top, width;
+    };
+    const SlotButtonSpec specs[] = {
+        {&cmdInputBBPic, "cmdInputBBPic", QStringLiteral("导入"), &frm网店网页装修::cmdInputBBPic_Click, 0, 1590, 510},
+        {&cmdRemoveBBPic, "cmdRemoveBBPic", QStringLiteral("移除"), &frm网店网页装修::cmdRemoveBBPic_Click, 525, 1590,
+         510},
+        {&cmdEditPicTxt, "cmdEditPicTxt", QStringLiteral("描述"), &frm网店网页装修::cmdEditPicTxt_Click, 1050, 1590, 510},
+        {&cmdUploadBBPic, "cmdUploadBBPic", QStringLiteral("上传新图片"), &frm网店网页装修::cmdUploadBBPic_Click, 0,
+         1920, 1560},
+    };
+    for (const SlotButtonSpec& spec : specs) {
+        *spec.array = std::make_unique<ControlArray<QPushButton>>(QString::fromLatin1(spec.name), picBBPic);
+        (*spec.array)->onLoad([this, spec](QPushButton* b, int i) {
+            b->setText(spec.caption);
+            b->setCursor(Qt::PointingHandCursor);
+            placeTwips(b, 120 + (i % 4) * 1650 + spec.left, 450 + (i / 4) * 2250 + spec.top, spec.width, 300);
+            connect(b, &QPushButton::clicked, this, [this, i, h = spec.handler] { (this->*h)(i); });
+        });
+        for (int i = 0; i < kItemPictureSlots; ++i)
+            (*spec.array)->load(i);
+    }
+}
+
+void frm网店网页装修::connectElementCommands()
+{
+    const std::pair<ButtonArray, void (frm网店网页装修::*)(int)> handlers[] = {
+        {ButtonArray::Picture, &frm网店网页装修::cmdEditPic_Click},
+        {ButtonArray::PictureSmall, &frm网店网页装修::cmdEditPicS_Click},
+        {ButtonArray::Text, &frm网店网页装修::cmdEditTxt_Click},
+        {ButtonArray::TextSmall, &frm网店网页装修::cmdEditTxtS_Click},
+        {ButtonArray::Marquee, &frm网店网页装修::cmdEdit10SPic_Click},
+        {ButtonArray::Link, &frm网店网页装修::cmdEditLink_Click},
+        {ButtonArray::LinkSmall, &frm网店网页装修::cmdEditLinkS_Click},
+    };
+    for (const auto& [array, handler] : handlers)
+        editArray(array)->onLoad([this, h = handler](QPushButton* b, int i) {
+            connect(b, &QPushButton::clicked, this, [this, h, i] { (this->*h)(i); });
+        });
+    connect(cmdEditIM, &QPushButton::clicked, this, &frm网店网页装修::cmdEditIM_Click);
+    connect(cmdEditIMS, &QPushButton::clicked, this, &frm网店网页装修::cmdEditIMS_Click);
+    connect(cmdEditHot, &QPushButton::clicked, this, &frm网店网页装修::cmdEditHot_Click);
+    connect(cmdSetMusic, &QPushButton::clicked, this, &frm网店网页装修::cmdSetMusic_Click);
+    connect(cmdMute, &QPushButton::clicked, this, &frm网店网页装修::cmdMute_Click);
+}
+
+void frm网店网页装修::regenerateWorkingPage()
+{
+    applyMuteVisible(BuildPageHtml(0).muteVisible);
+    reloadPage(webPage, WorkingPagePath());
+}
+
+void frm网店网页装修::editElement(ElementKind kind, qint64 index)
+{
+    if (EditData.isEmpty())
+        return;
+    const ElementCounts counts = CountsFromLabels(labPicButCount->text(), labTxtButCount->text(),
+                                                  lab10SPicButCount->text(), labLinkButCount->text());
+    const std::optional<ElementExchange> exchange = ExchangeFor(kind, index, counts, EditData[0].size());
+    if (!exchange)
+        return;
+    DialogArgs = ArgsFor(*exchange, EditData[0]);
+    if (exchange->previews)
+        for (int n = 0; const SlotPreview& p : WidgetPreviews(*exchange->previews, DialogArgs))
+            CreatePicViewHtml(p.url, p.box, p.box, p.width, p.height, p.background, previewPagePath(n++));
+    DialogResult = 0;
+    Forms::showModal(exchange->dialog);
+    // The dialog may have changed the open template's record only through
+    // its items; a record gone meanwhile takes nothing.
+    if (DialogResult != 1 || EditData.isEmpty())
+        return;
+    TakeBack(*exchange, DialogArgs, EditData[0]);
+    regenerateWorkingPage();
+}
+
+void frm网店网页装修::cmdEditPic_Click(int index) { editElement(ElementKind::Picture, index); }
+void frm网店网页装修::cmdEditPicS_Click(int index) { editElement(ElementKind::Picture, index); }
+void frm网店网页装修::cmdEditTxt_Click(int index) { editElement(ElementKind::Text, index); }
+void frm网店网页装修::cmdEditTxtS_Click(int index) { editElement(ElementKind::Text, index); }
+void frm网店网页装修::cmdEdit10SPic_Click(int index) { editElement(ElementKind::Marquee, index); }
+void frm网店网页装修::cmdEditLink_Click(int index) { editElement(ElementKind::Link, index); }
+void frm网店网页装修::cmdEditLinkS_Click(int index) { editElement(ElementKind::Link, index); }
+void frm网店网页装修::cmdEditIM_Click() { editElement(ElementKind::Messenger, 0); }
+void frm网店网页装修::cmdEditIMS_Click() { editElement(ElementKind::Messenger, 0); }
+void frm网店网页装修::cmdEditHot_Click() { editElement(ElementKind::Hot, 0); }
+
+void frm网店网页装修::cmdSetMusic_Click()
+{
+    if (labOpenFlag->text() == QLatin1String("0") || EditData.isEmpty()) {
+        MsgBox::show(kMusicNeedsTemplate, MsgBox::Icon::Warning);
+        return;
+    }
+    editElement(ElementKind::Music, 0);
+}
+
+void frm网店网页装修::cmdMute_Click()
+{
+    cmdMute->hide();
+    if (EditData.isEmpty() || EditData[0].size() <= TemplateField::Music)
+        return;
+    const MuteFields music = MuteMusic(EditData[0][TemplateField::Music]);
+    EditData[0][TemplateField::Music] = music.silent;
+    regenerateWorkingPage();
+    EditData[0][TemplateField::Music] = music.kept;
+}
+
+void frm网店网页装修::showItemPicturePreview(int slot, const PicturePreview& preview)
+{
+    const QString page = previewPagePath(slot);
+    CreatePicViewHtml(preview.url, QStringLiteral("100"), QStringLiteral("100"), preview.width, preview.height,
+                      QString(), page);
+    if (slot < webBBPic.size())
+        reloadPage(webBBPic[slot], page);
+}
+
+void frm网店网页装修::cmdInputBBPic_Click(int index)
+{
+    if (!IsItemPictureSlot(index) || EditData.isEmpty())
+        return;
+    ReDimArgs(PickPictureArgs, 7);
+    PickPictureArgs[0] = QStringLiteral("1");
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frmMyUploadFiles"));
+    if (DialogResult != 1 || EditData.isEmpty())
+        return;
+    StoreItemPictureLists(PickItemPicture(ItemPictureListsOf(EditData[0]), index, PickPictureArgs), EditData[0]);
+    showItemPicturePreview(index, PickedPreview(PickPictureArgs));
+}
+
+void frm网店网页装修::cmdUploadBBPic_Click(int index)
+{
+    if (!IsItemPictureSlot(index) || EditData.isEmpty())
+        return;
+    const ItemPictureLists before = ItemPictureListsOf(EditData[0]);
+    DialogArgs = QStringList{QString::number(index), before.pictures, before.sizes, before.captions};
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm上传宝贝图片"));
+    if (EditData.isEmpty())
+        return;
+    // The dialog hands its lists back whether or not it uploaded; a list it
+    // did not leave stays as it was.
+    const ItemPictureLists after{DialogArgs.size() > 1 ? DialogArgs[1] : before.pictures,
+                                 DialogArgs.size() > 2 ? DialogArgs[2] : before.sizes,
+                                 DialogArgs.size() > 3 ? DialogArgs[3] : before.captions};
+    StoreItemPictureLists(after, EditData[0]);
+    if (DialogResult == 1)
+        showItemPicturePreview(index, UploadedPreview(after, index));
+}
+
+void frm网店网页装修::cmdRemoveBBPic_Click(int index)
+{
+    if (!IsItemPictureSlot(index) || EditData.isEmpty())
+        return;
+    if (MsgBox::show(kRemoveQuestion, MsgBox::Icon::Question, MsgBox::kTitle, MsgBox::Buttons::YesNo) !=
+        MsgBox::Result::Yes)
+        return;
+    StoreItemPictureLists(RemoveItemPicture(ItemPictureListsOf(EditData[0]), index), EditData[0]);
+    showItemPicturePreview(index, PicturePreview{});
+}
+
+void frm网店网页装修::cmdEditPicTxt_Click(int index)
+{
+    if (!IsItemPictureSlot(index) || EditData.isEmpty() || EditData[0].size() <= TemplateField::ItemPicCaptions)
+        return;
+    DialogArgs = QStringList{QString::number(index), EditData[0][TemplateField::ItemPicCaptions], QString()};
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm图片描述信息"));
+    if (!EditData.isEmpty() && DialogArgs.size() > 1 && EditData[0].size() > TemplateField::ItemPicCaptions)
+        EditData[0][TemplateField::ItemPicCaptions] = DialogArgs[1];
 }

@@ -13,6 +13,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "shopeditor/EditButtonLayout.h"
+#include "shopeditor/ElementEdit.h"
 
 class QFrame;
 class QLabel;
@@ -52,6 +53,11 @@ public:
     void cmdView_Click();
     void cmdViewByIE_Click(int index);
     void cmdSet_Click();
+
+    // The description and notes panels' edit buttons.
+    void cmdEditBBInfo_Click();
+    void cmdEditNotes_Click();
+    void editItemPart(PanelPage part);
 
     // Lays out the edit buttons and item panels for the open template and
     // returns the window to editing.
@@ -119,7 +125,6 @@ public:
     QFrame* picNotes;
     QLabel* labBBPicInfo;
     QList<WebView*> webBBPic;
-    QList<QPushButton*> cmdBBPicSlot;  // the four slot buttons: pictures, sizes, captions, clear
     WebView* webBBInfo;
     WebView* webNotes;
     QPushButton* cmdEditBBInfo;
@@ -139,4 +144,38 @@ private:
     std::map<ButtonArray, std::unique_ptr<ControlArray<QPushButton>>> m_edit;
     // The overlay buttons the last layout placed, which preview hides.
     QList<QPointer<QPushButton>> m_placed;
+
+    // Element editing: each edit button hands its element to its dialog and
+    // takes the result back; the item-picture slots' four buttons.
+public:
+    void cmdEditPic_Click(int index);
+    void cmdEditPicS_Click(int index);
+    void cmdEditTxt_Click(int index);
+    void cmdEditTxtS_Click(int index);
+    void cmdEdit10SPic_Click(int index);
+    void cmdEditLink_Click(int index);
+    void cmdEditLinkS_Click(int index);
+    void cmdEditIM_Click();
+    void cmdEditIMS_Click();
+    void cmdEditHot_Click();
+    void cmdSetMusic_Click();
+    void cmdMute_Click();
+    void cmdInputBBPic_Click(int index);
+    void cmdUploadBBPic_Click(int index);
+    void cmdRemoveBBPic_Click(int index);
+    void cmdEditPicTxt_Click(int index);
+
+    // The slots' buttons, element i under webBBPic(i).
+    std::unique_ptr<ControlArray<QPushButton>> cmdInputBBPic;
+    std::unique_ptr<ControlArray<QPushButton>> cmdUploadBBPic;
+    std::unique_ptr<ControlArray<QPushButton>> cmdRemoveBBPic;
+    std::unique_ptr<ControlArray<QPushButton>> cmdEditPicTxt;
+
+private:
+    void makeItemPictureButtons();
+    void connectElementCommands();
+    void editElement(ElementKind kind, qint64 index);
+    void regenerateWorkingPage();
+    void showItemPicturePreview(int slot, const PicturePreview& preview);
 };
+

@@ -250,7 +250,11 @@ TEST_F(CropDialogTest, EveryCommandMovesThePictureUnderTheFixedFrame)
          {795 + 113 - 283, 1222.5 + 2 * 283, 11250, 7500}, kUnturned},
         {"move up",
          [](CropDialogTest&, frm图像剪裁& c) {
-             c.cobMoveStep->setCurrentIndex(6);  // 30 mm
+             // From the design step "2" four entries down the list: 30 mm.
+             c.cobMoveStep->setFocus();
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(c.cobMoveStep, Qt::Key_Down);
+             EXPECT_EQ(c.cobMoveStep->currentText(), QStringLiteral("30"));
              click(c.imgUp);
          },
          {795, 1222.5 - 1701, 11250, 7500}, kUnturned},
@@ -395,6 +399,19 @@ TEST_F(CropDialogTest, EveryCallerCodeFindsItsOpenersPicture)
             EXPECT_TRUE(close(jpeg.pixel(100, 100), kTopLeft));
         }
         Forms::unload(CropOpenerForm(code));
+    }
+}
+
+TEST_F(CropDialogTest, ACodeThatIsNoNumberNamesNoOpener)
+{
+    for (const char* code : {"x", "", "-1", "3.5"}) {
+        SCOPED_TRACE(code);
+        request(0);
+        CutPicArgs[0] = QString::fromUtf8(code);
+        openCrop([&](frm图像剪裁& crop) { click(crop.cmdOK); });
+        const QImage jpeg = DecodeJpegFile(target);
+        ASSERT_EQ(jpeg.size(), QSize(500, 500));
+        EXPECT_TRUE(close(jpeg.pixel(100, 100), kWhite));
     }
 }
 

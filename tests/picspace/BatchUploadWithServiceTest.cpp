@@ -14,9 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -77,6 +79,10 @@ protected:
             QMutexLocker lock(&server->state().mutex());
             member = *FindMember(server->state(), kDemoMember);
         }
+        // The demo member's album may hold demo pictures already; the tests
+        // look only at what the runs add.
+        for (const StoredPicture& p : stored())
+            seeded << p.address;
         LoginInfo = member;
         CurrentUser = member.value(MemberField::Name);
         UserHost = member.value(MemberField::HostPrefix);
@@ -190,9 +196,10 @@ protected:
             return {};
         QList<StoredPicture> out;
         for (const QStringList& f : space.files(albums.at(row).value(DirField::Folder)))
-            out << StoredPicture{f.value(FileField::Memo),
-                                 {f.value(FileField::Width).toInt(), f.value(FileField::Height).toInt()},
-                                 f.value(FileField::Address)};
+            if (!seeded.contains(f.value(FileField::Address)))
+                out << StoredPicture{f.value(FileField::Memo),
+                                     {f.value(FileField::Width).toInt(), f.value(FileField::Height).toInt()},
+                                     f.value(FileField::Address)};
         return out;
     }
     QImage storedImage(const StoredPicture& p)
@@ -204,6 +211,7 @@ protected:
 
     QTemporaryDir serviceDir;
     std::unique_ptr<Server> server;
+    QSet<QString> seeded;
     QStringList member;
     std::function<void(frm上传特定&)> drive;
     std::function<void(frm上传截屏提示&)> onPrompt;
@@ -314,7 +322,8 @@ TEST_F(BatchUploadTest, ChosenPicturesAreCheckedCroppedTurnedAndUploadedIntoTheM
     ASSERT_TRUE(RefreshAlbumFiles(kAlbum));
     QMap<QString, QSize> listed;
     for (const QStringList& f : AlbumFiles)
-        listed.insert(f.value(1), {f.value(7).toInt(), f.value(8).toInt()});
+        if (!seeded.contains(QUrl(f.value(0)).path()))
+            listed.insert(f.value(1), {f.value(7).toInt(), f.value(8).toInt()});
     EXPECT_EQ(listed, expected);
     for (const StoredPicture& f : files) {
         if (f.memo == QLatin1String("turn.jpg")) {

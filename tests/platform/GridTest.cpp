@@ -179,6 +179,26 @@ TEST_F(GridTest, CellsOutsideTheGridReadEmptyAndIgnoreWrites)
     EXPECT_EQ(grid->Rows(), 3);
 }
 
+TEST_F(GridTest, RowsFilledInOneStepArePaddedCutAndAnnouncedOnce)
+{
+    grid->setCols(4);
+    grid->setRows(4);
+    grid->setTextMatrix(3, 1, QStringLiteral("old"));
+    QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
+    QList<QStringList> rows = {{"", "a"}, {"", "b", "c", "d", "cut"}, {"", "e"}, {"", "past the end"}};
+    grid->cells()->setRowTexts(1, rows);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "a");
+    EXPECT_EQ(grid->TextMatrix(1, 3), QString());
+    EXPECT_EQ(grid->TextMatrix(2, 3), "d");
+    EXPECT_EQ(grid->TextMatrix(3, 1), "e");
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(grid->cells()->text(2, 4), QString());
+    ASSERT_EQ(changed.size(), 1);
+    // The lists handed in are the caller's: writing a cell later leaves them as they were.
+    grid->setTextMatrix(1, 1, QStringLiteral("z"));
+    EXPECT_EQ(rows.at(0).at(1), "a");
+}
+
 TEST_F(GridTest, TenThousandRowsAreFilledAndScrolledWithoutItemWidgets)
 {
     const int n = 10000;

@@ -84,6 +84,27 @@ void GridModel::setFixedCols(int n)
     endResetModel();
 }
 
+void GridModel::setRowTexts(int firstRow, QList<QStringList> rows)
+{
+    if (firstRow < 0)
+        return;
+    const int last = qMin(firstRow + int(rows.size()), this->rows()) - 1;
+    for (int r = firstRow; r <= last; ++r) {
+        QStringList& cells = rows[r - firstRow];
+        if (cells.size() != m_cols)
+            cells.resize(m_cols);
+        m_cells[r].swap(cells);
+    }
+    if (last < firstRow)
+        return;
+    if (firstRow < m_fixedRows)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+    const int top = qMax(modelRow(firstRow), 0);
+    const int bottom = modelRow(last);
+    if (bottom >= top && columnCount() > 0)
+        Q_EMIT dataChanged(index(top, 0), index(bottom, columnCount() - 1), {Qt::DisplayRole});
+}
+
 QString GridModel::text(int row, int col) const
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)

@@ -34,6 +34,11 @@ public:
     void setText(int row, int col, const QString& text);
     // Empties every cell and keeps the size.
     void clearText();
+    // Rows firstRow, firstRow + 1, ... take the given cells (each list cut or
+    // padded to the grid's columns) in one step with one change signal, so
+    // that filling ten thousand rows costs no signal per cell. Rows past the
+    // grid's end are left out.
+    void setRowTexts(int firstRow, QList<QStringList> rows);
 
     Qt::Alignment columnAlignment(int col) const;
     void setColumnAlignment(int col, Qt::Alignment alignment);

@@ -141,6 +141,7 @@ void EngineWebView::createView()
     m_view = new QWebEngineView(this);
     m_page = new EnginePage(profile, this);
     m_view->setPage(m_page);
+    applyRemoteAccess();
     layout()->addWidget(m_view);
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] { Q_EMIT progressChanged(0, 100); });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int p) { Q_EMIT progressChanged(p, 100); });
@@ -154,6 +155,13 @@ void EngineWebView::createView()
     });
     if (!m_pending.isEmpty())
         m_page->load(QUrl(std::exchange(m_pending, QString())));
+}
+
+void EngineWebView::applyRemoteAccess()
+{
+    if (m_page)
+        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                                         localPageMayLoadRemote());
 }
 
 void EngineWebView::navigate(const QString& target)

@@ -43,6 +43,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool runCommand(const EditCommand& command) override;
     void applyDesignMode() override;
+    void applyRemoteAccess() override;
 
 private:
     void createView();

@@ -95,6 +95,16 @@ public:
     void setReadTimeout(int ms) { m_readTimeout = ms; }
     int readTimeout() const { return m_readTimeout; }
 
+    // Lets local pages load pictures and other content from web addresses,
+    // which the engine blocks by default; for views whose pages are files
+    // that show pictures kept on the service. Set before or after creation.
+    void setLocalPageMayLoadRemote(bool on)
+    {
+        m_localMayLoadRemote = on;
+        applyRemoteAccess();
+    }
+    bool localPageMayLoadRemote() const { return m_localMayLoadRemote; }
+
     void setSilent(bool on) { m_silent = on; }
     bool silent() const { return m_silent; }
     void setNewWindowPolicy(NewWindowPolicy p) { m_policy = p; }
@@ -122,10 +132,13 @@ protected:
     virtual bool runCommand(const EditCommand& command) = 0;
     // Design mode was switched; the current document follows it.
     virtual void applyDesignMode() = 0;
+    // localPageMayLoadRemote() changed.
+    virtual void applyRemoteAccess() {}
 
 private:
     bool m_silent = false;
     bool m_designMode = false;
+    bool m_localMayLoadRemote = false;
     int m_readTimeout = kDefaultReadTimeout;
     NewWindowPolicy m_policy = NewWindowPolicy::Allow;
     QString m_location;

@@ -1,0 +1,288 @@
+// The picture-space manager opening a large album and showing thumbnail
+// pages, each beside the plain work it cannot do without: reading the album's
+// cache file, one HTTP post of the same file-list call, reading and decoding
+// fifteen thumbnails, and fetching them over HTTP. The stand-in runs in this
+// process and the window on the offscreen platform.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "BenchMain.h"
+#include "localservice/Members.h"
+#include "localservice/Seed.h"
+#include "localservice/PictureStore.h"
+#include "localservice/Server.h"
+#include "picspace/PicspaceForms.h"
+#include "picspace/ThumbnailPages.h"
+#include "picspace/frmMyUploadFiles.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/ImageControl.h"
+#include "platform/forms/ImageList.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TreeView.h"
+#include "platform/http/Http.h"
+#include "platform/system/Paths.h"
+#include "platform/web/WebView.h"
+#include "shell/ShellForms.h"
+#include "store/MemberContext.h"
+#include "store/PictureSpace.h"
+#include "store/RecordTable.h"
+#include "store/ServiceCall.h"
+#include "store/Settings.h"
+
+namespace {
+
+const QString kAlbum = QStringLiteral("大相册");
+constexpr int kFiles = 10000;
+
+struct Session {
+    Session() : server(serviceDir.path())
+    {
+        Paths::setDataRoot(home.path());
+        MsgBox::setTestMode(true);
+        WebView::setBackend(WebView::Backend::Headless);
+        QImage picture(160, 120, QImage::Format_RGB32);
+        picture.fill(QColor(90, 140, 200));
+        const QByteArray thumb = localservice::MakeThumbnail(picture);
+        QList<localservice::PictureStore::NewFile> files;
+        files.reserve(kFiles);
+        for (int i = 0; i < kFiles; ++i) {
+            localservice::PictureStore::NewFile f;
+            f.name = QStringLiteral("f%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+            f.memo = QStringLiteral("第%1张").arg(i);
+            f.width = 160;
+            f.height = 120;
+            f.thumbLength = thumb.size();
+            // Listed last first: only the first page's thumbnails are stored.
+            if (i >= kFiles - kTilesPerPage)
+                f.thumb = thumb;
+            files << f;
+        }
+        const QStringList member = *localservice::FindMember(server.state(), localservice::kDemoMember);
+        localservice::PictureStore(server.state(), member).addFiles(kAlbum, files);
+        ok = server.start(0);
+        ServiceDomain = server.serviceDomain();
+        LoginInfo = *localservice::FindMember(server.state(), localservice::kDemoMember);
+        CurrentUser = LoginInfo.value(localservice::MemberField::Name);
+        UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
+        UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
+        QDir().mkpath(UserDataPath + QStringLiteral("/data"));
+        CreateUserSettings();
+        for (int n : {43, 44, 45, 46})
+            SetUserSetting(n, QStringLiteral("1"));
+        Forms::resetForTests();
+        RegisterShellForms();
+        RegisterPicspaceForms();
+        window = Forms::get<frmMyUploadFiles>(QStringLiteral("frmMyUploadFiles"));
+        ok = ok && window;
+        if (ok)
+            window->show();
+    }
+    ~Session() { server.stop(); }
+
+    QString nodeKey() const
+    {
+        for (const QString& k : window->tvwDir->ChildKeys(QStringLiteral("wwwMyBoot")))
+            if (window->tvwDir->Text(k) == kAlbum)
+                return k;
+        return {};
+    }
+    void openAlbum()
+    {
+        window->labDir->setText(QStringLiteral("根目录"));
+        window->tvwDir_NodeClick(nodeKey(), kAlbum);
+    }
+    QString albumCache() const { return Paths::resolve(UserDataPath, QStringLiteral("data/") + kAlbum + ".dat"); }
+    QString f03() const { return Paths::resolve(UserDataPath, QStringLiteral("data/F03.dat")); }
+    QStringList pageCaches() const
+    {
+        QStringList out;
+        for (int r = 1; r <= kTilesPerPage; ++r)
+            out << ThumbnailCachePath(UserDataPath, kAlbum, window->grdFile->TextMatrix(r, 6));
+        return out;
+    }
+    QStringList pageUrls() const
+    {
+        QStringList out;
+        for (int r = 1; r <= kTilesPerPage; ++r)
+            out << ThumbnailUrl(window->grdFile->TextMatrix(r, 4), window->grdFile->TextMatrix(r, 6));
+        return out;
+    }
+    bool pageShown() const
+    {
+        for (int t = 0; t < kTilesPerPage; ++t)
+            if (window->picPicInfo[t]->isHidden() || window->imgView[t]->Picture().isNull())
+                return false;
+        return window->grdFile->Rows() == kFiles + 1;
+    }
+
+    QTemporaryDir home, serviceDir;
+    localservice::Server server;
+    frmMyUploadFiles* window = nullptr;
+    bool ok = false;
+};
+
+Session* session = nullptr;
+
+bool ready(benchmark::State& state)
+{
+    if (!session || !session->ok) {
+        state.SkipWithError("the stand-in or the window did not start");
+        return false;
+    }
+    return true;
+}
+
+// Opening the album with its list and page 1 from the caches.
+void BM_OpenAlbumFromCaches(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    session->openAlbum();  // fills the caches
+    for (auto _ : state)
+        session->openAlbum();
+    if (!session->pageShown())
+        state.SkipWithError("the album was not shown");
+}
+
+void BM_ReadAlbumCacheFile(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    session->openAlbum();
+    for (auto _ : state) {
+        const Table t = ReadTable(session->albumCache(), QStringLiteral("FileInfo"));
+        benchmark::DoNotOptimize(t.size());
+    }
+}
+
+// Opening it with its list from the service (its stamp row gone), page 1 cached.
+void BM_OpenAlbumFromService(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    session->openAlbum();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(session->f03());
+        state.ResumeTiming();
+        session->openAlbum();
+    }
+    if (!session->pageShown())
+        state.SkipWithError("the album was not shown");
+}
+
+void BM_PostFileListCall(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const QByteArray envelope =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<GetDirFileInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
+        "<password>" + LoginField(5).toUtf8() + "</password><hostPrefix>" + LoginField(6).toUtf8() +
+        "</hostPrefix><dirName>" + kAlbum.toUtf8() + "</dirName></GetDirFileInfo></soap:Body></soap:Envelope>";
+    const QString url = QStringLiteral("http://") + ServiceHost(HostRole::Picture) + "/services/shopimgser001.asmx";
+    for (auto _ : state) {
+        const Http::Response r = Http::post(url, envelope,
+                                            {{"Content-Type", "text/xml; charset=utf-8"},
+                                             {"SOAPAction", "\"http://velmora.localhost/services/GetDirFileInfo\""}});
+        if (!r.succeeded() || !r.body.contains("OK_0001_")) {
+            state.SkipWithError("the call failed");
+            break;
+        }
+    }
+}
+
+// One page of fifteen cached thumbnails.
+void BM_CachedPage(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    session->openAlbum();
+    for (auto _ : state)
+        session->window->ShowFilePage(1);
+    if (!session->pageShown())
+        state.SkipWithError("the page was not shown");
+}
+
+void BM_DecodeFifteenThumbnails(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    session->openAlbum();
+    const QStringList files = session->pageCaches();
+    for (auto _ : state)
+        for (const QString& f : files) {
+            QFile file(f);
+            file.open(QIODevice::ReadOnly);
+            const QImage image = QImage::fromData(file.readAll());
+            benchmark::DoNotOptimize(image.width());
+        }
+}
+
+// The same page with its cache files gone: fifteen downloads.
+void BM_UncachedPage(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    session->openAlbum();
+    const QStringList files = session->pageCaches();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& f : files)
+            QFile::remove(f);
+        state.ResumeTiming();
+        session->window->ShowFilePage(1);
+    }
+    if (!session->pageShown())
+        state.SkipWithError("the page was not shown");
+}
+
+void BM_FetchAndDecodeFifteenThumbnails(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    session->openAlbum();
+    const QStringList files = session->pageCaches();
+    const QStringList urls = session->pageUrls();
+    for (auto _ : state) {
+        for (int i = 0; i < urls.size(); ++i) {
+            const Http::Response r = Http::get(urls[i]);
+            QFile out(files[i] + ".ref");
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(r.body);
+            out.close();
+            const QImage image(files[i] + ".ref");
+            benchmark::DoNotOptimize(image.width());
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenAlbumFromCaches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAlbumCacheFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAlbumFromService)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostFileListCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFifteenThumbnails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UncachedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchAndDecodeFifteenThumbnails)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    TuneAllocator();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    auto s = std::make_unique<Session>();
+    session = s.get();
+    const int rc = RunBenchmarks(argc, argv);
+    session = nullptr;
+    return rc;
+}

@@ -1,0 +1,707 @@
+#include "picspace/frmMyUploadFiles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHash>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "picspace/AlbumTree.h"
+#include "picspace/ThumbnailPages.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/ImageControl.h"
+#include "platform/forms/ImageList.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/ProgressBarAdapter.h"
+#include "platform/forms/ScrollBar.h"
+#include "platform/forms/TabStrip.h"
+#include "platform/forms/TipPanel.h"
+#include "platform/forms/TreeView.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/WaitPanel.h"
+#include "platform/web/WebView.h"
+#include "store/DialogExchange.h"
+#include "store/Downloads.h"
+#include "store/MemberContext.h"
+#include "store/PictureSpace.h"
+#include "store/RecordTable.h"
+#include "store/Settings.h"
+#include "store/TextGrid.h"
+
+namespace {
+
+// Tiles: five to a row, three rows, in the scrolling tile area.
+constexpr int kTileWidth = 2040;
+constexpr int kTileHeight = 2460;
+constexpr int kTileGap = 60;
+constexpr int kFrameSide = 1500;  // 100 pixels
+constexpr int kViewportHeight = 6600;
+
+// List grid columns.
+enum Col { Time = 1, Memo = 2, Size = 3, Address = 4, Carried = 5, Name = 6, Flash = 7, Width = 9, Height = 10,
+           ThumbLength = 11, Name2 = 12, Count = 13 };
+const QString kGridFormat = QStringLiteral(
+    "|^[   上  传  时  间   ]|<[     描     述     ]|>[ 大小(K) ]|<[                 网                  址                     ]");
+
+const QString kUnexpectedTitle = QStringLiteral("意外错误提示");
+
+QString settingOf(int n)
+{
+    try {
+        return GetUserSetting(n);
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+bool storeSetting(int n, const QString& value)
+{
+    try {
+        return SetUserSetting(n, value);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// The tile picture of a Flash file: a tile-sized face of our own.
+QPixmap flashPicture()
+{
+    QPixmap pm(100, 100);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(200, 40, 40));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(14, 14, 72, 72), 12, 12);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(44);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(14, 10, 72, 60), Qt::AlignCenter, QStringLiteral("f"));
+    f.setPixelSize(12);
+    p.setFont(f);
+    p.drawText(QRect(14, 58, 72, 24), Qt::AlignCenter, QStringLiteral("Flash"));
+    return pm;
+}
+
+ClickLabel* commandLabel(QWidget* w, const QString& text, const QString& tip = {})
+{
+    auto* l = static_cast<ClickLabel*>(w);
+    l->setText(text);
+    l->setToolTip(tip);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setStyleSheet(QStringLiteral("color: #0033CC; text-decoration: underline;"));
+    return l;
+}
+
+}  // namespace
+
+frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
+{
+    setWindowTitle(QStringLiteral("图像管理"));
+    setClientSizeTwips(13800, 9660);
+
+    ImageList1 = new ImageList(this, "ImageList1");
+    ImageList1->AddBuiltIn(QStringLiteral("Rool"), QStringLiteral("folder"));
+    ImageList1->AddBuiltIn(QStringLiteral("Type"), QStringLiteral("album"));
+    ImageList1->AddBuiltIn(QStringLiteral("Edit"), QStringLiteral("edit"));
+    ImageList1->AddBuiltIn(QStringLiteral("Local"), QStringLiteral("local"));
+    ImageList1->AddBuiltIn(QStringLiteral("Web"), QStringLiteral("web"));
+    ImageList1->AddBuiltIn(QStringLiteral("flash"), QStringLiteral("flash"));
+    imgFlash = new ImageList(this, "imgFlash", {100, 100});
+    imgFlash->Add(QStringLiteral("flash"), flashPicture());
+
+    webAD = WebView::create(this, QStringLiteral("webAD"));
+    placeTwips(webAD, -30, -30, 13860, 960);
+
+    labPicDirCaption = named(new QLabel(QStringLiteral("当前相册："), this), "labPicDirCaption");
+    placeTwips(labPicDirCaption, 2400, 990, 1000, 270);
+    labPicDir = named(new QLabel(this), "labPicDir");
+    labPicDir->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold;"));
+    placeTwips(labPicDir, 3360, 990, 6000, 270);
+    labDir = named(new QLabel(QStringLiteral("根目录"), this), "labDir");
+    labDir->hide();
+
+    tvwDir = new TreeView(this, "tvwDir");
+    tvwDir->setImageList(ImageList1);
+    placeTwips(tvwDir, 60, 990, 2220, 8520);
+    connect(tvwDir, &TreeView::NodeClick, this, &frmMyUploadFiles::tvwDir_NodeClick);
+
+    tabFile = new TabStrip(this, "tabFile");
+    QWidget* thumbs = tabFile->addTab(QStringLiteral("缩略图"));
+    QWidget* list = tabFile->addTab(QStringLiteral("列 表"));
+    QWidget* internal = tabFile->addTab(QStringLiteral("表格"));
+    Q_UNUSED(internal);
+    // The third tab holds the window's working tables only: never reachable.
+    tabFile->setTabVisible(2, false);
+    tabFile->setTabEnabled(2, false);
+    tabFile->setBeforeClick([](int, int chosen) { return chosen != 2; });
+    placeTwips(tabFile, 2340, 1290, 11400, 7740);
+    connect(tabFile, &TabStrip::Click, this, &frmMyUploadFiles::tabFile_Click);
+
+    // The page line and the commands above the tiles.
+    auto pageLabel = [&](const char* name, const QString& text) {
+        return named(new QLabel(text, thumbs), name);
+    };
+    labP1 = pageLabel("labP1", QStringLiteral("第"));
+    labPS = pageLabel("labPS", QStringLiteral("1"));
+    labP2 = pageLabel("labP2", QStringLiteral("页/共"));
+    labAllPS = pageLabel("labAllPS", QStringLiteral("0"));
+    labP3 = pageLabel("labP3", QStringLiteral("页"));
+    for (QLabel* l : {labP1, labPS, labP2, labAllPS, labP3})
+        l->adjustSize();
+    moveTwips(labP1, 120, 120);
+    layPageLabels();
+    auto nav = [&](const char* name, const QString& text, int left, void (frmMyUploadFiles::*slot)()) {
+        auto* l = commandLabel(named(new ClickLabel(thumbs), name), text);
+        placeTwips(l, left, 120, 600, 270);
+        connect(l, &ClickLabel::clicked, this, slot);
+        l->hide();
+        return l;
+    };
+    labGoTop = nav("labGoTop", QStringLiteral("首页"), 1500, &frmMyUploadFiles::labGoTop_Click);
+    labPageUp = nav("labPageUp", QStringLiteral("上一页"), 2040, &frmMyUploadFiles::labPageUp_Click);
+    labPageDown = nav("labPageDown", QStringLiteral("下一页"), 2700, &frmMyUploadFiles::labPageDown_Click);
+    labGoEnd = nav("labGoEnd", QStringLiteral("末页"), 3360, &frmMyUploadFiles::labGoEnd_Click);
+    labGoto = named(new QLabel(QStringLiteral("转到第      页"), thumbs), "labGoto");
+    placeTwips(labGoto, 3960, 120, 1300, 270);
+    labGoto->hide();
+    cobPage = named(new QComboBox(thumbs), "cobPage");
+    cobPage->setEditable(true);
+    placeTwips(cobPage, 4560, 75, 600, 330);
+    cobPage->hide();
+    cmdGotoPage = named(new QPushButton(QStringLiteral("确定"), thumbs), "cmdGotoPage");
+    placeTwips(cmdGotoPage, 5280, 60, 600, 360);
+    cmdGotoPage->hide();
+    connect(cmdGotoPage, &QPushButton::clicked, this, &frmMyUploadFiles::cmdGotoPage_Click);
+
+    optSLT = named(new QRadioButton(QStringLiteral("缩略图"), thumbs), "optSLT");
+    optSLT->setToolTip(QStringLiteral("插入或复制网址的图像的大小为缩略图的大小。"));
+    placeTwips(optSLT, 6000, 105, 1000, 300);
+    optYT = named(new QRadioButton(QStringLiteral("原图"), thumbs), "optYT");
+    optYT->setToolTip(QStringLiteral("插入或复制网址的图像的大小为原图的实际大小。"));
+    placeTwips(optYT, 7020, 105, 800, 300);
+    optYT->setChecked(true);
+    connect(optSLT, &QRadioButton::clicked, this, &frmMyUploadFiles::optSLT_Click);
+    connect(optYT, &QRadioButton::clicked, this, &frmMyUploadFiles::optYT_Click);
+    cheSelectAll = named(new QCheckBox(QStringLiteral("全选"), thumbs), "cheSelectAll");
+    placeTwips(cheSelectAll, 8040, 105, 800, 300);
+    // Ticked by code as well as by the member, as the runtime's Click was.
+    connect(cheSelectAll, &QCheckBox::toggled, this, [this] { cheSelectAll_Click(); });
+    cmdDelSelectFiles = named(new QPushButton(QStringLiteral("删除选定的文件"), thumbs), "cmdDelSelectFiles");
+    placeTwips(cmdDelSelectFiles, 8940, 60, 1800, 360);
+    connect(cmdDelSelectFiles, &QPushButton::clicked, this, &frmMyUploadFiles::cmdDelSelectFiles_Click);
+
+    picFileFrame = named(new QFrame(thumbs), "picFileFrame");
+    placeTwips(picFileFrame, 60, 480, 10920, kViewportHeight);
+    picFile = named(new QWidget(picFileFrame), "picFile");
+    const int areaHeight = 3 * (kTileHeight + kTileGap) + kTileGap;
+    placeTwips(picFile, 0, 0, 5 * (kTileWidth + kTileGap) + kTileGap, areaHeight);
+    picFile->setMouseTracking(true);
+    srcFile = new ScrollBar(thumbs, "srcFile");
+    placeTwips(srcFile, 10980, 480, 255, kViewportHeight);
+    srcFile->setMinimum(0);
+    srcFile->setMaximum(areaHeight - kViewportHeight);
+    srcFile->setSingleStep(300);
+    srcFile->setPageStep(kViewportHeight);
+    connect(srcFile, &ScrollBar::Change, this, &frmMyUploadFiles::srcFile_Change);
+    connect(srcFile, &ScrollBar::Scroll, this, &frmMyUploadFiles::srcFile_Change);
+    for (int t = 0; t < kTilesPerPage; ++t)
+        buildTile(t);
+
+    picFileInfo = named(new QFrame(this), "picFileInfo");
+    picFileInfo->setFrameShape(QFrame::Box);
+    picFileInfo->setAutoFillBackground(true);
+    placeTwips(picFileInfo, 0, 0, 3600, 2400);
+    setFileInfoColour(192, 255, 192);
+    labCloss = commandLabel(named(new ClickLabel(picFileInfo), "labCloss"), QStringLiteral("×关闭"));
+    placeTwips(labCloss, 2760, 60, 780, 270);
+    connect(labCloss, &ClickLabel::clicked, this, &frmMyUploadFiles::labCloss_Click);
+    picFileInfo->hide();
+
+    // List tab.
+    labPicDir2 = named(new QLabel(list), "labPicDir2");
+    placeTwips(labPicDir2, 120, 120, 6000, 270);
+    imgGridPutIn = commandLabel(named(new ClickLabel(list), "imgGridPutIn"), QStringLiteral("插入"));
+    placeTwips(imgGridPutIn, 6600, 120, 600, 270);
+    connect(imgGridPutIn, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridPutIn_Click);
+    imgGridURL = commandLabel(named(new ClickLabel(list), "imgGridURL"), QStringLiteral("复制网址"));
+    placeTwips(imgGridURL, 7320, 120, 1000, 270);
+    connect(imgGridURL, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridURL_Click);
+    imgFileView = commandLabel(named(new ClickLabel(list), "imgFileView"), QStringLiteral("查看原图"));
+    placeTwips(imgFileView, 8400, 120, 1000, 270);
+    connect(imgFileView, &ClickLabel::clicked, this, &frmMyUploadFiles::imgFileView_Click);
+    grdFile = new Grid(list, "grdFile");
+    grdFile->setSelectionMode(Grid::SelectionMode::ByRow);
+    placeTwips(grdFile, 60, 480, 11160, 6780);
+    connect(grdFile, &Grid::Click, this, &frmMyUploadFiles::grdFile_Click);
+    connect(grdFile, &Grid::DblClick, this, &frmMyUploadFiles::grdFile_DblClick);
+    grdFile->setFixedRows(1);
+    grdFile->setFixedCols(1);
+    grdFile->setFormatString(kGridFormat);
+    grdFile->setCols(Col::Count);
+    grdFile->setRows(2);
+    for (int c = Col::Carried; c < Col::Count; ++c)
+        grdFile->setColWidth(c, 0);
+
+    labMsgSN = named(new QLabel(this), "labMsgSN");
+    labMsgSN->hide();
+    TipPanel::Look look;
+    look.closePicture = TipPanel::CrossPicture();
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new TipPanel(this, settingOf, storeSetting, look);
+        panel->setObjectName(ControlArray<QFrame>::elementName(QStringLiteral("picOpeMsg"), i));
+        panel->setStyleSheet(QStringLiteral("TipPanel { background: #FFFFE1; }"));
+        panel->labOpeMsg()->setText(QStringLiteral("提示："));
+        resizeTwips(panel, 5400, 1740);
+        // After the panel has stored the setting and hidden itself.
+        connect(panel->cmdClosOpeMsg(), &QPushButton::clicked, this, [this, i] { cmdClosOpeMsg_Click(i); });
+        connect(panel->imgCloseOpe(), &ClickLabel::clicked, this, [this, i] { cmdClosOpeMsg_Click(i); });
+        picOpeMsg << panel;
+    }
+
+    picNetToService = new WaitPanel(this, "picNetToService");
+    placeTwips(picNetToService, 5400, 4200, 4200, 1050);
+    picLoadInfo = new WaitPanel(this, "picLoadInfo", QStringLiteral("正在加载数据，请您稍候..."));
+    placeTwips(picLoadInfo, 5400, 4200, 4200, 1050);
+    proDL = picLoadInfo->bar();
+    proDL->setObjectName(QStringLiteral("proDL"));
+    proDL->setRange(0, 100);
+    proDL->setValue(0);
+
+    cmdClose = named(new QPushButton(QStringLiteral("&C.关 闭"), this), "cmdClose");
+    placeTwips(cmdClose, 12360, 9120, 1320, 420);
+    connect(cmdClose, &QPushButton::clicked, this, &frmMyUploadFiles::cmdClose_Click);
+
+    picFile->installEventFilter(this);
+    tvwDir->setMouseTracking(true);
+    tvwDir->viewport()->setMouseTracking(true);
+    tvwDir->viewport()->installEventFilter(this);
+}
+
+bool frmMyUploadFiles::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove)
+        hideFileInfo();
+    return Form::eventFilter(watched, event);
+}
+
+void frmMyUploadFiles::buildTile(int t)
+{
+    const int row = t / 5, col = t % 5;
+    QFrame* tile = picPicInfo.load(t);
+    tile->setParent(picFile);
+    tile->setFrameShape(QFrame::StyledPanel);
+    placeTwips(tile, kTileGap + col * (kTileWidth + kTileGap), kTileGap + row * (kTileHeight + kTileGap), kTileWidth,
+               kTileHeight);
+    tile->hide();
+
+    QFrame* frame = picView.load(t);
+    frame->setParent(tile);
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
+    placeTwips(frame, (kTileWidth - kFrameSide) / 2, 60, kFrameSide, kFrameSide);
+    ImageControl* image = imgView.load(t);
+    image->setParent(frame);
+    image->setCursor(Qt::PointingHandCursor);
+    connect(image, &ImageControl::Click, this, [this, t] { imgView_Click(t); });
+
+    QCheckBox* box = cheSelect.load(t);
+    box->setParent(tile);
+    placeTwips(box, 60, 1650, 270, 270);
+    connect(box, &QCheckBox::toggled, this, [this, t] { cheSelect_Click(t); });
+    QLineEdit* memo = txtMemo.load(t);
+    memo->setParent(tile);
+    memo->setReadOnly(true);
+    memo->setFrame(false);
+    placeTwips(memo, 360, 1620, 1380, 300);
+    ClickLabel* edit = picEdit.load(t);
+    edit->setParent(tile);
+    edit->setPixmap(ImageList1->ListImages(QStringLiteral("Edit")));
+    edit->setToolTip(QStringLiteral("修改描述"));
+    edit->setCursor(Qt::PointingHandCursor);
+    placeTwips(edit, 1755, 1650, 240, 240);
+    connect(edit, &ClickLabel::clicked, this, [this, t] { picEdit_Click(t); });
+
+    ClickLabel* put = commandLabel(imgPutIn.load(t), QStringLiteral("插入"));
+    put->setParent(tile);
+    placeTwips(put, 60, 2040, 420, 270);
+    connect(put, &ClickLabel::clicked, this, [this, t] { imgPutIn_Click(t); });
+    ClickLabel* url = commandLabel(imgURL.load(t), QStringLiteral("复制网址"));
+    url->setParent(tile);
+    placeTwips(url, 540, 2040, 750, 270);
+    connect(url, &ClickLabel::clicked, this, [this, t] { imgURL_Click(t); });
+    ClickLabel* renew = commandLabel(imgRenew.load(t), QStringLiteral("替换"));
+    renew->setParent(tile);
+    placeTwips(renew, 1380, 2040, 420, 270);
+    connect(renew, &ClickLabel::clicked, this, [this, t] { imgRenew_Click(t); });
+
+    for (auto* labels : {&labUpLoadDay, &labFileName, &labURL, &labSize, &labW, &labH}) {
+        QLabel* l = labels->load(t);
+        l->setParent(tile);
+        l->hide();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{frame, image, box, memo, edit, put, url, renew})
+        w->show();
+    tile->installEventFilter(this);
+    memo->installEventFilter(this);
+}
+
+void frmMyUploadFiles::Form_Load()
+{
+    if (QWidget* wait = Forms::find(QStringLiteral("frmMain"), QStringLiteral("picNetToService")))
+        wait->hide();
+    SelectAllArmed = true;
+    TilesPerPage = kTilesPerPage;
+    LoadAlbumTree();
+    if (PickPictureArgs.isEmpty())
+        PickPictureArgs.resize(1);
+    applyMode(PickPictureArgs.at(0));
+    PickPictureArgs[0] = QStringLiteral("0");
+    tabFile->setTab(0);
+    if (settingOf(ChooseAlbumTip().setting) != QLatin1String("1")) {
+        const ManagerTip& tip = ChooseAlbumTip();
+        TipPanel* panel = picOpeMsg.at(tip.panel);
+        labMsgSN->setText(QString::number(tip.setting));
+        // The load leaves the box as the panel was built: unticked.
+        panel->showTip(tip.setting, tip.text);
+        moveTwips(panel, tip.left, tip.top);
+    }
+    webAD->navigate(ManagerAdvertUrl(QDate::currentDate()));
+}
+
+void frmMyUploadFiles::LoadAlbumTree()
+{
+    tvwDir->Clear();
+    RefreshAlbumInfo();
+    const AlbumTreePlan plan = BuildAlbumTree(AlbumList);
+    for (const AlbumTreeNode& n : plan.nodes) {
+        tvwDir->Add(n.parentKey, n.key, n.text, n.root ? QStringLiteral("Rool") : QStringLiteral("Type"));
+        if (n.root) {
+            tvwDir->setForeColor(n.key, FromWindowsColor(255));
+            tvwDir->setExpanded(n.key, true);
+        }
+    }
+    for (const QString& album : plan.folders) {
+        const QString folder = AlbumCacheFolder(UserDataPath, album);
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+    }
+}
+
+void frmMyUploadFiles::applyMode(const QString& mode)
+{
+    if (mode == QLatin1String("0")) {
+        for (int t = 0; t < kTilesPerPage; ++t) {
+            imgPutIn[t]->hide();
+            moveTwips(imgURL[t], 465, topTwips(imgURL[t]));
+            moveTwips(imgRenew[t], 1230, topTwips(imgRenew[t]));
+        }
+        imgGridPutIn->hide();
+    } else if (mode == QLatin1String("2")) {
+        optSLT->setChecked(true);
+        optSLT_Click();
+    }
+}
+
+void frmMyUploadFiles::tvwDir_NodeClick(const QString& key, const QString& text)
+{
+    const QString album = AlbumOfNode(key, text);
+    if (album.isEmpty() || text == labDir->text())
+        return;
+    labDir->setText(album);
+    labPicDir->setText(text);
+    labPicDir2->setText(text);
+    picNetToService->ShowNow();
+    // An album that neither the service nor its cache supplies shows empty,
+    // never with the files of the album opened before.
+    AlbumFiles.clear();
+    RefreshAlbumFiles(album);
+    picNetToService->HideNow();
+    fillGrid();
+    ShowFilePage(1);
+    if (tabFile->Tab() == 1) {
+        grdFile->setTopRow(1);
+        grdFile->setRow(1);
+        grdFile_Click();
+    }
+}
+
+void frmMyUploadFiles::fillGrid()
+{
+    // Every cell below the heading is written again, so the rows already in
+    // place are reused instead of cleared: ten thousand files cost one pass.
+    const qsizetype files = IsNullTable(AlbumFiles) ? 0 : AlbumFiles.size();
+    grdFile->setRows(int(qMax<qsizetype>(files, 1)) + 1);
+    QList<QStringList> rows;
+    rows.reserve(qMax<qsizetype>(files, 1));
+    for (qsizetype i = 0; i < files; ++i) {
+        const QStringList& f = AlbumFiles.at(i);
+        QStringList row;
+        row.reserve(Col::Count);
+        row << QString() << f.value(3) << f.value(1) << f.value(2) + QStringLiteral("KB") << f.value(0) << f.value(6)
+            << f.value(9) << f.value(5) << QString() << f.value(7) << f.value(8) << f.value(4) << f.value(9);
+        rows.append(std::move(row));
+    }
+    if (files == 0)
+        rows.append(QStringList());
+    // The heading row keeps the format set when the window was made.
+    grdFile->cells()->setRowTexts(1, std::move(rows));
+}
+
+int frmMyUploadFiles::fileRowCount() const
+{
+    const int rows = grdFile->Rows();
+    if (!grdFile->TextMatrix(rows - 1, Col::Time).isEmpty())
+        return rows - 1;
+    for (int r = 1; r < rows; ++r)
+        if (grdFile->TextMatrix(r, Col::Time).isEmpty())
+            return r - 1;
+    return rows - 1;
+}
+
+void frmMyUploadFiles::layPageLabels()
+{
+    for (QLabel* l : {labPS, labAllPS})
+        l->adjustSize();
+    labPS->move(labP1->x() + labP1->width(), labP1->y());
+    labP2->move(labPS->x() + labPS->width(), labP1->y());
+    labAllPS->move(labP2->x() + labP2->width(), labP1->y());
+    labP3->move(labAllPS->x() + labAllPS->width(), labP1->y());
+}
+
+bool frmMyUploadFiles::showTip(const ManagerTip& tip)
+{
+    TipPanel* panel = picOpeMsg.at(tip.panel);
+    if (!panel->showTip(tip.setting, tip.text))
+        return false;
+    labMsgSN->setText(QString::number(tip.setting));
+    moveTwips(panel, tip.left, tip.top);
+    return true;
+}
+
+void frmMyUploadFiles::ShowFilePage(int firstRow)
+{
+    for (TipPanel* p : picOpeMsg)
+        p->hide();
+    // Every tile starts empty; the ones not filled at once are hidden below,
+    // before anything is painted, so a tile shown again is not hidden first.
+    QList<bool> filledAtOnce(kTilesPerPage, false);
+    for (int t = 0; t < kTilesPerPage; ++t) {
+        cheSelect[t]->setChecked(false);
+        imgView[t]->setPicture(QImage());
+    }
+    TextGrid& queue = DownloadQueue();
+    queue.clear();
+    queue.setRows(2);
+    queue.setCols(7);
+
+    const int n = fileRowCount();
+    const PageRows rows = RowsOfPage(qMax(firstRow, 1), n);
+    labPS->setText(QString::number(rows.page));
+    labAllPS->setText(QString::number(rows.pages));
+    layPageLabels();
+    const PageNavigation nav = NavigationOf(rows.page, rows.pages);
+    labGoTop->setVisible(nav.top);
+    labPageUp->setVisible(nav.up);
+    labPageDown->setVisible(nav.down);
+    labGoEnd->setVisible(nav.end);
+    for (QWidget* w : std::initializer_list<QWidget*>{labGoto, cobPage, cmdGotoPage})
+        w->setVisible(nav.others);
+    if (rows.pages < 2)
+        picOpeMsg.at(2)->hide();
+
+    // The list already holds 1 to the page count when only the page changed.
+    if (cobPage->count() != rows.pages ||
+        (rows.pages > 0 && cobPage->itemText(rows.pages - 1) != QString::number(rows.pages))) {
+        cobPage->clear();
+        QStringList pageNumbers;
+        pageNumbers.reserve(rows.pages);
+        for (int p = 1; p <= rows.pages; ++p)
+            pageNumbers << QString::number(p);
+        cobPage->addItems(pageNumbers);
+    }
+    cobPage->setEditText(labPS->text());
+
+    const QString folder = AlbumCacheFolder(UserDataPath, labDir->text());
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const int t = r - rows.first;
+        if (grdFile->TextMatrix(r, Col::Time).isEmpty())
+            break;
+        const QString name = grdFile->TextMatrix(r, Col::Name);
+        filledAtOnce[t] = true;
+        if (grdFile->TextMatrix(r, Col::Flash) == QLatin1String("1")) {
+            fillTile(t, r, imgFlash->ListImages(QStringLiteral("flash")).toImage());
+            continue;
+        }
+        const QString cache = ThumbnailCacheFile(folder, name);
+        if (ThumbnailCacheUsable(cache, grdFile->TextMatrix(r, Col::ThumbLength))) {
+            fillTile(t, r, QImage(cache));
+            continue;
+        }
+        // A name that cannot be a cache file gets no thumbnail: nothing is
+        // fetched for it and its tile shows without a picture.
+        if (cache.isEmpty()) {
+            fillTile(t, r, QImage());
+            continue;
+        }
+        filledAtOnce[t] = false;
+        if (!queue.textMatrix(1, 0).isEmpty())
+            queue.setRows(queue.rows() + 1);
+        const int q = queue.rows() - 1;
+        queue.setTextMatrix(q, 0, ThumbnailUrl(grdFile->TextMatrix(r, Col::Address), name));
+        queue.setTextMatrix(q, 1, cache);
+        queue.setTextMatrix(q, 5, QString::number(t));
+        queue.setTextMatrix(q, 6, QString::number(r));
+    }
+
+    for (int t = 0; t < kTilesPerPage; ++t)
+        if (!filledAtOnce[t])
+            picPicInfo[t]->hide();
+
+    if (!queue.textMatrix(1, 0).isEmpty()) {
+        picLoadInfo->ShowNow();
+        proDL->setValue(proDL->maximum() / 10);
+        proDL->repaint();
+        ProgressBarAdapter bar(proDL);
+        try {
+            DownloadQueuedFiles(bar, 90);
+        } catch (const FileError& e) {
+            MsgBox::show(QString::fromLocal8Bit(e.what()), MsgBox::Icon::Information, kUnexpectedTitle);
+        }
+        for (int q = 1; q < queue.rows(); ++q) {
+            const int t = queue.textMatrix(q, 5).toInt();
+            const int r = queue.textMatrix(q, 6).toInt();
+            const QString path = queue.textMatrix(q, 1);
+            fillTile(t, r, QFileInfo(path).isFile() ? QImage(path) : QImage());
+        }
+        picLoadInfo->HideNow();
+    }
+    if (tabFile->Tab() == 0)
+        srcFile->setValue(0);
+
+    // The settings file is read once for the page's tips.
+    QHash<int, QString> read;
+    auto setting = [&read](int n) {
+        if (!read.contains(n))
+            read.insert(n, settingOf(n));
+        return read.value(n);
+    };
+    for (const ManagerTip* tip : TipsOfPage(rows.pages, !labPageDown->isHidden(), !imgPutIn[0]->isHidden(), setting))
+        showTip(*tip);
+}
+
+void frmMyUploadFiles::fillTile(int t, int row, const QImage& picture)
+{
+    if (t < 0 || t >= kTilesPerPage)
+        return;
+    imgView[t]->setPicture(picture);
+    centrePicture(t);
+    txtMemo[t]->setText(grdFile->TextMatrix(row, Col::Memo));
+    txtMemo[t]->setCursorPosition(0);
+    picPicInfo[t]->show();
+    labUpLoadDay[t]->setText(grdFile->TextMatrix(row, Col::Time));
+    labFileName[t]->setText(grdFile->TextMatrix(row, Col::Name2));
+    labURL[t]->setText(grdFile->TextMatrix(row, Col::Address));
+    labSize[t]->setText(grdFile->TextMatrix(row, Col::Size));
+    labW[t]->setText(grdFile->TextMatrix(row, Col::Width));
+    labH[t]->setText(grdFile->TextMatrix(row, Col::Height));
+}
+
+void frmMyUploadFiles::centrePicture(int t)
+{
+    ImageControl* image = imgView[t];
+    QFrame* frame = picView[t];
+    image->Move((widthTwips(frame) - image->Width()) / 2, (heightTwips(frame) - image->Height()) / 2, image->Width(),
+                image->Height());
+}
+
+void frmMyUploadFiles::labGoTop_Click() { ShowFilePage(FirstRowOfFirstPage()); }
+void frmMyUploadFiles::labPageUp_Click() { ShowFilePage(qMax(1, FirstRowOfPreviousPage(labPS->text().toInt()))); }
+void frmMyUploadFiles::labPageDown_Click() { ShowFilePage(FirstRowOfNextPage(labPS->text().toInt())); }
+void frmMyUploadFiles::labGoEnd_Click() { ShowFilePage(FirstRowOfLastPage(grdFile->Rows() - 1)); }
+
+void frmMyUploadFiles::cmdGotoPage_Click()
+{
+    if (const std::optional<int> first = FirstRowOfEnteredPage(cobPage->currentText(), labAllPS->text().toInt()))
+        ShowFilePage(*first);
+}
+
+void frmMyUploadFiles::cheSelect_Click(int index)
+{
+    if (!cheSelect[index]->isChecked()) {
+        SelectAllArmed = false;
+        cheSelectAll->setChecked(false);
+        SelectAllArmed = true;
+    }
+    for (int t = 0; t < kTilesPerPage; ++t)
+        if (!cheSelect[t]->isChecked())
+            return;
+    SelectAllArmed = false;
+    cheSelectAll->setChecked(true);
+    SelectAllArmed = true;
+}
+
+void frmMyUploadFiles::cheSelectAll_Click()
+{
+    if (!SelectAllArmed)
+        return;
+    const bool on = cheSelectAll->isChecked();
+    for (int t = 0; t < kTilesPerPage; ++t)
+        if (!picPicInfo[t]->isHidden())
+            cheSelect[t]->setChecked(on);
+}
+
+void frmMyUploadFiles::setFileInfoColour(int red, int green, int blue)
+{
+    QPalette p = picFileInfo->palette();
+    p.setColor(QPalette::Window, QColor(red, green, blue));
+    picFileInfo->setPalette(p);
+}
+
+void frmMyUploadFiles::optSLT_Click()
+{
+    setFileInfoColour(255, 192, 192);
+    MsgBox::info(QStringLiteral("提示：操作对象为“缩略图”是指在插入或复制网址及代码的图像的大小为缩略图的大小。"));
+}
+
+void frmMyUploadFiles::optYT_Click() { setFileInfoColour(192, 255, 192); }
+
+void frmMyUploadFiles::tabFile_Click(int, int chosenTab)
+{
+    if (chosenTab != 1)
+        return;
+    grdFile->setTopRow(1);
+    grdFile->setRow(1);
+    grdFile_Click();
+}
+
+void frmMyUploadFiles::srcFile_Change() { moveTwips(picFile, leftTwips(picFile), -srcFile->value()); }
+
+void frmMyUploadFiles::cmdClosOpeMsg_Click(int index)
+{
+    // The panel has stored its own tip's setting and hidden itself.
+    TipPanel* panel = picOpeMsg.at(index);
+    if (panel->labMsgSN()->text() == QLatin1String("44") && !labPageDown->isHidden() &&
+        settingOf(ManyPagesTip().setting) != QLatin1String("1"))
+        showTip(ManyPagesTip());
+}
+
+void frmMyUploadFiles::hideFileInfo()
+{
+    if (picFileInfo->isVisible())
+        picFileInfo->hide();
+}
+
+void frmMyUploadFiles::labCloss_Click() { picFileInfo->hide(); }
+
+void frmMyUploadFiles::cmdClose_Click() { Unload(); }

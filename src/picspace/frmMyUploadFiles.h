@@ -1,0 +1,156 @@
+#pragma once
+// The picture-space manager: the member's albums as a tree, an album's files
+// as pages of fifteen thumbnails or as a list, and the commands on them. Every
+// opener shows it modally; item 0 of PickPictureArgs chooses the mode and is
+// consumed by the load.
+#include <QList>
+
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+class Grid;
+class ImageControl;
+class ImageList;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class ScrollBar;
+class TabStrip;
+class TipPanel;
+class TreeView;
+class WaitPanel;
+class WebView;
+struct ManagerTip;
+
+class frmMyUploadFiles : public Form {
+    Q_OBJECT
+public:
+    frmMyUploadFiles();
+
+    void Form_Load() override;
+
+    // Opening an album and its pages.
+    void tvwDir_NodeClick(const QString& key, const QString& text);
+    void ShowFilePage(int firstRow);
+
+    // Paging.
+    void labGoTop_Click();
+    void labPageUp_Click();
+    void labPageDown_Click();
+    void labGoEnd_Click();
+    void cmdGotoPage_Click();
+
+    // Selection and the size option.
+    void cheSelect_Click(int index);
+    void cheSelectAll_Click();
+    void optSLT_Click();
+    void optYT_Click();
+
+    void tabFile_Click(int previousTab, int chosenTab);
+    void srcFile_Change();
+    void cmdClosOpeMsg_Click(int index);
+    void hideFileInfo();
+    void labCloss_Click();
+    void cmdClose_Click();
+
+    // The commands on tiles and list rows; their work is done elsewhere.
+    void grdFile_Click() {}
+    void grdFile_DblClick() {}
+    void imgView_Click(int) {}
+    void imgPutIn_Click(int) {}
+    void imgURL_Click(int) {}
+    void imgRenew_Click(int) {}
+    void picEdit_Click(int) {}
+    void imgGridPutIn_Click() {}
+    void imgGridURL_Click() {}
+    void imgFileView_Click() {}
+    void cmdDelSelectFiles_Click() {}
+
+    // The number of file rows of the list grid (it may end in an empty row).
+    int fileRowCount() const;
+
+    int TilesPerPage = 0;
+    bool SelectAllArmed = false;
+
+    ImageList* ImageList1;
+    ImageList* imgFlash;
+    WebView* webAD;
+    TreeView* tvwDir;
+    QLabel* labPicDirCaption;
+    QLabel* labPicDir;
+    QLabel* labDir;
+    TabStrip* tabFile;
+
+    // Thumbnail tab.
+    QLabel* labP1;
+    QLabel* labPS;
+    QLabel* labP2;
+    QLabel* labAllPS;
+    QLabel* labP3;
+    ClickLabel* labGoTop;
+    ClickLabel* labPageUp;
+    ClickLabel* labPageDown;
+    ClickLabel* labGoEnd;
+    QLabel* labGoto;
+    QComboBox* cobPage;
+    QPushButton* cmdGotoPage;
+    QCheckBox* cheSelectAll;
+    QPushButton* cmdDelSelectFiles;
+    QRadioButton* optSLT;
+    QRadioButton* optYT;
+    QFrame* picFileFrame;  // the viewport the tile area scrolls in
+    QWidget* picFile;
+    ScrollBar* srcFile;
+    ControlArray<QFrame> picPicInfo{QStringLiteral("picPicInfo"), this};
+    ControlArray<QFrame> picView{QStringLiteral("picView"), this};
+    ControlArray<ImageControl> imgView{QStringLiteral("imgView"), this};
+    ControlArray<QCheckBox> cheSelect{QStringLiteral("cheSelect"), this};
+    ControlArray<QLineEdit> txtMemo{QStringLiteral("txtMemo"), this};
+    ControlArray<ClickLabel> imgPutIn{QStringLiteral("imgPutIn"), this};
+    ControlArray<ClickLabel> imgURL{QStringLiteral("imgURL"), this};
+    ControlArray<ClickLabel> imgRenew{QStringLiteral("imgRenew"), this};
+    ControlArray<ClickLabel> picEdit{QStringLiteral("picEdit"), this};
+    ControlArray<QLabel> labUpLoadDay{QStringLiteral("labUpLoadDay"), this};
+    ControlArray<QLabel> labFileName{QStringLiteral("labFileName"), this};
+    ControlArray<QLabel> labURL{QStringLiteral("labURL"), this};
+    ControlArray<QLabel> labSize{QStringLiteral("labSize"), this};
+    ControlArray<QLabel> labW{QStringLiteral("labW"), this};
+    ControlArray<QLabel> labH{QStringLiteral("labH"), this};
+    QFrame* picFileInfo;
+    ClickLabel* labCloss;
+
+    // List tab.
+    QLabel* labPicDir2;
+    Grid* grdFile;
+    ClickLabel* imgGridPutIn;
+    ClickLabel* imgGridURL;
+    ClickLabel* imgFileView;
+
+    QList<TipPanel*> picOpeMsg;
+    QLabel* labMsgSN;  // the setting number of the tip shown last
+    WaitPanel* picNetToService;
+    WaitPanel* picLoadInfo;
+    QProgressBar* proDL;
+    QPushButton* cmdClose;
+
+protected:
+    // Mouse moves over the tile area, the tiles, their memos and the tree
+    // hide the file-information panel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTile(int t);
+    void LoadAlbumTree();
+    void applyMode(const QString& mode);
+    void fillGrid();
+    void fillTile(int t, int row, const QImage& picture);
+    void centrePicture(int t);
+    void layPageLabels();
+    bool showTip(const ManagerTip& tip);
+    void setFileInfoColour(int red, int green, int blue);
+};

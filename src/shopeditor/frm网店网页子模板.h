@@ -1,0 +1,26 @@
+#pragma once
+// The sub-template picker of the description editor: the service's gallery of
+// ready-made item descriptions or purchase notes. The gallery page carries the
+// chosen sub-template's whole record, so OK stores it in the scratch file and
+// hands its page text back in SubTemplateResult item 1. It hides instead of
+// closing; the description editor unloads it.
+#include "platform/forms/Form.h"
+
+class QPushButton;
+class WebView;
+
+// No Q_OBJECT: the meta-object compiler does not take this name (find the
+// window with dynamic_cast).
+class frm网店网页子模板 : public Form {
+public:
+    frm网店网页子模板();
+
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    WebView* webMB;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+};
