@@ -290,7 +290,7 @@ PictureStore::Replaced PictureStore::replace(const QString& album, const QString
     writeFile(stored, bytes);
     QByteArray thumb;
     if (!flash) {
-        thumb = thumbnail(picture);
+        thumb = MakeThumbnail(picture);
         writeFile(stored + QStringLiteral(".jpg"), thumb);
     }
     QStringList& file = list[at];
