@@ -16,6 +16,7 @@
 
 #include "picspace/AlbumTree.h"
 #include "picspace/ThumbnailPages.h"
+#include "picspace/frm上传单个文件.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/ImageList.h"
@@ -623,6 +624,16 @@ void frmMyUploadFiles::centrePicture(int t)
     QFrame* frame = picView[t];
     image->Move((widthTwips(frame) - image->Width()) / 2, (heightTwips(frame) - image->Height()) / 2, image->Width(),
                 image->Height());
+}
+
+// Replacing a tile's file; on success the list shows its new measures.
+void frmMyUploadFiles::imgRenew_Click(int index)
+{
+    if (!imgView.contains(index))
+        return;
+    if (OpenReplaceDialog({QString::number(index), labDir->text(), labFileName[index]->text(), labURL[index]->text(),
+                           imgView[index]}))
+        fillGrid();
 }
 
 void frmMyUploadFiles::labGoTop_Click() { ShowFilePage(FirstRowOfFirstPage()); }

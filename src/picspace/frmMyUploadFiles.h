@@ -64,7 +64,7 @@ public:
     void imgView_Click(int) {}
     void imgPutIn_Click(int) {}
     void imgURL_Click(int) {}
-    void imgRenew_Click(int) {}
+    void imgRenew_Click(int index);
     void picEdit_Click(int) {}
     void imgGridPutIn_Click() {}
     void imgGridURL_Click() {}
