@@ -168,13 +168,13 @@ frm上传单个文件::frm上传单个文件() : Form(QStringLiteral("frm上传�
     picWait->setFrameShape(QFrame::Box);
     picWait->setAutoFillBackground(true);
     picWait->setStyleSheet(QStringLiteral("QFrame#picWait { background: #FFFFC0; }"));
-    placeTwips(picWait, 600, 1560, 4800, 900);
+    placeTwips(picWait, 1920, 1140, 3840, 900);
     imgWait = StandardPicture(picWait, "imgWait", QStyle::SP_BrowserReload, 32);
     placeTwips(imgWait, 120, 210, 480, 480);
     labUploadFinish = named(new QLabel(picWait), "labUploadFinish");
-    placeTwips(labUploadFinish, 720, 120, 3960, 300);
+    placeTwips(labUploadFinish, 720, 120, 3000, 300);
     labUploadNow = named(new QLabel(picWait), "labUploadNow");
-    placeTwips(labUploadNow, 720, 480, 3960, 300);
+    placeTwips(labUploadNow, 720, 480, 3000, 300);
     picWait->hide();
 
     connect(cmdSearch, &QPushButton::clicked, this, &frm上传单个文件::cmdSearch_Click);

@@ -42,7 +42,7 @@ QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text = {})
 frm上传宝贝图片::frm上传宝贝图片() : Form(QStringLiteral("frm上传宝贝图片"))
 {
     setWindowTitle(QStringLiteral("上传宝贝图片"));
-    setClientSizeTwips(7200, 5400);
+    setClientSizeTwips(7200, 5100);
 
     auto* picCaption = named(new QLabel(QStringLiteral("选择图片："), this), "Label1");
     placeTwips(picCaption, 240, 240, 1500, 300);
