@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QUrl>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -276,6 +278,87 @@ QString PictureStore::editMemo(const QString& album, const QString& fileName, co
             return {};
         }
     return kBadFileAnswer;
+}
+
+PictureStore::Replaced PictureStore::replace(const QString& album, const QString& address, const QString& ext,
+                                             const QByteArray& bytes)
+{
+    Replaced out;
+    Table albumList = albums();
+    const int row = findAlbum(albumList, album);
+    if (row < 0) {
+        out.refusal = kNoAlbumAnswer;
+        return out;
+    }
+    const QString folder = albumList.at(row).value(DirField::Folder);
+    Table list = files(folder);
+    // The address may come whole ("http://<host>/space/...") or as its path.
+    const QString path = address.contains(QLatin1String("://")) ? QUrl(address).path() : address;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < list.size() && !path.isEmpty(); ++i)
+        if (list.at(i).value(FileField::Address) == path) {
+            at = i;
+            break;
+        }
+    const QString stored = at < 0 ? QString() : StoredFilePath(m_state, path);
+    if (stored.isEmpty()) {
+        out.refusal = kNoAlbumAnswer;
+        return out;
+    }
+
+    // The new bytes must be of the stored file's own type, or the address
+    // would name a file of another kind.
+    const QString type = QFileInfo(stored).suffix().toLower();
+    const bool flash = type == QLatin1String("swf");
+    QImage picture;
+    bool fits = !bytes.isEmpty() && ext.toLower() == QLatin1Char('.') + type;
+    if (fits && flash) {
+        fits = bytes.startsWith("FWS") || bytes.startsWith("CWS") || bytes.startsWith("ZWS");
+    } else if (fits) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QByteArray format = reader.format();
+        static const QHash<QString, QByteArray> formats = {{QStringLiteral("jpg"), "jpeg"},
+                                                           {QStringLiteral("gif"), "gif"},
+                                                           {QStringLiteral("png"), "png"},
+                                                           {QStringLiteral("bmp"), "bmp"}};
+        fits = format == formats.value(type) && reader.read(&picture);
+    }
+    if (!fits) {
+        out.refusal = kBadFileAnswer;
+        return out;
+    }
+    const qint64 sizeKB = (bytes.size() + 1023) / 1024;
+    const qint64 oldKB = list.at(at).value(FileField::SizeKB).toLongLong();
+    if (m_member.value(MemberField::SpaceUsedKB).toLongLong() - oldKB + sizeKB >
+        m_member.value(MemberField::SpaceLimitKB).toLongLong()) {
+        out.refusal = kSpaceFullAnswer;
+        return out;
+    }
+
+    writeFile(stored, bytes);
+    QByteArray thumb;
+    if (!flash) {
+        thumb = MakeThumbnail(picture);
+        writeFile(stored + QStringLiteral(".jpg"), thumb);
+    }
+    QStringList& file = list[at];
+    if (file.size() < FileField::Count)
+        file.resize(FileField::Count);
+    file[FileField::SizeKB] = QString::number(sizeKB);
+    file[FileField::ThumbLength] = QString::number(thumb.size());
+    file[FileField::Width] = QString::number(flash ? 0 : picture.width());
+    file[FileField::Height] = QString::number(flash ? 0 : picture.height());
+    saveFiles(folder, list);
+
+    out.sizeKB = file[FileField::SizeKB];
+    out.thumbLength = file[FileField::ThumbLength];
+    out.width = file[FileField::Width];
+    out.height = file[FileField::Height];
+    out.stamp = touch(albumList, row, list);
+    return out;
 }
 
 QString PictureStore::addFiles(const QString& album, const QList<NewFile>& newFiles)

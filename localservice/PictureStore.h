@@ -53,6 +53,20 @@ public:
     Stored store(const QString& album, const QString& fixedName, const QString& fileName, const QString& ext,
                  const QString& memo, const QByteArray& bytes);
 
+    struct Replaced {
+        QString refusal;  // empty when replaced
+        QString sizeKB;
+        QString thumbLength;
+        QString width;
+        QString height;
+        QString stamp;
+    };
+    // Puts new bytes in place of the album's file that the address names (its
+    // path below the picture host, or the whole address): the address, name,
+    // memo and upload time stay; the size, thumbnail and measures are new.
+    // The bytes must be a picture of the stored file's type, named by `ext`.
+    Replaced replace(const QString& album, const QString& address, const QString& ext, const QByteArray& bytes);
+
     // Makes an album (for the seed and for system albums); returns its row.
     int createAlbum(Table& albums, const QString& name);
 

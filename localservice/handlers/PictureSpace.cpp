@@ -93,6 +93,21 @@ QString editPicMemo(ServiceState& state, const MethodCall& call)
     return refusal.isEmpty() ? QStringLiteral("OK_0001") : refusal;
 }
 
+// UploadFile02 replaces a stored file in place and answers table NewFile:
+// size in KB, thumbnail length, width, height and the album's new stamp.
+QString replaceFile(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    PictureStore space(state, *member);
+    const PictureStore::Replaced r = space.replace(call.text(3), call.text(6), call.text(5), call.bytes(7));
+    if (!r.refusal.isEmpty())
+        return r.refusal;
+    const Table row{{r.sizeKB, r.thumbLength, r.width, r.height, r.stamp}};
+    return dataAnswer(BuildTableText(row, QStringLiteral("NewFile")));
+}
+
 std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& request)
 {
     QString path = StoredFilePath(state, request.path);
@@ -164,6 +179,7 @@ void RegisterPictureSpaceHandlers(HandlerTable& table)
                     [](ServiceState& s, const MethodCall& c) { return upload(s, c, true); });
     table.addMethod(kService, QStringLiteral("DelFile"), delFile);
     table.addMethod(QStringLiteral("webser002"), QStringLiteral("EditPicMemo"), editPicMemo);
+    table.addMethod(kService, QStringLiteral("UploadFile02"), replaceFile);
     table.addPages({HostKind::Picture}, QStringLiteral("/space/"), storedFile);
     table.addPages({HostKind::Pages}, QStringLiteral("/shop2/"), managerAdvert);
     table.addPages({HostKind::Static}, QStringLiteral("/flash/"), flashPlayer);

@@ -3,6 +3,8 @@
 #include "picspace/frmMyUploadFiles.h"
 #include "picspace/frmViewPic.h"
 #include "picspace/frm上传截屏提示.h"
+#include "picspace/frm上传单个文件.h"
+#include "picspace/frm上传宝贝图片.h"
 #include "picspace/frm上传特定.h"
 #include "picspace/frm修改描述信息.h"
 #include "platform/forms/Form.h"
@@ -22,4 +24,9 @@ void RegisterPicspaceForms()
     Forms::registerPlaceholder(QStringLiteral("frm图像剪裁"), QStringLiteral("图像剪裁"));
     Forms::registerPlaceholder(QStringLiteral("frm水印设置"), QStringLiteral("水印设置"));
     Forms::registerPlaceholder(QStringLiteral("frm图像压缩"), QStringLiteral("图像压缩"));
+
+    // Replacing one file, and the item-picture upload with its size prompt.
+    Forms::registerForm(QStringLiteral("frm上传单个文件"), [] { return new frm上传单个文件; });
+    Forms::registerForm(QStringLiteral("frm上传宝贝图片"), [] { return new frm上传宝贝图片; });
+    Forms::registerPlaceholder(QStringLiteral("frm宝贝图片尺寸设置"), QStringLiteral("宝贝图片设置"));
 }

@@ -21,6 +21,7 @@
 #include "picspace/frmViewPic.h"
 #include "picspace/frm修改描述信息.h"
 #include "picspace/ThumbnailPages.h"
+#include "picspace/frm上传单个文件.h"
 #include "platform/forms/Clipboard.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/ImageControl.h"
@@ -681,6 +682,27 @@ void frmMyUploadFiles::centrePicture(int t)
     QFrame* frame = picView[t];
     image->Move((widthTwips(frame) - image->Width()) / 2, (heightTwips(frame) - image->Height()) / 2, image->Width(),
                 image->Height());
+}
+
+// Replacing a tile's file; on success the list shows its new measures.
+void frmMyUploadFiles::imgRenew_Click(int index)
+{
+    if (!imgView.contains(index))
+        return;
+    if (OpenReplaceDialog({QString::number(index), labDir->text(), labFileName[index]->text(), labURL[index]->text(),
+                           imgView[index]}))
+        fillGrid();
+}
+
+// The same for the list's current row, whose preview is the list's picture.
+void frmMyUploadFiles::imgGridRenew_Click()
+{
+    const int r = grdFile->Row();
+    const QString address = grdFile->TextMatrix(r, Col::Address);
+    if (r < 1 || address.isEmpty())
+        return;
+    if (OpenReplaceDialog({QStringLiteral("15"), labDir->text(), grdFile->TextMatrix(r, Col::Name), address, imgFileView}))
+        fillGrid();
 }
 
 void frmMyUploadFiles::labGoTop_Click() { ShowFilePage(FirstRowOfFirstPage()); }

@@ -73,9 +73,9 @@ public:
     void imgGridURL_Click();
     void cmdDelSelectFiles_Click();
     void picEdit_Click(int index);
-    // Replacing a file is its own dialog's work.
-    void imgRenew_Click(int) {}
-    void imgGridRenew_Click() {}
+    // Replacing a file, from a tile or from the list row.
+    void imgRenew_Click(int index);
+    void imgGridRenew_Click();
 
     // The list preview's cache file of a file name in the open album; empty
     // when the name cannot be a file name there.
