@@ -423,7 +423,8 @@ void frmMyUploadFiles::Form_Load()
     LoadAlbumTree();
     if (PickPictureArgs.isEmpty())
         PickPictureArgs.resize(1);
-    applyMode(PickPictureArgs.at(0));
+    OpenedMode = PickPictureArgs.at(0);
+    applyMode(OpenedMode);
     PickPictureArgs[0] = QStringLiteral("0");
     tabFile->setTab(0);
     if (settingOf(ChooseAlbumTip().setting) != QLatin1String("1")) {
@@ -874,9 +875,13 @@ void frmMyUploadFiles::imgGridPutIn_Click()
     const QString address = grdFile->TextMatrix(r, Col::Address);
     if (address.isEmpty())
         return;
-    // The HTML editor, the one opener that inserts into a document, reads
-    // nothing back: its document takes the picture.
-    if (auto* web = Forms::find<WebView>(QStringLiteral("frm编辑网页"), QStringLiteral("webPage"))) {
+    // The HTML editor, the one opener of the thumbnail-size pick and the one
+    // that inserts into a document, reads nothing back: its document takes
+    // the picture.
+    auto* web = OpenedMode == QLatin1String("2")
+                    ? Forms::find<WebView>(QStringLiteral("frm编辑网页"), QStringLiteral("webPage"))
+                    : nullptr;
+    if (web) {
         web->execCommand(QStringLiteral("InsertImage"), false, ListInsertAddress(address, thumbnailOption()));
         Unload();
         return;

@@ -168,6 +168,10 @@ TEST_F(ManagerCommandsTest, ListInsertSendsInsertImageToTheHtmlEditorsDocument)
 
 TEST_F(ManagerCommandsTest, ListInsertWithoutAnEditorDocumentAnswersAsATilePick)
 {
+    // An item-picture pick while the HTML editor happens to be open: the
+    // pick goes back to its opener, not into that editor's document.
+    Forms::registerForm("frm编辑网页", [] { return new EditorFixture; });
+    auto* web = qobject_cast<HeadlessWebView*>(static_cast<EditorFixture*>(Forms::load("frm编辑网页"))->webPage);
     PickPictureArgs = QStringList{"1", ""};
     DialogResult = 0;
     QStringList row;
@@ -181,6 +185,7 @@ TEST_F(ManagerCommandsTest, ListInsertWithoutAnEditorDocumentAnswersAsATilePick)
     EXPECT_FALSE(Forms::isLoaded("frmMyUploadFiles"));
     EXPECT_EQ(DialogResult, 1);
     EXPECT_EQ(PickPictureArgs.mid(1, 4), row);
+    EXPECT_TRUE(web->commands().isEmpty());
 }
 
 TEST_F(ManagerCommandsTest, ListRowShowsItsPreviewFromTheCacheOrDownloadsIt)
