@@ -226,7 +226,9 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     for (int t = 0; t < kTilesPerPage; ++t)
         buildTile(t);
 
-    picFileInfo = named(new QFrame(picFile), "picFileInfo");
+    // Over the whole window, so that a panel beside a tile of the last row is
+    // not cut off by the tile area; it is placed in the tile area's terms.
+    picFileInfo = named(new QFrame(this), "picFileInfo");
     picFileInfo->setFrameShape(QFrame::Box);
     picFileInfo->setAutoFillBackground(true);
     placeTwips(picFileInfo, 0, 0, 4200, 2340);
@@ -907,7 +909,7 @@ void frmMyUploadFiles::imgView_MouseMove(int index)
     QFrame* tile = picPicInfo[index];
     const PanelPlace place =
         InfoPanelPlace(index, leftTwips(tile), topTwips(tile), widthTwips(tile), widthTwips(picFileInfo));
-    moveTwips(picFileInfo, place.left, place.top);
+    picFileInfo->move(picFile->mapTo(this, QPoint(Twips::toPixels(place.left), Twips::toPixels(place.top))));
     picFileInfo->show();
     picFileInfo->raise();
     labShowUpLoadDay->setText(labUpLoadDay[index]->text());

@@ -19,6 +19,7 @@
 #include "platform/forms/ImageList.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/TabStrip.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
@@ -313,7 +314,10 @@ TEST_F(ManagerCommandsTest, CopyCommandsPutTheAddressOrCodeOnTheClipboard)
         ASSERT_FALSE(m.picFileInfo->isHidden());
         EXPECT_EQ(m.txtShowURL->text(), pngUrl);
         EXPECT_EQ(m.labShowFileName->text(), "logo.png");
-        EXPECT_EQ(Form::topTwips(m.picFileInfo), Form::topTwips(m.picPicInfo[png]) + 15);
+        // Beside the tile, 15 twips (one pixel) below its top, in the tile area's terms.
+        const QPoint tile = m.picPicInfo[png]->mapTo(&m, QPoint(0, 0));
+        EXPECT_EQ(m.picFileInfo->y(), tile.y() + 1);
+        EXPECT_EQ(m.picFileInfo->x(), tile.x() + Twips::toPixels(2040 - 278));
         QTest::mouseClick(m.cmdCopyURL, Qt::LeftButton);
         EXPECT_EQ(Clipboard::text(), pngUrl);
         EXPECT_EQ(MsgBox::last().title, "复制成功");
