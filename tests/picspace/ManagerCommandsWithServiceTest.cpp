@@ -576,6 +576,11 @@ TEST_F(MemoTest, TheByteLimitRefusalsAndClosingWithoutConfirming)
             EXPECT_EQ(d.txtMemo->text(), fifteen);
             EXPECT_EQ(MsgBox::shown().size(), 1);
             EXPECT_EQ(MsgBox::last().text, "抱歉！输入错误：描述信息过长，请限制在30字节（15个汉字以内）。");
+            // Typed in the middle: kept there, and the text's last character goes.
+            d.txtMemo->setCursorPosition(5);
+            d.txtMemo->insert("新");
+            EXPECT_EQ(d.txtMemo->text(), fifteen.left(5) + "新" + fifteen.mid(5).chopped(1));
+            d.txtMemo->setText(fifteen);
             // Three characters too many: three removed, three messages.
             MsgBox::clear();
             d.txtMemo->setText(fifteen + "abc");
