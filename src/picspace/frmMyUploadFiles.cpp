@@ -227,7 +227,9 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     for (int t = 0; t < kTilesPerPage; ++t)
         buildTile(t);
 
-    picFileInfo = named(new QFrame(picFile), "picFileInfo");
+    // Over the whole window, so that a panel beside a tile of the last row is
+    // not cut off by the tile area; it is placed in the tile area's terms.
+    picFileInfo = named(new QFrame(this), "picFileInfo");
     picFileInfo->setFrameShape(QFrame::Box);
     picFileInfo->setAutoFillBackground(true);
     placeTwips(picFileInfo, 0, 0, 4200, 2340);
@@ -424,7 +426,8 @@ void frmMyUploadFiles::Form_Load()
     LoadAlbumTree();
     if (PickPictureArgs.isEmpty())
         PickPictureArgs.resize(1);
-    applyMode(PickPictureArgs.at(0));
+    OpenedMode = PickPictureArgs.at(0);
+    applyMode(OpenedMode);
     PickPictureArgs[0] = QStringLiteral("0");
     tabFile->setTab(0);
     if (settingOf(ChooseAlbumTip().setting) != QLatin1String("1")) {
@@ -896,9 +899,13 @@ void frmMyUploadFiles::imgGridPutIn_Click()
     const QString address = grdFile->TextMatrix(r, Col::Address);
     if (address.isEmpty())
         return;
-    // The HTML editor, the one opener that inserts into a document, reads
-    // nothing back: its document takes the picture.
-    if (auto* web = Forms::find<WebView>(QStringLiteral("frm编辑网页"), QStringLiteral("webPage"))) {
+    // The HTML editor, the one opener of the thumbnail-size pick and the one
+    // that inserts into a document, reads nothing back: its document takes
+    // the picture.
+    auto* web = OpenedMode == QLatin1String("2")
+                    ? Forms::find<WebView>(QStringLiteral("frm编辑网页"), QStringLiteral("webPage"))
+                    : nullptr;
+    if (web) {
         web->execCommand(QStringLiteral("InsertImage"), false, ListInsertAddress(address, thumbnailOption()));
         Unload();
         return;
@@ -924,7 +931,7 @@ void frmMyUploadFiles::imgView_MouseMove(int index)
     QFrame* tile = picPicInfo[index];
     const PanelPlace place =
         InfoPanelPlace(index, leftTwips(tile), topTwips(tile), widthTwips(tile), widthTwips(picFileInfo));
-    moveTwips(picFileInfo, place.left, place.top);
+    picFileInfo->move(picFile->mapTo(this, QPoint(Twips::toPixels(place.left), Twips::toPixels(place.top))));
     picFileInfo->show();
     picFileInfo->raise();
     labShowUpLoadDay->setText(labUpLoadDay[index]->text());

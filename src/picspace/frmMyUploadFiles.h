@@ -88,6 +88,8 @@ public:
 
     int TilesPerPage = 0;
     bool SelectAllArmed = false;
+    // Item 0 of PickPictureArgs as the load found it.
+    QString OpenedMode;
 
     ImageList* ImageList1;
     ImageList* imgFlash;

@@ -19,6 +19,7 @@
 #include "platform/forms/ImageList.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/TabStrip.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
@@ -168,6 +169,10 @@ TEST_F(ManagerCommandsTest, ListInsertSendsInsertImageToTheHtmlEditorsDocument)
 
 TEST_F(ManagerCommandsTest, ListInsertWithoutAnEditorDocumentAnswersAsATilePick)
 {
+    // An item-picture pick while the HTML editor happens to be open: the
+    // pick goes back to its opener, not into that editor's document.
+    Forms::registerForm("frm编辑网页", [] { return new EditorFixture; });
+    auto* web = qobject_cast<HeadlessWebView*>(static_cast<EditorFixture*>(Forms::load("frm编辑网页"))->webPage);
     PickPictureArgs = QStringList{"1", ""};
     DialogResult = 0;
     QStringList row;
@@ -181,6 +186,7 @@ TEST_F(ManagerCommandsTest, ListInsertWithoutAnEditorDocumentAnswersAsATilePick)
     EXPECT_FALSE(Forms::isLoaded("frmMyUploadFiles"));
     EXPECT_EQ(DialogResult, 1);
     EXPECT_EQ(PickPictureArgs.mid(1, 4), row);
+    EXPECT_TRUE(web->commands().isEmpty());
 }
 
 TEST_F(ManagerCommandsTest, ListRowShowsItsPreviewFromTheCacheOrDownloadsIt)
@@ -308,7 +314,10 @@ TEST_F(ManagerCommandsTest, CopyCommandsPutTheAddressOrCodeOnTheClipboard)
         ASSERT_FALSE(m.picFileInfo->isHidden());
         EXPECT_EQ(m.txtShowURL->text(), pngUrl);
         EXPECT_EQ(m.labShowFileName->text(), "logo.png");
-        EXPECT_EQ(Form::topTwips(m.picFileInfo), Form::topTwips(m.picPicInfo[png]) + 15);
+        // Beside the tile, 15 twips (one pixel) below its top, in the tile area's terms.
+        const QPoint tile = m.picPicInfo[png]->mapTo(&m, QPoint(0, 0));
+        EXPECT_EQ(m.picFileInfo->y(), tile.y() + 1);
+        EXPECT_EQ(m.picFileInfo->x(), tile.x() + Twips::toPixels(2040 - 278));
         QTest::mouseClick(m.cmdCopyURL, Qt::LeftButton);
         EXPECT_EQ(Clipboard::text(), pngUrl);
         EXPECT_EQ(MsgBox::last().title, "复制成功");
@@ -567,6 +576,11 @@ TEST_F(MemoTest, TheByteLimitRefusalsAndClosingWithoutConfirming)
             EXPECT_EQ(d.txtMemo->text(), fifteen);
             EXPECT_EQ(MsgBox::shown().size(), 1);
             EXPECT_EQ(MsgBox::last().text, "抱歉！输入错误：描述信息过长，请限制在30字节（15个汉字以内）。");
+            // Typed in the middle: kept there, and the text's last character goes.
+            d.txtMemo->setCursorPosition(5);
+            d.txtMemo->insert("新");
+            EXPECT_EQ(d.txtMemo->text(), fifteen.left(5) + "新" + fifteen.mid(5).chopped(1));
+            d.txtMemo->setText(fifteen);
             // Three characters too many: three removed, three messages.
             MsgBox::clear();
             d.txtMemo->setText(fifteen + "abc");

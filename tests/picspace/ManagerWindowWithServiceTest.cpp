@@ -630,3 +630,33 @@ TEST_F(ManagerWindowTest, EveryWayOfClosingUnloadsTheWindowAndTheNextOpeningLoad
 }
 
 }  // namespace
+
+namespace {
+
+class UnsafeAlbumTest : public ManagerTest {};
+
+TEST_F(UnsafeAlbumTest, AnAlbumThatCannotBeAFolderIsListedAndOpensWithoutTouchingTheDisk)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    localservice::PictureStore::NewFile file;
+    file.name = "a.jpg";
+    file.thumb = localservice::MakeThumbnail(picture);
+    addServiceFiles("../逃出", {file});
+    login();
+    for (int n : {43, 44, 45, 46})
+        SetUserSetting(n, "1");
+    openManager([&](frmMyUploadFiles& m) {
+        openAlbum(m, "../逃出");
+        EXPECT_EQ(m.labDir->text(), "../逃出");
+        EXPECT_EQ(m.grdFile->TextMatrix(1, 6), "a.jpg");
+        EXPECT_FALSE(m.picPicInfo[0]->isHidden());
+        EXPECT_TRUE(m.imgView[0]->Picture().isNull());
+        EXPECT_TRUE(DownloadQueue().textMatrix(1, 0).isEmpty());
+    });
+    EXPECT_TRUE(thumbnailsFetched().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Paths::resolve(UserDataPath, "逃出")));
+    EXPECT_FALSE(QFileInfo::exists(Paths::resolve(UserDataPath, "UpLoadPicture") + "/../逃出"));
+}
+
+}  // namespace
