@@ -16,6 +16,8 @@ frmViewPic::frmViewPic() : Form(QStringLiteral("frmViewPic"))
     setWindowTitle(QStringLiteral("图片预览"));
     setClientSizeTwips(Twips::fromPixels(915), Twips::fromPixels(661));
     webViewPic = WebView::create(this, QStringLiteral("webViewPic"));
+    // The preview page is a file in the data folder showing the service's picture.
+    webViewPic->setLocalPageMayLoadRemote(true);
     cmdClose = named(new QPushButton(QStringLiteral("&C.关 闭"), this), "cmdClose");
     resizeTwips(cmdClose, 1320, 420);
     Label1 = named(new QLabel(QStringLiteral("注：按空格键也可关闭此窗口。"), this), "Label1");

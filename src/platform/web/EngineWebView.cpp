@@ -70,9 +70,6 @@ QWebEngineProfile* sharedProfile()
         QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
         QWebEngineSettings* s = p->settings();
         s->setDefaultTextEncoding(QString::fromLatin1(WebAddress::kDefaultEncoding));
-        // The program's own local pages (previews written into the data
-        // folder) show pictures from the service's hosts.
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 
         QWebEngineScript effects;
         effects.setName(QString::fromLatin1(FilterEffects::kScriptName));
