@@ -18,48 +18,9 @@ const QString kFailed = QStringLiteral("调用失败！请您稍后再试...");
 
 }  // namespace
 
-frm网店网页子模板::frm网店网页子模板() : Form(QStringLiteral("frm网店网页子模板"))
-{
-    setWindowTitle(QStringLiteral("网页模板"));
-    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-    setClientSizeTwips(15240, 10680);
+frm网店网页子模板::frm网店网页子模板() : GalleryDialog(QStringLiteral("frm网店网页子模板")) {}
 
-    webMB = WebView::create(this, QStringLiteral("webMB"));
-    placeTwips(webMB, -30, -30, 15300, 10020);
-    webMB->setSilent(true);
-    webMB->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
-
-    cmdOK = new QPushButton(QStringLiteral("&Y.调用选择的模板"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    placeTwips(cmdOK, 10440, 10110, 2535, 450);
-    cmdCancel = new QPushButton(QStringLiteral("&B.关 闭"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    placeTwips(cmdCancel, 13125, 10110, 1815, 450);
-    setCancelButton(cmdCancel);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frm网店网页子模板::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frm网店网页子模板::cmdCancel_Click);
-    centerOnOwner(QApplication::activeWindow());
-}
-
-void frm网店网页子模板::Form_Load()
-{
-    if (SmallScreen)
-        maximizeWindow();
-    const QString url = SubTemplateGalleryUrl(SubTemplateResult.value(0));
-    if (!url.isEmpty())
-        webMB->navigate(url);
-}
-
-void frm网店网页子模板::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
-{
-    // The close box hides the picker like its Close button, so that the
-    // gallery survives; the description editor unloads it from code.
-    if (unloadMode == ControlMenu) {
-        cancel = true;
-        Hide();
-    }
-}
+QString frm网店网页子模板::galleryUrl() const { return SubTemplateGalleryUrl(SubTemplateResult.value(0)); }
 
 void frm网店网页子模板::cmdOK_Click()
 {
@@ -84,4 +45,3 @@ void frm网店网页子模板::cmdOK_Click()
     Hide();
 }
 
-void frm网店网页子模板::cmdCancel_Click() { Hide(); }

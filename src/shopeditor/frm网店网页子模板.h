@@ -4,23 +4,16 @@
 // chosen sub-template's whole record, so OK stores it in the scratch file and
 // hands its page text back in SubTemplateResult item 1. It hides instead of
 // closing; the description editor unloads it.
-#include "platform/forms/Form.h"
-
-class QPushButton;
-class WebView;
+#include "shopeditor/GalleryDialog.h"
 
 // No Q_OBJECT: the meta-object compiler does not take this name (find the
 // window with dynamic_cast).
-class frm网店网页子模板 : public Form {
+class frm网店网页子模板 : public GalleryDialog {
 public:
     frm网店网页子模板();
 
-    void Form_Load() override;
-    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void cmdOK_Click() override;
 
-    WebView* webMB;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
+protected:
+    QString galleryUrl() const override;
 };

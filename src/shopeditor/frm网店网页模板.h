@@ -3,23 +3,16 @@
 // editor's kind; OK downloads the chosen one and makes it the open template
 // (EditData). It hides instead of closing, so the gallery stays as the member
 // left it until the editor unloads it.
-#include "platform/forms/Form.h"
-
-class QPushButton;
-class WebView;
+#include "shopeditor/GalleryDialog.h"
 
 // No Q_OBJECT: the meta-object compiler does not take this name, and the
 // window declares no signals or slots of its own (find it with dynamic_cast).
-class frm网店网页模板 : public Form {
+class frm网店网页模板 : public GalleryDialog {
 public:
     frm网店网页模板();
 
-    void Form_Load() override;
-    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void cmdOK_Click() override;
 
-    WebView* webMB;
-    QPushButton* cmdOK;
-    QPushButton* cmdCancel;
+protected:
+    QString galleryUrl() const override;
 };
