@@ -1,5 +1,8 @@
 #include "picspace/UploadRules.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "platform/core/Numbers.h"
@@ -80,4 +83,20 @@ QString UploadSummary(int succeeded, int failed)
 {
     return QStringLiteral("上传完成，成功：") + QString::number(succeeded) + QStringLiteral(" 个，失败：") +
            QString::number(failed) + QStringLiteral(" 个。");
+}
+
+QString LastFour(const QString& text) { return text.right(4).toLower(); }
+
+bool IsOneOf(const QString& ext, std::initializer_list<const char*> list)
+{
+    for (const char* e : list)
+        if (ext == QLatin1String(e))
+            return true;
+    return false;
+}
+
+void RemoveFileIfThere(const QString& path)
+{
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        QFile::remove(path);
 }

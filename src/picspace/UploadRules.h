@@ -7,6 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
+// The last four characters of a path, lower-cased: its extension with the dot
+// for the picture types the dialogs take.
+QString LastFour(const QString& text);
+bool IsOneOf(const QString& ext, std::initializer_list<const char*> list);
+// Removes a file the dialog wrote; nothing for an empty path or a folder.
+void RemoveFileIfThere(const QString& path);
+
 // Files placed into the rows that are free (an empty path box), in row order.
 struct PlacedFiles {
     QList<int> rows;       // the rows that take the files, in order

@@ -40,22 +40,6 @@ const QString kOversizeAdvice =
 const QString kTooLargeToSend = QStringLiteral(
     "上传失败！文件的大小超出500K，请先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再试。");
 
-QString lastFour(const QString& text) { return text.right(4).toLower(); }
-
-bool isOneOf(const QString& ext, std::initializer_list<const char*> list)
-{
-    for (const char* e : list)
-        if (ext == QLatin1String(e))
-            return true;
-    return false;
-}
-
-void removeFile(const QString& path)
-{
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        QFile::remove(path);
-}
-
 QLabel* hiddenLabel(QWidget* parent, const char* name)
 {
     auto* label = named(new QLabel(parent), name);
@@ -215,7 +199,7 @@ void frm上传单个文件::cmdSearch_Click()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         const QString p = txtPath->text().trimmed();
-        const QString e = lastFour(txtPath->text());
+        const QString e = LastFour(txtPath->text());
         const auto refuse = [this](const QString& message, const QString& title) {
             MsgBox::show(message, MsgBox::Icon::Information, title);
             txtPath->clear();
@@ -231,14 +215,14 @@ void frm上传单个文件::cmdSearch_Click()
             // The box takes any typed name; the service would keep another
             // type under the old address.
             refuse(kReplaceTypeNote, MsgBox::kTitle);
-        } else if (isOneOf(e, {".swf", ".png"})) {
+        } else if (IsOneOf(e, {".swf", ".png"})) {
             if (IsTooLargeToUpload(FileSizeFigure(p)))
                 refuse(tooLarge + QStringLiteral("无法上传此文件。"), QString());
             else
                 imgView->setPicture(
                     imglPic->ListImages(e == QLatin1String(".swf") ? QStringLiteral("swf1") : QStringLiteral("png1"))
                         .toImage());
-        } else if (isOneOf(e, {".jpg", ".gif", ".bmp"})) {
+        } else if (IsOneOf(e, {".jpg", ".gif", ".bmp"})) {
             if (IsTooLargeToUpload(FileSizeFigure(p))) {
                 refuse(tooLarge + kOversizeAdvice, QString());
             } else {
@@ -330,17 +314,17 @@ bool frm上传单个文件::uploadChosen(const QString& path)
     }
     // The member sees the picture turned, so the service gets it turned too:
     // written anew at full size in the chosen file's own type.
-    const QString ext = lastFour(path);
+    const QString ext = LastFour(path);
     QString upload = path;
     QString turned;
-    if (PreviewTurns % 4 != 0 && isOneOf(ext, {".jpg", ".bmp"})) {
+    if (PreviewTurns % 4 != 0 && IsOneOf(ext, {".jpg", ".bmp"})) {
         turned = memberFile(QStringLiteral("temp/replace") + ext);
         QDir().mkpath(QFileInfo(turned).absolutePath());
         QString error;
         if (!WriteTurnedPicture(path, PreviewTurns, turned,
                                 ext == QLatin1String(".jpg") ? TurnedFileFormat::Jpeg : TurnedFileFormat::Bitmap,
                                 &error)) {
-            removeFile(turned);
+            RemoveFileIfThere(turned);
             MsgBox::show(QStringLiteral("错误！ ") + error, MsgBox::Icon::Information, MsgBox::kTitle);
             return false;
         }
@@ -348,12 +332,12 @@ bool frm上传单个文件::uploadChosen(const QString& path)
     }
     if (IsTooLargeToUpload(FileSizeFigure(upload))) {
         labSelectInfo->setText(kTooLargeToSend);
-        removeFile(turned);
+        RemoveFileIfThere(turned);
         return false;
     }
     const QString answer = ReplaceFileUpload(upload, labWebDir->text(), labFileName->text(), labWebPath->text());
     if (!IsUploadSuccess(answer)) {
-        removeFile(turned);
+        RemoveFileIfThere(turned);
         MsgBox::show(ReplaceAnswerMessage(answer), MsgBox::Icon::Information, MsgBox::kTitle);
         return false;
     }
@@ -361,14 +345,14 @@ bool frm上传单个文件::uploadChosen(const QString& path)
         StoreReplacedFile(labWebDir->text(), labWebPath->text(), *values);
     DialogResult = 99;
     RefreshLocalThumbnail(upload);
-    removeFile(turned);
+    RemoveFileIfThere(turned);
     return true;
 }
 
 bool frm上传单个文件::RefreshLocalThumbnail(const QString& path)
 {
-    const QString ext = lastFour(path);
-    if (!isOneOf(ext, {".jpg", ".bmp", ".gif"}))
+    const QString ext = LastFour(path);
+    if (!IsOneOf(ext, {".jpg", ".bmp", ".gif"}))
         return false;
     const QString tempBmp = memberFile(QStringLiteral("temp.bmp"));
     const QString tempJpg = memberFile(QStringLiteral("temp.jpg"));
@@ -390,12 +374,12 @@ bool frm上传单个文件::RefreshLocalThumbnail(const QString& path)
         cDIBSection dib;
         dib.CreateFromPicture(picPreview->Picture());
         const bool written = SaveJPG(dib, tempJpg, 95);
-        removeFile(tempBmp);
+        RemoveFileIfThere(tempBmp);
         if (written && QFileInfo(tempJpg).isFile()) {
             const QString thumb = ReplacedThumbnailPath(labWebDir->text(), labFileName->text(), ext);
             if (!thumb.isEmpty()) {
                 QDir().mkpath(QFileInfo(thumb).absolutePath());
-                removeFile(thumb);
+                RemoveFileIfThere(thumb);
                 QFile::copy(tempJpg, thumb);
                 const ManagerImage target = managerImage(labIndex->text());
                 if (target.image && target.box) {
@@ -407,11 +391,11 @@ bool frm上传单个文件::RefreshLocalThumbnail(const QString& path)
                         Twips::fromPixels(shown.width()), Twips::fromPixels(shown.height()));
                 }
             }
-            removeFile(tempJpg);
+            RemoveFileIfThere(tempJpg);
         }
     } catch (const std::exception&) {
-        removeFile(tempBmp);
-        removeFile(tempJpg);
+        RemoveFileIfThere(tempBmp);
+        RemoveFileIfThere(tempJpg);
         picPreview->setPicture({});
         return false;
     }

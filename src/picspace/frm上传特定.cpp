@@ -74,21 +74,6 @@ void setBuilderText(const QString& name, const QString& value)
         label->setText(value);
 }
 
-QString lastFour(const QString& text) { return text.right(4).toLower(); }
-bool isOneOf(const QString& ext, std::initializer_list<const char*> list)
-{
-    for (const char* e : list)
-        if (ext == QLatin1String(e))
-            return true;
-    return false;
-}
-
-void removeFile(const QString& path)
-{
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        QFile::remove(path);
-}
-
 QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text = {})
 {
     auto* label = named(new QLabel(text, parent), name);
@@ -442,7 +427,7 @@ void frm上传特定::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
 void frm上传特定::Form_Unload()
 {
     deleteCropOutputs();
-    removeFile(memberFile(QStringLiteral("temp.jpg")));
+    RemoveFileIfThere(memberFile(QStringLiteral("temp.jpg")));
 }
 
 QString frm上传特定::memberFile(const QString& name) const { return Paths::resolve(UserDataPath, name); }
@@ -481,7 +466,7 @@ void frm上传特定::clearRow(int row)
     SlotTurns[row] = 0;
     // The crop output is of no use once the row is empty; a later crop of the
     // slot would write it anew.
-    removeFile(SlotPaths[row]);
+    RemoveFileIfThere(SlotPaths[row]);
     m_cropOutputs.removeAll(SlotPaths[row]);
     SlotPaths[row].clear();
 }
@@ -489,7 +474,7 @@ void frm上传特定::clearRow(int row)
 void frm上传特定::deleteCropOutputs()
 {
     for (const QString& path : std::as_const(m_cropOutputs))
-        removeFile(path);
+        RemoveFileIfThere(path);
     m_cropOutputs.clear();
 }
 
@@ -569,8 +554,8 @@ void frm上传特定::checkRow(int row)
     if (!picView[row]->isHidden())
         return;
     const qint64 k = FileSizeFigure(p);
-    const QString e = lastFour(txtPath[row]->text());
-    if (isOneOf(e, {".swf", ".png"})) {
+    const QString e = LastFour(txtPath[row]->text());
+    if (IsOneOf(e, {".swf", ".png"})) {
         if (IsTooLargeToUpload(k)) {
             MsgBox::show(QStringLiteral("错误！文件：") + p + QStringLiteral(" 的大小超出500K。") +
                              QStringLiteral("\r\r") + QStringLiteral("无法上传此文件。"),
@@ -586,7 +571,7 @@ void frm上传特定::checkRow(int row)
         cmdOperation[row]->setEnabled(true);
         return;
     }
-    if (!isOneOf(e, {".jpg", ".gif", ".bmp"}))
+    if (!IsOneOf(e, {".jpg", ".gif", ".bmp"}))
         return;
     if (e == QLatin1String(".gif") && IsTooLargeToUpload(k)) {
         MsgBox::show(QStringLiteral("错误！文件：") + p + QStringLiteral(" 的大小超出500K。") + QStringLiteral("\r\r") +
@@ -729,9 +714,9 @@ void frm上传特定::imgView_MouseMove(int index)
     const QString path = txtPath[index]->text();
     if (path.trimmed().isEmpty())
         return;
-    const QString type = lastFour(path);
+    const QString type = LastFour(path);
     imgBigView->hide();
-    if (isOneOf(type, {".swf", ".png"})) {
+    if (IsOneOf(type, {".swf", ".png"})) {
         imgBigView->setPicture(
             imglPic->ListImages(type == QLatin1String(".swf") ? QStringLiteral("swf2") : QStringLiteral("png2"))
                 .toImage());
@@ -741,7 +726,7 @@ void frm上传特定::imgView_MouseMove(int index)
         picBigView->raise();
         return;
     }
-    if (!isOneOf(type, {".jpg", ".gif", ".bmp"}))
+    if (!IsOneOf(type, {".jpg", ".gif", ".bmp"}))
         return;
     showBigPicture(imgView[index]->Picture());
 }
@@ -803,8 +788,8 @@ frm上传特定::RowOutcome frm上传特定::uploadRow(int row)
         const RowUploadStatus s = UploadStatusForAnswer(kStatusMissing);
         return {false, s.text, s.offerRetry, {}};
     }
-    const QString type = lastFour(source);
-    const bool turnable = isOneOf(type, {".jpg", ".bmp"});
+    const QString type = LastFour(source);
+    const bool turnable = IsOneOf(type, {".jpg", ".bmp"});
     const bool prepared = turnable && cheWatermarkAndBorder->isChecked();
     const bool turned = turnable && !prepared && SlotTurns[row] % 4 != 0;
     if (!prepared && !turned && IsTooLargeToUpload(FileSizeFigure(source)))
@@ -816,7 +801,7 @@ frm上传特定::RowOutcome frm上传特定::uploadRow(int row)
     QString upload = source;
     if (prepared || turned) {
         // An older prepared picture must never stand in for this row's.
-        removeFile(temp);
+        RemoveFileIfThere(temp);
         if (prepared) {
             setBuilderText(QStringLiteral("labRotation"), QString::number(SlotTurns[row]));
             setBuilderText(QStringLiteral("labZipPicPath"), source);
@@ -832,7 +817,7 @@ frm上传特定::RowOutcome frm上传特定::uploadRow(int row)
     const QString answer = UploadPicture01(upload, labWebDir->text(), QStringLiteral("0"), QStringLiteral("www"),
                                            txtMemo[row]->text());
     if (upload == temp)
-        removeFile(temp);
+        RemoveFileIfThere(temp);
     const RowUploadStatus s = UploadStatusForAnswer(answer);
     return {s.ok, s.text, s.offerRetry, answer};
 }
