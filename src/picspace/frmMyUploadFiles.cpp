@@ -876,7 +876,13 @@ void frmMyUploadFiles::imgFileView_Click() { grdFile_DblClick(); }
 
 void frmMyUploadFiles::imgPutIn_Click(int index)
 {
-    const QString address = labURL[index]->text();
+    handPickBack(labURL[index]->text(), labW[index]->text(), labH[index]->text(), txtMemo[index]->text());
+}
+
+// The chosen file handed back to the opener, or the reason it cannot be.
+void frmMyUploadFiles::handPickBack(const QString& address, const QString& width, const QString& height,
+                                    const QString& memo)
+{
     if (const std::optional<QString> refusal =
             TilePickRefusal(address, thumbnailOption(), PickPictureArgs.value(5) == QLatin1String("0"))) {
         MsgBox::info(*refusal);
@@ -886,9 +892,9 @@ void frmMyUploadFiles::imgPutIn_Click(int index)
     if (PickPictureArgs.size() < 7)
         PickPictureArgs.resize(7);
     PickPictureArgs[1] = address;
-    PickPictureArgs[2] = labW[index]->text();
-    PickPictureArgs[3] = labH[index]->text();
-    PickPictureArgs[4] = txtMemo[index]->text();
+    PickPictureArgs[2] = width;
+    PickPictureArgs[3] = height;
+    PickPictureArgs[4] = memo;
     DialogResult = 1;
     Unload();
 }
@@ -911,19 +917,8 @@ void frmMyUploadFiles::imgGridPutIn_Click()
         return;
     }
     // Without a document the pick is answered as a tile's.
-    if (const std::optional<QString> refusal =
-            TilePickRefusal(address, thumbnailOption(), PickPictureArgs.value(5) == QLatin1String("0"))) {
-        MsgBox::info(*refusal);
-        return;
-    }
-    if (PickPictureArgs.size() < 7)
-        PickPictureArgs.resize(7);
-    PickPictureArgs[1] = address;
-    PickPictureArgs[2] = grdFile->TextMatrix(r, Col::Width);
-    PickPictureArgs[3] = grdFile->TextMatrix(r, Col::Height);
-    PickPictureArgs[4] = grdFile->TextMatrix(r, Col::Memo);
-    DialogResult = 1;
-    Unload();
+    handPickBack(address, grdFile->TextMatrix(r, Col::Width), grdFile->TextMatrix(r, Col::Height),
+                 grdFile->TextMatrix(r, Col::Memo));
 }
 
 void frmMyUploadFiles::imgView_MouseMove(int index)

@@ -82,6 +82,7 @@ public:
     QString listPreviewPath(const QString& fileName) const;
     // Fills the list grid from AlbumFiles.
     void fillGrid();
+    void handPickBack(const QString& address, const QString& width, const QString& height, const QString& memo);
 
     // The number of file rows of the list grid (it may end in an empty row).
     int fileRowCount() const;
