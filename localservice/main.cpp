@@ -1,6 +1,6 @@
 // velmora-localservice: the service the client talks to, on loopback.
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -22,7 +22,10 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    QCoreApplication app(argc, argv);
+    // Pictures the service draws write text on them, and text needs the GUI
+    // application's fonts; no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmora-localservice"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

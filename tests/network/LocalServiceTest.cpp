@@ -2,6 +2,7 @@
 // its executable.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -191,6 +192,37 @@ TEST_F(LocalServiceProgram, APlainSoapRequestGetsTheDemoMembersAlbums)
     EXPECT_TRUE(body.contains("<GetDirInfoResult>OK_0001_")) << body.toStdString();
     EXPECT_TRUE(body.contains("wwwshop{/F}"));
     EXPECT_TRUE(body.contains("DirInfo{///T}"));
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+// The program runs without the client's application object: every picture it
+// draws, text included, must come out of it and leave it running.
+TEST_F(LocalServiceProgram, ServesThePicturesItDrawsAndKeepsRunning)
+{
+    QTemporaryDir data;
+    QProcess p;
+    p.start(program(), {"--port", "0", "--data", data.path() + "/fresh"});
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    const QRegularExpressionMatch m =
+        QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(p.readLine()));
+    ASSERT_TRUE(m.hasMatch());
+    const QString domain = ".velmora.localhost:" + m.captured(1);
+    for (const char* page : {"/shop/sc01/bj0.aspx", "/shop/sc01/bj1.aspx", "/shop/sc01/qj1.aspx"}) {
+        const Http::Response r = Http::get("http://home" + domain + page);
+        ASSERT_TRUE(r.succeeded()) << page;
+        const QRegularExpressionMatch src =
+            QRegularExpression("src=\"(http://static[^\"]+)\"").match(QString::fromUtf8(r.body));
+        ASSERT_TRUE(src.hasMatch()) << page;
+        const Http::Response picture = Http::get(src.captured(1));
+        ASSERT_TRUE(picture.succeeded()) << src.captured(1).toStdString() << " " << picture.errorText.toStdString();
+        EXPECT_FALSE(QImage::fromData(picture.body).isNull()) << src.captured(1).toStdString();
+    }
+    const Http::Response sign = Http::get("http://static" + domain + "/shop00000000/shopb0_0.jpg");
+    ASSERT_TRUE(sign.succeeded());
+    EXPECT_EQ(QImage::fromData(sign.body).size(), QSize(950, 150));
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    p.waitForFinished(10000);
     EXPECT_EQ(p.exitCode(), 0);
 }
 
