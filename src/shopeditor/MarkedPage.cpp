@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/text/TextSearch.h"
 
 namespace {
 
@@ -34,13 +33,24 @@ bool MarkedPage::MarkRef::operator<(const MarkRef& o) const
 MarkedPage::MarkedPage(const QString& text) : m_text(text)
 {
     const QStringView t(m_text);
+    const char16_t* c = t.utf16();
+    const qsizetype size = t.size();
+    // Page HTML is full of "<": one plain pass looks at each character once,
+    // where a search call per "<" costs more than the look itself.
+    auto nextOpen = [&](qsizetype from) -> qsizetype {
+        for (qsizetype at = from; at + kOpen.size() <= size; ++at) {
+            if (c[at] == u'<' && c[at + 1] == u'!' && c[at + 2] == u'-' && c[at + 3] == u'-')
+                return at;
+        }
+        return -1;
+    };
     qsizetype plainFrom = 0;
-    qsizetype at = FindText(t, kOpen);
+    qsizetype at = nextOpen(0);
     while (at >= 0) {
         // A mark is "<!--" + name + "_Star" or "_End" + "-->", the name made of
         // letters, digits and "_".
         qsizetype wordEnd = at + kOpen.size();
-        while (wordEnd < t.size() && isNameChar(t[wordEnd]))
+        while (wordEnd < size && isNameChar(t[wordEnd]))
             ++wordEnd;
         const QStringView word = t.mid(at + kOpen.size(), wordEnd - at - kOpen.size());
         Kind kind = Kind::Text;
@@ -55,7 +65,7 @@ MarkedPage::MarkedPage(const QString& text) : m_text(text)
             }
         }
         if (kind == Kind::Text) {
-            at = FindText(t, kOpen, at + 1);
+            at = nextOpen(at + 1);
             continue;
         }
         const qsizetype markEnd = wordEnd + kClose.size();
@@ -64,11 +74,19 @@ MarkedPage::MarkedPage(const QString& text) : m_text(text)
         m_marks.push_back(MarkRef{word.first(nameSize), kind, qsizetype(m_pieces.size())});
         addPiece(kind, at, markEnd - at);
         plainFrom = markEnd;
-        at = FindText(t, kOpen, markEnd);
+        at = nextOpen(markEnd);
     }
-    if (plainFrom < t.size())
-        addPiece(Kind::Text, plainFrom, t.size() - plainFrom);
-    std::stable_sort(m_marks.begin(), m_marks.end());
+    if (plainFrom < size)
+        addPiece(Kind::Text, plainFrom, size - plainFrom);
+    // Marks of one name and kind keep their order on the page; the piece
+    // number says it, so no stable sort is needed.
+    std::sort(m_marks.begin(), m_marks.end(), [](const MarkRef& a, const MarkRef& b) {
+        if (a < b)
+            return true;
+        if (b < a)
+            return false;
+        return a.piece < b.piece;
+    });
 }
 
 void MarkedPage::addPiece(Kind kind, qsizetype from, qsizetype size)
