@@ -1,7 +1,6 @@
 #include "shopeditor/MarkedPage.h"
 
 #include <algorithm>
-#include <cstring>
 
 
 namespace {
@@ -19,15 +18,21 @@ bool isNameChar(QChar c)
 
 }  // namespace
 
-bool MarkedPage::MarkRef::operator<(const MarkRef& o) const
+int MarkedPage::MarkRef::compare(const MarkRef& o) const
 {
-    // Any strict order serves the lookup: by length, kind, then the bytes,
-    // which compare at once where the names are mostly alike ("Pic_Code12").
+    // Any strict order serves the lookup: by length, kind, then the characters
+    // from the last one back, which differ at once where the names differ only
+    // in their slot number ("Pic_Code12", "Pic_Code13").
     if (name.size() != o.name.size())
-        return name.size() < o.name.size();
+        return name.size() < o.name.size() ? -1 : 1;
     if (kind != o.kind)
-        return kind < o.kind;
-    return std::memcmp(name.utf16(), o.name.utf16(), size_t(name.size()) * sizeof(char16_t)) < 0;
+        return kind < o.kind ? -1 : 1;
+    const char16_t* a = name.utf16();
+    const char16_t* b = o.name.utf16();
+    for (qsizetype i = name.size() - 1; i >= 0; --i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
 }
 
 MarkedPage::MarkedPage(const QString& text) : m_text(text)
@@ -81,11 +86,8 @@ MarkedPage::MarkedPage(const QString& text) : m_text(text)
     // Marks of one name and kind keep their order on the page; the piece
     // number says it, so no stable sort is needed.
     std::sort(m_marks.begin(), m_marks.end(), [](const MarkRef& a, const MarkRef& b) {
-        if (a < b)
-            return true;
-        if (b < a)
-            return false;
-        return a.piece < b.piece;
+        const int c = a.compare(b);
+        return c != 0 ? c < 0 : a.piece < b.piece;
     });
 }
 
@@ -100,8 +102,10 @@ void MarkedPage::addPiece(Kind kind, qsizetype from, qsizetype size)
 
 qsizetype MarkedPage::firstMark(QStringView name, Kind kind) const
 {
-    auto [lo, hi] = std::equal_range(m_marks.begin(), m_marks.end(), MarkRef{name, kind, 0});
-    for (auto it = lo; it != hi; ++it)
+    // A name has one or two marks of a kind: a walk from the first beats a
+    // second search for the end of the run.
+    const MarkRef key{name, kind, 0};
+    for (auto it = std::lower_bound(m_marks.begin(), m_marks.end(), key); it != m_marks.end() && it->compare(key) == 0; ++it)
         if (m_pieces[it->piece].kind == kind)  // still on the page
             return it->piece;
     return -1;
