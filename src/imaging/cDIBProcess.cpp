@@ -261,6 +261,16 @@ bool hitsZero(uint32_t r0, uint32_t step, int count)
 // is odd (a half rounded to even). Halves: the run may hold one. Neighbours:
 // the turn is a few degrees off the upright, so eight pixels mostly come from
 // eight neighbours in a source row, read with one load.
+// The eight source pixels at the lanes' offsets. Eight plain loads: the
+// processors this runs on take longer over one gather instruction than over
+// the loads it stands for.
+__attribute__((target("avx2"))) inline __m256i loadLanes(const int* src, __m256i at)
+{
+    alignas(32) int32_t i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), at);
+    return _mm256_setr_epi32(src[i[0]], src[i[1]], src[i[2]], src[i[3]], src[i[4]], src[i[5]], src[i[6]], src[i[7]]);
+}
+
 template <bool Halves, bool Neighbours>
 __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx,
                                                 int64_t cy, bool streamed, uint32_t* out, int count)
@@ -307,9 +317,9 @@ __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t 
             const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(first), ascending);
             pixels = _mm256_movemask_epi8(_mm256_cmpeq_epi32(at, run)) == -1
                          ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first))
-                         : _mm256_i32gather_epi32(src, at, 4);
+                         : loadLanes(src, at);
         } else {
-            pixels = _mm256_i32gather_epi32(src, at, 4);
+            pixels = loadLanes(src, at);
         }
         if (streamed)
             _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), pixels);
