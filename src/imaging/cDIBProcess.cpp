@@ -76,6 +76,8 @@ Turn turnFor(float radians, int w1, int h1)
 
 // Pictures larger than this are written past the caches.
 constexpr int64_t kStreamedBytes = int64_t(16) << 20;
+// Source pictures larger than this have the rows a turn reaches next fetched ahead.
+constexpr int64_t kFetchAheadBytes = int64_t(8) << 20;
 
 struct Planes {
     const uint32_t* src;
@@ -320,9 +322,12 @@ __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t 
     // this one reaches next: fetched now, they are in cache when it comes.
     // Only the first touch of each source line misses, and without this
     // every one of them waits the whole way to memory.
+    // A source that stays in cache gains nothing and pays for the fetches.
     constexpr int kAhead = 8;
-    const ptrdiff_t ahead = ptrdiff_t(std::llround(std::ldexp(double(-kAhead * cy), -k))) +
-                            ptrdiff_t(std::llround(std::ldexp(double(kAhead * cx), -k))) * p.srcW;
+    const ptrdiff_t ahead = int64_t(p.srcW) * p.srcH * 4 <= kFetchAheadBytes
+                                ? 0
+                                : ptrdiff_t(std::llround(std::ldexp(double(-kAhead * cy), -k))) +
+                                      ptrdiff_t(std::llround(std::ldexp(double(kAhead * cx), -k))) * p.srcW;
 // The lanes' rounded values, and one step of eight pixels.
 #define VELMORA_ROUNDED(q, r) \
     (Halves ? _mm256_sub_epi32(q, _mm256_and_si256(_mm256_cmpeq_epi32(r, zero), _mm256_and_si256(q, one))) : q)
