@@ -76,6 +76,8 @@ Turn turnFor(float radians, int w1, int h1)
 
 // Pictures larger than this are written past the caches.
 constexpr int64_t kStreamedBytes = int64_t(16) << 20;
+// Source pictures larger than this have the rows a turn reaches next fetched ahead.
+constexpr int64_t kFetchAheadBytes = int64_t(8) << 20;
 
 struct Planes {
     const uint32_t* src;
@@ -261,6 +263,34 @@ bool hitsZero(uint32_t r0, uint32_t step, int count)
 // is odd (a half rounded to even). Halves: the run may hold one. Neighbours:
 // the turn is a few degrees off the upright, so eight pixels mostly come from
 // eight neighbours in a source row, read with one load.
+// The eight source pixels at the lanes' offsets. Eight plain loads: the
+// processors this runs on take longer over one gather instruction than over
+// the loads it stands for. A non-zero `ahead` (an offset into the source)
+// also fetches the pixels that far from every other lane into cache: a steep
+// line crosses a source row about every two pixels.
+__attribute__((target("avx2"))) inline __m256i loadLanes(const int* src, __m256i at, ptrdiff_t ahead = 0)
+{
+    alignas(32) int32_t i[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(i), at);
+    // Kept from being folded back into a gather.
+    asm("" : "+m"(i));
+    if (ahead != 0) {  // a prefetch of a place outside the picture is harmless
+        _mm_prefetch(reinterpret_cast<const char*>(src + i[0] + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(src + i[2] + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(src + i[4] + ahead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(src + i[6] + ahead), _MM_HINT_T0);
+    }
+    __m128i lo = _mm_cvtsi32_si128(src[i[0]]);
+    __m128i hi = _mm_cvtsi32_si128(src[i[4]]);
+    lo = _mm_insert_epi32(lo, src[i[1]], 1);
+    hi = _mm_insert_epi32(hi, src[i[5]], 1);
+    lo = _mm_insert_epi32(lo, src[i[2]], 2);
+    hi = _mm_insert_epi32(hi, src[i[6]], 2);
+    lo = _mm_insert_epi32(lo, src[i[3]], 3);
+    hi = _mm_insert_epi32(hi, src[i[7]], 3);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
 template <bool Halves, bool Neighbours>
 __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx,
                                                 int64_t cy, bool streamed, uint32_t* out, int count)
@@ -288,6 +318,16 @@ __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t 
     const __m256i width = _mm256_set1_epi32(p.srcW);
     const __m256i ascending = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int* src = reinterpret_cast<const int*>(p.src);
+    // The line kAhead target rows further down runs through the source rows
+    // this one reaches next: fetched now, they are in cache when it comes.
+    // Only the first touch of each source line misses, and without this
+    // every one of them waits the whole way to memory.
+    // A source that stays in cache gains nothing and pays for the fetches.
+    constexpr int kAhead = 8;
+    const ptrdiff_t ahead = int64_t(p.srcW) * p.srcH * 4 <= kFetchAheadBytes
+                                ? 0
+                                : ptrdiff_t(std::llround(std::ldexp(double(-kAhead * cy), -k))) +
+                                      ptrdiff_t(std::llround(std::ldexp(double(kAhead * cx), -k))) * p.srcW;
 // The lanes' rounded values, and one step of eight pixels.
 #define VELMORA_ROUNDED(q, r) \
     (Halves ? _mm256_sub_epi32(q, _mm256_and_si256(_mm256_cmpeq_epi32(r, zero), _mm256_and_si256(q, one))) : q)
@@ -307,9 +347,9 @@ __attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t 
             const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(first), ascending);
             pixels = _mm256_movemask_epi8(_mm256_cmpeq_epi32(at, run)) == -1
                          ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first))
-                         : _mm256_i32gather_epi32(src, at, 4);
+                         : loadLanes(src, at);
         } else {
-            pixels = _mm256_i32gather_epi32(src, at, 4);
+            pixels = loadLanes(src, at, ahead);
         }
         if (streamed)
             _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), pixels);

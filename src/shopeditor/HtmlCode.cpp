@@ -6,8 +6,20 @@
 
 namespace HtmlCode {
 
+namespace {
+// Values are short: a plain look at each character beats a search call.
+bool hasQuote(QStringView value)
+{
+    return std::find(value.utf16(), value.utf16() + value.size(), u'"') != value.utf16() + value.size();
+}
+}  // namespace
+
 void appendEscaped(QString& out, QStringView value)
 {
+    if (!hasQuote(value)) {
+        out += value;
+        return;
+    }
     qsizetype from = 0;
     for (qsizetype q = value.indexOf(u'"'); q >= 0; q = value.indexOf(u'"', from)) {
         out += value.mid(from, q - from);
@@ -19,7 +31,7 @@ void appendEscaped(QString& out, QStringView value)
 
 void appendAttribute(QString& out, QStringView name, QStringView value)
 {
-    if (value.contains(u'"')) {
+    if (hasQuote(value)) {
         out += u' ';
         out += name;
         out += u"=\"";

@@ -1,9 +1,7 @@
 #include "shopeditor/MarkedPage.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "platform/text/TextSearch.h"
 
 namespace {
 
@@ -20,27 +18,44 @@ bool isNameChar(QChar c)
 
 }  // namespace
 
-bool MarkedPage::MarkRef::operator<(const MarkRef& o) const
+int MarkedPage::MarkRef::compare(const MarkRef& o) const
 {
-    // Any strict order serves the lookup: by length, kind, then the bytes,
-    // which compare at once where the names are mostly alike ("Pic_Code12").
+    // Any strict order serves the lookup: by length, kind, then the characters
+    // from the last one back, which differ at once where the names differ only
+    // in their slot number ("Pic_Code12", "Pic_Code13").
     if (name.size() != o.name.size())
-        return name.size() < o.name.size();
+        return name.size() < o.name.size() ? -1 : 1;
     if (kind != o.kind)
-        return kind < o.kind;
-    return std::memcmp(name.utf16(), o.name.utf16(), size_t(name.size()) * sizeof(char16_t)) < 0;
+        return kind < o.kind ? -1 : 1;
+    const char16_t* a = name.utf16();
+    const char16_t* b = o.name.utf16();
+    for (qsizetype i = name.size() - 1; i >= 0; --i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
 }
 
 MarkedPage::MarkedPage(const QString& text) : m_text(text)
 {
     const QStringView t(m_text);
+    const char16_t* c = t.utf16();
+    const qsizetype size = t.size();
+    // Page HTML is full of "<": one plain pass looks at each character once,
+    // where a search call per "<" costs more than the look itself.
+    auto nextOpen = [&](qsizetype from) -> qsizetype {
+        for (qsizetype at = from; at + kOpen.size() <= size; ++at) {
+            if (c[at] == u'<' && c[at + 1] == u'!' && c[at + 2] == u'-' && c[at + 3] == u'-')
+                return at;
+        }
+        return -1;
+    };
     qsizetype plainFrom = 0;
-    qsizetype at = FindText(t, kOpen);
+    qsizetype at = nextOpen(0);
     while (at >= 0) {
         // A mark is "<!--" + name + "_Star" or "_End" + "-->", the name made of
         // letters, digits and "_".
         qsizetype wordEnd = at + kOpen.size();
-        while (wordEnd < t.size() && isNameChar(t[wordEnd]))
+        while (wordEnd < size && isNameChar(t[wordEnd]))
             ++wordEnd;
         const QStringView word = t.mid(at + kOpen.size(), wordEnd - at - kOpen.size());
         Kind kind = Kind::Text;
@@ -55,7 +70,7 @@ MarkedPage::MarkedPage(const QString& text) : m_text(text)
             }
         }
         if (kind == Kind::Text) {
-            at = FindText(t, kOpen, at + 1);
+            at = nextOpen(at + 1);
             continue;
         }
         const qsizetype markEnd = wordEnd + kClose.size();
@@ -64,11 +79,16 @@ MarkedPage::MarkedPage(const QString& text) : m_text(text)
         m_marks.push_back(MarkRef{word.first(nameSize), kind, qsizetype(m_pieces.size())});
         addPiece(kind, at, markEnd - at);
         plainFrom = markEnd;
-        at = FindText(t, kOpen, markEnd);
+        at = nextOpen(markEnd);
     }
-    if (plainFrom < t.size())
-        addPiece(Kind::Text, plainFrom, t.size() - plainFrom);
-    std::stable_sort(m_marks.begin(), m_marks.end());
+    if (plainFrom < size)
+        addPiece(Kind::Text, plainFrom, size - plainFrom);
+    // Marks of one name and kind keep their order on the page; the piece
+    // number says it, so no stable sort is needed.
+    std::sort(m_marks.begin(), m_marks.end(), [](const MarkRef& a, const MarkRef& b) {
+        const int c = a.compare(b);
+        return c != 0 ? c < 0 : a.piece < b.piece;
+    });
 }
 
 void MarkedPage::addPiece(Kind kind, qsizetype from, qsizetype size)
@@ -82,8 +102,10 @@ void MarkedPage::addPiece(Kind kind, qsizetype from, qsizetype size)
 
 qsizetype MarkedPage::firstMark(QStringView name, Kind kind) const
 {
-    auto [lo, hi] = std::equal_range(m_marks.begin(), m_marks.end(), MarkRef{name, kind, 0});
-    for (auto it = lo; it != hi; ++it)
+    // A name has one or two marks of a kind: a walk from the first beats a
+    // second search for the end of the run.
+    const MarkRef key{name, kind, 0};
+    for (auto it = std::lower_bound(m_marks.begin(), m_marks.end(), key); it != m_marks.end() && it->compare(key) == 0; ++it)
         if (m_pieces[it->piece].kind == kind)  // still on the page
             return it->piece;
     return -1;

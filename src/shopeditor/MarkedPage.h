@@ -62,7 +62,8 @@ private:
         QStringView name;
         Kind kind;
         qsizetype piece;
-        bool operator<(const MarkRef& o) const;  // one order of name and kind
+        int compare(const MarkRef& o) const;  // one order of name and kind
+        bool operator<(const MarkRef& o) const { return compare(o) < 0; }
     };
 
     void addPiece(Kind kind, qsizetype from, qsizetype size);

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QFile>
 
-#include <functional>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "platform/system/Paths.h"
@@ -17,6 +18,19 @@
 
 namespace {
 
+// As QString::number for a count, without a text of its own.
+void appendNumber(QString& out, qint64 n)
+{
+    char16_t digits[20];
+    qsizetype at = std::size(digits);
+    quint64 v = quint64(n);
+    do {
+        digits[--at] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    out.append(reinterpret_cast<const QChar*>(digits + at), std::size(digits) - at);
+}
+
 // One step of its own: it may take in code that an earlier step put inside it.
 void replaceRegion(MarkedPage& page, const QString& name, const std::optional<QString>& code)
 {
@@ -27,10 +41,10 @@ void replaceRegion(MarkedPage& page, const QString& name, const std::optional<QS
 
 // One kind of numbered region, in one step: every slot's region is found
 // against the page as the step finds it, and only then are they replaced, in
-// slot order.
-void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const std::function<qint64(qint64)>& firstField,
-                  const std::function<QString(qint64)>& name,
-                  const std::function<std::optional<QString>(const TemplateRecord&, qint64)>& code)
+// slot order. The names are the prefix and the slot number.
+template <typename FirstField, typename Code>
+void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const FirstField& firstField,
+                  QStringView prefix, const Code& code)
 {
     struct Pending {
         MarkedPage::Span span;
@@ -38,9 +52,13 @@ void replaceSlots(MarkedPage& page, const TemplateRecord& r, qint64 slots, const
     };
     page.beginStep();
     std::vector<Pending> pending;
+    pending.reserve(size_t(std::clamp<qint64>(slots, 0, 4096)));
+    QString name = prefix.toString();
     // A slot whose fields lie beyond the record has nothing to show.
     for (qint64 i = 0; i < slots && firstField(i) < r.fieldCount(); ++i) {
-        const MarkedPage::Span span = page.region(name(i));
+        name.truncate(prefix.size());
+        appendNumber(name, i);
+        const MarkedPage::Span span = page.region(name);
         if (!span.isValid())
             continue;
         if (std::optional<QString> c = code(r, i))
@@ -66,10 +84,10 @@ GeneratedPage GeneratePage(const TemplateRecord& r)
         out.damage << damage;
 
     const ElementCounts c = r.counts();
-    replaceSlots(page, r, c.pictures, [&](qint64 i) { return r.pictureBlock(i); }, Region::picture, PictureSlotCode);
-    replaceSlots(page, r, c.texts, [&](qint64 j) { return r.textBlock(j); }, Region::text, TextSlotCode);
-    replaceSlots(page, r, c.marquees, [&](qint64 k) { return r.marqueeBlock(k); }, Region::marquee, MarqueeCode);
-    replaceSlots(page, r, c.links, [&](qint64 l) { return r.linkField(l); }, Region::link, LinkCode);
+    replaceSlots(page, r, c.pictures, [&](qint64 i) { return r.pictureBlock(i); }, Region::PicturePrefix, PictureSlotCode);
+    replaceSlots(page, r, c.texts, [&](qint64 j) { return r.textBlock(j); }, Region::TextPrefix, TextSlotCode);
+    replaceSlots(page, r, c.marquees, [&](qint64 k) { return r.marqueeBlock(k); }, Region::MarqueePrefix, MarqueeCode);
+    replaceSlots(page, r, c.links, [&](qint64 l) { return r.linkField(l); }, Region::LinkPrefix, LinkCode);
 
     page.beginStep();
     if (const std::optional<QString> tag = MusicTag(r)) {

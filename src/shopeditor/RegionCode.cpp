@@ -1,5 +1,6 @@
 #include "shopeditor/RegionCode.h"
 
+#include <iterator>
 #include <vector>
 
 #include "platform/core/Numbers.h"
@@ -63,8 +64,8 @@ struct PictureList {
         for (qsizetype e = 0; e < pictures.size(); ++e)
             if (!pictures.at(e).isEmpty())
                 filled.push_back(e);
-        textSize = r.field(block + PictureBlock::Pictures).size() + r.field(block + PictureBlock::Links).size() +
-                   r.field(block + PictureBlock::Tips).size();
+        textSize = r.fieldView(block + PictureBlock::Pictures).size() + r.fieldView(block + PictureBlock::Links).size() +
+                   r.fieldView(block + PictureBlock::Tips).size();
     }
 
     qsizetype codeSizeHint() const { return 256 + textSize + qsizetype(filled.size()) * (96 + size.size()); }
@@ -77,9 +78,8 @@ struct PictureList {
 
 // behavior, align and direction, each when set; behavior carries no leading blank.
 // Picture attributes and text scrolling keep them at the same places.
-QString marqueeHead(const FieldItems& a)
+void appendMarqueeHead(QString& s, const FieldItems& a)
 {
-    QString s;
     const QStringView behavior = ListItem(a, MarqueeItem::Behavior);
     if (!behavior.isEmpty()) {
         s += u"behavior=\"";
@@ -88,14 +88,13 @@ QString marqueeHead(const FieldItems& a)
     }
     appendIfSet(s, u"align", ListItem(a, MarqueeItem::Align));
     appendIfSet(s, u"direction", ListItem(a, MarqueeItem::Direction));
-    return s;
 }
 
 // The attributes of a picture marquee: continuous mode steps 1 pixel without
 // delay, stepping mode 1000 pixels with its delay, unless a step is set.
-QString pictureMarqueeAttributes(const FieldItems& a)
+void appendPictureMarqueeAttributes(QString& s, const FieldItems& a)
 {
-    QString s = marqueeHead(a);
+    appendMarqueeHead(s, a);
     const QStringView amount = ListItem(a, MarqueeItem::ScrollAmount);
     if (ListItem(a, MarqueeItem::Mode) != kOn) {
         appendAttribute(s, u"Scrollamount", amount.isEmpty() ? QStringView(u"1000") : amount);
@@ -105,13 +104,12 @@ QString pictureMarqueeAttributes(const FieldItems& a)
     }
     appendAttribute(s, u"width", ListItem(a, MarqueeItem::Width));
     appendAttribute(s, u"height", ListItem(a, MarqueeItem::Height));
-    return s;
 }
 
 void appendPictureMarquee(QString& out, const FieldItems& attributes, const PictureList& p)
 {
     out += u"<marquee ";
-    out += pictureMarqueeAttributes(attributes);
+    appendPictureMarqueeAttributes(out, attributes);
     out += u'>';
     for (qsizetype e : p.filled)
         p.appendEntry(out, e);
@@ -121,16 +119,6 @@ void appendPictureMarquee(QString& out, const FieldItems& attributes, const Pict
 double number(const QString& text) { return Numbers::isNumeric(text) ? Numbers::val(text) : 0.0; }
 
 qint64 count(const QString& text) { return qMax<qint64>(0, WholeNumber(text)); }
-
-QString wrap(QStringView open, const QString& text, QStringView close)
-{
-    QString s;
-    s.reserve(open.size() + text.size() + close.size());
-    s += open;
-    s += text;
-    s += close;
-    return s;
-}
 
 // "; LABEL" + value when the value is set.
 void appendStyle(QString& s, QStringView label, QStringView value)
@@ -143,10 +131,10 @@ void appendStyle(QString& s, QStringView label, QStringView value)
 
 // The style of a shadow or glow: the filter in the effect colour (red when
 // none), then the font family, the text colour and the font size when set.
-QString effectStyle(QStringView filter, QStringView rest, QStringView sizeLabel, const FieldItems& style)
+void appendEffectStyle(QString& s, QStringView filter, QStringView rest, QStringView sizeLabel, const FieldItems& style)
 {
     const QStringView colour = ListItem(style, TextStyleItem::Colour1);
-    QString s = QStringLiteral("FILTER: ");
+    s += u"FILTER: ";
     s += filter;
     s += u"(color=#";
     appendEscaped(s, colour.isEmpty() ? QStringView(u"FF0000") : colour);
@@ -154,42 +142,40 @@ QString effectStyle(QStringView filter, QStringView rest, QStringView sizeLabel,
     appendStyle(s, u"; FONT-FAMILY: ", ListItem(style, TextStyleItem::FontFamily));
     appendStyle(s, u"; COLOR: #", ListItem(style, TextStyleItem::Colour2));
     appendStyle(s, sizeLabel, ListItem(style, TextStyleItem::FontSize));
-    return s;
 }
 
-QString styledElement(QStringView tag, const QString& style, const QString& text)
-{
-    QString s;
-    s.reserve(2 * tag.size() + style.size() + text.size() + 16);
-    s += u'<';
-    s += tag;
-    s += u" style=\"";
-    s += style;
-    s += u"\">";
-    s += text;
-    s += u"</";
-    s += tag;
-    s += u'>';
-    return s;
-}
-
-// Shadow, glow or plain font style around the text. With an effect, colour 1 is
-// the effect's and colour 2 the text's; without, text and background.
-QString styledText(const FieldItems& style, const QString& text)
+// Opens the shadow, glow or plain font style that goes around the text and
+// gives the tag that closes it; none when the text stands unstyled. With an
+// effect, colour 1 is the effect's and colour 2 the text's; without, text and
+// background.
+QStringView appendStyledOpen(QString& out, const FieldItems& style)
 {
     const QStringView effect = ListItem(style, TextStyleItem::Effect);
-    if (effect == kOn)
-        return styledElement(u"DIV", effectStyle(u"shadow", u"); WIDTH: 100%; LINE-HEIGHT: 150%", u";FONT-SIZE: ", style), text);
-    if (effect == QLatin1String("2"))
-        return styledElement(u"span",
-                             effectStyle(u"glow", u",strength=3); DISPLAY: inline-block; LINE-HEIGHT: 1.3em", u"; FONT-SIZE: ", style),
-                             text);
-    QString s;
-    appendStyle(s, u"FONT-SIZE: ", ListItem(style, TextStyleItem::FontSize));
-    appendStyle(s, u"; FONT-FAMILY: ", ListItem(style, TextStyleItem::FontFamily));
-    appendStyle(s, u"; COLOR: #", ListItem(style, TextStyleItem::Colour1));
-    appendStyle(s, u"; BACKGROUND-COLOR: #", ListItem(style, TextStyleItem::Colour2));
-    return s.isEmpty() ? text : styledElement(u"font", s, text);
+    if (effect == kOn) {
+        out += u"<DIV style=\"";
+        appendEffectStyle(out, u"shadow", u"); WIDTH: 100%; LINE-HEIGHT: 150%", u";FONT-SIZE: ", style);
+        out += u"\">";
+        return u"</DIV>";
+    }
+    if (effect == QLatin1String("2")) {
+        out += u"<span style=\"";
+        appendEffectStyle(out, u"glow", u",strength=3); DISPLAY: inline-block; LINE-HEIGHT: 1.3em", u"; FONT-SIZE: ", style);
+        out += u"\">";
+        return u"</span>";
+    }
+    const qsizetype at = out.size();
+    constexpr QStringView open = u"<font style=\"";
+    out += open;
+    appendStyle(out, u"FONT-SIZE: ", ListItem(style, TextStyleItem::FontSize));
+    appendStyle(out, u"; FONT-FAMILY: ", ListItem(style, TextStyleItem::FontFamily));
+    appendStyle(out, u"; COLOR: #", ListItem(style, TextStyleItem::Colour1));
+    appendStyle(out, u"; BACKGROUND-COLOR: #", ListItem(style, TextStyleItem::Colour2));
+    if (out.size() == at + open.size()) {
+        out.truncate(at);
+        return QStringView();
+    }
+    out += u"\">";
+    return u"</font>";
 }
 
 // Why a grid of rows x columns over lists of `entries` items cannot be built;
@@ -296,7 +282,7 @@ std::optional<QString> HotCode(const TemplateRecord& r, QString* damage)
 std::optional<QString> PictureSlotCode(const TemplateRecord& r, qint64 i)
 {
     const qint64 block = r.pictureBlock(i);
-    if (r.field(block + PictureBlock::Pictures).isEmpty())
+    if (r.fieldView(block + PictureBlock::Pictures).isEmpty())
         return std::nullopt;
     const PictureList p(r, block);
     if (p.filled.empty())
@@ -327,44 +313,62 @@ std::optional<QString> PictureSlotCode(const TemplateRecord& r, qint64 i)
 std::optional<QString> TextSlotCode(const TemplateRecord& r, qint64 j)
 {
     const qint64 block = r.textBlock(j);
-    QString text = r.field(block + TextBlock::Text);
+    const QStringView text = r.fieldView(block + TextBlock::Text);
     if (text.isEmpty())
         return std::nullopt;
     const FieldItems style = r.valueItems(block + TextBlock::Style);
-    const QString link = r.field(block + TextBlock::Link);
-    if (!link.isEmpty()) {
-        QString open = QStringLiteral("<a");
-        appendAttribute(open, u"href", link);
-        open += u" target=\"_blank\">";
-        text = wrap(open, text, u"</a>");
-    }
-    if (ListItem(style, TextStyleItem::Bold) == kOn)
-        text = wrap(u"<STRONG>", text, u"</STRONG>");
-    if (ListItem(style, TextStyleItem::Italic) == kOn)
-        text = wrap(u"<EM>", text, u"</EM>");
-    if (ListItem(style, TextStyleItem::Underline) == kOn)
-        text = wrap(u"<span style=\"text-decoration: underline;\">", text, u"</span>");
-    if (ListItem(style, TextStyleItem::StrikeThrough) == kOn)
-        text = wrap(u"<span style=\"text-decoration: line-through;\">", text, u"</span>");
-    text = styledText(style, text);
-
+    const QStringView link = r.fieldView(block + TextBlock::Link);
     const FieldItems scrolling = r.valueItems(block + TextBlock::Scrolling);
-    if (ListItem(scrolling, TextScrollItem::On) != kOn)
-        return text;
-    QString open = QStringLiteral("<marquee ");
-    open += marqueeHead(scrolling);
-    appendIfSet(open, u"Scrollamount", ListItem(scrolling, TextScrollItem::ScrollAmount));
-    appendIfSet(open, u"Scrolldelay", ListItem(scrolling, TextScrollItem::ScrollDelay));
-    appendAttribute(open, u"height", ListItem(style, TextStyleItem::AreaHeight));
-    appendAttribute(open, u"width", ListItem(style, TextStyleItem::AreaWidth));
-    open += u'>';
-    return wrap(open, text, u"</marquee>");
+
+    // Written from the outside in, in one text: the marquee, the style, then
+    // line-through, underline, italic, bold and the link around the text.
+    struct Wrapper {
+        int item;
+        QStringView open, close;
+    };
+    static constexpr Wrapper kWrappers[] = {
+        {TextStyleItem::StrikeThrough, u"<span style=\"text-decoration: line-through;\">", u"</span>"},
+        {TextStyleItem::Underline, u"<span style=\"text-decoration: underline;\">", u"</span>"},
+        {TextStyleItem::Italic, u"<EM>", u"</EM>"},
+        {TextStyleItem::Bold, u"<STRONG>", u"</STRONG>"},
+    };
+    QString out;
+    out.reserve(text.size() + 2 * link.size() + 512);
+    const bool scrolls = ListItem(scrolling, TextScrollItem::On) == kOn;
+    if (scrolls) {
+        out += u"<marquee ";
+        appendMarqueeHead(out, scrolling);
+        appendIfSet(out, u"Scrollamount", ListItem(scrolling, TextScrollItem::ScrollAmount));
+        appendIfSet(out, u"Scrolldelay", ListItem(scrolling, TextScrollItem::ScrollDelay));
+        appendAttribute(out, u"height", ListItem(style, TextStyleItem::AreaHeight));
+        appendAttribute(out, u"width", ListItem(style, TextStyleItem::AreaWidth));
+        out += u'>';
+    }
+    const QStringView styleClose = appendStyledOpen(out, style);
+    for (const Wrapper& w : kWrappers)
+        if (ListItem(style, w.item) == kOn)
+            out += w.open;
+    if (!link.isEmpty()) {
+        out += u"<a";
+        appendAttribute(out, u"href", link);
+        out += u" target=\"_blank\">";
+    }
+    out += text;
+    if (!link.isEmpty())
+        out += u"</a>";
+    for (auto w = std::rbegin(kWrappers); w != std::rend(kWrappers); ++w)
+        if (ListItem(style, w->item) == kOn)
+            out += w->close;
+    out += styleClose;
+    if (scrolls)
+        out += u"</marquee>";
+    return out;
 }
 
 std::optional<QString> MarqueeCode(const TemplateRecord& r, qint64 k)
 {
     const qint64 block = r.marqueeBlock(k);
-    if (r.field(block + PictureBlock::Pictures).isEmpty())
+    if (r.fieldView(block + PictureBlock::Pictures).isEmpty())
         return std::nullopt;
     const PictureList p(r, block);
     QString out;

@@ -47,11 +47,12 @@ FieldItems splitItems(QStringView text, QStringView separator)
     }
     const QStringView body = text.endsWith(separator) ? text.chopped(separator.size()) : text;
     const char16_t* chars = body.utf16();
-    const char16_t first = separator.front().unicode();
-    const qsizetype last = body.size() - separator.size();
+    const char16_t* sep = separator.utf16();
+    const qsizetype sepSize = separator.size();
+    const qsizetype last = body.size() - sepSize;
     qsizetype from = 0;
     for (qsizetype at = 0; at <= last; ++at) {
-        if (chars[at] != first || body.sliced(at, separator.size()) != separator)
+        if (chars[at] != sep[0] || !std::equal(sep + 1, sep + sepSize, chars + at + 1))
             continue;
         items.append(body.sliced(from, at - from));
         from = at + separator.size();
@@ -65,12 +66,12 @@ FieldItems splitItems(QStringView text, QStringView separator)
 
 FieldItems TemplateRecord::entryItems(qint64 n) const
 {
-    return splitItems(n >= 0 && n < m_fields->size() ? QStringView(m_fields->at(n)) : QStringView(), EntrySeparator);
+    return splitItems(fieldView(n), EntrySeparator);
 }
 
 FieldItems TemplateRecord::valueItems(qint64 n) const
 {
-    return splitItems(n >= 0 && n < m_fields->size() ? QStringView(m_fields->at(n)) : QStringView(), ValueSeparator);
+    return splitItems(fieldView(n), ValueSeparator);
 }
 
 TemplateKind TemplateRecord::kind() const
@@ -92,10 +93,10 @@ TemplateRecord EditTemplate(qsizetype row)
 }
 
 namespace Region {
-QString picture(qint64 i) { return QStringLiteral("Pic_Code") + QString::number(i); }
-QString text(qint64 j) { return QStringLiteral("Txt_Code") + QString::number(j); }
-QString marquee(qint64 k) { return QStringLiteral("10SPic_Code") + QString::number(k); }
-QString link(qint64 l) { return QStringLiteral("Link_Code") + QString::number(l); }
+QString picture(qint64 i) { return PicturePrefix.toString() + QString::number(i); }
+QString text(qint64 j) { return TextPrefix.toString() + QString::number(j); }
+QString marquee(qint64 k) { return MarqueePrefix.toString() + QString::number(k); }
+QString link(qint64 l) { return LinkPrefix.toString() + QString::number(l); }
 QString startMark(const QString& name) { return QStringLiteral("<!--") + name + QStringLiteral("_Star-->"); }
 QString endMark(const QString& name) { return QStringLiteral("<!--") + name + QStringLiteral("_End-->"); }
 }  // namespace Region

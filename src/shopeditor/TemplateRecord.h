@@ -118,6 +118,8 @@ public:
     qsizetype fieldCount() const { return m_fields->size(); }
     // Field n, or an empty text when the record has no such field.
     QString field(qint64 n) const;
+    // The same as a view into the record's own text, without touching its count.
+    QStringView fieldView(qint64 n) const { return n >= 0 && n < m_fields->size() ? QStringView(m_fields->at(n)) : QStringView(); }
     // The field cut into its "{,}" entries or its "," values (one more item than entries).
     QStringList entries(qint64 n) const;
     QStringList values(qint64 n) const;
@@ -158,6 +160,11 @@ inline const QString Body = QStringLiteral("Body_Code");
 inline const QString ItemPictures = QStringLiteral("BBPic_Code");
 inline const QString ItemText = QStringLiteral("BBText_Code");
 inline const QString Notes = QStringLiteral("Notes_Code");
+// The names of numbered regions: the prefix, then the slot number.
+inline constexpr QStringView PicturePrefix = u"Pic_Code";
+inline constexpr QStringView TextPrefix = u"Txt_Code";
+inline constexpr QStringView MarqueePrefix = u"10SPic_Code";
+inline constexpr QStringView LinkPrefix = u"Link_Code";
 QString picture(qint64 i);  // "Pic_Code" + i
 QString text(qint64 j);     // "Txt_Code" + j
 QString marquee(qint64 k);  // "10SPic_Code" + k

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -224,42 +225,49 @@ qsizetype removedMarkAtEnd(QStringView text, const SlotCounts& counts)
 // then ends with a mark that goes, the mark is cut off the copy again. What a
 // removal joins is thus looked at as one text, so a mark whose pieces a
 // removal brings together goes as well, however deep such marks are nested.
-QString RemoveCodeMarks(const QString& text, const QString& countList)
+QString RemoveCodeMarks(QString text, const QString& countList)
 {
     const QStringList items = SplitText(countList, QStringLiteral(","));
     const SlotCounts counts{slotCount(items, 0), slotCount(items, 1), slotCount(items, 2)};
-    const QStringView in(text);
-    qsizetype pos = FindText(in, u"-->");
+    qsizetype pos = FindText(text, u"-->");
     if (pos < 0)
         return text;
-    QString out;
-    out.reserve(text.size());
-    out.append(in.first(pos + 3));
+    // The copy is built in the text's own place: what is kept never runs past
+    // what has been read, so the text still to read stays as it was.
     pos += 3;
+    qsizetype kept = pos;
+    auto keep = [&](qsizetype n) {
+        if (kept != pos) {
+            char16_t* d = reinterpret_cast<char16_t*>(text.data());
+            std::memmove(d + kept, d + pos, size_t(n) * sizeof(char16_t));
+        }
+        kept += n;
+        pos += n;
+    };
     for (;;) {
         // Cut the marks off the end of the copy; each cut may join a new "-->"
         // out of the copy's last characters and the next ones of the text.
-        for (qsizetype at; (at = removedMarkAtEnd(out, counts)) >= 0;) {
-            out.truncate(at);
-            const QStringView rest = in.sliced(pos);
+        for (qsizetype at; (at = removedMarkAtEnd(QStringView(text.constData(), kept), counts)) >= 0;) {
+            kept = at;
+            const QStringView copy(text.constData(), kept);
+            const QStringView rest = QStringView(text).sliced(pos);
             qsizetype joined = 0;
-            if (out.endsWith(u"--") && rest.startsWith(u'>'))
+            if (copy.endsWith(u"--") && rest.startsWith(u'>'))
                 joined = 1;
-            else if (out.endsWith(u'-') && rest.startsWith(u"->"))
+            else if (copy.endsWith(u'-') && rest.startsWith(u"->"))
                 joined = 2;
             if (joined == 0)
                 break;
-            out.append(rest.first(joined));
-            pos += joined;
+            keep(joined);
         }
-        const qsizetype next = FindText(in, u"-->", pos);
+        const qsizetype next = FindText(text, u"-->", pos);
         if (next < 0)
             break;
-        out.append(in.sliced(pos, next + 3 - pos));
-        pos = next + 3;
+        keep(next + 3 - pos);
     }
-    out.append(in.sliced(pos));
-    return out;
+    keep(text.size() - pos);
+    text.truncate(kept);
+    return text;
 }
 
 bool OpenWebPage(const QString& address)

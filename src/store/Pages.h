@@ -26,7 +26,7 @@ void CreatePicViewHtml(const QString& picUrl, const QString& boxWidth, const QSt
 // says how many picture, text and marquee slots the template has; a count that
 // is missing or not a number leaves the marks of that kind alone. The marks of
 // the link regions stay.
-QString RemoveCodeMarks(const QString& text, const QString& countList);
+QString RemoveCodeMarks(QString text, const QString& countList);
 
 // Opens the address in the member's browser; when that fails, puts it on the
 // clipboard, tells the member so and returns false.
