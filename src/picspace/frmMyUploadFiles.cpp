@@ -613,8 +613,8 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
             continue;
         }
         const QString cache = ThumbnailCacheFile(folder, name);
-        if (ThumbnailCacheUsable(cache, grdFile->TextMatrix(r, Col::ThumbLength))) {
-            fillTile(t, r, QImage(cache));
+        if (const auto bytes = ReadUsableThumbnail(cache, grdFile->TextMatrix(r, Col::ThumbLength))) {
+            fillTile(t, r, DecodeThumbnail(*bytes));
             continue;
         }
         // A name that cannot be a cache file gets no thumbnail: nothing is
@@ -651,7 +651,7 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
             const int t = queue.textMatrix(q, 5).toInt();
             const int r = queue.textMatrix(q, 6).toInt();
             const QString path = queue.textMatrix(q, 1);
-            fillTile(t, r, QFileInfo(path).isFile() ? QImage(path) : QImage());
+            fillTile(t, r, LoadThumbnail(path));
         }
         picLoadInfo->HideNow();
     }
@@ -659,12 +659,14 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         srcFile->setValue(0);
 
     // The settings file is read once for the page's tips.
-    QHash<int, QString> read;
-    auto setting = [&read](int n) {
-        if (!read.contains(n))
-            read.insert(n, settingOf(n));
-        return read.value(n);
-    };
+    const QList<int> tipSettings = {ManyPagesTip().setting, DeleteTip().setting, InsertTip().setting};
+    QStringList values;
+    try {
+        values = GetUserSettings(tipSettings);
+    } catch (const FileError&) {
+        values = QStringList(tipSettings.size());
+    }
+    auto setting = [&](int n) { return values.value(tipSettings.indexOf(n)); };
     for (const ManagerTip* tip : TipsOfPage(rows.pages, !labPageDown->isHidden(), !imgPutIn[0]->isHidden(), setting))
         showTip(*tip);
 }
