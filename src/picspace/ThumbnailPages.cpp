@@ -1,6 +1,7 @@
 #include "picspace/ThumbnailPages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/core/Numbers.h"
@@ -143,6 +144,15 @@ QString ThumbnailUrl(const QString& address, const QString& fileName)
     return address.left(address.size() - fileName.size()) + fileName + QStringLiteral(".jpg");
 }
 
+namespace {
+
+bool lengthAnnounced(qint64 length, const QString& announcedLength)
+{
+    return Numbers::isNumeric(announcedLength) && double(length) == Numbers::val(announcedLength);
+}
+
+}  // namespace
+
 bool ThumbnailCacheUsable(const QString& path, const QString& announcedLength)
 {
     if (path.isEmpty())
@@ -150,5 +160,40 @@ bool ThumbnailCacheUsable(const QString& path, const QString& announcedLength)
     if (!Numbers::isNumeric(announcedLength))
         return false;
     const QFileInfo info(path);
-    return info.isFile() && double(info.size()) == Numbers::val(announcedLength);
+    return info.isFile() && lengthAnnounced(info.size(), announcedLength);
+}
+
+std::optional<QByteArray> ReadUsableThumbnail(const QString& path, const QString& announcedLength)
+{
+    if (path.isEmpty() || !Numbers::isNumeric(announcedLength))
+        return std::nullopt;
+    QFile file(path);
+    // A folder does not open; a pipe or device would never end.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential())
+        return std::nullopt;
+    const qint64 length = file.size();
+    if (!lengthAnnounced(length, announcedLength))
+        return std::nullopt;
+    QByteArray bytes(length, Qt::Uninitialized);
+    if (file.read(bytes.data(), length) != length)
+        return std::nullopt;
+    return bytes;
+}
+
+QImage DecodeThumbnail(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xD8\xFF")) {
+        QImage image = QImage::fromData(bytes, "JPEG");
+        if (!image.isNull())
+            return image;
+    }
+    return QImage::fromData(bytes);
+}
+
+QImage LoadThumbnail(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        return {};
+    return DecodeThumbnail(file.readAll());
 }

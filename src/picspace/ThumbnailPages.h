@@ -2,7 +2,9 @@
 // The arithmetic of the manager's thumbnail pages, its one-time tips, its
 // advert address and where a tile's thumbnail comes from: everything the
 // window decides without a widget. Rows are the list grid's rows, from 1.
+#include <QByteArray>
 #include <QDate>
+#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -87,3 +89,11 @@ QString ThumbnailUrl(const QString& address, const QString& fileName);
 // True when the cache file exists and its length equals the announced length
 // (a whole decimal number).
 bool ThumbnailCacheUsable(const QString& path, const QString& announcedLength);
+// The cache file's bytes when it is usable as above (the length is checked on
+// the file opened, so the bytes read are the bytes checked); nothing else.
+std::optional<QByteArray> ReadUsableThumbnail(const QString& path, const QString& announcedLength);
+// A thumbnail's picture from its bytes. The service sends JPEG, which is
+// decoded as such at once; other bytes are recognised by their content.
+QImage DecodeThumbnail(const QByteArray& bytes);
+// The same from a file; a null picture when it cannot be read.
+QImage LoadThumbnail(const QString& path);

@@ -500,24 +500,31 @@ void frmMyUploadFiles::tvwDir_NodeClick(const QString& key, const QString& text)
 
 void frmMyUploadFiles::fillGrid()
 {
-    // Every cell below the heading is written again, so the rows already in
-    // place are reused instead of cleared: ten thousand files cost one pass.
+    // The rows show the album's records where they are: ten thousand files
+    // cost no copy of a row, and the rows already in place are reused.
     const qsizetype files = IsNullTable(AlbumFiles) ? 0 : AlbumFiles.size();
     grdFile->setRows(int(qMax<qsizetype>(files, 1)) + 1);
-    QList<QStringList> rows;
-    rows.reserve(qMax<qsizetype>(files, 1));
-    for (qsizetype i = 0; i < files; ++i) {
-        const QStringList& f = AlbumFiles.at(i);
-        QStringList row;
-        row.reserve(Col::Count);
-        row << QString() << f.value(3) << f.value(1) << f.value(2) + QStringLiteral("KB") << f.value(0) << f.value(6)
-            << f.value(9) << f.value(5) << QString() << f.value(7) << f.value(8) << f.value(4) << f.value(9);
-        rows.append(std::move(row));
-    }
-    if (files == 0)
-        rows.append(QStringList());
     // The heading row keeps the format set when the window was made.
-    grdFile->cells()->setRowTexts(1, std::move(rows));
+    if (files == 0) {
+        grdFile->cells()->setRowTexts(1, {QStringList()});
+        return;
+    }
+    grdFile->cells()->setRowRecords(1, AlbumFiles, [](const QStringList& f, int col) -> QString {
+        switch (col) {
+        case Col::Time: return f.value(3);
+        case Col::Memo: return f.value(1);
+        case Col::Size: return f.value(2) + QStringLiteral("KB");
+        case Col::Address: return f.value(0);
+        case Col::Carried: return f.value(6);
+        case Col::Name: return f.value(9);
+        case Col::Flash: return f.value(5);
+        case Col::Width: return f.value(7);
+        case Col::Height: return f.value(8);
+        case Col::ThumbLength: return f.value(4);
+        case Col::Name2: return f.value(9);
+        default: return {};
+        }
+    });
 }
 
 int frmMyUploadFiles::fileRowCount() const
@@ -606,8 +613,8 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
             continue;
         }
         const QString cache = ThumbnailCacheFile(folder, name);
-        if (ThumbnailCacheUsable(cache, grdFile->TextMatrix(r, Col::ThumbLength))) {
-            fillTile(t, r, QImage(cache));
+        if (const auto bytes = ReadUsableThumbnail(cache, grdFile->TextMatrix(r, Col::ThumbLength))) {
+            fillTile(t, r, DecodeThumbnail(*bytes));
             continue;
         }
         // A name that cannot be a cache file gets no thumbnail: nothing is
@@ -644,7 +651,7 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
             const int t = queue.textMatrix(q, 5).toInt();
             const int r = queue.textMatrix(q, 6).toInt();
             const QString path = queue.textMatrix(q, 1);
-            fillTile(t, r, QFileInfo(path).isFile() ? QImage(path) : QImage());
+            fillTile(t, r, LoadThumbnail(path));
         }
         picLoadInfo->HideNow();
     }
@@ -652,12 +659,14 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         srcFile->setValue(0);
 
     // The settings file is read once for the page's tips.
-    QHash<int, QString> read;
-    auto setting = [&read](int n) {
-        if (!read.contains(n))
-            read.insert(n, settingOf(n));
-        return read.value(n);
-    };
+    const QList<int> tipSettings = {ManyPagesTip().setting, DeleteTip().setting, InsertTip().setting};
+    QStringList values;
+    try {
+        values = GetUserSettings(tipSettings);
+    } catch (const FileError&) {
+        values = QStringList(tipSettings.size());
+    }
+    auto setting = [&](int n) { return values.value(tipSettings.indexOf(n)); };
     for (const ManagerTip* tip : TipsOfPage(rows.pages, !labPageDown->isHidden(), !imgPutIn[0]->isHidden(), setting))
         showTip(*tip);
 }

@@ -641,9 +641,21 @@ QString RestoreWireText(const QString& answer, WirePrefix prefix, bool restoreAn
         text.remove(QStringLiteral("__Login__OK__"));
     else if (prefix == WirePrefix::Data)
         text.remove(0, std::min<qsizetype>(8, text.size()));
-    text.replace(QStringLiteral("{/F}"), kField.toString())
-        .replace(QStringLiteral("{//R}"), kRow.toString())
-        .replace(QStringLiteral("{///T}"), kTable.toString());
+    // Each marker goes back to the local one of the same length, so one pass
+    // over the text puts them all back in place. A marker holds no brace but
+    // its first and last, and the three differ before their end: every brace
+    // begins at most one of them and no two overlap.
+    static constexpr QStringView kWireMarkers[] = {u"{/F}", u"{//R}", u"{///T}"};
+    for (qsizetype at = text.indexOf(u'{'); at >= 0; at = text.indexOf(u'{', at + 1)) {
+        const QStringView rest = QStringView(text).mid(at);
+        for (QStringView marker : kWireMarkers)
+            if (rest.startsWith(marker)) {
+                text[at] = u'<';
+                text[at + marker.size() - 1] = u'>';
+                at += marker.size() - 1;
+                break;
+            }
+    }
     if (restoreAngles)
         text.replace(QStringLiteral("&x_;"), QStringLiteral("<")).replace(QStringLiteral("&d_;"), QStringLiteral(">"));
     return text;

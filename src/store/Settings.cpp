@@ -59,16 +59,23 @@ qsizetype findSettingRow(const Table& t, int n)
     return -1;
 }
 
-QString getSetting(const SettingsFile& file, int n)
+QStringList getSettings(const SettingsFile& file, const QList<int>& numbers)
 {
+    QStringList values(numbers.size());
     if (!QFileInfo::exists(file.path) && !file.create())
-        return {};
+        return values;
     const Table t = ReadTable(file.path, file.tableName);
     if (IsNullTable(t))
-        return {};
-    const qsizetype r = findSettingRow(t, n);
-    return r < 0 ? QString() : t[r].value(1);
+        return values;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const qsizetype r = findSettingRow(t, numbers.at(i));
+        if (r >= 0)
+            values[i] = t[r].value(1);
+    }
+    return values;
 }
+
+QString getSetting(const SettingsFile& file, int n) { return getSettings(file, {n}).constFirst(); }
 
 bool setSetting(const SettingsFile& file, int n, const QString& value)
 {
@@ -124,3 +131,8 @@ bool SetGlobalSetting(int n, const QString& value) { return setSetting(globalFil
 
 QString GetUserSetting(int n) { return memberNameUsable() ? getSetting(userFile(), n) : QString(); }
 bool SetUserSetting(int n, const QString& value) { return memberNameUsable() && setSetting(userFile(), n, value); }
+
+QStringList GetUserSettings(const QList<int>& numbers)
+{
+    return memberNameUsable() ? getSettings(userFile(), numbers) : QStringList(numbers.size());
+}

@@ -12,12 +12,17 @@
 // and for a value holding a record marker; a file that holds no readable table
 // is replaced by a fresh table carrying the new value. File-system failures
 // are thrown as FileError (store/RecordTable.h).
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 QString GetGlobalSetting(int n);
 bool SetGlobalSetting(int n, const QString& value);
 QString GetUserSetting(int n);
 bool SetUserSetting(int n, const QString& value);
+// Several of the member's settings from one read of the file, in the order
+// asked; each as GetUserSetting gives it.
+QStringList GetUserSettings(const QList<int>& numbers);
 
 // Write a fresh table (rows 0 to 499 numbered with empty values, row 500
 // empty). The global one creates the data folder when it is missing; the

@@ -2,7 +2,9 @@
 // advert address and the thumbnail cache rules, without a window.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QHash>
 
@@ -155,11 +157,60 @@ TEST_F(AdvertAndCacheTest, ThumbnailAddressesAndCacheUsability)
         const char* length;
         bool usable;
     };
+    // Reading the usable file gives exactly its bytes; the rest give nothing.
     for (const Case& c : {Case{"120", true}, Case{" 120 ", true}, Case{"121", false}, Case{"", false},
-                          Case{"abc", false}, Case{"0", false}})
+                          Case{"abc", false}, Case{"0", false}}) {
         EXPECT_EQ(ThumbnailCacheUsable(file, c.length), c.usable) << c.length;
-    EXPECT_FALSE(ThumbnailCacheUsable(dataPath("missing.dat"), "0"));
-    EXPECT_FALSE(ThumbnailCacheUsable({}, "0"));
+        const auto bytes = ReadUsableThumbnail(file, c.length);
+        EXPECT_EQ(bytes.has_value(), c.usable) << c.length;
+        if (bytes) {
+            EXPECT_EQ(*bytes, QByteArray(120, 'x'));
+        }
+    }
+    QDir().mkpath(dataPath("folder.dat"));
+    for (const QString& path : {dataPath("missing.dat"), QString(), dataPath("folder.dat")}) {
+        EXPECT_FALSE(ThumbnailCacheUsable(path, "0")) << path.toStdString();
+        EXPECT_FALSE(ReadUsableThumbnail(path, "0")) << path.toStdString();
+    }
+}
+
+TEST_F(AdvertAndCacheTest, ThumbnailsAreDecodedWhateverTheirFormat)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    auto encoded = [&](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool decoded;
+    };
+    const QByteArray jpeg = encoded("JPG");
+    const Case cases[] = {
+        {"JPEG", jpeg, true},
+        {"PNG", encoded("PNG"), true},
+        {"BMP", encoded("BMP"), true},
+        {"a page instead of a picture", "<html><body>Not found</body></html>", false},
+        {"a JPEG cut short after its marker", jpeg.left(3), false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        const QImage image = DecodeThumbnail(c.bytes);
+        EXPECT_EQ(!image.isNull(), c.decoded) << c.what;
+        if (c.decoded) {
+            EXPECT_EQ(image.size(), QSize(40, 30)) << c.what;
+            EXPECT_NEAR(qRed(image.pixel(20, 15)), 200, 8) << c.what;
+        }
+        const QString file = dataPath("thumb.dat");
+        writeFileBytes(file, c.bytes);
+        EXPECT_EQ(LoadThumbnail(file).size(), image.size()) << c.what;
+    }
+    EXPECT_TRUE(LoadThumbnail(dataPath("missing.dat")).isNull());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -197,6 +198,114 @@ TEST_F(GridTest, RowsFilledInOneStepArePaddedCutAndAnnouncedOnce)
     // The lists handed in are the caller's: writing a cell later leaves them as they were.
     grid->setTextMatrix(1, 1, QStringLiteral("z"));
     EXPECT_EQ(rows.at(0).at(1), "a");
+}
+
+// Rows shown from a caller's records: column 1 is field 0, column 2 field 1
+// with a mark, so that a cell given by the record is told from one written.
+struct RecordRowsTest : GridTest {
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        grid->setCols(3);
+        grid->setRows(4);
+    }
+    void showRecords(int firstRow, const QList<QStringList>& records)
+    {
+        grid->cells()->setRowRecords(firstRow, records, [](const QStringList& r, int col) {
+            return col == 1 ? r.value(0) : col == 2 ? r.value(1) + QStringLiteral("!") : QString();
+        });
+    }
+    QStringList row(int r) const { return {grid->TextMatrix(r, 0), grid->TextMatrix(r, 1), grid->TextMatrix(r, 2)}; }
+    QList<QStringList> records = {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"past", "the end"}};
+};
+
+TEST_F(RecordRowsTest, ShowTheRecordsOnceAnnouncedAndStayWhenTheCallersTableChanges)
+{
+    grid->setTextMatrix(0, 1, QStringLiteral("head"));
+    QSignalSpy changed(grid->model(), &QAbstractItemModel::dataChanged);
+    showRecords(1, records);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 2);
+    EXPECT_EQ(grid->Rows(), 4);
+    EXPECT_EQ(row(1), QStringList({"", "a", "1!"}));
+    EXPECT_EQ(row(3), QStringList({"", "c", "3!"}));
+    EXPECT_EQ(grid->TextMatrix(0, 1), "head");
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), "2!");
+    EXPECT_EQ(grid->cells()->text(1, 3), QString());
+
+    records[0][0] = QStringLiteral("changed");
+    records.removeLast();
+    records.removeFirst();
+    EXPECT_EQ(row(1), QStringList({"", "a", "1!"}));
+    EXPECT_EQ(row(2), QStringList({"", "b", "2!"}));
+}
+
+TEST_F(RecordRowsTest, AWrittenCellKeepsTheRestOfItsRowAndLeavesTheRecordAlone)
+{
+    showRecords(1, records);
+    grid->setTextMatrix(2, 2, QStringLiteral("mine"));
+    EXPECT_EQ(row(2), QStringList({"", "b", "mine"}));
+    EXPECT_EQ(records.at(1), QStringList({"b", "2"}));
+    EXPECT_EQ(row(1), QStringList({"", "a", "1!"}));
+}
+
+TEST_F(RecordRowsTest, ChangesOfSizeContentAndRecordsKeepEveryRowRight)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QList<QStringList> expected;  // rows 1 to 3, columns 0 to 2
+    };
+    const QStringList empty = {"", "", ""};
+    const Case cases[] = {
+        {"rows cut off and grown again are empty",
+         [this] {
+             grid->setRows(2);
+             grid->setRows(4);
+         },
+         {{"", "a", "1!"}, empty, empty}},
+        {"rows all cut off and grown again, the columns grown after",
+         [this] {
+             grid->setRows(1);
+             grid->setRows(4);
+             grid->setCols(4);
+         },
+         {empty, empty, empty}},
+        {"more columns keep what each row showed",
+         [this] { grid->setCols(4); },
+         {{"", "a", "1!"}, {"", "b", "2!"}, {"", "c", "3!"}}},
+        {"fewer columns cut every row",
+         [this] {
+             grid->setCols(2);
+             grid->setCols(3);
+         },
+         {{"", "a", ""}, {"", "b", ""}, {"", "c", ""}}},
+        {"clearing empties every cell",
+         [this] { grid->Clear(); },
+         {empty, empty, empty}},
+        {"texts written in one step replace records",
+         [this] { grid->cells()->setRowTexts(2, {{"", "x"}}); },
+         {{"", "a", "1!"}, {"", "x", ""}, {"", "c", "3!"}}},
+        {"newer records over part of the rows leave the others as they were",
+         [this] { showRecords(3, {{"n", "9"}}); },
+         {{"", "a", "1!"}, {"", "b", "2!"}, {"", "n", "9!"}}},
+        {"no records change nothing",
+         [this] { showRecords(1, {}); },
+         {{"", "a", "1!"}, {"", "b", "2!"}, {"", "c", "3!"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid->setCols(3);
+        grid->setRows(4);
+        showRecords(1, records);
+        c.change();
+        for (int r = 1; r <= 3; ++r) {
+            const QStringList got = row(r);
+            EXPECT_EQ(got, c.expected.at(r - 1)) << "row " << r << ": " << got.join('|').toStdString();
+        }
+        grid->Clear();
+    }
 }
 
 TEST_F(GridTest, TenThousandRowsAreFilledAndScrolledWithoutItemWidgets)

@@ -479,6 +479,9 @@ TEST(RecordWire, RestoringAnswers)
         {"OK_0001_x{/F}{//R}L{///T}", WirePrefix::None, true, "OK_0001_x</F><//R>L<///T>"},
         {"OK_00", WirePrefix::Data, true, ""},
         {"OK_0001_&x_;{/F}&d_;", WirePrefix::Data, true, "<</F>>"},
+        // Braces that begin no marker, markers next to stray braces, a marker cut short at the end.
+        {"{{/F}{/{//R}{//F}{///R}}{///T}}a{", WirePrefix::None, false, "{</F>{/<//R>{//F}{///R}}<///T>}a{"},
+        {"x{/F}{/F", WirePrefix::None, false, "x</F>{/F"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RestoreWireText(S(c.answer), c.prefix, c.angles), S(c.restored)) << c.answer;

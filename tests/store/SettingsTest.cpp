@@ -57,6 +57,8 @@ TEST_F(SettingsTest, WritingOneSettingKeepsEveryOtherRow)
     makeMember();
     ASSERT_TRUE(SetUserSetting(6, QStringLiteral("1")));
     EXPECT_EQ(GetUserSetting(6), QStringLiteral("1"));
+    // Several at once come in the order asked, one number asked twice included.
+    EXPECT_EQ(GetUserSettings({6, 3, 6, 500}), QStringList({"1", "", "1", ""}));
     Table member = freshSettings();
     member[6][1] = QStringLiteral("1");
     EXPECT_EQ(ReadTable(userFile(), QStringLiteral("UCS")), member);
@@ -78,6 +80,7 @@ TEST_F(SettingsTest, NoMemberFolderMeansNoMemberFile)
     for (const char* user : {"bob", "", "..", "../data", "a/b"}) {
         CurrentUser = QString::fromUtf8(user);
         EXPECT_EQ(GetUserSetting(0), QString()) << user;
+        EXPECT_EQ(GetUserSettings({0, 1}), QStringList({"", ""})) << user;
         EXPECT_FALSE(SetUserSetting(0, QStringLiteral("www"))) << user;
         EXPECT_FALSE(CreateUserSettings()) << user;
     }
@@ -157,6 +160,9 @@ TEST_F(SettingsTest, AWriteGoesToTheRowThatHoldsTheNumber)
             EXPECT_EQ(get(4), QStringLiteral("four")) << c.what << member;
             EXPECT_EQ(get(5), QString()) << c.what << member;
             EXPECT_EQ(get(499), QStringLiteral("last")) << c.what << member;
+            if (member) {
+                EXPECT_EQ(GetUserSettings({5, 4, 499, 3}), QStringList({"", "four", "last", "three"})) << c.what;
+            }
             // Every row but the written ones keeps its value.
             int written = 0;
             for (const QStringList& row : ReadTable(file, name))

@@ -35,6 +35,12 @@ void GridModel::setRows(int rows)
         if (after < before)
             beginRemoveRows({}, after, before - 1);
         m_cells.resize(rows);
+        // Rows grown back later are empty, never their old records.
+        m_recordCount = qBound(0, rows - m_recordFirst, m_recordCount);
+        if (m_recordCount == 0) {
+            m_records.clear();
+            m_recordCell = {};
+        }
         if (after < before)
             endRemoveRows();
     }
@@ -54,6 +60,7 @@ void GridModel::setCols(int cols)
         beginInsertColumns({}, before, after - 1);
     else if (after < before)
         beginRemoveColumns({}, after, before - 1);
+    ownAllRows();
     for (QStringList& row : m_cells)
         row.resize(cols);
     m_align.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
@@ -95,12 +102,57 @@ void GridModel::setRowTexts(int firstRow, QList<QStringList> rows)
             cells.resize(m_cols);
         m_cells[r].swap(cells);
     }
+    announceRows(firstRow, last);
+}
+
+void GridModel::setRowRecords(int firstRow, const QList<QStringList>& records, RecordCell cell)
+{
+    if (firstRow < 0 || !cell)
+        return;
+    const int last = qMin(firstRow + int(records.size()), rows()) - 1;
     if (last < firstRow)
+        return;
+    // Rows of earlier records outside the new range keep what they showed.
+    for (int r = m_recordFirst; r < m_recordFirst + m_recordCount; ++r)
+        if ((r < firstRow || r > last) && shownFromRecord(r))
+            m_cells[r] = recordCells(r);
+    for (int r = firstRow; r <= last; ++r)
+        m_cells[r] = QStringList();
+    m_records = records;
+    m_recordCell = std::move(cell);
+    m_recordFirst = firstRow;
+    m_recordCount = last - firstRow + 1;
+    announceRows(firstRow, last);
+}
+
+QStringList GridModel::recordCells(int row) const
+{
+    QStringList cells;
+    cells.reserve(m_cols);
+    const QStringList& record = m_records.at(row - m_recordFirst);
+    for (int c = 0; c < m_cols; ++c)
+        cells << m_recordCell(record, c);
+    return cells;
+}
+
+void GridModel::ownAllRows()
+{
+    for (int r = m_recordFirst; r < m_recordFirst + m_recordCount; ++r)
+        if (shownFromRecord(r))
+            m_cells[r] = recordCells(r);
+    m_records.clear();
+    m_recordCell = {};
+    m_recordFirst = m_recordCount = 0;
+}
+
+void GridModel::announceRows(int firstRow, int lastRow)
+{
+    if (lastRow < firstRow)
         return;
     if (firstRow < m_fixedRows)
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
     const int top = qMax(modelRow(firstRow), 0);
-    const int bottom = modelRow(last);
+    const int bottom = modelRow(lastRow);
     if (bottom >= top && columnCount() > 0)
         Q_EMIT dataChanged(index(top, 0), index(bottom, columnCount() - 1), {Qt::DisplayRole});
 }
@@ -109,6 +161,8 @@ QString GridModel::text(int row, int col) const
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
         return {};
+    if (shownFromRecord(row))
+        return m_recordCell(m_records.at(row - m_recordFirst), col);
     return m_cells.at(row).at(col);
 }
 
@@ -116,6 +170,8 @@ void GridModel::setText(int row, int col, const QString& text)
 {
     if (row < 0 || row >= rows() || col < 0 || col >= m_cols)
         return;
+    if (shownFromRecord(row))
+        m_cells[row] = recordCells(row);
     m_cells[row][col] = text;
     const int r = modelRow(row);
     const int c = modelCol(col);
@@ -131,6 +187,12 @@ void GridModel::setText(int row, int col, const QString& text)
 
 void GridModel::clearText()
 {
+    m_records.clear();
+    m_recordCell = {};
+    m_recordFirst = m_recordCount = 0;
+    for (QStringList& row : m_cells)
+        if (row.size() != m_cols)
+            row.resize(m_cols);
     for (QStringList& row : m_cells)
         for (QString& cell : row)
             cell.clear();

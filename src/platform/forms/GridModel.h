@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -39,6 +40,16 @@ public:
     // that filling ten thousand rows costs no signal per cell. Rows past the
     // grid's end are left out.
     void setRowTexts(int firstRow, QList<QStringList> rows);
+    // The text of grid column `col` for one record of a caller's table.
+    using RecordCell = std::function<QString(const QStringList& record, int col)>;
+    // Rows firstRow, firstRow + 1, ... show the given records through `cell`
+    // (asked only for columns of the grid) in one step with one change
+    // signal. The records are shared with the caller's table, not copied, so
+    // ten thousand records cost no list and no string per row; a row keeps
+    // cells of its own once one of them is written, and the caller changing
+    // its table later changes nothing here. Rows past the grid's end are left
+    // out.
+    void setRowRecords(int firstRow, const QList<QStringList>& records, RecordCell cell);
 
     Qt::Alignment columnAlignment(int col) const;
     void setColumnAlignment(int col, Qt::Alignment alignment);
@@ -57,8 +68,21 @@ public:
 
 private:
     static void checkSize(std::int64_t rows, std::int64_t cols);
+    // A row shown from a record has no cells of its own (an empty list).
+    bool shownFromRecord(int row) const
+    {
+        return row >= m_recordFirst && row < m_recordFirst + m_recordCount && m_cells.at(row).isEmpty();
+    }
+    QStringList recordCells(int row) const;
+    // Gives the rows still shown from records cells of their own and lets the records go.
+    void ownAllRows();
+    void announceRows(int firstRow, int lastRow);
 
     QList<QStringList> m_cells;
+    QList<QStringList> m_records;
+    RecordCell m_recordCell;
+    int m_recordFirst = 0;
+    int m_recordCount = 0;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
