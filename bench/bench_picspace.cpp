@@ -287,14 +287,8 @@ int main(int argc, char** argv)
     return rc;
 }
 
-// Measured with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
-// (medians, min-max in brackets), load average 9.2 on 8 shared cores:
-//   open from the caches   6.31 ms (5.55-7.42)  vs ReadTable      4.78 ms (4.28-5.58):   1.32x, goal 1.5x
-//   open from the service 58.9 ms  (42.4-65.7)  vs one POST      20.8 ms  (20.2-24.3):   2.83x, goal 2x
-//   a cached page          0.667 ms (0.61-0.73) vs read+decode    0.477 ms (0.44-0.61):  1.40x, goal 1.5x
-//   the page uncached      6.72 ms (5.66-12.5)  vs fetch+decode  12.4 ms  (9.58-38.9):   0.54x, goal 1.3x
-// The service case misses its goal: beyond the answer the POST waits for too,
-// it fetches the service description, reads the answer, restores and parses
-// ten thousand rows and writes the list cache and its stamp, each write
+// Where the service case's time goes beyond the answer the plain POST waits
+// for too: it fetches the service description, reads the answer, restores and
+// parses ten thousand rows and writes the list cache and its stamp, each write
 // synced to disk (file and folder) so that a stamp never vouches for a torn
-// list; on this shared disk the syncs alone vary from a few to tens of ms.
+// list; on a shared disk the syncs alone vary from a few to tens of ms.
