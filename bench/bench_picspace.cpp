@@ -1,3 +1,5 @@
+// Run: build/bench/bench_picspace --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//
 // The picture-space manager opening a large album and showing thumbnail
 // pages, each beside the plain work it cannot do without: reading the album's
 // cache file, one HTTP post of the same file-list call, reading and decoding
