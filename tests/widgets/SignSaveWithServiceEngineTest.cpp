@@ -167,6 +167,10 @@ TEST_F(SignSaveEngineTest, ASecondCropShowsTheNewPicture)
             ASSERT_EQ(DialogParams[3], frm店招图片设置::cropOutputPath());
             // The preview shows the new picture too, not the one the engine had.
             const auto previewShows = [&] {
+                // On the offscreen platform the engine draws a new frame of a
+                // view nobody looks at only when the page is asked something;
+                // a display asks on its own.
+                f->webView->evaluate(QStringLiteral("document.readyState"));
                 const QImage shown = CaptureWindow(f->picView, false, 0, 0, 950, 150);
                 return !shown.isNull() && near(shown.pixelColor(475, 75), colour, 12);
             };
