@@ -762,14 +762,14 @@ void reloadPage(WebView* view, const QString& page)
 
 void frm网店网页装修::makeItemPictureButtons()
 {
-    struct SlotButtonSpec {
+    struct SlotButton {
         std::unique_ptr<ControlArray<QPushButton>>* array;
         const char* name;
         QString caption;
         void (frm网店网页装修::*handler)(int);
         int left, top, width;
     };
-    const SlotButtonSpec specs[] = {
+    const SlotButton slotButtons[] = {
         {&cmdInputBBPic, "cmdInputBBPic", QStringLiteral("导入"), &frm网店网页装修::cmdInputBBPic_Click, 0, 1590, 510},
         {&cmdRemoveBBPic, "cmdRemoveBBPic", QStringLiteral("移除"), &frm网店网页装修::cmdRemoveBBPic_Click, 525, 1590,
          510},
@@ -777,16 +777,16 @@ void frm网店网页装修::makeItemPictureButtons()
         {&cmdUploadBBPic, "cmdUploadBBPic", QStringLiteral("上传新图片"), &frm网店网页装修::cmdUploadBBPic_Click, 0,
          1920, 1560},
     };
-    for (const SlotButtonSpec& spec : specs) {
-        *spec.array = std::make_unique<ControlArray<QPushButton>>(QString::fromLatin1(spec.name), picBBPic);
-        (*spec.array)->onLoad([this, spec](QPushButton* b, int i) {
-            b->setText(spec.caption);
+    for (const SlotButton& button : slotButtons) {
+        *button.array = std::make_unique<ControlArray<QPushButton>>(QString::fromLatin1(button.name), picBBPic);
+        (*button.array)->onLoad([this, button](QPushButton* b, int i) {
+            b->setText(button.caption);
             b->setCursor(Qt::PointingHandCursor);
-            placeTwips(b, 120 + (i % 4) * 1650 + spec.left, 450 + (i / 4) * 2250 + spec.top, spec.width, 300);
-            connect(b, &QPushButton::clicked, this, [this, i, h = spec.handler] { (this->*h)(i); });
+            placeTwips(b, 120 + (i % 4) * 1650 + button.left, 450 + (i / 4) * 2250 + button.top, button.width, 300);
+            connect(b, &QPushButton::clicked, this, [this, i, h = button.handler] { (this->*h)(i); });
         });
         for (int i = 0; i < kItemPictureSlots; ++i)
-            (*spec.array)->load(i);
+            (*button.array)->load(i);
     }
 }
 
