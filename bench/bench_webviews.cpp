@@ -100,8 +100,12 @@ public:
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_largest = std::max(m_largest, m_clock.restart());
+            const qint64 gap = m_clock.restart();
+            if (qEnvironmentVariableIsSet("VELMORA_TRACE_GAPS") && gap > 100)
+                std::fprintf(stderr, "gap %lld ms ending at %lld ms\n", gap, m_since.elapsed());
+            m_largest = std::max(m_largest, gap);
         });
+        m_since.start();
         m_clock.start();
         m_timer.start();
     }
@@ -110,6 +114,7 @@ public:
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
+    QElapsedTimer m_since;
     qint64 m_largest = 0;
 };
 
