@@ -11,7 +11,8 @@
 // page starts the engine before any other window can be opened, so the goals
 // are those of warm:1. warm:0 starts the engine with this window and shows
 // what that one-time start costs (one turn of about 300 ms inside the engine).
-// VELMORA_TRACE_GAPS=1 prints each gap over 100 ms as it happens.
+// VELMORA_TRACE_GAPS=1 prints each gap over 100 ms as it happens, its end also
+// on the monotonic clock, to line up with `perf record -k CLOCK_MONOTONIC`.
 //
 // BM_MainWindowAllTabs: the main window after a login against the stand-in
 // service run in-process, with every tab opened and loaded; the summed RSS
@@ -106,7 +107,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 gap = m_clock.restart();
             if (qEnvironmentVariableIsSet("VELMORA_TRACE_GAPS") && gap > 100)
-                std::fprintf(stderr, "gap %lld ms ending at %lld ms\n", gap, m_since.elapsed());
+                std::fprintf(stderr, "gap %lld ms ending at %lld ms (monotonic %lld)\n", gap, m_since.elapsed(), m_clock.msecsSinceReference());
             m_largest = std::max(m_largest, gap);
         });
         m_since.start();
