@@ -6,16 +6,21 @@
 // has painted (goal: under 2 s); the summed RSS of the process tree (this
 // process and the engine's helper processes) at that moment (goal: under
 // 1 GiB); the largest gap seen by a 10 ms repeating timer meanwhile (goal: no
-// gap over 100 ms). warm:0 starts the engine with this window, warm:1 opens
-// it while another view already runs the engine, as in the program, where the
-// main window's views have started it.
+// gap over 100 ms). warm:1 opens it while another view already runs the
+// engine, as every such window opens in the program: the login window's own
+// page starts the engine before any other window can be opened, so the goals
+// are those of warm:1. warm:0 starts the engine with this window and shows
+// what that one-time start costs (one turn of about 300 ms inside the engine).
+// VELMORA_TRACE_GAPS=1 prints each gap over 100 ms as it happens, its end also
+// on the monotonic clock, to line up with `perf record -k CLOCK_MONOTONIC`.
 //
 // BM_MainWindowAllTabs: the main window after a login against the stand-in
 // service run in-process, with every tab opened and loaded; the summed RSS
 // of the process tree (goal: under 500 MB).
 //
 // Each repetition runs in a fresh child process (this program with --worker),
-// so every figure includes the engine's own start, as a member meets it.
+// so every figure starts from a process without the engine (warm:1 starts it
+// before the measured part, as the login window does).
 // Medians: --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -100,8 +105,12 @@ public:
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_largest = std::max(m_largest, m_clock.restart());
+            const qint64 gap = m_clock.restart();
+            if (qEnvironmentVariableIsSet("VELMORA_TRACE_GAPS") && gap > 100)
+                std::fprintf(stderr, "gap %lld ms ending at %lld ms (monotonic %lld)\n", gap, m_since.elapsed(), m_clock.msecsSinceReference());
+            m_largest = std::max(m_largest, gap);
         });
+        m_since.start();
         m_clock.start();
         m_timer.start();
     }
@@ -110,6 +119,7 @@ public:
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
+    QElapsedTimer m_since;
     qint64 m_largest = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -178,6 +179,11 @@ TEST(EngineWebViewTest, ViewsShownTogetherAreMadeAFewPerTurnAndAllPaint)
         views.push_back(view);
     }
     window.show();
+    // Shown with the surface its views draw on, so that their arrival does
+    // not make Qt re-create the window (a stall and a black flash; only on a
+    // platform with OpenGL).
+    ASSERT_TRUE(window.windowHandle());
+    const QSurface::SurfaceType shownWith = window.windowHandle()->surfaceType();
 
     auto made = [&] { return int(std::count_if(views.begin(), views.end(), [](auto* v) { return v->hasEngineView(); })); };
     QElapsedTimer t;
@@ -192,6 +198,7 @@ TEST(EngineWebViewTest, ViewsShownTogetherAreMadeAFewPerTurnAndAllPaint)
     }
     ASSERT_EQ(before, kViews);
     EXPECT_GE(turns, kViews / EngineWebView::kCreatedPerTurn);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), shownWith);
 
     ASSERT_TRUE(eventually([&] { return loaded == kViews; }, 30000)) << loaded;
     for (int i = 0; i < kViews; ++i) {

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -99,6 +101,30 @@ EngineWebView::EngineWebView(QWidget* parent) : WebView(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kFrameWidth, kFrameWidth, kFrameWidth, kFrameWidth);
+    prepareWindow(window());
+}
+
+void EngineWebView::prepareWindow(QWidget* window)
+{
+    // An engine view draws through OpenGL: arriving in a window already on
+    // the screen, it makes Qt destroy and re-create that window for the new
+    // kind of surface, a long stall and a black flash. A hidden OpenGL
+    // widget in the window before it is first shown gives it that surface
+    // from the start; one per window is enough.
+    // Elsewhere (the offscreen platform of the tests) pages draw in software,
+    // the window keeps its kind, and an OpenGL widget is not supported.
+    const QString platform = QGuiApplication::platformName();
+    const bool drawsThroughOpenGL = platform == QLatin1String("xcb") || platform == QLatin1String("eglfs") ||
+                                    platform.startsWith(QLatin1String("wayland"));
+    if (!window || !drawsThroughOpenGL || window->testAttribute(Qt::WA_WState_Created) ||
+        window->findChild<QOpenGLWidget*>(QString::fromLatin1(kSurfacePrimer), Qt::FindDirectChildrenOnly))
+        return;
+    auto* primer = new QOpenGLWidget(window);
+    primer->setObjectName(QString::fromLatin1(kSurfacePrimer));
+    primer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    primer->setFocusPolicy(Qt::NoFocus);
+    primer->setGeometry(0, 0, 1, 1);
+    primer->hide();
 }
 
 EngineWebView::~EngineWebView() { creationQueue().remove(this); }

@@ -36,6 +36,10 @@ public:
     std::optional<QVariant> evaluate(const QString& script) override;
     void focusPage() override;
 
+    // Gives `window`, not yet shown, the surface that engine views draw on.
+    static void prepareWindow(QWidget* window);
+    static constexpr const char* kSurfacePrimer = "surfacePrimer";
+
     // Makes the engine view now (tests and callers that need the page at once).
     QWebEngineView* engineView();
 
