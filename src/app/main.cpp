@@ -2,7 +2,6 @@
 // event loop until a window ends the program.
 #include <QApplication>
 #include <QLocale>
-#include <QOpenGLWidget>
 #include <QSessionManager>
 
 #include "StartProbe.h"
@@ -10,9 +9,11 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Program.h"
 #include "platform/system/Fonts.h"
+#include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
 #include "imaging/ImagingForms.h"
 #include "picspace/PicspaceForms.h"
+#include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellForms.h"
 #include "shell/Startup.h"
@@ -34,22 +35,13 @@ void UseChineseEverywhere()
     }
 }
 
-// A web engine view draws through OpenGL: when it arrives in a window that is
-// already on the screen, Qt destroys and re-creates the window for the new
-// kind of surface (a black window for a moment). A hidden OpenGL widget in
-// every window that will hold a page makes the window with that surface from
-// the start.
+// A view prepares the window it is made in; a form whose page view came in
+// after it was made is prepared before it is first shown.
 void PrepareWindowsForPages()
 {
     Forms::setBeforeFirstShow([](Form& form) {
-        if (WebView::backend() != WebView::Backend::Engine || !form.findChild<WebView*>())
-            return;
-        auto* primer = new QOpenGLWidget(&form);
-        primer->setObjectName(QStringLiteral("surfacePrimer"));
-        primer->setAttribute(Qt::WA_TransparentForMouseEvents);
-        primer->setFocusPolicy(Qt::NoFocus);
-        primer->setGeometry(0, 0, 1, 1);
-        primer->hide();
+        if (WebView::backend() == WebView::Backend::Engine && form.findChild<WebView*>())
+            EngineWebView::prepareWindow(&form);
     });
 }
 
