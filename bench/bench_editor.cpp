@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "EventLoopWait.h"
 #include "localservice/Server.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
@@ -51,22 +52,6 @@ namespace {
 
 const QString kEditor = QStringLiteral("frm网店网页装修");
 const QString kMark = QStringLiteral("店铺公告");  // text of template 10001's page
-
-bool haveDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
-
-// Runs the event loop until `done` or `ms` pass; false on the time-out.
-template <class Done>
-bool spinUntil(Done done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 QString text(WebView* v) { return v->pageText().value_or(QString()); }
 

@@ -43,6 +43,7 @@
 #include <unistd.h>
 
 #include "BenchMain.h"
+#include "EventLoopWait.h"
 #include "localservice/Server.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -56,8 +57,6 @@
 namespace {
 
 constexpr int kViews = 41;
-
-bool haveDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
 
 // The resident set of this process and every process below it, in bytes.
 double treeRss()
@@ -122,20 +121,6 @@ private:
     QElapsedTimer m_since;
     qint64 m_largest = 0;
 };
-
-// Runs the event loop until `done` or `ms` pass; false on the time-out.
-template <class Done>
-bool spinUntil(Done done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void report(const char* name, double value) { std::printf("%s %.3f\n", name, value); }
 

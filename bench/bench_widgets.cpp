@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "EventLoopWait.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -42,21 +43,6 @@
 namespace {
 
 const QString kHot = QStringLiteral("frmHot图片设置");
-
-bool haveDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
-
-template <class Done>
-bool spinUntil(Done done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // 1 once the page has loaded with its pictures and drawn two frames since.
 const QString kPainted = QStringLiteral(
