@@ -49,6 +49,7 @@
 #include "store/RecordTable.h"
 #include "store/Settings.h"
 #include "support/UploadFixtures.h"
+#include "support/UploadSession.h"
 
 using namespace localservice;
 using namespace uploadfixtures;
@@ -75,20 +76,11 @@ protected:
         server = std::make_unique<Server>(serviceDir.path());
         ASSERT_TRUE(server->start(0));
         ServiceDomain = server->serviceDomain();
-        {
-            QMutexLocker lock(&server->state().mutex());
-            member = *FindMember(server->state(), kDemoMember);
-        }
+        member = LogInDemoMember(*server);
         // The demo member's album may hold demo pictures already; the tests
         // look only at what the runs add.
         for (const StoredPicture& p : stored())
             seeded << p.address;
-        LoginInfo = member;
-        CurrentUser = member.value(MemberField::Name);
-        UserHost = member.value(MemberField::HostPrefix);
-        UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-        QDir().mkpath(UserDataPath + QStringLiteral("/data"));
-        CreateUserSettings();
         SmallScreen = false;
 
         Forms::resetForTests();
@@ -161,16 +153,7 @@ protected:
         writeFileBytes(path, data);
         return path;
     }
-    // A red top-left quarter on green, so that turns can be seen.
-    static QImage marked(int w, int h)
-    {
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(qRgb(30, 140, 60));
-        for (int y = 0; y < h / 2; ++y)
-            for (int x = 0; x < w / 2; ++x)
-                image.setPixel(x, y, qRgb(220, 0, 0));
-        return image;
-    }
+    static QImage marked(int w, int h) { return MarkedPicture(w, h); }
 
     static void choose(frm上传特定& w, int row, const QStringList& files)
     {

@@ -46,6 +46,7 @@
 #include "store/RecordTable.h"
 #include "store/Settings.h"
 #include "support/UploadFixtures.h"
+#include "support/UploadSession.h"
 
 using namespace localservice;
 using namespace uploadfixtures;
@@ -118,15 +119,7 @@ public:
     int gridRows = -1;
 };
 
-QImage marked(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(qRgb(30, 140, 60));
-    for (int y = 0; y < h / 2; ++y)
-        for (int x = 0; x < w / 2; ++x)
-            image.setPixel(x, y, qRgb(220, 0, 0));
-    return image;
-}
+QImage marked(int w, int h) { return MarkedPicture(w, h); }
 
 class ReplaceFileTest : public DataRootTest {
 protected:
@@ -138,16 +131,7 @@ protected:
         server = std::make_unique<Server>(serviceDir.path());
         ASSERT_TRUE(server->start(0));
         ServiceDomain = server->serviceDomain();
-        {
-            QMutexLocker lock(&server->state().mutex());
-            member = *FindMember(server->state(), kDemoMember);
-        }
-        LoginInfo = member;
-        CurrentUser = member.value(MemberField::Name);
-        UserHost = member.value(MemberField::HostPrefix);
-        UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-        QDir().mkpath(UserDataPath + QStringLiteral("/data"));
-        CreateUserSettings();
+        member = LogInDemoMember(*server);
 
         Forms::resetForTests();
         RegisterPicspaceForms();
