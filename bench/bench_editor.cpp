@@ -226,22 +226,4 @@ void BM_LibraryOk(benchmark::State& state)
 BENCHMARK(BM_EditorEntry)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LibraryOk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    TuneAllocator();
-    if (!haveDisplay()) {
-        QCoreApplication app(argc, argv);
-        return RunBenchmarks(argc, argv);
-    }
-    // As the velmora program sets up its application.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    WebView::configureEngine();
-    QApplication app(argc, argv);
-    auto s = std::make_unique<Session>();
-    session = s.get();
-    const int rc = RunBenchmarks(argc, argv);
-    session = nullptr;
-    return rc;
-}
+int main(int argc, char** argv) { return RunDisplayBenchmarks(argc, argv, session); }
