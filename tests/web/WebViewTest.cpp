@@ -152,6 +152,42 @@ TEST(WebViewEngineFlagsTest, OursAreAddedOnceAndOthersKept)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
 }
 
+// OpenGL only where a graphics processor answers for it; renderers that
+// rasterise it in software, and drivers that give no context, draw pages in
+// software, as does every platform without a window system.
+TEST(EngineWebViewTest, PagesDrawThroughOpenGLOnlyOnAGraphicsProcessor)
+{
+    using D = EngineWebView::PageDrawing;
+    const struct {
+        const char* platform;
+        const char* renderer;
+        D expected;
+    } cases[] = {
+        {"xcb", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", D::OpenGL},
+        {"xcb", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", D::OpenGL},
+        {"wayland-egl", "NVIDIA GeForce GTX 1650/PCIe/SSE2", D::OpenGL},
+        {"eglfs", "Mali-G52", D::OpenGL},
+        {"xcb", "llvmpipe (LLVM 15.0.6, 256 bits)", D::Software},
+        {"wayland", "LLVMPIPE (LLVM 12.0.0, 128 bits)", D::Software},
+        {"xcb", "softpipe", D::Software},
+        {"xcb", "Software Rasterizer", D::Software},
+        {"xcb", "Google SwiftShader", D::Software},
+        {"xcb", "", D::Software},
+        {"xcb", "  ", D::Software},
+        {"offscreen", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", D::Software},
+        {"minimal", "NVIDIA GeForce GTX 1650/PCIe/SSE2", D::Software},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EngineWebView::choosePageDrawing(QString::fromLatin1(c.platform), c.renderer), c.expected)
+            << c.platform << " / " << c.renderer;
+
+    // No window system here: no window gets an OpenGL surface it cannot use.
+    EXPECT_EQ(EngineWebView::pageDrawing(), D::Software);
+    QWidget window;
+    EngineWebView::prepareWindow(&window);
+    EXPECT_EQ(window.findChild<QWidget*>(QString::fromLatin1(EngineWebView::kSurfacePrimer)), nullptr);
+}
+
 // Views shown together are made a few on each turn of the event loop, so the
 // window keeps answering; every one still loads and paints, and pages of one
 // site share one renderer process.

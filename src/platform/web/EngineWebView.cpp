@@ -4,7 +4,11 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QQuickWindow>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -68,6 +72,7 @@ QWebEngineProfile* sharedProfile()
 {
     static QWebEngineProfile* profile = [] {
         WebView::configureEngine();
+        EngineWebView::pageDrawing();  // before the engine reads it
         g_engineStarted = true;
         QWebEngineProfile* p = QWebEngineProfile::defaultProfile();
         QWebEngineSettings* s = p->settings();
@@ -111,12 +116,7 @@ void EngineWebView::prepareWindow(QWidget* window)
     // kind of surface, a long stall and a black flash. A hidden OpenGL
     // widget in the window before it is first shown gives it that surface
     // from the start; one per window is enough.
-    // Elsewhere (the offscreen platform of the tests) pages draw in software,
-    // the window keeps its kind, and an OpenGL widget is not supported.
-    const QString platform = QGuiApplication::platformName();
-    const bool drawsThroughOpenGL = platform == QLatin1String("xcb") || platform == QLatin1String("eglfs") ||
-                                    platform.startsWith(QLatin1String("wayland"));
-    if (!window || !drawsThroughOpenGL || window->testAttribute(Qt::WA_WState_Created) ||
+    if (!window || pageDrawing() != PageDrawing::OpenGL || window->testAttribute(Qt::WA_WState_Created) ||
         window->findChild<QOpenGLWidget*>(QString::fromLatin1(kSurfacePrimer), Qt::FindDirectChildrenOnly))
         return;
     auto* primer = new QOpenGLWidget(window);
@@ -125,6 +125,66 @@ void EngineWebView::prepareWindow(QWidget* window)
     primer->setFocusPolicy(Qt::NoFocus);
     primer->setGeometry(0, 0, 1, 1);
     primer->hide();
+}
+
+namespace {
+
+// Elsewhere (the offscreen platform of the tests) pages draw in software
+// anyway, and an OpenGL widget is not supported.
+bool onWindowSystem(const QString& platform)
+{
+    return platform == QLatin1String("xcb") || platform == QLatin1String("eglfs") ||
+           platform.startsWith(QLatin1String("wayland"));
+}
+
+QByteArray openGLRenderer()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return {};
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return {};
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer(name ? name : "");
+    context.doneCurrent();
+    return renderer;
+}
+
+}  // namespace
+
+EngineWebView::PageDrawing EngineWebView::choosePageDrawing(const QString& platform, const QByteArray& renderer)
+{
+    if (!onWindowSystem(platform))
+        return PageDrawing::Software;
+    // No context at all: software is the only drawing that works.
+    if (renderer.trimmed().isEmpty())
+        return PageDrawing::Software;
+    static const char* const rasterisers[] = {"llvmpipe", "softpipe", "software rasterizer", "swiftshader", "swrast"};
+    const QByteArray name = renderer.toLower();
+    for (const char* r : rasterisers)
+        if (name.contains(r))
+            return PageDrawing::Software;
+    return PageDrawing::OpenGL;
+}
+
+EngineWebView::PageDrawing EngineWebView::pageDrawing()
+{
+    static const PageDrawing drawing = [] {
+        const QString platform = QGuiApplication::platformName();
+        if (!onWindowSystem(platform))
+            return PageDrawing::Software;
+        // A scene-graph backend the user chose stays as chosen.
+        if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+            return qgetenv("QT_QUICK_BACKEND") == "software" ? PageDrawing::Software : PageDrawing::OpenGL;
+        const PageDrawing d = choosePageDrawing(platform, openGLRenderer());
+        if (d == PageDrawing::Software)
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return d;
+    }();
+    return drawing;
 }
 
 EngineWebView::~EngineWebView() { creationQueue().remove(this); }

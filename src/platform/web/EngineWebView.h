@@ -40,6 +40,18 @@ public:
     static void prepareWindow(QWidget* window);
     static constexpr const char* kSurfacePrimer = "surfacePrimer";
 
+    // How pages reach the screen. OpenGL pays off only where a graphics
+    // processor does the work: a renderer that rasterises OpenGL in software
+    // draws pages slower than plain software drawing does, and every window
+    // holding a page then composes its whole content through it as well.
+    enum class PageDrawing { OpenGL, Software };
+    // The choice for a window-system platform and the OpenGL renderer's name
+    // ("" when no OpenGL context could be made).
+    static PageDrawing choosePageDrawing(const QString& platform, const QByteArray& renderer);
+    // The choice for this process, made once, before the engine's first
+    // window: it asks the OpenGL driver for its renderer.
+    static PageDrawing pageDrawing();
+
     // Makes the engine view now (tests and callers that need the page at once).
     QWebEngineView* engineView();
 
