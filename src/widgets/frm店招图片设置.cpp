@@ -11,10 +11,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextCursor>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/Numbers.h"
@@ -540,11 +540,21 @@ void frm店招图片设置::CreateViewHtml()
     }
 
     const QString page = Sign::ViewHtml(ServiceDomainName(), w, h, background, textLayer.value_or(QString()));
-    // Replaced whole in one step: the view never reads half a page.
-    QSaveFile file(signPagePath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(CodePage::encode(page));
-        file.commit();
+    // Replaced whole in one step: the view never reads half a page. The page
+    // is scratch, made again from the form on every change and at every
+    // opening, so it is not forced to disk: that would cost each keystroke
+    // a disk flush.
+    const QString target = signPagePath();
+    const QString scratch = target + QStringLiteral(".new");
+    QFile file(scratch);
+    const QByteArray bytes = CodePage::encode(page);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush()) {
+        file.close();
+        if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0)
+            QFile::remove(scratch);
+    } else {
+        file.close();
+        QFile::remove(scratch);
     }
     ++buildCount;
     webView->execCommand(QStringLiteral("Refresh"));
