@@ -59,11 +59,14 @@ bool waitLoaded(QWebEnginePage* page)
     return done;
 }
 
+World* made = nullptr;  // the world, once a benchmark has asked for it
+
 World& world()
 {
     static World w;
     if (w.app)
         return w;
+    made = &w;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -132,6 +135,25 @@ void BM_EngineReloadSameFile(benchmark::State& state)
 }
 BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Ends the world while the application still stands: views and forms left
+// for the static destructors outlived the engine and crashed at exit.
+void endWorld()
+{
+    if (!made)
+        return;
+    World& w = *made;
+    w.bare.reset();
+    Forms::resetForTests();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.app.reset();
+}
+
 }  // namespace
 
-VELMORA_BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    TuneAllocator();
+    const int rc = RunBenchmarks(argc, argv);
+    endWorld();
+    return rc;
+}
