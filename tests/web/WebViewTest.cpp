@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,11 +182,15 @@ TEST(EngineWebViewTest, PagesDrawThroughOpenGLOnlyOnAGraphicsProcessor)
         EXPECT_EQ(EngineWebView::choosePageDrawing(QString::fromLatin1(c.platform), c.renderer), c.expected)
             << c.platform << " / " << c.renderer;
 
-    // No window system here: no window gets an OpenGL surface it cannot use.
-    EXPECT_EQ(EngineWebView::pageDrawing(), D::Software);
+    // Only a process that draws pages through OpenGL gives its windows an
+    // OpenGL surface; without a window system none does.
     QWidget window;
     EngineWebView::prepareWindow(&window);
-    EXPECT_EQ(window.findChild<QWidget*>(QString::fromLatin1(EngineWebView::kSurfacePrimer)), nullptr);
+    const bool primed = window.findChild<QWidget*>(QString::fromLatin1(EngineWebView::kSurfacePrimer)) != nullptr;
+    EXPECT_EQ(primed, EngineWebView::pageDrawing() == D::OpenGL);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        EXPECT_EQ(EngineWebView::pageDrawing(), D::Software);
+    }
 }
 
 // Views shown together are made a few on each turn of the event loop, so the
