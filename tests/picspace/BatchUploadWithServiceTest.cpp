@@ -66,28 +66,19 @@ struct StoredPicture {
     QString address;
 };
 
-class BatchUploadTest : public DataRootTest {
+class BatchUploadTest : public UploadServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetPictureSpace();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
-        member = LogInDemoMember(*server);
+        UploadServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The demo member's album may hold demo pictures already; the tests
         // look only at what the runs add.
         for (const StoredPicture& p : stored())
             seeded << p.address;
         SmallScreen = false;
 
-        Forms::resetForTests();
-        RegisterPicspaceForms();
-        RegisterUploadFixtures();
-        MsgBox::clear();
-        FileDialog::clear();
         InstallUploadModalHook([this](Form& form) {
             if (form.formName() == kBatch) {
                 auto* w = dynamic_cast<frm上传特定*>(&form);
@@ -106,14 +97,9 @@ protected:
     }
     void TearDown() override
     {
-        Forms::resetForTests();
-        server->stop();
         Http::setTimeouts({});
-        ResetDialogExchange();
-        ResetPictureSpace();
-        FileDialog::clear();
         SmallScreen = false;
-        DataRootTest::TearDown();
+        UploadServiceTest::TearDown();
     }
 
     BuilderFixture* builder() { return dynamic_cast<BuilderFixture*>(Forms::load(kBuilder)); }
@@ -192,10 +178,7 @@ protected:
     }
     QString memberFile(const QString& name) const { return Paths::resolve(UserDataPath, name); }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<Server> server;
     QSet<QString> seeded;
-    QStringList member;
     std::function<void(frm上传特定&)> drive;
     std::function<void(frm上传截屏提示&)> onPrompt;
     int prompts = 0;

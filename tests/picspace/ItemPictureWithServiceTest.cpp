@@ -73,26 +73,17 @@ const QString kEightAddresses = QStringLiteral("a0{,}a1{,}a2{,}a3{,}a4{,}a5{,}a6
 const QString kEightSizes = QStringLiteral("1,1{,}2,2{,}3,3{,}4,4{,}5,5{,}6,6{,}7,7{,}8,8{,}");
 const QString kEightCaptions = QStringLiteral("c0{,}c1{,}c2{,}c3{,}c4{,}c5{,}c6{,}c7{,}");
 
-class ItemPictureTest : public DataRootTest {
+class ItemPictureTest : public UploadServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetPictureSpace();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
-        member = LogInDemoMember(*server);
+        UploadServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
-        Forms::resetForTests();
-        RegisterPicspaceForms();
-        RegisterUploadFixtures();
         Forms::registerForm(kItemPrompt, [] { return new ItemPromptFixture; });
         ItemPromptFixture::choice = ItemPromptFixture::Proposed;
         ItemPromptFixture::requests.clear();
-        MsgBox::clear();
-        FileDialog::clear();
         InstallUploadModalHook([this](Form& form) {
             if (form.formName() == kItemDialog) {
                 auto* w = dynamic_cast<frm上传宝贝图片*>(&form);
@@ -105,12 +96,7 @@ protected:
     }
     void TearDown() override
     {
-        Forms::resetForTests();
-        server->stop();
-        ResetDialogExchange();
-        ResetPictureSpace();
-        FileDialog::clear();
-        DataRootTest::TearDown();
+        UploadServiceTest::TearDown();
     }
 
     // The editor's upload button of item `index`.
@@ -166,9 +152,6 @@ protected:
         return FindMember(server->state(), kDemoMember)->value(MemberField::AlbumStamp);
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<Server> server;
-    QStringList member;
     std::function<void(frm上传宝贝图片&)> drive;
 };
 

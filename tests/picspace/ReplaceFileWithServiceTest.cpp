@@ -121,24 +121,15 @@ public:
 
 QImage marked(int w, int h) { return MarkedPicture(w, h); }
 
-class ReplaceFileTest : public DataRootTest {
+class ReplaceFileTest : public UploadServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetPictureSpace();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
-        member = LogInDemoMember(*server);
+        UploadServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
-        Forms::resetForTests();
-        RegisterPicspaceForms();
-        RegisterUploadFixtures();
         Forms::registerForm(kManager, [] { return new TilesManager; });
-        MsgBox::clear();
-        FileDialog::clear();
         InstallUploadModalHook([this](Form& form) {
             if (form.formName() == kDialog) {
                 auto* w = dynamic_cast<frm上传单个文件*>(&form);
@@ -158,12 +149,7 @@ protected:
     }
     void TearDown() override
     {
-        Forms::resetForTests();
-        server->stop();
-        ResetDialogExchange();
-        ResetPictureSpace();
-        FileDialog::clear();
-        DataRootTest::TearDown();
+        UploadServiceTest::TearDown();
     }
 
     // The album list and the album's files as the manager has them after opening it.
@@ -228,9 +214,6 @@ protected:
         return Paths::resolve(UserDataPath, QStringLiteral("UpLoadPicture/") + album + QLatin1Char('/') + name);
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<Server> server;
-    QStringList member;
     std::function<void(frm上传单个文件&)> drive;
     int prompts = 0;
     bool tickPrompt = false;

@@ -1,16 +1,28 @@
 #pragma once
 // What the upload tests against the stand-in share: the demo member logged in
-// as the upload dialogs expect, and a picture whose turns can be seen.
+// as the upload dialogs expect, a picture whose turns can be seen, and the
+// fixture that starts the stand-in with the upload windows' stand-ins.
 #include <QDir>
 #include <QImage>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
+
+#include "TestSupport.h"
 #include "localservice/Members.h"
 #include "localservice/Server.h"
+#include "picspace/PicspaceForms.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
+#include "store/DialogExchange.h"
 #include "store/MemberContext.h"
+#include "store/PictureSpace.h"
 #include "store/Settings.h"
+#include "UploadFixtures.h"
 
 // Login fields, host, data folder and settings of the stand-in's demo member;
 // returns the member's row.
@@ -40,3 +52,40 @@ inline QImage MarkedPicture(int w, int h)
             image.setPixel(x, y, qRgb(220, 0, 0));
     return image;
 }
+
+// A fresh data root, the stand-in started with the demo member logged in, the
+// picture-space forms registered with the upload windows' stand-ins, and no
+// message or file-dialog answers left over. Fixtures add their own modal hook.
+class UploadServiceTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ResetPictureSpace();
+        ASSERT_TRUE(serviceDir.isValid());
+        server = std::make_unique<localservice::Server>(serviceDir.path());
+        ASSERT_TRUE(server->start(0));
+        ServiceDomain = server->serviceDomain();
+        member = LogInDemoMember(*server);
+
+        Forms::resetForTests();
+        RegisterPicspaceForms();
+        uploadfixtures::RegisterUploadFixtures();
+        MsgBox::clear();
+        FileDialog::clear();
+    }
+    void TearDown() override
+    {
+        Forms::resetForTests();
+        if (server)
+            server->stop();
+        ResetDialogExchange();
+        ResetPictureSpace();
+        FileDialog::clear();
+        DataRootTest::TearDown();
+    }
+
+    QTemporaryDir serviceDir;
+    std::unique_ptr<localservice::Server> server;
+    QStringList member;  // the demo member's row
+};
