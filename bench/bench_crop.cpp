@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include "BenchMain.h"
+#include "BenchPhoto.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/frm图像剪裁.h"
 #include "platform/forms/ImageControl.h"
@@ -23,22 +24,6 @@
 namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
-
-QImage photo()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    uint32_t noise = 1;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int grain = int((noise >> 16) & 15) - 8;
-            line[x] = qRgb(std::clamp(x * 255 / kWidth + grain, 0, 255), std::clamp(y * 255 / kHeight + grain, 0, 255),
-                           std::clamp(((x + y) / 23) % 256 + grain, 0, 255));
-        }
-    }
-    return image;
-}
 
 QImage g_photo;
 
@@ -112,6 +97,6 @@ int main(int argc, char** argv)
     TuneAllocator();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    g_photo = photo();
+    g_photo = BenchPhoto(kWidth, kHeight);
     return RunBenchmarks(argc, argv);
 }

@@ -18,6 +18,7 @@
 #include <turbojpeg.h>
 
 #include "BenchMain.h"
+#include "BenchPhoto.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cDIBProcess.h"
 #include "imaging/cDIBSection.h"
@@ -27,27 +28,9 @@ namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
 
-// Something like a photograph: smooth gradients with some grain.
-QImage photo()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    uint32_t noise = 1;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int grain = int((noise >> 16) & 15) - 8;
-            line[x] = qRgb(std::clamp(x * 255 / kWidth + grain, 0, 255),
-                           std::clamp(y * 255 / kHeight + grain, 0, 255),
-                           std::clamp(((x + y) / 23) % 256 + grain, 0, 255));
-        }
-    }
-    return image;
-}
-
 const QImage& picture()
 {
-    static const QImage image = photo();
+    static const QImage image = BenchPhoto(kWidth, kHeight);
     return image;
 }
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "BenchMain.h"
+#include "BenchPhoto.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/WaterMark.h"
@@ -27,22 +28,6 @@ constexpr int kWidth = 4000, kHeight = 3000;
 
 QTemporaryDir* g_dir = nullptr;
 QString g_source;
-
-QImage photo()
-{
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    uint32_t noise = 1;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1103515245u + 12345u;
-            const int grain = int((noise >> 16) & 15) - 8;
-            line[x] = qRgb(std::clamp(x * 255 / kWidth + grain, 0, 255), std::clamp(y * 255 / kHeight + grain, 0, 255),
-                           std::clamp(((x + y) / 23) % 256 + grain, 0, 255));
-        }
-    }
-    return image;
-}
 
 class Builder : public Form {
 public:
@@ -66,7 +51,7 @@ void setUp()
     QDir().mkpath(UserDataPath);
     g_source = g_dir->filePath(QStringLiteral("photo.jpg"));
     cDIBSection dib;
-    dib.CreateFromPicture(photo());
+    dib.CreateFromPicture(BenchPhoto(kWidth, kHeight));
     SaveJPG(dib, g_source, 95);
     QImage stamp(80, 60, QImage::Format_RGB32);
     stamp.fill(Qt::cyan);
