@@ -113,20 +113,6 @@ protected:
         drive = nullptr;
     }
 
-    QString file(const QString& name, const QImage& picture, const char* format)
-    {
-        const QString path = QDir(root()).filePath(QStringLiteral("pictures/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        EXPECT_TRUE(picture.save(path, format));
-        return path;
-    }
-    QString bytesFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(root()).filePath(QStringLiteral("pictures/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        writeFileBytes(path, bytes);
-        return path;
-    }
     static void choose(frm上传宝贝图片& w, const QString& path)
     {
         FileDialog::queueAnswer(path);

@@ -162,20 +162,6 @@ protected:
         return manager;
     }
 
-    QString file(const QString& name, const QImage& picture, const char* format)
-    {
-        const QString path = QDir(root()).filePath(QStringLiteral("pictures/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        EXPECT_TRUE(picture.save(path, format));
-        return path;
-    }
-    QString bytesFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = QDir(root()).filePath(QStringLiteral("pictures/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        writeFileBytes(path, bytes);
-        return path;
-    }
     // Uploads a picture into an album on the service, as another client would.
     void uploadToService(const QString& album, const QString& path)
     {

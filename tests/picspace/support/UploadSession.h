@@ -3,6 +3,7 @@
 // as the upload dialogs expect, a picture whose turns can be seen, and the
 // fixture that starts the stand-in with the upload windows' stand-ins.
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMutexLocker>
 #include <QStringList>
@@ -85,7 +86,29 @@ protected:
         DataRootTest::TearDown();
     }
 
+    // A picture file the member could choose, below the data root's "pictures".
+    QString file(const QString& name, const QImage& picture, const char* format)
+    {
+        const QString path = picturePath(name);
+        EXPECT_TRUE(picture.save(path, format));
+        return path;
+    }
+    QString bytesFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = picturePath(name);
+        writeFileBytes(path, bytes);
+        return path;
+    }
+
     QTemporaryDir serviceDir;
     std::unique_ptr<localservice::Server> server;
     QStringList member;  // the demo member's row
+
+private:
+    QString picturePath(const QString& name) const
+    {
+        const QString path = QDir(root()).filePath(QStringLiteral("pictures/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return path;
+    }
 };
