@@ -4,6 +4,8 @@
 // as the program runs it, then Google Benchmark's own steps.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "platform/core/Memory.h"
 
 inline int RunBenchmarks(int& argc, char** argv)
@@ -14,6 +16,18 @@ inline int RunBenchmarks(int& argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// Runs the benchmarks with `session` made for their run, in an application
+// that already stands; the session ends before the application.
+template <class Session>
+int RunSessionBenchmarks(int argc, char** argv, Session*& session)
+{
+    auto s = std::make_unique<Session>();
+    session = s.get();
+    const int rc = RunBenchmarks(argc, argv);
+    session = nullptr;
+    return rc;
 }
 
 #define VELMORA_BENCHMARK_MAIN()              \

@@ -44,9 +44,5 @@ int RunDisplayBenchmarks(int argc, char** argv, Session*& session)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     WebView::configureEngine();
     QApplication app(argc, argv);
-    auto s = std::make_unique<Session>();
-    session = s.get();
-    const int rc = RunBenchmarks(argc, argv);
-    session = nullptr;
-    return rc;
+    return RunSessionBenchmarks(argc, argv, session);
 }

@@ -282,11 +282,7 @@ int main(int argc, char** argv)
     TuneAllocator();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    auto s = std::make_unique<Session>();
-    session = s.get();
-    const int rc = RunBenchmarks(argc, argv);
-    session = nullptr;
-    return rc;
+    return RunSessionBenchmarks(argc, argv, session);
 }
 
 // Where the service case's time goes beyond the answer the plain POST waits
