@@ -139,17 +139,23 @@ bool onWindowSystem(const QString& platform)
 
 QByteArray openGLRenderer()
 {
-    QOpenGLContext context;
-    if (!context.create())
-        return {};
+    // The context the program shares with the engine was made with the
+    // application; asking it costs no second context.
+    QOpenGLContext own;
+    QOpenGLContext* context = QOpenGLContext::globalShareContext();
+    if (!context) {
+        if (!own.create())
+            return {};
+        context = &own;
+    }
     QOffscreenSurface surface;
-    surface.setFormat(context.format());
+    surface.setFormat(context->format());
     surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
+    if (!surface.isValid() || !context->makeCurrent(&surface))
         return {};
-    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    const auto* name = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
     const QByteArray renderer(name ? name : "");
-    context.doneCurrent();
+    context->doneCurrent();
     return renderer;
 }
 
