@@ -1,6 +1,6 @@
 # Checks that each library under src/ includes only headers of the folders it
 # may depend on, so that the dependency graph stays free of cycles:
-#   platform    <- store <- component libraries (imaging, tutorial)
+#   platform    <- store <- component libraries (imaging, tutorial, site)
 #               <- shell <- feature folders <- app
 # A component library includes nothing of the shell or of a feature folder; a
 # feature folder includes no other feature folder's headers (it opens their

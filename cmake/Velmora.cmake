@@ -28,7 +28,7 @@ endfunction()
 
 # velmora_feature(<folder>): a feature folder over the shell and the component libraries.
 function(velmora_feature folder)
-  velmora_library(${folder} DEPS velmora_shell velmora_imaging velmora_tutorial ${ARGN})
+  velmora_library(${folder} DEPS velmora_shell velmora_imaging velmora_tutorial velmora_site ${ARGN})
 endfunction()
 
 # velmora_test(<name> SOURCES files... DEPS targets... [DIR folder of its test files])

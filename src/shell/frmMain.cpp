@@ -19,6 +19,7 @@
 #include "platform/web/WebView.h"
 #include "shell/EditorTitles.h"
 #include "shell/ShellPages.h"
+#include "site/SiteDownload.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
@@ -274,11 +275,23 @@ void frmMain::labTB_Click(int index)
 
 void frmMain::labShopSite_Click()
 {
-    // The site's tables are fetched by the website builder's own entry; until
-    // it is in place the builder window opens directly.
+    // The site is fetched again at every opening: the builder shows what the
+    // service holds, never an earlier opening's tables.
     showWaitPanel(true);
+    bool downloaded = false;
+    try {
+        downloaded = DownloadSite();
+    } catch (const std::exception& e) {
+        MsgBox::info(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));
+    }
     showWaitPanel(false);
-    Forms::guard([] { Forms::showModal(QStringLiteral("frm网店官网")); });
+    if (!downloaded)
+        return;
+    try {
+        Forms::showModal(QStringLiteral("frm网店官网"));
+    } catch (const std::exception& e) {
+        MsgBox::info(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));
+    }
 }
 
 void frmMain::imgPicInfo_Click(int index)

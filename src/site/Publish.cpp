@@ -1,0 +1,230 @@
+#include "site/Publish.h"
+
+#include <QWidget>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/WaitPanel.h"
+#include "site/SiteModel.h"
+#include "site/SitePages.h"
+#include "store/DialogExchange.h"
+#include "store/MD5.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+const QString kBuilder = QStringLiteral("frm网店官网");
+const QString kNoSiteDomain =
+    QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。");
+const QString kNoPublishDomain = QStringLiteral("抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。");
+
+const QString kField = QStringLiteral("{/F}");
+const QString kRecord = QStringLiteral("{//R}");
+const QString kTable = QStringLiteral("{///T}");
+
+void appendValue(QString& out, const QString& value)
+{
+    for (const QChar c : value) {
+        if (c == u'<')
+            out += QLatin1String("&x_;");
+        else if (c == u'>')
+            out += QLatin1String("&d_;");
+        else if (c == u'\'')
+            out += QLatin1String("''");
+        else
+            out += c;
+    }
+    out += kField;
+}
+
+void appendRecord(QString& out, const QStringList& record)
+{
+    for (const QString& value : record)
+        appendValue(out, value);
+    out += kRecord;
+}
+
+// What a site table sends: GoodsAreaMode its record 0, every other table all
+// of its records.
+qsizetype sentRecords(const SiteTableRef& t)
+{
+    return t.table == &GoodsAreaMode ? std::min<qsizetype>(1, t.table->size()) : t.table->size();
+}
+
+QString withoutBlanks(const QString& page)
+{
+    qsizetype from = 0;
+    qsizetype to = page.size();
+    while (from < to && page.at(from) == u' ')
+        ++from;
+    while (to > from && page.at(to - 1) == u' ')
+        --to;
+    return page.mid(from, to - from);
+}
+
+}  // namespace
+
+QString CreateSiteData()
+{
+    QString out;
+    out.reserve(64 * 1024);
+    for (int f = 0; f < kSiteFields; ++f)
+        appendValue(out, SiteField(PublishVersion, f));
+    out += kRecord + QStringLiteral("SiteInfo") + kTable;
+    for (int i = 1; i < kSiteTableCount; ++i) {
+        const SiteTableRef& t = SiteTables()[i];
+        const qsizetype n = sentRecords(t);
+        for (qsizetype r = 0; r < n; ++r)
+            appendRecord(out, t.table->at(r));
+        out += QString::fromLatin1(t.name) + kTable;
+    }
+    return out;
+}
+
+QString PublishToken(const QString& page)
+{
+    return MD5(QString::number(withoutBlanks(page).size()), 32).mid(7, 12);
+}
+
+QString SiteMarkerProblem()
+{
+    static const QString markers[] = {
+        QStringLiteral("{/F}"), QStringLiteral("{//R}"), QStringLiteral("{///T}"), QStringLiteral("&x_;"),
+        QStringLiteral("&d_;"), QStringLiteral("</F>"),  QStringLiteral("<//R>"),  QStringLiteral("<///T>"),
+    };
+    const auto problem = [&](const QString& value) -> QString {
+        for (const QString& m : markers)
+            if (value.contains(m))
+                return m;
+        return QString();
+    };
+    const auto message = [](const QString& marker, const char* table, qsizetype record, qsizetype field) {
+        return QStringLiteral("抱歉！网站内容中含有不能发布的文字“%1”（%2 表第 %3 条记录第 %4 项），"
+                              "请您修改这段内容后再发布。")
+            .arg(marker, QString::fromLatin1(table))
+            .arg(record + 1)
+            .arg(field);
+    };
+    for (int f = 0; f < kSiteFields; ++f)
+        if (const QString m = problem(SiteField(PublishVersion, f)); !m.isEmpty())
+            return message(m, "SiteInfo", 0, f);
+    for (int i = 1; i < kSiteTableCount; ++i) {
+        const SiteTableRef& t = SiteTables()[i];
+        const qsizetype n = sentRecords(t);
+        for (qsizetype r = 0; r < n; ++r)
+            for (qsizetype f = 0; f < t.table->at(r).size(); ++f)
+                if (const QString m = problem(t.table->at(r).at(f)); !m.isEmpty())
+                    return message(m, t.name, r, f);
+    }
+    return QString();
+}
+
+SiteSend SendSite()
+{
+    SiteSend result;
+    SetSiteField(PublishVersion, kPublishStateField, QStringLiteral("2"));
+    result.refusal = SiteMarkerProblem();
+    if (!result.refusal.isEmpty())
+        return result;
+    const QString data = CreateSiteData();
+    bool complete = true;
+    QString page = CreateSiteHtml(PublishVersion, PreviewFiles::None, &complete);
+    // The generator has told the member what it could not build; a page with
+    // a block missing is not put on the member's site.
+    if (!complete)
+        return result;
+    page.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;"));
+    const QString flag = SiteField(WorkingVersion, kPublishStateField) == QLatin1String("2") ? QStringLiteral("1")
+                                                                                             : QStringLiteral("0");
+    const QString token = PublishToken(page);
+    result.outcome = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")),
+                                 QStringLiteral("UploadWebsite"),
+                                 {CurrentUser, QStringLiteral("K2"), LoginField(5), token, LoginField(6), LoginField(12),
+                                  LoginField(15), flag, data, page, QString(), AppVersion});
+    result.sent = true;
+    return result;
+}
+
+QString UpdateWebsite()
+{
+    if (!PublishGuard())
+        return QString();
+    const SiteSend send = SendSite();
+    if (!send.sent) {
+        if (!send.refusal.isEmpty())
+            MsgBox::info(send.refusal);
+        return QString();
+    }
+    if (!send.outcome.ok) {
+        ReportCallFailure(send.outcome);
+        return QString();
+    }
+    return send.outcome.answer;
+}
+
+bool SiteDomainGuard()
+{
+    if (!LoginField(12).isEmpty())
+        return true;
+    MsgBox::info(kNoSiteDomain);
+    Forms::showModal(QStringLiteral("frm注册域名"));
+    return false;
+}
+
+bool PublishGuard()
+{
+    bool noDomain = LoginField(12).isEmpty();
+    if (Forms::isLoaded(kBuilder))
+        if (const QWidget* box = Forms::find(kBuilder, QStringLiteral("txtDomainName")))
+            noDomain = !box->isHidden();
+    if (!noDomain)
+        return true;
+    MsgBox::info(kNoPublishDomain);
+    return false;
+}
+
+QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
+{
+    QList<int> fields;
+    if (change.everyField) {
+        for (int f = 0; f < kSiteFields; ++f)
+            fields.append(f);
+    } else {
+        for (const auto& [field, value] : change.fields)
+            fields.append(field);
+    }
+    QList<QPair<QString, QString>> kept;  // versions 0 and 1 of each field
+    for (int f : fields)
+        kept.append({SiteField(WorkingVersion, f), SiteField(PublishVersion, f)});
+    QList<Table> snapshots;
+    for (const Table* t : change.tables)
+        snapshots.append(*t);
+
+    for (const auto& [field, value] : change.fields) {
+        SetSiteField(WorkingVersion, field, value);
+        SetSiteField(PublishVersion, field, value);
+    }
+    if (change.changeTables)
+        change.changeTables();
+
+    if (panel)
+        panel->ShowNow();
+    const QString answer = UpdateWebsite();
+    if (panel)
+        panel->HideNow();
+
+    if (IsPlainSuccess(answer)) {
+        DialogResult = 99;
+        SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
+        for (int f : fields)
+            SetSiteField(AcceptedVersion, f, SiteField(PublishVersion, f));
+        return answer;
+    }
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        SetSiteField(WorkingVersion, fields[i], kept[i].first);
+        SetSiteField(PublishVersion, fields[i], kept[i].second);
+    }
+    for (qsizetype i = 0; i < change.tables.size(); ++i)
+        *change.tables[i] = snapshots[i];
+    return answer;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Publishing the hosted site: every change sends the whole site (the eight
+// tables and the home page of version 1) to the service in one call, and the
+// commit rule puts the working values back when the service does not accept it.
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+#include "store/ServiceCall.h"
+#include "store/Table.h"
+
+class WaitPanel;
+
+// The site data text: version 1 of SiteInfo and the other seven tables, every
+// record (spares included) with all its fields, GoodsAreaMode record 0 only,
+// in wire form with "<", ">" and "'" written "&x_;", "&d_;" and "''".
+QString CreateSiteData();
+
+// The check value sent with a page: characters 8 to 19 of the MD5 digest of
+// the page's length, in UTF-16 code units, without its leading and trailing
+// spaces (U+0020 only).
+QString PublishToken(const QString& page);
+
+// The first value of the site to publish that holds a record marker or a wire
+// escape, which would break the tables or come back changed; "" when none.
+// The text is a message for the member naming the table, record and field.
+QString SiteMarkerProblem();
+
+// What SendSite did.
+struct SiteSend {
+    bool sent = false;    // the call was made; outcome tells how it went
+    CallOutcome outcome;
+    QString refusal;      // why nothing was sent, for the member ("" when already told)
+};
+
+// Publishes the site without asking whether it may: version 1 field 340 set
+// to "2", the site data and the page of version 1 (no preview files written),
+// the token and the twelve-argument UploadWebsite call. Shows nothing itself.
+SiteSend SendSite();
+
+// The builder's publish: refused while the member has no registered
+// sub-domain (PublishGuard), then SendSite with its failures reported. The
+// service's answer, "OK_0001" when accepted, or "" when nothing was published.
+QString UpdateWebsite();
+
+// The guards of every site window. SiteDomainGuard: without a registered
+// sub-domain the member is told so and the registration opens; false then.
+// PublishGuard: while the builder shows its sub-domain entry box (no
+// sub-domain registered yet) a publish is refused with a message; false then.
+bool SiteDomainGuard();
+bool PublishGuard();
+
+// One change of the builder's own commands, published by the commit rule.
+struct SiteChange {
+    QList<QPair<int, QString>> fields;   // SiteInfo field and its new value, for versions 0 and 1
+    bool everyField = false;             // keep, restore and accept every field of versions 0 and 1
+    QList<Table*> tables;                // site tables the change writes, put back on failure
+    std::function<void()> changeTables;  // writes the new values into those tables
+};
+
+// Keeps the old values, writes the new ones, publishes with `panel` shown
+// (when given), and on exactly "OK_0001" sets DialogResult to 99, version 0
+// field 340 to "2" and copies the changed fields of version 1 into version 2;
+// on any other answer puts every kept value and table back. Returns the
+// answer ("" when nothing was published); the caller tells the member.
+QString CommitSiteChange(const SiteChange& change, WaitPanel* panel);

@@ -1,0 +1,59 @@
+#include "site/SiteDownload.h"
+
+#include <exception>
+
+#include "platform/forms/MsgBox.h"
+#include "site/SiteModel.h"
+#include "site/SitePages.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+#include "store/ServiceCall.h"
+
+namespace {
+
+const QString kRefused = QStringLiteral("抱歉！遇到意外错误，请您稍后再试。");
+// The download's own busy messages: the unloadable description's has "您".
+const QString kBusyWsdl = QStringLiteral("抱歉，网络繁忙，请您稍后再试...");
+const QString kBusyTimeOut = QStringLiteral("抱歉，网络繁忙，请稍后再试...");
+
+}  // namespace
+
+QString SiteErrorMessage(int number, const QString& description)
+{
+    return QStringLiteral("错误:") + QString::number(number) + description + QStringLiteral("\r\r遇到错误，请您稍后再试...");
+}
+
+bool DownloadSite()
+{
+    const CallOutcome outcome =
+        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Service, LoginField(6)), QStringLiteral("shopwebser001")),
+                    QStringLiteral("GetSiteInfo"), {CurrentUser, LoginField(5), LoginField(6), AppVersion});
+    if (!outcome.ok) {
+        switch (outcome.failure == CallOutcome::None ? ClassifyFailure(outcome.error) : outcome.failure) {
+        case CallOutcome::WsdlNotLoadable: MsgBox::info(kBusyWsdl); break;
+        case CallOutcome::TimeOut: MsgBox::info(kBusyTimeOut); break;
+        default: MsgBox::info(SiteErrorMessage(outcome.errorNumber, outcome.error)); break;
+        }
+        return false;
+    }
+    if (!IsDataSuccess(outcome.answer)) {
+        MsgBox::info(kRefused);
+        return false;
+    }
+    // Only the leading status goes; a value that holds "OK_0001_" keeps it.
+    const QString text = RestoreWireText(outcome.answer, WirePrefix::Data);
+    // site.dat is a copy: the tables come from the answer in memory, so a copy
+    // that cannot be written never brings back an older download.
+    SaveDataFile(text, SiteDataPath());
+    if (!LoadSiteTablesFromText(text)) {
+        MsgBox::info(kRefused);
+        return false;
+    }
+    try {
+        RebuildAreaPages();
+    } catch (const std::exception& e) {
+        MsgBox::info(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    return true;
+}

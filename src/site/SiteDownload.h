@@ -1,0 +1,13 @@
+#pragma once
+// Fetching the member's site when the builder opens: GetSiteInfo, a copy in
+// site.dat, the eight tables loaded and the area pages rebuilt.
+#include <QString>
+
+// The site download's message for an error that is neither a busy network nor
+// a refused answer: "错误:" + number + description, then "遇到错误，请您稍后再试...".
+QString SiteErrorMessage(int number, const QString& description);
+
+// Downloads and loads the site. Every failure is told to the member here; the
+// tables and site.dat are left as they were unless the answer was a site.
+// True when the builder may open.
+bool DownloadSite();

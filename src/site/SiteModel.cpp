@@ -1,0 +1,231 @@
+#include "site/SiteModel.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "platform/system/Paths.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+#include "store/Scramble.h"
+
+Table SiteInfo;
+Table HotInfo;
+Table ShopInfo;
+Table GoodsInfo;
+Table GoodsAreaMode;
+Table GoodsArea;
+Table AllGoods;
+Table GoodsType;
+
+int CurrentGoodsType = 0;
+int PreviewMode = 0;
+QString LayerCss;
+Table TemplateGoodsArea;
+Table GoodsEditBuffer;
+
+namespace {
+
+const SiteTableRef kTables[kSiteTableCount] = {
+    {"SiteInfo", &SiteInfo},   {"HotInfo", &HotInfo},         {"ShopInfo", &ShopInfo},
+    {"GoodsInfo", &GoodsInfo}, {"GoodsAreaMode", &GoodsAreaMode}, {"GoodsArea", &GoodsArea},
+    {"AllGoods", &AllGoods},   {"GoodsType", &GoodsType},
+};
+
+struct AreaSize {
+    qint16 width;
+    qint16 height;
+};
+
+constexpr AreaSize kAreaSizes[kSiteAreas] = {
+    {950, 150}, {120, 120}, {300, 40},  {950, 25},  {280, 210}, {350, 210}, {320, 210}, {950, 50},
+    {188, 498}, {750, 500}, {170, 130}, {170, 130}, {170, 130}, {170, 130}, {290, 290}, {690, 120},
+    {950, 50},  {950, 50},  {950, 290}, {950, 50},  {100, 70},  {160, 70},  {690, 70},  {100, 440},
+    {100, 440}, {158, 879}, {690, 880}, {950, 50},  {25, 1395}, {25, 1395}, {25, 970},  {25, 970},
+    {1000, 25},
+};
+
+bool isArea(int area) { return area >= 0 && area < kSiteAreas; }
+
+// A stored table widened to at least `minRecords` x `minFields`; the records
+// copied are the first `copied` of the stored ones.
+Table reshaped(const Table& stored, qsizetype records, qsizetype minFields, qsizetype copied)
+{
+    qsizetype fields = minFields;
+    for (const QStringList& row : stored)
+        fields = std::max(fields, row.size());
+    Table t = MakeTable(records, fields);
+    copied = std::min({copied, records, stored.size()});
+    for (qsizetype r = 0; r < copied; ++r)
+        for (qsizetype f = 0; f < stored.at(r).size(); ++f)
+            t[r][f] = stored.at(r).at(f);
+    return t;
+}
+
+// A list table: every stored record but the last (the spare) is copied, and
+// the table keeps a spare record at its end.
+Table listTable(const Table& stored, qsizetype minFields)
+{
+    return reshaped(stored, std::max<qsizetype>(stored.size(), 2), minFields, stored.size() - 1);
+}
+
+}  // namespace
+
+const SiteTableRef* SiteTables() { return kTables; }
+
+void ResetSiteModel()
+{
+    SiteInfo.clear();
+    HotInfo.clear();
+    ShopInfo.clear();
+    GoodsInfo.clear();
+    GoodsAreaMode.clear();
+    GoodsArea.clear();
+    AllGoods.clear();
+    GoodsType.clear();
+    CurrentGoodsType = 0;
+    PreviewMode = 0;
+    LayerCss.clear();
+    TemplateGoodsArea.clear();
+    GoodsEditBuffer.clear();
+}
+
+qint16 GetAreaFieldBase(int area) { return isArea(area) ? qint16(10 * area + 1) : 0; }
+qint16 GetAreaWidth(int area) { return isArea(area) ? kAreaSizes[area].width : 0; }
+qint16 GetAreaHeight(int area) { return isArea(area) ? kAreaSizes[area].height : 0; }
+
+QString SiteValue(const Table& table, qsizetype record, qsizetype field)
+{
+    if (record < 0 || record >= table.size() || field < 0)
+        return QString();
+    return table.at(record).value(field);
+}
+
+void SetSiteValue(Table& table, qsizetype record, qsizetype field, const QString& value)
+{
+    if (record < 0 || field < 0)
+        return;
+    const qsizetype width = table.isEmpty() ? field + 1 : std::max(table.first().size(), field + 1);
+    while (table.size() <= record)
+        table.append(QStringList(width, QString()));
+    QStringList& row = table[record];
+    while (row.size() <= field)
+        row.append(QString());
+    row[field] = value;
+}
+
+bool SiteVersionsDiffer(int a, int b)
+{
+    for (int f = 0; f < kSiteFields; ++f)
+        if (SiteField(a, f) != SiteField(b, f))
+            return true;
+    return false;
+}
+
+QString WithColourHash(const QString& colour)
+{
+    if (colour.isEmpty() || colour.startsWith(QLatin1Char('#')))
+        return colour;
+    return QLatin1Char('#') + colour;
+}
+
+bool LoadSiteTablesFromText(const QString& recordText)
+{
+    const Table storedSite = ParseTable(QStringLiteral("SiteInfo"), recordText);
+    if (IsNullTable(storedSite))
+        return false;
+    const auto stored = [&](const char* name) { return ParseTable(QString::fromLatin1(name), recordText); };
+
+    // SiteInfo: record 0 in versions 0 to 2; fields past 371 are not part of
+    // the model, missing ones stay empty.
+    QStringList site = storedSite.first().mid(0, kSiteFields);
+    for (int f : {331, 333, 334})
+        if (f < site.size())
+            site[f] = WithColourHash(site[f]);
+    Table siteInfo = MakeTable(kSiteVersions, kSiteFields);
+    for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
+        for (qsizetype f = 0; f < site.size(); ++f)
+            siteInfo[v][f] = site[f];
+
+    Table hot = stored("HotInfo");
+    if (IsNullTable(hot)) {
+        hot = MakeTable(16, 3);
+        hot[0][0] = QStringLiteral("热点关注");
+    } else {
+        hot = reshaped(hot, 16, 3, 16);
+    }
+
+    Table shops = stored("ShopInfo");
+    shops = IsNullTable(shops) ? MakeTable(5, 11) : reshaped(shops, 5, 11, 4);
+
+    Table goodsInfo = stored("GoodsInfo");
+    goodsInfo = IsNullTable(goodsInfo) ? MakeTable(6, 11)
+                                       : reshaped(goodsInfo, std::max<qsizetype>(6, goodsInfo.size()), 11,
+                                                  goodsInfo.size() - 1);
+
+    Table mode = stored("GoodsAreaMode");
+    if (IsNullTable(mode)) {
+        mode = MakeTable(2, 101);
+    } else {
+        mode = reshaped(mode, 2, 101, 1);
+        mode[0][100] = WithColourHash(mode[0][100]);
+    }
+
+    Table areas = stored("GoodsArea");
+    if (IsNullTable(areas)) {
+        areas = MakeTable(2, 132);
+        for (int k = 1; k <= 70; ++k)
+            areas[0][k] = mode[0][k];
+        for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
+            for (int k = 1; k <= 70; ++k)
+                siteInfo[v][200 + k] = mode[0][k];
+            siteInfo[v][335] = mode[0][100];
+        }
+    } else {
+        areas = listTable(areas, 132);
+        for (qsizetype r = 0; r + 1 < areas.size(); ++r)
+            areas[r][100] = WithColourHash(areas[r][100]);
+        for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
+            for (int k = 1; k <= 70; ++k)
+                siteInfo[v][200 + k] = areas[0][k];
+            siteInfo[v][335] = areas[0][100];
+        }
+    }
+
+    Table allGoods = stored("AllGoods");
+    allGoods = IsNullTable(allGoods) ? MakeTable(2, 11) : listTable(allGoods, 11);
+    Table types = stored("GoodsType");
+    types = IsNullTable(types) ? MakeTable(2, 3) : listTable(types, 3);
+
+    // A code shorter than four digits lacks its leading visibility digit.
+    for (int n = 0; n < kSiteAreas; ++n) {
+        const int f = GetAreaFieldBase(n) + 4;
+        if (siteInfo[WorkingVersion][f].size() < 4)
+            for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
+                siteInfo[v][f].prepend(QLatin1Char('1'));
+    }
+
+    SiteInfo = std::move(siteInfo);
+    HotInfo = std::move(hot);
+    ShopInfo = std::move(shops);
+    GoodsInfo = std::move(goodsInfo);
+    GoodsAreaMode = std::move(mode);
+    GoodsArea = std::move(areas);
+    AllGoods = std::move(allGoods);
+    GoodsType = std::move(types);
+    CurrentGoodsType = 0;
+    return true;
+}
+
+QString SiteDataPath() { return Paths::resolve(UserDataPath, QStringLiteral("site.dat")); }
+
+bool LoadSiteTables()
+{
+    // The service never sends more than a SOAP answer holds; a larger file is
+    // not one the download wrote.
+    constexpr qint64 kMaxSiteFileBytes = 64 * 1024 * 1024;
+    QFile file(SiteDataPath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSiteFileBytes)
+        return false;
+    return LoadSiteTablesFromText(DecodeBytes(file.readAll(), DataKey));
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The member's hosted site in memory: eight process-wide tables, SiteInfo in
+// four versions of 372 fields, and the values the generators share while a
+// page is built. They are filled from the site download at every opening of
+// the builder and changed by the builder's commands and dialogs; nothing here
+// writes them back to disk (a change reaches the service by publishing).
+#include <QString>
+
+#include "store/Table.h"
+
+// Versions of SiteInfo.
+inline constexpr int WorkingVersion = 0;   // what the builder shows and edits
+inline constexpr int PublishVersion = 1;   // what is serialised and uploaded
+inline constexpr int AcceptedVersion = 2;  // what the service last accepted
+inline constexpr int TemplateVersion = 3;  // a template being previewed
+
+inline constexpr int kSiteVersions = 4;
+inline constexpr int kSiteFields = 372;   // fields 0 to 371
+inline constexpr int kSiteAreas = 33;     // areas 0 to 32; 33 is the footer
+inline constexpr int kPublishStateField = 340;
+
+extern Table SiteInfo;       // 4 versions x 372 fields
+extern Table HotInfo;        // 16 records: the hot-attention panel
+extern Table ShopInfo;       // 5 records: four branch shops and an empty one
+extern Table GoodsInfo;      // 6 records: five recommended goods and a spare
+extern Table GoodsAreaMode;  // 2 records: the default goods-area fields, and an empty one
+extern Table GoodsArea;      // one record per goods category, then a spare
+extern Table AllGoods;       // one record per goods item, then a spare
+extern Table GoodsType;      // one record per goods category, then a spare
+
+extern int CurrentGoodsType;     // the category whose fields are in SiteInfo 201-270 and 335
+extern int PreviewMode;          // non-zero while a template preview is built
+extern QString LayerCss;         // layer rules collected while the home page is built
+extern Table TemplateGoodsArea;  // GoodsArea with a template's goods-area fields
+extern Table GoodsEditBuffer;    // rows 0-12 by the fields of AllGoods, for the goods editor
+
+// The eight tables with their names, in the order the service sends and
+// receives them.
+struct SiteTableRef {
+    const char* name;
+    Table* table;
+};
+const SiteTableRef* SiteTables();  // eight entries
+inline constexpr int kSiteTableCount = 8;
+
+// Back to the state before any download (tests call this between cases).
+void ResetSiteModel();
+
+// Area n's first SiteInfo field (10n + 1) and default size in pixels; 0 for
+// any number outside 0 to 32 (the footer, area 33, included).
+qint16 GetAreaFieldBase(int area);
+qint16 GetAreaWidth(int area);
+qint16 GetAreaHeight(int area);
+
+// The one reader of site values: "" past the end of a table or of a record,
+// so that an index a short table does not have never crashes.
+QString SiteValue(const Table& table, qsizetype record, qsizetype field);
+// Field f of a SiteInfo version.
+inline QString SiteField(int version, int field) { return SiteValue(SiteInfo, version, field); }
+// Writes a value, growing the table or the record as far as needed.
+void SetSiteValue(Table& table, qsizetype record, qsizetype field, const QString& value);
+inline void SetSiteField(int version, int field, const QString& value) { SetSiteValue(SiteInfo, version, field, value); }
+
+// Whether two SiteInfo versions differ in any of the 372 fields (stops at the
+// first difference).
+bool SiteVersionsDiffer(int a, int b);
+
+// "#" in front of a colour that is not empty and lacks it.
+QString WithColourHash(const QString& colour);
+
+// Fills the eight tables from a site record text (what site.dat holds). The
+// set is replaced only when it loaded as a whole; a text without a SiteInfo
+// table leaves every table as it was and gives false. Short tables and
+// records are padded to their default shapes; longer ones are kept.
+bool LoadSiteTablesFromText(const QString& recordText);
+// The same from the member's site.dat (false when it holds no SiteInfo).
+bool LoadSiteTables();
+// The path of the member's site.dat.
+QString SiteDataPath();

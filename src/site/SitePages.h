@@ -1,0 +1,18 @@
+#pragma once
+// The pages of the hosted site: the home page built from one SiteInfo version,
+// and the builder's preview pages of every area.
+#include <QString>
+
+// Whether a home-page build also writes the area preview pages of the member's
+// temp folder. A publish writes none: the previews show the working version,
+// which a refused publish must not overwrite.
+enum class PreviewFiles { Write, None };
+
+// The whole home page of SiteInfo version `version`. `complete` (when given)
+// is set to false when a block of the page could not be built; the member has
+// then been told, and the page must not be published.
+QString CreateSiteHtml(int version, PreviewFiles previews = PreviewFiles::Write, bool* complete = nullptr);
+
+// Regenerates the preview page of every area, the footer and the four colour
+// pages from version 0. Throws on a failure to write them.
+void RebuildAreaPages();

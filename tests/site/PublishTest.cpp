@@ -1,0 +1,118 @@
+#include "SiteFixture.h"
+#include "platform/forms/MsgBox.h"
+#include "site/Publish.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+class PublishDataTest : public SiteTest {
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        SiteInfo = MakeTable(4, 372);
+        SiteInfo[1][0] = "a";
+        SiteInfo[1][371] = "<b>'x'";
+        SiteInfo[0][5] = "only in the working version";
+        HotInfo = {{"热点关注", "", ""}};
+        ShopInfo = {{"s", ""}};
+        GoodsInfo = {{"g", "1"}, {"", ""}};
+        GoodsAreaMode = {{"m0", "#FFF"}, {"never", "sent"}};
+        GoodsArea = {{"新品", "<i>"}, {"旧品", ""}, {"", ""}};
+        AllGoods = {{"p1", "新品"}, {"", ""}};
+        GoodsType = {{"新品"}, {"旧品"}, {""}};
+    }
+};
+
+TEST_F(PublishDataTest, SiteDataIsVersionOneAndEveryRecordInWireForm)
+{
+    const QString expected =
+        "a{/F}" + QString("{/F}").repeated(370) + "&x_;b&d_;''x''{/F}{//R}SiteInfo{///T}"
+        "热点关注{/F}{/F}{/F}{//R}HotInfo{///T}"
+        "s{/F}{/F}{//R}ShopInfo{///T}"
+        "g{/F}1{/F}{//R}{/F}{/F}{//R}GoodsInfo{///T}"
+        "m0{/F}#FFF{/F}{//R}GoodsAreaMode{///T}"
+        "新品{/F}&x_;i&d_;{/F}{//R}旧品{/F}{/F}{//R}{/F}{/F}{//R}GoodsArea{///T}"
+        "p1{/F}新品{/F}{//R}{/F}{/F}{//R}AllGoods{///T}"
+        "新品{/F}{//R}旧品{/F}{//R}{/F}{//R}GoodsType{///T}";
+    EXPECT_EQ(CreateSiteData(), expected);
+}
+
+TEST_F(PublishDataTest, SiteDataReadsBackThroughTheRecordReader)
+{
+    QString text = CreateSiteData();
+    text.replace("''", "'");
+    const QString local = RestoreWireText(text, WirePrefix::None);
+    const Table site = ParseTable("SiteInfo", local);
+    ASSERT_EQ(site.size(), 1);
+    ASSERT_EQ(site[0].size(), 372);
+    EXPECT_EQ(site[0], SiteInfo[1]);
+    EXPECT_EQ(ParseTable("GoodsArea", local), GoodsArea);
+    EXPECT_EQ(ParseTable("GoodsType", local), GoodsType);
+    EXPECT_EQ(ParseTable("GoodsAreaMode", local), Table{GoodsAreaMode[0]});
+}
+
+TEST_F(PublishDataTest, ValuesHoldingMarkersAreRefusedBeforeAnything)
+{
+    LoginInfo = QStringList(16, QString());
+    LoginInfo[12] = "shop";
+    ServiceDomain = ".nothing-listens.localhost:9";
+    const struct {
+        const char* marker;
+        Table* table;
+        int record, field;
+        const char* named;
+    } cases[] = {
+        {"{/F}", &SiteInfo, 1, 37, "SiteInfo"},    {"{//R}", &HotInfo, 0, 1, "HotInfo"},
+        {"{///T}", &GoodsType, 1, 0, "GoodsType"}, {"&x_;", &AllGoods, 0, 0, "AllGoods"},
+        {"&d_;", &ShopInfo, 0, 1, "ShopInfo"},     {"</F>", &GoodsArea, 1, 1, "GoodsArea"},
+        {"<//R>", &GoodsInfo, 1, 0, "GoodsInfo"},  {"<///T>", &GoodsAreaMode, 0, 0, "GoodsAreaMode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        const Table before = *c.table;
+        (*c.table)[c.record][c.field] = QStringLiteral("x") + c.marker + "y";
+        MsgBox::clear();
+        EXPECT_EQ(UpdateWebsite(), "");
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.contains(c.marker));
+        EXPECT_TRUE(MsgBox::last().text.contains(c.named));
+        EXPECT_EQ(MsgBox::last().title, "提示");
+        *c.table = before;
+    }
+    // The spare record of GoodsAreaMode is never sent, so it is never refused.
+    GoodsAreaMode[1][0] = "{/F}";
+    EXPECT_EQ(SiteMarkerProblem(), "");
+}
+
+TEST_F(PublishDataTest, WithoutASubDomainNothingIsSent)
+{
+    LoginInfo = QStringList(16, QString());
+    ServiceDomain = ".nothing-listens.localhost:9";
+    EXPECT_EQ(UpdateWebsite(), "");
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, "抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。");
+    EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+    EXPECT_EQ(SiteInfo[1][kPublishStateField], "");  // refused before anything changed
+}
+
+TEST(PublishTokenTest, LengthOfThePageWithoutOuterSpaces)
+{
+    const struct {
+        QString page;
+        const char* token;  // characters 8 to 19 of md5 of the length
+    } cases[] = {
+        {"abc", "e4b5ce2fe283"},                              // 3
+        {"中文页面", "9a2f3e71d918"},                         // 4
+        {QString("a") + QChar(0xD83D) + QChar(0xDE00) + "b", "9a2f3e71d918"},  // 4 code units
+        {"  ab  ", "d9d4c2f636f0"},                          // 2
+        {"    ", "495d565ef66e"},                             // 0
+        {" \t x \t ", "fbbce2345d77"},                        // only U+0020 is trimmed: 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        EXPECT_EQ(PublishToken(c.page), c.token);
+    }
+}
+
+}  // namespace
