@@ -24,24 +24,7 @@
 #include "store/PictureSpace.h"
 #include "store/Settings.h"
 #include "UploadFixtures.h"
-
-// Login fields, host, data folder and settings of the stand-in's demo member;
-// returns the member's row.
-inline QStringList LogInDemoMember(localservice::Server& server)
-{
-    QStringList member;
-    {
-        QMutexLocker lock(&server.state().mutex());
-        member = *localservice::FindMember(server.state(), localservice::kDemoMember);
-    }
-    LoginInfo = member;
-    CurrentUser = member.value(localservice::MemberField::Name);
-    UserHost = member.value(localservice::MemberField::HostPrefix);
-    UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-    QDir().mkpath(UserDataPath + QStringLiteral("/data"));
-    CreateUserSettings();
-    return member;
-}
+#include "DemoMember.h"
 
 // A red top-left quarter on green.
 inline QImage MarkedPicture(int w, int h)

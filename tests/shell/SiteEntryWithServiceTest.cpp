@@ -1,0 +1,129 @@
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "AccountServiceFixture.h"
+#include "DemoMember.h"
+#include "platform/forms/WaitPanel.h"
+#include "shell/frmMain.h"
+#include "site/SiteModel.h"
+
+namespace {
+
+using localservice::Fault;
+
+// Records the wait panel's showing and hiding in order.
+struct ShowHideLog : QObject {
+    QStringList events;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show)
+            events << "show";
+        else if (e->type() == QEvent::Hide)
+            events << "hide";
+        return false;
+    }
+};
+
+class SiteEntryTest : public AccountServiceTest {
+protected:
+    void SetUp() override
+    {
+        AccountServiceTest::SetUp();
+        ResetSiteModel();
+        LogInDemoMember(*server);
+        // The builder window: a stand-in with its sub-domain box.
+        Forms::registerForm("frm网店官网", [] {
+            auto* f = new Form("frm网店官网");
+            (new QLineEdit(f))->setObjectName("txtDomainName");
+            return f;
+        });
+        Forms::load("frmLogin");
+        main = qobject_cast<frmMain*>(Forms::show("frmMain"));
+        ASSERT_NE(main, nullptr);
+        main->picNetToService->installEventFilter(&panelLog);
+        onModal = [this](Form& f) {
+            panelAtModal = panelLog.events;
+            return 0;
+        };
+        MsgBox::clear();
+    }
+    void TearDown() override
+    {
+        ResetSiteModel();
+        AccountServiceTest::TearDown();
+    }
+    QString siteFile() const { return Paths::resolve(UserDataPath, "site.dat"); }
+
+    frmMain* main = nullptr;
+    ShowHideLog panelLog;
+    QStringList panelAtModal;
+};
+
+TEST_F(SiteEntryTest, TheSiteIsDownloadedBeforeTheBuilderOpens)
+{
+    QTest::mouseClick(main->labShopSite, Qt::LeftButton);
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    EXPECT_EQ(modalSeen, QStringList{"frm网店官网"});
+    EXPECT_EQ(panelAtModal, (QStringList{"show", "hide"}));
+    EXPECT_TRUE(QFile::exists(siteFile()));
+    ASSERT_EQ(SiteInfo.size(), 4);
+    EXPECT_EQ(SiteInfo[0].size(), 372);
+    EXPECT_EQ(GoodsType[0][0], "新品上架");
+    EXPECT_EQ(HotInfo[0][0], "热点关注");
+    EXPECT_EQ(CurrentGoodsType, 0);
+}
+
+TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
+{
+    const struct {
+        Fault fault;
+        QString message;  // the start of the message shown
+    } cases[] = {
+        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "Error_0001", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
+        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "ok_0001_x", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
+        {{Fault::Kind::DescriptionNotFound, "shopwebser001", 404, 0, "", 1}, "抱歉，网络繁忙，请您稍后再试..."},
+        {{Fault::Kind::Delay, "GetSiteInfo", 500, 3000, "", 1}, "抱歉，网络繁忙，请稍后再试..."},
+        {{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "server exploded", 1}, "错误:"},
+    };
+    Http::setTimeouts({1000, 1000});
+    const QByteArray earlier = "an earlier download";
+    writeFileBytes(siteFile(), earlier);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        MsgBox::clear();
+        modalSeen.clear();
+        panelLog.events.clear();
+        server->faults().add(c.fault);
+        QTest::mouseClick(main->labShopSite, Qt::LeftButton);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.startsWith(c.message)) << MsgBox::last().text.toStdString();
+        EXPECT_EQ(MsgBox::last().title, "提示");
+        EXPECT_TRUE(modalSeen.isEmpty());  // neither the builder nor the network-error window
+        EXPECT_EQ(panelLog.events, (QStringList{"show", "hide"}));
+        EXPECT_TRUE(main->picNetToService->isHidden());
+        EXPECT_EQ(readFileBytes(siteFile()), earlier);
+        EXPECT_TRUE(SiteInfo.isEmpty());
+        server->faults().clear();
+    }
+}
+
+TEST_F(SiteEntryTest, ABuilderThatFailsToLoadIsReported)
+{
+    Forms::registerForm("frm网店官网", []() -> Form* {
+        struct Failing : Form {
+            Failing() : Form("frm网店官网") {}
+            void Form_Load() override { throw std::runtime_error("broken"); }
+        };
+        return new Failing;
+    });
+    QTest::mouseClick(main->labShopSite, Qt::LeftButton);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, "错误:0broken\r\r遇到错误，请您稍后再试...");
+    EXPECT_TRUE(main->picNetToService->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <QFile>
+#include <QLineEdit>
+
+#include "DemoMember.h"
+#include "InProcessService.h"
+#include "SiteFixture.h"
+#include "localservice/SiteStore.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
+#include "platform/text/CodePage.h"
+#include "site/Publish.h"
+#include "site/SiteDownload.h"
+#include "site/SitePages.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/Scramble.h"
+
+namespace {
+
+using localservice::Fault;
+
+class SiteServiceTest : public SiteTest {
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
+        LogInDemoMember(*service.server);
+        ASSERT_EQ(LoginField(12), "shop1");
+        Forms::resetForTests();
+        SetNetworkErrorHook([this] { networkErrors++; });
+    }
+    void TearDown() override
+    {
+        SetNetworkErrorHook({});
+        Http::setTimeouts({});
+        Forms::resetForTests();
+        SiteTest::TearDown();
+    }
+    localservice::StoredSite stored()
+    {
+        return localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
+    }
+    QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
+
+    InProcessService service;
+    int networkErrors = 0;
+};
+
+TEST_F(SiteServiceTest, TheDemoSiteIsDownloadedStoredAndLoaded)
+{
+    CurrentGoodsType = 3;
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    const QString local = DecodeBytes(readFileBytes(SiteDataPath()), DataKey);
+    ASSERT_TRUE(local.endsWith("<///T>"));
+    EXPECT_FALSE(local.contains("{/F}"));
+    EXPECT_FALSE(local.startsWith("OK_0001_"));
+    const Table site = ParseTable("SiteInfo", local);
+    ASSERT_EQ(site.size(), 1);
+    EXPECT_EQ(site[0].size(), 372);
+    EXPECT_EQ(SiteInfo[0][1], site[0][1]);  // the banner picture
+    EXPECT_FALSE(SiteInfo[0][1].isEmpty());
+    EXPECT_EQ(CurrentGoodsType, 0);
+    EXPECT_EQ(GoodsType[0][0], "新品上架");
+    EXPECT_EQ(GoodsType.last().join(""), "");
+    EXPECT_EQ(AllGoods.size(), 3);
+    EXPECT_EQ(HotInfo[0][0], "热点关注");
+    EXPECT_FALSE(SiteVersionsDiffer(WorkingVersion, AcceptedVersion));
+}
+
+TEST_F(SiteServiceTest, WhatIsPublishedComesBackAtTheNextDownload)
+{
+    ASSERT_TRUE(DownloadSite());
+    const QString odd = "it's ''quoted'' <b>bold</b> & 中文 OK_0001_ 𠀀";
+    for (int v : {WorkingVersion, PublishVersion}) {
+        SiteInfo[v][37] = odd;
+        SiteInfo[v][371] = "the 372nd";
+    }
+    GoodsType[0][0] = "新'品";
+    GoodsArea[0][0] = "新'品";
+    EXPECT_EQ(UpdateWebsite(), "OK_0001");
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    const Table sentSite = {SiteInfo[PublishVersion]};
+    const Table sentTypes = GoodsType;
+    const QString page = CreateSiteHtml(PublishVersion, PreviewFiles::None);
+
+    const localservice::StoredSite s = stored();
+    ASSERT_TRUE(s.exists);
+    EXPECT_EQ(s.page, page);
+    EXPECT_EQ(s.flag, "0");  // the first publish
+    const Http::Response served = Http::get("http://www.shop1" + ServiceDomain + "/");
+    ASSERT_TRUE(served.succeeded()) << served.errorText.toStdString();
+    EXPECT_EQ(CodePage::decode(served.body), page);
+    EXPECT_EQ(served.body, CodePage::encode(page));
+
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(Table{SiteInfo[WorkingVersion]}, sentSite);
+    EXPECT_EQ(SiteInfo[0][37], odd);
+    EXPECT_EQ(SiteInfo[2][371], "the 372nd");
+    EXPECT_EQ(GoodsType, sentTypes);
+}
+
+TEST_F(SiteServiceTest, CommitKeepsOrPutsBackEveryValue)
+{
+    const struct {
+        const char* what;
+        std::optional<Fault> fault;
+        bool noDomain;
+        QString answer;
+        int networkErrors;
+        bool sent;
+    } cases[] = {
+        {"accepted", std::nullopt, false, "OK_0001", 0, true},
+        {"refused", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1}, false, "Error_0001", 0, true},
+        {"no sub-domain", std::nullopt, true, "", 0, false},
+        {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, false, "", 1, false},
+        {"time-out", Fault{Fault::Kind::Delay, "UploadWebsite", 500, 3000, "", 1}, false, "", 0, true},
+    };
+    Http::setTimeouts({1000, 1000});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSiteModel();
+        LogInDemoMember(*service.server);
+        ASSERT_TRUE(DownloadSite());
+        const Table before = SiteInfo;
+        const Table typesBefore = GoodsType;
+        if (c.noDomain)
+            LoginInfo[12].clear();
+        if (c.fault)
+            service->faults().add(*c.fault);
+        service->requestLog().clear();
+        MsgBox::clear();
+        networkErrors = 0;
+        DialogResult = 0;
+
+        SiteChange change;
+        change.fields = {{37, "新的文字"}, {kPublishStateField, "x"}};
+        change.tables = {&GoodsType};
+        change.changeTables = [] {
+            GoodsType.insert(GoodsType.size() - 1, QStringList{"二号", "", ""});
+        };
+        EXPECT_EQ(CommitSiteChange(change, nullptr), c.answer);
+        EXPECT_EQ(networkErrors, c.networkErrors);
+        EXPECT_EQ(uploads().size(), c.sent ? 1 : 0);
+        if (c.answer == "OK_0001") {
+            EXPECT_EQ(DialogResult, 99);
+            EXPECT_EQ(SiteInfo[AcceptedVersion][37], "新的文字");
+            EXPECT_EQ(SiteInfo[WorkingVersion][kPublishStateField], "2");
+            EXPECT_EQ(SiteInfo[PublishVersion][kPublishStateField], "2");
+            EXPECT_EQ(GoodsType.size(), typesBefore.size() + 1);
+        } else {
+            EXPECT_EQ(DialogResult, 0);
+            EXPECT_EQ(SiteInfo, before);
+            EXPECT_EQ(GoodsType, typesBefore);
+        }
+        service->faults().clear();
+    }
+}
+
+TEST_F(SiteServiceTest, TheUploadFlagTellsAFirstPublishFromALaterOne)
+{
+    ASSERT_TRUE(DownloadSite());
+    SiteChange change;
+    change.fields = {{47, "one"}};
+    EXPECT_EQ(CommitSiteChange(change, nullptr), "OK_0001");
+    EXPECT_EQ(stored().flag, "0");
+    change.fields = {{47, "two"}};
+    EXPECT_EQ(CommitSiteChange(change, nullptr), "OK_0001");
+    EXPECT_EQ(stored().flag, "1");
+    const auto calls = service->requestLog().of("UploadWebsite");
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].text(7), "0");
+    EXPECT_EQ(calls[1].text(7), "1");
+    EXPECT_EQ(calls[1].text(3), PublishToken(calls[1].text(9)));
+}
+
+TEST_F(SiteServiceTest, TheBuildersDomainBoxDecidesWhetherToPublish)
+{
+    ASSERT_TRUE(DownloadSite());
+    Forms::registerForm("frm网店官网", [] {
+        auto* f = new Form("frm网店官网");
+        (new QLineEdit(f))->setObjectName("txtDomainName");
+        return f;
+    });
+    Forms::load("frm网店官网");
+    EXPECT_EQ(UpdateWebsite(), "");  // the box is not hidden: no sub-domain as far as the builder knows
+    EXPECT_EQ(MsgBox::last().text, "抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。");
+    EXPECT_TRUE(uploads().isEmpty());
+    Forms::find("frm网店官网", "txtDomainName")->hide();
+    EXPECT_EQ(UpdateWebsite(), "OK_0001");
+}
+
+}  // namespace
