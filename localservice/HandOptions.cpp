@@ -1,5 +1,6 @@
 #include "localservice/HandOptions.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -104,6 +105,21 @@ std::optional<NoticeOption> ParseNoticeOption(const QString& value, QString* err
         return fail<NoticeOption>(error, QStringLiteral("--notice needs ROW[=TEXT] with ROW from 0 to %1")
                                              .arg(kNoticeRows - 1));
     return NoticeOption{*row, eq < 0 ? QString() : value.mid(eq + 1)};
+}
+
+std::optional<DomainOption> ParseDomainOption(const QString& value, QString* error)
+{
+    const qsizetype colon = value.indexOf(QLatin1Char(':'));
+    const QString member = value.left(colon).trimmed();
+    const QString sub = value.mid(colon + 1).trimmed().toLower();
+    if (colon < 0 || member.isEmpty() || sub.isEmpty())
+        return fail<DomainOption>(error, QStringLiteral("--domain needs NAME:SUB, not \"%1\"").arg(value));
+    static const QRegularExpression label(QStringLiteral("^[a-z0-9](?:[a-z0-9-]{0,61}[a-z0-9])?$"));
+    if (!label.match(sub).hasMatch() || sub == QLatin1String("www") || sub == QLatin1String("site"))
+        return fail<DomainOption>(error, QStringLiteral("\"%1\" is not a sub-domain: one label of letters, digits "
+                                                        "and \"-\", not \"www\" or \"site\"")
+                                             .arg(sub));
+    return DomainOption{member, sub};
 }
 
 }  // namespace localservice

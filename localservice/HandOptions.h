@@ -13,6 +13,8 @@
 //               ("@3,7": the 3rd and the 7th UploadFile03)
 //   --notice ROW[=TEXT]
 //       switches system notice ROW (0-4) on, with TEXT or the row's own text
+//   --domain NAME:SUB
+//       registers SUB as member NAME's website sub-domain
 #include <QString>
 
 #include <optional>
@@ -29,5 +31,14 @@ struct NoticeOption {
     QString text;
 };
 std::optional<NoticeOption> ParseNoticeOption(const QString& value, QString* error);
+
+struct DomainOption {
+    QString member;
+    QString sub;  // lower case
+};
+// A sub-domain is one host label: letters, digits and "-", neither first nor
+// last, at most 63 characters; "www" and "site" would not be told from the
+// site hosts and are refused.
+std::optional<DomainOption> ParseDomainOption(const QString& value, QString* error);
 
 }  // namespace localservice

@@ -40,6 +40,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterStaticHostHandlers(table);
     RegisterMaterialPageHandlers(table);
     RegisterSignPageHandlers(table);
+    RegisterWebsiteHandlers(table);
 }
 
 }  // namespace localservice

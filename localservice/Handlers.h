@@ -69,6 +69,7 @@ void RegisterShopEditorPageHandlers(HandlerTable& table);
 void RegisterStaticHostHandlers(HandlerTable& table);
 void RegisterMaterialPageHandlers(HandlerTable& table);
 void RegisterSignPageHandlers(HandlerTable& table);
+void RegisterWebsiteHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

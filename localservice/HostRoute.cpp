@@ -61,6 +61,54 @@ QString memberHost(const HostInfo& like, HostKind kind)
     return like.host;
 }
 
+namespace {
+
+// True when `rest` is the service's domain, with a port or without one.
+bool isServiceDomain(QStringView rest)
+{
+    if (!rest.startsWith(kServiceDomainName, Qt::CaseInsensitive))
+        return false;
+    const QStringView port = rest.mid(kServiceDomainName.size());
+    if (port.isEmpty())
+        return true;
+    if (port.size() < 2 || port.front() != QLatin1Char(':'))
+        return false;
+    for (QChar c : port.mid(1))
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QString PublicSiteHostLike(const HostInfo& like)
+{
+    const qsizetype dot = like.host.indexOf(QLatin1Char('.'));
+    return QStringLiteral("www") + (dot < 0 ? kServiceDomainName : like.host.mid(dot));
+}
+
+bool IsPublicSiteHost(const HostInfo& host)
+{
+    return host.host.startsWith(QLatin1String("www."), Qt::CaseInsensitive) &&
+           isServiceDomain(QStringView(host.host).mid(3));
+}
+
+QString MemberSiteSubDomain(const HostInfo& host)
+{
+    const QString lower = host.host.toLower();
+    qsizetype start = -1;
+    if (lower.startsWith(QLatin1String("www.")))
+        start = 4;
+    else if (lower.startsWith(QLatin1String("site.")))
+        start = 5;
+    if (start < 0)
+        return {};
+    const qsizetype dot = lower.indexOf(QLatin1Char('.'), start);
+    if (dot <= start || !isServiceDomain(QStringView(lower).mid(dot)))
+        return {};
+    return lower.mid(start, dot - start);
+}
+
 const char* hostKindName(HostKind kind)
 {
     switch (kind) {

@@ -12,6 +12,7 @@
 #include "localservice/Notices.h"
 #include "localservice/Seed.h"
 #include "localservice/Server.h"
+#include "localservice/SiteStore.h"
 
 int main(int argc, char** argv)
 {
@@ -33,7 +34,9 @@ int main(int argc, char** argv)
         "Listens on 127.0.0.1 only. Every host below .velmora.localhost reaches it; the\n"
         "first label of the Host header picks the host: passport (login, registration),\n"
         "home (pages), static (stock images), and a member's hosts web<id>, img<id>,\n"
-        "frm<id>, www<id>. The client finds it through VELMORA_SERVICE_DOMAIN\n"
+        "frm<id>, www<id>; www.<sub> and site.<sub> serve the website of the member\n"
+        "who registered sub-domain <sub>, www alone the service's main page. The\n"
+        "client finds it through VELMORA_SERVICE_DOMAIN\n"
         "(default .velmora.localhost:8710).\n"
         "A new or empty data folder is seeded with the demo member \"%1\" (password\n"
         "\"%2\", host prefix %3).")
@@ -62,6 +65,12 @@ int main(int argc, char** argv)
                                  QStringLiteral("Switch every system notice off first (notices stay as set in the data folder)."));
     parser.addOption(notice);
     parser.addOption(noNotices);
+    QCommandLineOption domain(QStringLiteral("domain"),
+                              QStringLiteral("Register SUB as the website sub-domain of member NAME (repeatable); its "
+                                             "site is then published to and served at www.SUB and site.SUB. The demo "
+                                             "member has none until one is registered."),
+                              QStringLiteral("NAME:SUB"));
+    parser.addOption(domain);
     parser.process(app);
 
     bool portOk = false;
@@ -89,8 +98,24 @@ int main(int argc, char** argv)
         }
         notices.append(*n);
     }
+    QList<localservice::DomainOption> domains;
+    for (const QString& option : parser.values(domain)) {
+        const auto d = localservice::ParseDomainOption(option, &error);
+        if (!d) {
+            std::fprintf(stderr, "velmora-localservice: %s\n", qPrintable(error));
+            return 2;
+        }
+        domains.append(*d);
+    }
     try {
         localservice::Server server(parser.value(data));
+        for (const localservice::DomainOption& d : domains) {
+            if (!localservice::SetMemberDomain(server.state(), d.member, d.sub)) {
+                std::fprintf(stderr, "velmora-localservice: --domain %s:%s: no such member, or another member holds %s\n",
+                             qPrintable(d.member), qPrintable(d.sub), qPrintable(d.sub));
+                return 2;
+            }
+        }
         if (parser.isSet(noNotices))
             for (int row = 0; row < localservice::kNoticeRows; ++row)
                 localservice::SetSystemNotice(server.state(), row, false, QString());

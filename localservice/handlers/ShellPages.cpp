@@ -1,11 +1,13 @@
 // The pages the client's shell shows: the start page and the four tab pages of
 // the main window, the login window's adverts, the system notice pages, the
-// password-recovery page and a member's site page. Sent in GBK without a
-// charset, as the client reads such pages.
+// password-recovery page, a member's site and the service's main web page.
+// Sent in GBK without a charset, as the client reads such pages; a published
+// site goes out as its page declares itself.
 #include <QRegularExpression>
 
 #include "localservice/Handlers.h"
 #include "localservice/Members.h"
+#include "localservice/SiteStore.h"
 #include "platform/text/CodePage.h"
 
 namespace localservice {
@@ -96,18 +98,31 @@ std::optional<PageReply> recovery(ServiceState& state, const PageRequest& r)
                                    "<p><input type=submit value=\"找回密码\"></p></form>"));
 }
 
-// "site.<sub-domain>.velmora.localhost": the site of the member who registered it.
+// "www." or "site." + sub-domain + the service's domain: the site of the member
+// who registered that sub-domain, as last published, in the code page and with
+// the charset the published page declares; before a first publish a placeholder.
+// The service's own web host ("www" + the domain) gets the service's main page.
 std::optional<PageReply> memberSite(ServiceState& state, const PageRequest& r)
 {
-    const QStringList labels = r.host.host.section(QLatin1Char(':'), 0, 0).split(QLatin1Char('.'));
-    if (labels.size() < 3 || labels.first().toLower() != QLatin1String("site"))
+    if (IsPublicSiteHost(r.host))
+        return page(QStringLiteral("Velmora"), QStringLiteral("<h1>Velmora官方网站</h1>"
+                                                            "<p>网店装修、网店官网和图片空间，一个软件全部搞定。</p>"));
+    const QString sub = MemberSiteSubDomain(r.host);
+    if (sub.isEmpty())
         return std::nullopt;
-    const QString sub = labels.at(1).toLower();
-    for (const QStringList& m : ReadMembers(state))
-        if (!sub.isEmpty() && m.value(MemberField::Domain).toLower() == sub)
-            return page(m.value(MemberField::Nick) + QStringLiteral("的网店官网"),
-                        QStringLiteral("<h1>") + escaped(m.value(MemberField::Nick)) +
-                            QStringLiteral("的网店官网</h1><p>欢迎光临本店！</p>"));
+    const QString path = r.path.toLower();
+    if (path != QLatin1String("/") && path != QLatin1String("/index.html") && path != QLatin1String("/index.htm"))
+        return std::nullopt;
+    for (const QStringList& m : ReadMembers(state)) {
+        if (m.value(MemberField::Domain).toLower() != sub)
+            continue;
+        const StoredSite site = LoadMemberSite(state, m.value(MemberField::Name));
+        if (site.exists && !site.page.isEmpty())
+            return PageReply{200, "text/html; charset=gb2312", CodePage::encode(site.page)};
+        return page(m.value(MemberField::Nick) + QStringLiteral("的网店官网"),
+                    QStringLiteral("<h1>") + escaped(m.value(MemberField::Nick)) +
+                        QStringLiteral("的网店官网</h1><p>欢迎光临本店！</p>"));
+    }
     PageReply none = page(QStringLiteral("网站不存在"), QStringLiteral("<h1>该网站尚未开通</h1>"));
     none.status = 404;
     return none;

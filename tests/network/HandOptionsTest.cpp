@@ -1,4 +1,4 @@
-// The stand-in's --fault and --notice values.
+// The stand-in's --fault, --notice and --domain values.
 #include <gtest/gtest.h>
 
 #include "localservice/HandOptions.h"
@@ -93,4 +93,45 @@ TEST(HandOptionsTest, NoticeRowsAndTexts)
     EXPECT_EQ(n->text, QString::fromUtf8("维护通知=今晚"));
     for (const char* bad : {"", "5", "-1", "x=text", "=text"})
         EXPECT_FALSE(ParseNoticeOption(QString::fromUtf8(bad), &error)) << bad;
+}
+
+TEST(HandOptionsTest, DomainOptionsNameAMemberAndOneLabel)
+{
+    struct Case {
+        const char* option;
+        const char* member;  // nullptr: refused
+        const char* sub;
+    };
+    const Case cases[] = {
+        {"demo:shop1", "demo", "shop1"},
+        {"demo:My-Shop", "demo", "my-shop"},
+        {" demo : shop1 ", "demo", "shop1"},
+        {"demo:a", "demo", "a"},
+        {"demo", nullptr, nullptr},
+        {"demo:", nullptr, nullptr},
+        {":shop1", nullptr, nullptr},
+        {"demo:shop.one", nullptr, nullptr},
+        {"demo:-shop", nullptr, nullptr},
+        {"demo:shop-", nullptr, nullptr},
+        {"demo:店铺", nullptr, nullptr},
+        {"demo:www", nullptr, nullptr},
+        {"demo:site", nullptr, nullptr},
+        {"demo:shop1:x", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        QString error;
+        const auto d = localservice::ParseDomainOption(QString::fromUtf8(c.option), &error);
+        if (!c.member) {
+            EXPECT_FALSE(d);
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(d) << error.toStdString();
+        EXPECT_EQ(d->member, QString::fromUtf8(c.member));
+        EXPECT_EQ(d->sub, QString::fromUtf8(c.sub));
+    }
+    QString error;
+    EXPECT_FALSE(localservice::ParseDomainOption(QStringLiteral("demo:") + QString(64, QLatin1Char('a')), &error));
+    EXPECT_TRUE(localservice::ParseDomainOption(QStringLiteral("demo:") + QString(63, QLatin1Char('a')), &error));
 }

@@ -1,0 +1,103 @@
+// The member's hosted website: GetSiteInfo hands out the stored site tables (or
+// the demo site before a first publish), UploadWebsite takes a whole published
+// site, its tables and its home page, and stores them in one replace. The
+// published page itself is served by the member-site pages (ShellPages.cpp).
+#include "localservice/DemoPictures.h"
+#include "localservice/DemoSite.h"
+#include "localservice/Handlers.h"
+#include "localservice/Members.h"
+#include "localservice/SiteStore.h"
+#include "store/MD5.h"
+#include "store/RecordTable.h"
+
+namespace localservice {
+
+namespace {
+
+const QString kTokenMismatch = QStringLiteral("Error_0002");
+const QString kNotTheDomain = QStringLiteral("Error_0003");
+const QString kBadSiteData = QStringLiteral("Error_0004");
+
+// The tables a published site must hold, in the order the client sends them.
+const char* const kSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo",
+                                   "GoodsAreaMode", "GoodsArea", "AllGoods", "GoodsType"};
+
+// The service's own check value of a page as sent: the decimal length in UTF-16
+// code units of the page without its leading and trailing blanks (U+0020 only),
+// digested, characters 8 to 19 of the digest.
+QString pageToken(const QString& page)
+{
+    qsizetype first = 0;
+    qsizetype last = page.size();
+    while (first < last && page.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && page.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return MD5(QString::number(last - first)).mid(7, 12);
+}
+
+// The site data of an upload as local record text: the apostrophes the client
+// doubled made single again, then the markers and angle brackets restored.
+QString restoredSiteData(const QString& wire)
+{
+    return RestoreWireText(QString(wire).replace(QStringLiteral("''"), QStringLiteral("'")), WirePrefix::None);
+}
+
+bool isCompleteSite(const QString& recordText)
+{
+    for (const char* name : kSiteTables)
+        if (IsNullTable(ParseTable(QString::fromLatin1(name), recordText)))
+            return false;
+    return ParseTable(QStringLiteral("SiteInfo"), recordText).first().size() == kSiteInfoFields;
+}
+
+QString getSiteInfo(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = CheckMemberCall(state, call);
+    if (!member)
+        return kNoMemberAnswer;
+    const StoredSite site = LoadMemberSite(state, member->value(MemberField::Name));
+    const QString tables = site.exists ? site.recordText : DemoSiteRecordText(StaticHostLike(call.host));
+    return QStringLiteral("OK_0001_") + ToWireText(tables);
+}
+
+// Arguments: 0 name, 1 "K2", 2 digest, 3 token, 4 host prefix, 5 sub-domain,
+// 6 login field 15, 7 flag, 8 site data, 9 page, 10 "", 11 version.
+QString uploadWebsite(ServiceState& state, const MethodCall& call)
+{
+    const std::optional<QStringList> member = FindMember(state, call.text(0));
+    if (!member || member->value(MemberField::Digest) != call.text(2) || call.text(1) != QLatin1String("K2"))
+        return kNoMemberAnswer;
+    const QString prefix = member->value(MemberField::HostPrefix).toLower();
+    if (call.text(4).toLower() != prefix || call.host.kind != HostKind::Site || call.host.memberPrefix != prefix)
+        return kNoMemberAnswer;
+    const QString page = call.text(9);
+    if (call.text(3) != pageToken(page))
+        return kTokenMismatch;
+    const QString sub = member->value(MemberField::Domain);
+    if (sub.isEmpty() || call.text(5).compare(sub, Qt::CaseInsensitive) != 0)
+        return kNotTheDomain;
+    const QString flag = call.text(7);
+    if (flag != QLatin1String("0") && flag != QLatin1String("1"))
+        return kBadSiteData;
+    StoredSite site;
+    site.recordText = restoredSiteData(call.text(8));
+    if (!isCompleteSite(site.recordText))
+        return kBadSiteData;
+    site.exists = true;
+    site.page = QString(page).replace(QStringLiteral("&x_;"), QStringLiteral("<")).replace(QStringLiteral("&d_;"),
+                                                                                            QStringLiteral(">"));
+    site.flag = flag;
+    StoreMemberSite(state, member->value(MemberField::Name), site);
+    return QStringLiteral("OK_0001");
+}
+
+}  // namespace
+
+void RegisterWebsiteHandlers(HandlerTable& table)
+{
+    table.addMethod(QStringLiteral("shopwebser001"), QStringLiteral("GetSiteInfo"), getSiteInfo);
+    table.addMethod(QStringLiteral("shopwwwser002"), QStringLiteral("UploadWebsite"), uploadWebsite);
+}
+
+}  // namespace localservice
