@@ -208,8 +208,8 @@ TEST_F(MainWindowTest, PictureAndAccountEntriesOpenTheirWindows)
     main->imgPicInfo_Click(0);
     main->imgPicInfo_Click(1);  // no such entry
     main->labMyKova_Click(0);
-    main->labShopSite_Click();
-    EXPECT_EQ(modalSeen, (QStringList{"frmMyUploadFiles", "frm图像编辑", "frm修改密码", "frm网店官网"}));
+    // The website entry downloads the site first (SiteEntryWithServiceTest).
+    EXPECT_EQ(modalSeen, (QStringList{"frmMyUploadFiles", "frm图像编辑", "frm修改密码"}));
     // Every one of them exists as a window of its name.
     for (const QString& name : modalSeen)
         EXPECT_TRUE(Forms::isLoaded(name)) << name.toStdString();

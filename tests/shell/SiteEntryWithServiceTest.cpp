@@ -7,6 +7,7 @@
 
 #include "AccountServiceFixture.h"
 #include "DemoMember.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/WaitPanel.h"
 #include "shell/frmMain.h"
 #include "site/SiteModel.h"

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "localservice/Members.h"
+#include "localservice/Seed.h"
 #include "localservice/Server.h"
 #include "platform/system/Paths.h"
 #include "store/MemberContext.h"
