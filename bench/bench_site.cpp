@@ -1,0 +1,128 @@
+// Publishing a site of three categories and 300 goods, the whole road
+// (UpdateWebsite: site data, page, token, the call) beside one call of
+// UploadWebsite with the same twelve arguments made beforehand, both against
+// the stand-in in this process, which checks and stores the site each time.
+//   build/bench/bench_site --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "BenchMain.h"
+#include "localservice/Members.h"
+#include "localservice/Seed.h"
+#include "localservice/Server.h"
+#include "localservice/SiteStore.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/system/Paths.h"
+#include "site/Publish.h"
+#include "site/SiteModel.h"
+#include "site/SitePages.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+
+namespace {
+
+constexpr int kCategories = 3;
+constexpr int kGoods = 300;
+
+// The site's record text: every area filled as a designed site has it.
+QString siteText()
+{
+    Table site = MakeTable(1, kSiteFields);
+    for (int f = 0; f < kSiteFields; ++f)
+        site[0][f] = QStringLiteral("http://static.example/picture%1.jpg").arg(f);
+    for (int n = 0; n < kSiteAreas; ++n)
+        site[0][GetAreaFieldBase(n) + 4] = QStringLiteral("1000");
+    Table types = MakeTable(kCategories + 1, 3);
+    Table areas = MakeTable(kCategories + 1, 132);
+    for (int c = 0; c < kCategories; ++c) {
+        types[c][0] = areas[c][0] = QStringLiteral("分类%1").arg(c);
+        for (int k = 1; k <= 70; ++k)
+            areas[c][k] = QStringLiteral("<p class='goods'>分类%1 的第%2项</p>").arg(c).arg(k);
+    }
+    Table goods = MakeTable(kGoods + 1, 11);
+    for (int g = 0; g < kGoods; ++g) {
+        goods[g][0] = QStringLiteral("商品 %1 号 '精品'").arg(g);
+        goods[g][1] = QStringLiteral("http://img.example/space/p1/wwwgoods/g%1.jpg").arg(g);
+        goods[g][2] = QStringLiteral("%1.00").arg(10 + g);
+        goods[g][3] = QStringLiteral("0");
+        goods[g][4] = QStringLiteral("http://shop.example/item?id=%1").arg(g);
+        goods[g][7] = QStringLiteral("分类%1").arg(g % kCategories);
+    }
+    return BuildTableText(site, QStringLiteral("SiteInfo")) + BuildTableText(types, QStringLiteral("GoodsType")) +
+           BuildTableText(areas, QStringLiteral("GoodsArea")) + BuildTableText(goods, QStringLiteral("AllGoods"));
+}
+
+struct Session {
+    Session() : server(serviceDir.path())
+    {
+        Paths::setDataRoot(home.path());
+        MsgBox::setTestMode(true);
+        ok = server.start(0) &&
+             localservice::SetMemberDomain(server.state(), localservice::kDemoMember, QStringLiteral("bench"));
+        ServiceDomain = server.serviceDomain();
+        LoginInfo = *localservice::FindMember(server.state(), localservice::kDemoMember);
+        CurrentUser = LoginInfo.value(localservice::MemberField::Name);
+        UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
+        UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
+        QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
+        ok = ok && LoginField(12) == QLatin1String("bench") && LoadSiteTablesFromText(siteText());
+    }
+    ~Session() { server.stop(); }
+
+    QTemporaryDir home, serviceDir;
+    localservice::Server server;
+    bool ok = false;
+};
+
+Session* session = nullptr;
+
+void BM_UpdateWebsite(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the stand-in or the site is not ready");
+        return;
+    }
+    for (auto _ : state) {
+        if (UpdateWebsite() != kPlainOk) {
+            state.SkipWithError("the site was not accepted");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_UpdateWebsite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UploadWebsiteCall(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the stand-in or the site is not ready");
+        return;
+    }
+    SetSiteField(PublishVersion, kPublishStateField, QStringLiteral("2"));
+    const QString data = CreateSiteData();
+    QString page = CreateSiteHtml(PublishVersion, PreviewFiles::None);
+    page.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;"));
+    const QList<QVariant> args = {CurrentUser,  QStringLiteral("K2"), LoginField(5), PublishToken(page),
+                                  LoginField(6), LoginField(12),      LoginField(15), QStringLiteral("0"),
+                                  data,          page,                QString(),      AppVersion};
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002"));
+    for (auto _ : state) {
+        const CallOutcome out = CallService(url, QStringLiteral("UploadWebsite"), args);
+        if (!out.ok || out.answer != kPlainOk) {
+            state.SkipWithError("the site was not accepted");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_UploadWebsiteCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TuneAllocator();
+    QCoreApplication app(argc, argv);
+    return RunSessionBenchmarks(argc, argv, session);
+}
