@@ -1,6 +1,6 @@
 #include "imaging/Picture.h"
 
-#include "imaging/FileReplace.h"
+#include "store/FileReplace.h"
 #include "imaging/cDIBSection.h"
 
 #include <QFile>

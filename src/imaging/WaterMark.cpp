@@ -1,6 +1,6 @@
 #include "imaging/WaterMark.h"
 
-#include "imaging/FileReplace.h"
+#include "store/FileReplace.h"
 #include "platform/core/Numbers.h"
 #include "platform/system/Paths.h"
 #include "store/MemberContext.h"

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "imaging/FileReplace.h"
+#include "store/FileReplace.h"
 #include "imaging/WaterMark.h"
 #include "imaging/WaterMarkLabel.h"
 #include "platform/forms/Controls.h"

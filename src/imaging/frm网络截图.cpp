@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "imaging/CaptureWindow.h"
-#include "imaging/FileReplace.h"
+#include "store/FileReplace.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cDIBSection.h"
 #include "platform/system/Paths.h"

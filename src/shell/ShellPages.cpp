@@ -35,11 +35,6 @@ QString AdvertUrl(const QString& n, const QDate& today)
     return WeeklyAdvertUrl(QStringLiteral("loginad2_") + n + QStringLiteral(".html"), today);
 }
 
-QString ServiceDomainName()
-{
-    return ServiceDomain.startsWith(u'.') ? ServiceDomain.mid(1) : ServiceDomain;
-}
-
 QString PasswordRecoveryUrl()
 {
     return QStringLiteral("http://") + ServiceHost(FixedHost::Account) + QStringLiteral("/getbackpassword.aspx");

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "store/MemberContext.h"  // ServiceDomainName
+
 // "?k1=" + member key + "&k2=" + host prefix + "&k3=" + AppVersion.
 QString PageKeys();
 
@@ -15,9 +17,6 @@ QString MainPageUrl(MainPage page);
 QString WeeklyAdvertUrl(const QString& page, const QDate& today);
 // The login window's advert n ("0" to "5") for the given day.
 QString AdvertUrl(const QString& n, const QDate& today);
-
-// The service's domain name as the member sees it: ServiceDomain without its leading point.
-QString ServiceDomainName();
 
 QString PasswordRecoveryUrl();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/system/Paths.h"
+#include "site/SitePageFiles.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/Scramble.h"
@@ -88,6 +89,7 @@ void ResetSiteModel()
     LayerCss.clear();
     TemplateGoodsArea.clear();
     GoodsEditBuffer.clear();
+    ResetSiteBlocksSkipped();
 }
 
 qint16 GetAreaFieldBase(int area) { return isArea(area) ? qint16(10 * area + 1) : 0; }

@@ -5,7 +5,7 @@
 QString CreateSiteHtml(int version, PreviewFiles previews, bool* complete)
 {
     Q_UNUSED(version);
-    Q_UNUSED(previews);
+    Q_UNUSED(previews);  // the generators ask SitePageFilesWritten(); a publish build holds a PublishBuildScope
     if (complete)
         *complete = true;
     return QStringLiteral("<html>\r<head>\r<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />"

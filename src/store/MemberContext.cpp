@@ -20,6 +20,11 @@ QString DefaultServiceDomain()
     return env.isEmpty() ? QStringLiteral(".velmora.localhost:8710") : env;
 }
 
+QString ServiceDomainName()
+{
+    return ServiceDomain.startsWith(u'.') ? ServiceDomain.mid(1) : ServiceDomain;
+}
+
 QString LoginField(int n)
 {
     return n >= 0 && n < LoginInfo.size() ? LoginInfo.at(n) : QString();

@@ -21,6 +21,8 @@ extern QString WebPageURL;
 // The default ServiceDomain: the local stand-in, or $VELMORA_SERVICE_DOMAIN.
 QString DefaultServiceDomain();
 
+// The service's domain name as the member sees it: ServiceDomain without its leading point.
+QString ServiceDomainName();
 // Login field n, or "" when the login answer has no such field.
 QString LoginField(int n);
 

@@ -17,6 +17,7 @@
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/TextSearch.h"
+#include "store/HtmlEscape.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/TextHelpers.h"
@@ -49,16 +50,6 @@ void writePage(const QString& path, const QStringList& lines)
         f.write(CodePage::encode(lines.join(kCr)));
 }
 
-// A value placed inside an attribute or a style: it may not end the quoted
-// value or open a tag of its own.
-QString attributeText(const QString& value)
-{
-    QString s = value;
-    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return s;
-}
 
 }  // namespace
 
@@ -97,16 +88,16 @@ void CreatePicViewHtml(const QString& picUrl, const QString& boxWidth, const QSt
     const auto given = [](const QString& v) { return !v.isEmpty() && v != QLatin1String("0"); };
     QString sizes;
     if (given(picWidth))
-        sizes += QStringLiteral(" width=\"") + attributeText(picWidth) + QLatin1Char('"');
+        sizes += QStringLiteral(" width=\"") + HtmlAttributeText(picWidth) + QLatin1Char('"');
     if (given(picHeight))
-        sizes += QStringLiteral(" height=\"") + attributeText(picHeight) + QLatin1Char('"');
+        sizes += QStringLiteral(" height=\"") + HtmlAttributeText(picHeight) + QLatin1Char('"');
 
     QString content;
     QString colour = QStringLiteral("#FFFFFF");
     if (!picUrl.isEmpty()) {
-        content = QStringLiteral("<img src=\"") + attributeText(picUrl) + QLatin1Char('"') + sizes + QStringLiteral(" />");
+        content = QStringLiteral("<img src=\"") + HtmlAttributeText(picUrl) + QLatin1Char('"') + sizes + QStringLiteral(" />");
         if (!bgColor.isEmpty())
-            colour = attributeText(bgColor);
+            colour = HtmlAttributeText(bgColor);
     } else {
         content = QStringLiteral("<font size=\"2\" color=\"#999999\">暂无图片</font>");
     }
@@ -127,10 +118,10 @@ void CreatePicViewHtml(const QString& picUrl, const QString& boxWidth, const QSt
                QStringLiteral("-->"),
                QStringLiteral("</style></head>"),
                QStringLiteral("<body>"),
-               QStringLiteral("<table width=\"") + attributeText(boxWidth) +
+               QStringLiteral("<table width=\"") + HtmlAttributeText(boxWidth) +
                    QStringLiteral("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"),
                QStringLiteral("  <tr>"),
-               QStringLiteral("    <td height=\"") + attributeText(boxHeight) +
+               QStringLiteral("    <td height=\"") + HtmlAttributeText(boxHeight) +
                    QStringLiteral("\" align=\"center\" valign=\"middle\">") + content + QStringLiteral("</td>"),
                QStringLiteral("  </tr>"),
                QStringLiteral("</table>"),

@@ -8,10 +8,10 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
-#include <httplib.h>
 
 #include <algorithm>
 
+#include "PageFetch.h"
 #include "ServiceFixture.h"
 #include "localservice/DemoPictures.h"
 #include "localservice/DemoTemplates.h"
@@ -24,23 +24,6 @@ using namespace localservice;
 namespace {
 
 QString demoFolder() { return QStringLiteral(VELMORA_SOURCE_DIR "/localservice/demo/templates"); }
-
-struct Fetched {
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-// A GET with its Content-Type, which the client's transfers do not report.
-Fetched fetch(int port, const QString& host, const QString& path)
-{
-    httplib::Client client("127.0.0.1", port);
-    const auto res = client.Get(path.toStdString(), {{"Host", host.toStdString()}});
-    if (!res)
-        return {};
-    return {res->status, QByteArray::fromStdString(res->get_header_value("Content-Type")),
-            QByteArray::fromStdString(res->body)};
-}
 
 // The picture addresses on example.com hosts in a text.
 QStringList examplePictures(const QString& text)

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <httplib.h>
 
+#include "PageFetch.h"
 #include "ServiceFixture.h"
 #include "localservice/handlers/MaterialPages.h"
 #include "store/ServiceCall.h"
@@ -16,22 +16,6 @@
 using namespace localservice;
 
 namespace {
-
-struct Fetched {
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-Fetched fetch(int port, const QString& host, const QString& path)
-{
-    httplib::Client client("127.0.0.1", port);
-    const auto res = client.Get(path.toStdString(), {{"Host", host.toStdString()}});
-    if (!res)
-        return {};
-    return {res->status, QByteArray::fromStdString(res->get_header_value("Content-Type")),
-            QByteArray::fromStdString(res->body)};
-}
 
 struct Entry {
     QString id;

@@ -3,13 +3,13 @@
 // UploadWebsite, and the published page at the member's two site hosts.
 #include <gtest/gtest.h>
 
-#include <httplib.h>
 
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "PageFetch.h"
 #include "ServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
@@ -26,23 +26,6 @@ using namespace localservice;
 namespace {
 
 const QString kSub = QStringLiteral("shop1");
-
-struct Fetched {
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-// A GET with its Content-Type, which the client's transfers do not report.
-Fetched fetch(int port, const QString& host, const QString& path = QStringLiteral("/"))
-{
-    httplib::Client client("127.0.0.1", port);
-    const auto res = client.Get(path.toStdString(), {{"Host", host.toStdString()}});
-    if (!res)
-        return {};
-    return {res->status, QByteArray::fromStdString(res->get_header_value("Content-Type")),
-            QByteArray::fromStdString(res->body)};
-}
 
 // GB18030 read by Qt's own converter, not the program's code page.
 QString fromGb18030(const QByteArray& bytes)

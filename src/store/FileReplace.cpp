@@ -1,4 +1,4 @@
-#include "imaging/FileReplace.h"
+#include "store/FileReplace.h"
 
 #include <QSaveFile>
 
