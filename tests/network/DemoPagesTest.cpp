@@ -8,8 +8,6 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
-#include <httplib.h>
-
 #include <algorithm>
 
 #include "ServiceFixture.h"
@@ -24,23 +22,6 @@ using namespace localservice;
 namespace {
 
 QString demoFolder() { return QStringLiteral(VELMORA_SOURCE_DIR "/localservice/demo/templates"); }
-
-struct Fetched {
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
-
-// A GET with its Content-Type, which the client's transfers do not report.
-Fetched fetch(int port, const QString& host, const QString& path)
-{
-    httplib::Client client("127.0.0.1", port);
-    const auto res = client.Get(path.toStdString(), {{"Host", host.toStdString()}});
-    if (!res)
-        return {};
-    return {res->status, QByteArray::fromStdString(res->get_header_value("Content-Type")),
-            QByteArray::fromStdString(res->body)};
-}
 
 // The picture addresses on example.com hosts in a text.
 QStringList examplePictures(const QString& text)
@@ -269,7 +250,7 @@ TEST_F(DemoPagesTest, TheStaticHostSaysWhatTypeItSends)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const Fetched r = fetch(service().port(), ServiceHost(FixedHost::Static), c.path);
+        const FetchedPage r = FetchPage(service().port(), ServiceHost(FixedHost::Static), c.path);
         EXPECT_EQ(r.status, c.status);
         if (!c.type)
             continue;
@@ -279,7 +260,7 @@ TEST_F(DemoPagesTest, TheStaticHostSaysWhatTypeItSends)
         EXPECT_EQ(format, c.format);
     }
     // The pictures are the static host's alone.
-    EXPECT_EQ(fetch(service().port(), ServiceHost(FixedHost::Pages), "/demo/a.jpg").status, 404);
+    EXPECT_EQ(FetchPage(service().port(), ServiceHost(FixedHost::Pages), "/demo/a.jpg").status, 404);
 }
 
 }  // namespace
