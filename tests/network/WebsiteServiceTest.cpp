@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -304,6 +306,27 @@ TEST_F(WebsiteServiceTest, AFailedWriteKeepsTheWholePreviousSite)
     const StoredSite after = ReadStoredSite(service().state(), kDemoMember);
     EXPECT_EQ(after.recordText, sent);
     EXPECT_EQ(after.page, kPage);
+}
+
+TEST_F(WebsiteServiceTest, AnUnreadableStoredSiteIsNeverReplacedByTheDemoSite)
+{
+    // Handing out the demo site would let the next publish overwrite what the
+    // member had; the call fails instead and the file stays for repair.
+    registerDomain();
+    QDir().mkpath(QFileInfo(storePath()).absolutePath());
+    for (const QByteArray& bytes : {QByteArray("x"), QByteArray(64, '\x01')}) {
+        SCOPED_TRACE(bytes.size());
+        QFile f(storePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const CallOutcome o = getSiteInfo(LoginField(5));
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.failure, CallOutcome::Other);
+        EXPECT_EQ(FetchPage(service().port(), QStringLiteral("site.") + kSub + ServiceDomain).status, 500);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
 }
 
 TEST_F(WebsiteServiceTest, ThePublishedPageIsServedAtTheMembersSiteHosts)
