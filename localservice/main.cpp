@@ -35,9 +35,9 @@ int main(int argc, char** argv)
         "first label of the Host header picks the host: passport (login, registration),\n"
         "home (pages), static (stock images), and a member's hosts web<id>, img<id>,\n"
         "frm<id>, www<id>; www.<sub> and site.<sub> serve the website of the member\n"
-        "who registered sub-domain <sub>, www alone the service's main page. The\n"
-        "client finds it through VELMORA_SERVICE_DOMAIN\n"
-        "(default .velmora.localhost:8710).\n"
+        "who registered sub-domain <sub>, www alone the service's main page.\n"
+        "The client finds it through VELMORA_SERVICE_DOMAIN (default\n"
+        ".velmora.localhost:8710).\n"
         "A new or empty data folder is seeded with the demo member \"%1\" (password\n"
         "\"%2\", host prefix %3).")
                                          .arg(localservice::kDemoMember, localservice::kDemoPassword,

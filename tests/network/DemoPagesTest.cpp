@@ -8,10 +8,8 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
-
 #include <algorithm>
 
-#include "PageFetch.h"
 #include "ServiceFixture.h"
 #include "localservice/DemoPictures.h"
 #include "localservice/DemoTemplates.h"
@@ -252,7 +250,7 @@ TEST_F(DemoPagesTest, TheStaticHostSaysWhatTypeItSends)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const Fetched r = fetch(service().port(), ServiceHost(FixedHost::Static), c.path);
+        const FetchedPage r = FetchPage(service().port(), ServiceHost(FixedHost::Static), c.path);
         EXPECT_EQ(r.status, c.status);
         if (!c.type)
             continue;
@@ -262,7 +260,7 @@ TEST_F(DemoPagesTest, TheStaticHostSaysWhatTypeItSends)
         EXPECT_EQ(format, c.format);
     }
     // The pictures are the static host's alone.
-    EXPECT_EQ(fetch(service().port(), ServiceHost(FixedHost::Pages), "/demo/a.jpg").status, 404);
+    EXPECT_EQ(FetchPage(service().port(), ServiceHost(FixedHost::Pages), "/demo/a.jpg").status, 404);
 }
 
 }  // namespace

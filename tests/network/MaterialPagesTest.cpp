@@ -7,8 +7,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-
-#include "PageFetch.h"
 #include "ServiceFixture.h"
 #include "localservice/handlers/MaterialPages.h"
 #include "store/ServiceCall.h"
@@ -38,12 +36,12 @@ QList<Entry> entries(const QString& html)
 
 class MaterialPagesTest : public ServiceTest {
 protected:
-    Fetched page(const QString& path) { return fetch(service().port(), ServiceHost(FixedHost::Pages), path); }
+    FetchedPage page(const QString& path) { return FetchPage(service().port(), ServiceHost(FixedHost::Pages), path); }
     // The picture at an address of the static host, decoded.
     QImage picture(const QString& address, QByteArray* format)
     {
         const QUrl url(address);
-        const Fetched f = fetch(service().port(), url.authority(), url.path());
+        const FetchedPage f = FetchPage(service().port(), url.authority(), url.path());
         QBuffer buffer;
         buffer.setData(f.body);
         QImageReader reader(&buffer);
@@ -68,7 +66,7 @@ TEST_F(MaterialPagesTest, EachPageListsPicturesOfTheStaticHostAtTheirOwnSize)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const Fetched f = page(QString::fromLatin1(c.path));
+        const FetchedPage f = page(QString::fromLatin1(c.path));
         ASSERT_EQ(f.status, 200);
         EXPECT_EQ(f.contentType, "text/html; charset=utf-8");
         const QString html = QString::fromUtf8(f.body);
@@ -104,7 +102,7 @@ TEST_F(MaterialPagesTest, OtherPathsAndPicturesAreNotFound)
     const QString staticHost = QUrl(entries(QString::fromUtf8(page("/shop/sc01/bj0.aspx").body)).first().picture).authority();
     for (const char* path : {"/material/bj0/1_0x150.jpg", "/material/bj0/1_2185x10.jpg", "/material/bj0/1_950x150.png",
                              "/material/../1_9x9.jpg", "/material/zz/1_9x9.jpg"}) {
-        EXPECT_EQ(fetch(service().port(), staticHost, QString::fromLatin1(path)).status, 404) << path;
+        EXPECT_EQ(FetchPage(service().port(), staticHost, QString::fromLatin1(path)).status, 404) << path;
     }
     EXPECT_FALSE(MaterialPictureSize(QStringLiteral("/material/fd/1_99999x1.jpg")).isValid());
     EXPECT_EQ(MaterialPictureSize(QStringLiteral("/material/fd/2_2184x1.jpg")), QSize(2184, 1));

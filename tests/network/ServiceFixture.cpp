@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include <httplib.h>
+
 #include <QDir>
 #include <QImage>
 #include <QMutexLocker>
@@ -14,6 +16,16 @@
 #include "store/ServiceCall.h"
 
 using namespace localservice;
+
+FetchedPage FetchPage(int port, const QString& host, const QString& path)
+{
+    httplib::Client client("127.0.0.1", port);
+    const auto res = client.Get(path.toStdString(), {{"Host", host.toStdString()}});
+    if (!res)
+        return {};
+    return {res->status, QByteArray::fromStdString(res->get_header_value("Content-Type")),
+            QByteArray::fromStdString(res->body)};
+}
 
 const QByteArray ServiceTest::kBytes = QByteArray(1000, 'x');
 

@@ -10,6 +10,16 @@
 #include "TestSupport.h"
 #include "localservice/Server.h"
 
+// A GET of `path` at `host` (the Host header) on the stand-in's port, with its
+// Content-Type, which the client's transfers do not report. Status 0 when no
+// answer came.
+struct FetchedPage {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+FetchedPage FetchPage(int port, const QString& host, const QString& path = QStringLiteral("/"));
+
 class ServiceTest : public DataRootTest {
 protected:
     void SetUp() override;

@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <httplib.h>
-
 #include "ServiceFixture.h"
 #include "localservice/DemoPictures.h"
 #include "localservice/DemoTemplates.h"
@@ -30,12 +28,8 @@ struct Fetched {
 
 Fetched fetch(int port, const QString& path)
 {
-    httplib::Client client("127.0.0.1", port);
-    const auto res = client.Get(path.toStdString(), {{"Host", ServiceHost(FixedHost::Pages).toStdString()}});
-    if (!res)
-        return {};
-    return {res->status, QByteArray::fromStdString(res->get_header_value("Content-Type")),
-            CodePage::decode(QByteArray::fromStdString(res->body))};
+    const FetchedPage page = FetchPage(port, ServiceHost(FixedHost::Pages), path);
+    return {page.status, page.contentType, CodePage::decode(page.body)};
 }
 
 class ShopEditorPagesTest : public ServiceTest {

@@ -3,13 +3,13 @@
 // UploadWebsite, and the published page at the member's two site hosts.
 #include <gtest/gtest.h>
 
-
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include "PageFetch.h"
 #include "ServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
@@ -80,10 +80,9 @@ protected:
     QList<QVariant> uploadArgs(const QString& recordText, const QString& page, const QString& flag = QStringLiteral("0"))
     {
         const QString escaped = escapedPage(page);
-        return {CurrentUser,   QStringLiteral("K2"), LoginField(5),
-                tokenOf(escaped), LoginField(6),     LoginField(12),
-                LoginField(15),   flag,              ToWireText(recordText).replace(QStringLiteral("'"), QStringLiteral("''")),
-                escaped,          QString(),         AppVersion};
+        const QString siteData = ToWireText(recordText).replace(QStringLiteral("'"), QStringLiteral("''"));
+        return {CurrentUser,   QStringLiteral("K2"), LoginField(5), tokenOf(escaped), LoginField(6), LoginField(12),
+                LoginField(15), flag,               siteData,      escaped,          QString(),     AppVersion};
     }
     QString upload(const QList<QVariant>& args, const QString& host = ServiceHost(HostRole::Site))
     {
@@ -93,14 +92,18 @@ protected:
         return o.answer;
     }
 
-    QString storePath() { return service().state().path(QStringLiteral("records/") + m_folder + QStringLiteral("/site.dat")); }
+    QString storePath()
+    {
+        return service().state().path(QStringLiteral("records/") + m_folder + QStringLiteral("/site.dat"));
+    }
 
     QString m_folder;
 };
 
 Table tableOf(const QString& recordText, const char* name) { return ParseTable(QString::fromLatin1(name), recordText); }
 
-const char* const kTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo", "GoodsAreaMode", "GoodsArea", "AllGoods", "GoodsType"};
+const char* const kTables[] = {"SiteInfo",      "HotInfo",   "ShopInfo", "GoodsInfo",
+                               "GoodsAreaMode", "GoodsArea", "AllGoods", "GoodsType"};
 
 // The tables of `recordText` in the order the client sends them, one replaced
 // by `table` (or left out when `table` is empty).
@@ -214,18 +217,19 @@ TEST_F(WebsiteServiceTest, APublishedSiteComesBackAsSentAndItsPageIsKept)
     EXPECT_EQ(site[37], QStringLiteral("It's ''quoted'' <b>粗体</b> & 中文"));
     EXPECT_EQ(site[371], QStringLiteral("最后一个字段 <end>"));
 
+    // Only blanks count as the page's margin for the check value, not tabs or line ends.
     const QString again = QString(sent).replace(QStringLiteral("热点关注"), QStringLiteral("本周热卖"));
-    ASSERT_EQ(upload(uploadArgs(again, QStringLiteral("<html>二</html>"), "1")), QStringLiteral("OK_0001"));
+    const QString secondPage = QStringLiteral("\t<html>二</html>\r\n ");
+    ASSERT_EQ(upload(uploadArgs(again, secondPage, "1")), QStringLiteral("OK_0001"));
     stored = ReadStoredSite(service().state(), kDemoMember);
     EXPECT_EQ(stored.recordText, again);
-    EXPECT_EQ(stored.page, QStringLiteral("<html>二</html>"));
+    EXPECT_EQ(stored.page, secondPage);
     EXPECT_EQ(stored.flag, QStringLiteral("1"));
 }
 
 TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
 {
-    const QString demo = downloadedSite();
-    const QString sent = editedSite(demo);
+    const QString sent = editedSite(downloadedSite());
 
     // No sub-domain registered: every upload is refused as for another one.
     EXPECT_EQ(upload(uploadArgs(sent, kPage)), QStringLiteral("Error_0003"));
@@ -261,7 +265,8 @@ TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QList<QVariant> args = uploadArgs(demo, QStringLiteral("<p>changed</p>"), "1");
+        // Each case spoils one part of an upload that would otherwise be taken.
+        QList<QVariant> args = uploadArgs(sent, QStringLiteral("<p>changed</p>"), "1");
         if (c.arg > 0)
             args[c.arg - 1] = c.value;
         EXPECT_EQ(upload(args, c.host.isEmpty() ? ServiceHost(HostRole::Site) : c.host), QString::fromLatin1(c.answer));
@@ -273,8 +278,10 @@ TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
 
     // A refusal of the fault mechanism stores nothing either.
     addFault({Fault::Kind::Refusal, QStringLiteral("UploadWebsite"), 500, 0, QStringLiteral("Error_0009"), 1});
-    EXPECT_EQ(upload(uploadArgs(demo, QStringLiteral("<p>changed</p>"), "1")), QStringLiteral("Error_0009"));
+    EXPECT_EQ(upload(uploadArgs(sent, QStringLiteral("<p>changed</p>"), "1")), QStringLiteral("Error_0009"));
     EXPECT_EQ(ReadStoredSite(service().state(), kDemoMember).page, kPage);
+    EXPECT_EQ(upload(uploadArgs(sent, QStringLiteral("<p>changed</p>"), "1")), QStringLiteral("OK_0001"));
+    EXPECT_EQ(ReadStoredSite(service().state(), kDemoMember).page, QStringLiteral("<p>changed</p>"));
 }
 
 TEST_F(WebsiteServiceTest, AFailedWriteKeepsTheWholePreviousSite)
@@ -291,7 +298,7 @@ TEST_F(WebsiteServiceTest, AFailedWriteKeepsTheWholePreviousSite)
     // A folder where the new file would be written makes the write fail.
     ASSERT_TRUE(QDir().mkpath(storePath() + QStringLiteral(".tmp")));
     const CallOutcome o = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site), QStringLiteral("shopwwwser002")),
-                                      QStringLiteral("UploadWebsite"), uploadArgs(downloadedSite(), QStringLiteral("<p>new</p>"), "1"));
+                                      QStringLiteral("UploadWebsite"), uploadArgs(sent, QStringLiteral("<p>new</p>"), "1"));
     EXPECT_FALSE(o.ok && o.answer == QLatin1String("OK_0001"));
     QFile f(storePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -301,6 +308,27 @@ TEST_F(WebsiteServiceTest, AFailedWriteKeepsTheWholePreviousSite)
     EXPECT_EQ(after.page, kPage);
 }
 
+TEST_F(WebsiteServiceTest, AnUnreadableStoredSiteIsNeverReplacedByTheDemoSite)
+{
+    // Handing out the demo site would let the next publish overwrite what the
+    // member had; the call fails instead and the file stays for repair.
+    registerDomain();
+    QDir().mkpath(QFileInfo(storePath()).absolutePath());
+    for (const QByteArray& bytes : {QByteArray("x"), QByteArray(64, '\x01')}) {
+        SCOPED_TRACE(bytes.size());
+        QFile f(storePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const CallOutcome o = getSiteInfo(LoginField(5));
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.failure, CallOutcome::Other);
+        EXPECT_EQ(FetchPage(service().port(), QStringLiteral("site.") + kSub + ServiceDomain).status, 500);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
+}
+
 TEST_F(WebsiteServiceTest, ThePublishedPageIsServedAtTheMembersSiteHosts)
 {
     const int port = service().port();
@@ -308,12 +336,12 @@ TEST_F(WebsiteServiceTest, ThePublishedPageIsServedAtTheMembersSiteHosts)
     const QString wwwHost = QStringLiteral("www.") + kSub + ServiceDomain;
 
     // No such sub-domain yet.
-    EXPECT_EQ(fetch(port, siteHost).status, 404);
+    EXPECT_EQ(FetchPage(port, siteHost).status, 404);
 
     registerDomain();
     for (const QString& host : {siteHost, wwwHost}) {
         SCOPED_TRACE(host.toStdString());
-        const Fetched placeholder = fetch(port, host);
+        const FetchedPage placeholder = FetchPage(port, host);
         EXPECT_EQ(placeholder.status, 200);
         EXPECT_TRUE(fromGb18030(placeholder.body).contains(QStringLiteral("的网店官网")));
     }
@@ -322,20 +350,20 @@ TEST_F(WebsiteServiceTest, ThePublishedPageIsServedAtTheMembersSiteHosts)
     for (const QString& host : {siteHost, wwwHost, siteHost.toUpper()}) {
         for (const char* path : {"/", "/index.html"}) {
             SCOPED_TRACE(host.toStdString() + path);
-            const Fetched page = fetch(port, host, QString::fromLatin1(path));
+            const FetchedPage page = FetchPage(port, host, QString::fromLatin1(path));
             EXPECT_EQ(page.status, 200);
             EXPECT_EQ(page.contentType, QByteArray("text/html; charset=gb2312"));
             EXPECT_EQ(fromGb18030(page.body), kPage);
         }
     }
-    EXPECT_EQ(fetch(port, siteHost, QStringLiteral("/other.html")).status, 404);
+    EXPECT_EQ(FetchPage(port, siteHost, QStringLiteral("/other.html")).status, 404);
 
     // Hosts that only look like a member site: the member's site-service host,
     // another label count, another domain.
     for (const QString& host : {LoginField(6) + ServiceDomain, QStringLiteral("www.x.") + kSub + ServiceDomain,
                                 QStringLiteral("www.") + kSub + QStringLiteral(".example.com")}) {
         SCOPED_TRACE(host.toStdString());
-        EXPECT_FALSE(fromGb18030(fetch(port, host).body).contains(QStringLiteral("小店")));
+        EXPECT_FALSE(fromGb18030(FetchPage(port, host).body).contains(QStringLiteral("小店")));
     }
 }
 
@@ -346,12 +374,12 @@ TEST_F(WebsiteServiceTest, TheServicesMainWebHostIsNeverAMemberSite)
     ASSERT_EQ(upload(uploadArgs(editedSite(downloadedSite()), kPage)), QStringLiteral("OK_0001"));
     const int port = service().port();
 
-    const Fetched main = fetch(port, QStringLiteral("www") + ServiceDomain);
+    const FetchedPage main = FetchPage(port, QStringLiteral("www") + ServiceDomain);
     EXPECT_EQ(main.status, 200);
     EXPECT_FALSE(fromGb18030(main.body).contains(QStringLiteral("小店")));
     EXPECT_TRUE(fromGb18030(main.body).contains(QStringLiteral("Velmora")));
 
-    EXPECT_EQ(fromGb18030(fetch(port, QStringLiteral("www.velmora") + ServiceDomain).body), kPage);
+    EXPECT_EQ(fromGb18030(FetchPage(port, QStringLiteral("www.velmora") + ServiceDomain).body), kPage);
 }
 
 TEST_F(WebsiteServiceTest, OddStoredShapesAreHandedOutAsStored)
