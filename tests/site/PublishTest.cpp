@@ -1,4 +1,5 @@
 #include "SiteFixture.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "site/Publish.h"
 #include "store/MemberContext.h"
@@ -94,6 +95,27 @@ TEST_F(PublishDataTest, WithoutASubDomainNothingIsSent)
     EXPECT_EQ(MsgBox::last().text, "抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。");
     EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
     EXPECT_EQ(SiteInfo[1][kPublishStateField], "");  // refused before anything changed
+}
+
+TEST_F(PublishDataTest, TheDomainGuardSendsAMemberWithoutADomainToTheRegistration)
+{
+    QStringList opened;
+    Forms::resetForTests();
+    Forms::registerPlaceholder("frm注册域名", "注册网站域名");
+    Forms::setModalHook([&](Form& f) {
+        opened << f.formName();
+        return 0;
+    });
+    LoginInfo = QStringList(16, QString());
+    EXPECT_FALSE(SiteDomainGuard());
+    EXPECT_EQ(opened, QStringList{"frm注册域名"});
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, "抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。");
+    EXPECT_EQ(MsgBox::last().title, "提示");
+    LoginInfo[12] = "shop1";
+    EXPECT_TRUE(SiteDomainGuard());
+    EXPECT_EQ(opened.size(), 1);
+    Forms::resetForTests();
 }
 
 TEST(PublishTokenTest, LengthOfThePageWithoutOuterSpaces)
