@@ -17,9 +17,11 @@ function(velmora_library folder)
   if(ARG_DEPS)
     target_link_libraries(velmora_${folder} PUBLIC ${ARG_DEPS})
   endif()
+  velmora_precompiled(velmora_${folder} LIBRARY)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
 
 # velmora_component(<folder>): a component library over the store.
 function(velmora_component folder)
@@ -45,6 +47,10 @@ function(velmora_test name)
       VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VELMORA_TEST_DIR="${ARG_DIR}"
       VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  velmora_precompiled(${name} TEST)
+  if(TARGET velmora_tests)
+    add_dependencies(velmora_tests ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
 endfunction()

@@ -337,11 +337,12 @@ TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)
     auto view = std::make_unique<EngineWebView>(nullptr);
     view->resize(300, 200);
     ASSERT_TRUE(loadPage(*view, dir, "<html><body>busy page</body></html>"));
-    // Busy for 3 s, starting right after this script returns.
-    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 3000) {} }, 0); 1"));
+    // Busy for 1.6 s, starting right after this script returns: both reads
+    // below time out (0.3 s each) with as much room to spare as before.
+    ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 1600) {} }, 0); 1"));
     QTest::qWait(100);
 
-    view->setReadTimeout(1000);
+    view->setReadTimeout(300);
     QTimer::singleShot(200, [&] { QTest::mouseClick(&target.button, Qt::LeftButton); });
     EXPECT_EQ(view->pageText(), std::nullopt);
     EXPECT_EQ(view->bodyHtml(), std::nullopt);
