@@ -64,7 +64,8 @@ bool RotationCanvas::show(const cDIBSection1& picture, int mode)
     }
     if (image.isNull())
         return false;
-    image.fill(Qt::white);
+    // No fill first: the picture is drawn at its own size, which writes
+    // every pixel of the image.
     PixelDC dc = PixelDC::forImage(image);
     if (!picture.PaintPicture(&dc, mode, 0, 0, w, h))
         return false;
