@@ -239,8 +239,9 @@ void TransformedAndPainted(benchmark::State& state)
 
 BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrescaledDraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(QuarterTurnClick)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(TransformedAndPainted)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A few turns to a repetition: one turn alone is too short a sample on a busy machine.
+BENCHMARK(QuarterTurnClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(TransformedAndPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 
