@@ -6,8 +6,11 @@
 // folder, or $VELMORA_BIN) with VELMORA_EXIT_WHEN_SHOWN=frmLogin, so it
 // reports the first paint of the login window and ends. Goal: under 1.5 s.
 //
-// Without a display it runs on Qt's offscreen platform; set QT_QPA_PLATFORM=xcb
-// (and DISPLAY) to measure on a real X server.
+// With a display (DISPLAY set) the program starts on it, as members start it,
+// whatever platform this benchmark itself runs on; without one it runs on
+// Qt's offscreen platform, which leaves out the window system's part of the
+// start. VELMORA_START_PLATFORM names another platform for the program. The
+// label says which one was measured.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -50,9 +53,11 @@ void BM_StartToLoginWindow(benchmark::State& state)
     env.insert(QStringLiteral("VELMORA_HOME"), home.path());
     env.insert(QStringLiteral("VELMORA_EXIT_WHEN_SHOWN"), QStringLiteral("frmLogin"));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                   env.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    QString platform = qEnvironmentVariable("VELMORA_START_PLATFORM");
+    if (platform.isEmpty())
+        platform = qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    state.SetLabel(platform.toStdString());
 
     for (auto _ : state) {
         QProcess p;

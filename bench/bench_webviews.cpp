@@ -15,8 +15,10 @@
 // on the monotonic clock, to line up with `perf record -k CLOCK_MONOTONIC`.
 //
 // BM_MainWindowAllTabs: the main window after a login against the stand-in
-// service run in-process, with every tab opened and loaded; the summed RSS
-// of the process tree (goal: under 500 MB).
+// service, with every tab opened and loaded; the summed RSS of the process
+// tree (goal: under 500 MB). The stand-in runs in a process of its own,
+// started by this program beside the worker rather than below it, as members
+// run it, so that only the program and the engine's helpers are counted.
 //
 // Each repetition runs in a fresh child process (this program with --worker),
 // so every figure starts from a process without the engine (warm:1 starts it
@@ -44,7 +46,6 @@
 
 #include "BenchMain.h"
 #include "EventLoopWait.h"
-#include "localservice/Server.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -53,6 +54,10 @@
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "store/MemberContext.h"
+
+#ifndef VELMORA_LOCALSERVICE_BIN
+#define VELMORA_LOCALSERVICE_BIN ""  // not built: the main window's figure is skipped
+#endif
 
 namespace {
 
@@ -205,17 +210,17 @@ int workerViews(bool warm)
     return 0;
 }
 
+// The worker of BM_MainWindowAllTabs: the program against the stand-in that
+// $VELMORA_SERVICE_DOMAIN names.
 int workerMainWindow()
 {
-    QTemporaryDir home, serviceDir;
+    QTemporaryDir home;
     Paths::setDataRoot(home.path());
     ResetMemberContext();
     MsgBox::setTestMode(true);
     Forms::setModalHook([](Form&) { return 0; });
-    localservice::Server server(serviceDir.path());
-    if (!server.start(0))
+    if (qEnvironmentVariableIsEmpty("VELMORA_SERVICE_DOMAIN"))
         return 2;
-    ServiceDomain = server.serviceDomain();
     RegisterShellForms();
 
     auto* login = Forms::get<frmLogin>(QStringLiteral("frmLogin"));
@@ -250,17 +255,53 @@ int workerMainWindow()
     spinUntil([] { return false; }, 1000);
     report("rss", treeRss());
     Forms::resetForTests();
-    server.stop();
     return 0;
 }
 
+// The stand-in service in a process of its own on a free loopback port, with
+// a fresh data folder; ends with the object.
+class StandIn {
+public:
+    StandIn()
+    {
+        m_process.setProgram(QStringLiteral(VELMORA_LOCALSERVICE_BIN));
+        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data.path()});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        // "velmora-localservice: listening on 127.0.0.1:N, domain D, data F"
+        QByteArray line;
+        while (!line.contains('\n') && m_process.waitForReadyRead(30000))
+            line += m_process.readAllStandardOutput();
+        const int at = line.indexOf("domain ");
+        const int end = line.indexOf(',', at);
+        if (at >= 0 && end > at)
+            m_domain = QString::fromUtf8(line.mid(at + 7, end - at - 7));
+    }
+    ~StandIn()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    // Empty when it did not start.
+    QString domain() const { return m_domain; }
+
+private:
+    QTemporaryDir m_data;
+    QProcess m_process;
+    QString m_domain;
+};
+
 // Runs this program as a worker and reads its figures.
-std::map<std::string, double> runWorker(const char* what, std::string* error)
+std::map<std::string, double> runWorker(const char* what, std::string* error, const QString& serviceDomain = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!serviceDomain.isEmpty())
+        env.insert(QStringLiteral("VELMORA_SERVICE_DOMAIN"), serviceDomain);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--worker"), QString::fromLatin1(what)});
@@ -307,8 +348,13 @@ void BM_MainWindowAllTabs(benchmark::State& state)
     }
     double rss = 0;
     for (auto _ : state) {
+        const StandIn standIn;
+        if (standIn.domain().isEmpty()) {
+            state.SkipWithError("the stand-in service did not start");
+            return;
+        }
         std::string error;
-        auto f = runWorker("mainwindow", &error);
+        auto f = runWorker("mainwindow", &error, standIn.domain());
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;

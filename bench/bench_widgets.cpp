@@ -7,13 +7,18 @@
 // until the preview of every slot in sight has loaded its page, picture
 // included, and painted. The slots out of sight make no engine view.
 //
-// BM_BareViews: the reference: one window with one bare engine view per slot
-// in sight, of the slot's size, loading the same preview pages, timed the
-// same way. Goal: the dialog within 1.3 times the reference.
+// BM_PlainViews: the reference: one window with one plain QWebEngineView per
+// slot in sight, showing a page of the size the dialog's slots show, loading
+// the same preview pages, timed the same way. Goal: the dialog within 1.3
+// times the reference. The dialog's counter made_ms tells where its time
+// goes: until then its views were still being made (the program's views make
+// their engine views when first painted, a few on each turn of the event
+// loop), after it the pages load and paint as in the plain views.
 //
 // The engine already runs when a repetition starts, as it does in the program
 // once the main window's views are up. Painted means two animation frames
-// have passed in the page after it finished loading.
+// have passed in the page after it finished loading; both sides ask every
+// page the same way, without waiting for one answer before asking the next.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,10 +27,15 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "BenchMain.h"
 #include "EventLoopWait.h"
@@ -51,18 +61,55 @@ const QString kPainted = QStringLiteral(
     "if(window.__painted===undefined){window.__painted=0;requestAnimationFrame(function(){"
     "requestAnimationFrame(function(){window.__painted=1;});});}return window.__painted;})()");
 
-// Waits until every view has its engine view (made by the views themselves
-// when painted) and its page painted.
-bool allPainted(const QList<EngineWebView*>& views)
+// Waits until every page has painted.
+bool allPainted(const QList<QWebEngineView*>& views)
 {
+    struct Poll {
+        bool asked = false;
+        bool painted = false;
+    };
+    // Shared with the answers, which may come after this returns.
+    auto polls = std::make_shared<std::vector<Poll>>(size_t(views.size()));
     return spinUntil(
         [&] {
-            for (EngineWebView* v : views)
-                if (!v->hasEngineView() || v->evaluate(kPainted).value_or(QVariant()).toInt() != 1)
-                    return false;
-            return true;
+            bool all = true;
+            for (qsizetype i = 0; i < views.size(); ++i) {
+                Poll& poll = (*polls)[size_t(i)];
+                if (poll.painted)
+                    continue;
+                all = false;
+                if (poll.asked)
+                    continue;
+                poll.asked = true;
+                views.at(i)->page()->runJavaScript(kPainted, QWebEngineScript::ApplicationWorld,
+                                                   [polls, i](const QVariant& v) {
+                                                       Poll& p = (*polls)[size_t(i)];
+                                                       p.asked = false;
+                                                       p.painted = v.toInt() == 1;
+                                                   });
+            }
+            return all;
         },
         30000);
+}
+
+// Waits until every view of the program has made its engine view (which the
+// views do themselves when painted); their engine views.
+std::optional<QList<QWebEngineView*>> engineViews(const QList<EngineWebView*>& views)
+{
+    if (!spinUntil(
+            [&] {
+                for (EngineWebView* v : views)
+                    if (!v->hasEngineView())
+                        return false;
+                return true;
+            },
+            30000))
+        return std::nullopt;
+    QList<QWebEngineView*> engines;
+    for (EngineWebView* v : views)
+        engines << v->findChild<QWebEngineView*>();
+    return engines;
 }
 
 class Session {
@@ -93,7 +140,8 @@ public:
         v->resize(100, 100);
         v->navigate(QStringLiteral("about:blank"));
         starter->show();
-        ok = v && allPainted({v});
+        const auto engines = engineViews({v});
+        ok = engines && allPainted(*engines);
     }
     ~Session()
     {
@@ -119,6 +167,8 @@ public:
 
     bool ok = false;
     int visibleSlots = 0;
+    // The size of the page each slot shows.
+    QSize pageSize{50, 50};
     QStringList pictures;
 
 private:
@@ -137,6 +187,7 @@ void BM_HotDialogOpen(benchmark::State& state)
     Session& s = *session;
     s.writePages();
     int unmade = 0;
+    double made = 0;
     for (auto _ : state) {
         s.fillArgs();
         QElapsedTimer clock;
@@ -152,12 +203,15 @@ void BM_HotDialogOpen(benchmark::State& state)
         for (int i = 0; i < d->webPic.size(); ++i)
             if (!d->webPic.at(i)->visibleRegion().isEmpty())
                 inSight << dynamic_cast<EngineWebView*>(d->webPic.at(i));
-        if (inSight.isEmpty() || !allPainted(inSight)) {
+        const auto engines = inSight.isEmpty() ? std::nullopt : engineViews(inSight);
+        made = clock.nsecsElapsed() / 1e6;
+        if (!engines || !allPainted(*engines)) {
             state.SkipWithError("the previews were not shown");
             break;
         }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         s.visibleSlots = int(inSight.size());
+        s.pageSize = inSight.first()->pageRect().size();
         unmade = 0;
         for (WebView* v : d->webPic)
             unmade += dynamic_cast<EngineWebView*>(v)->hasEngineView() ? 0 : 1;
@@ -166,9 +220,10 @@ void BM_HotDialogOpen(benchmark::State& state)
     }
     state.counters["slots_in_sight"] = s.visibleSlots;
     state.counters["views_not_made"] = unmade;
+    state.counters["made_ms"] = made;
 }
 
-void BM_BareViews(benchmark::State& state)
+void BM_PlainViews(benchmark::State& state)
 {
     if (!session || !session->ok) {
         state.SkipWithError("needs a display: run under xvfb-run");
@@ -183,16 +238,16 @@ void BM_BareViews(benchmark::State& state)
         clock.start();
         auto window = std::make_unique<QWidget>();
         window->resize(640, 760);
-        QList<EngineWebView*> views;
+        QList<QWebEngineView*> views;
         for (int i = 0; i < n; ++i) {
-            auto* v = dynamic_cast<EngineWebView*>(WebView::create(window.get(), QStringLiteral("bare%1").arg(i)));
-            v->setGeometry(40, 20 + i * 112, 54, 54);
-            v->navigate(PicWidgetDialog::previewPage(i));
+            auto* v = new QWebEngineView(window.get());
+            v->setGeometry(QRect(QPoint(40, 20 + i * 112), s.pageSize));
+            v->load(QUrl::fromLocalFile(PicWidgetDialog::previewPage(i)));
             views << v;
         }
         window->show();
         if (!allPainted(views)) {
-            state.SkipWithError("the bare views were not shown");
+            state.SkipWithError("the plain views were not shown");
             break;
         }
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
@@ -205,6 +260,6 @@ void BM_BareViews(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_HotDialogOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BareViews)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainViews)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return RunDisplayBenchmarks(argc, argv, session); }

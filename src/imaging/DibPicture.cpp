@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -44,6 +45,29 @@ bool DibPicture::SizeFits(int64_t width, int64_t height, int bitCount)
         return false;
     const int64_t stride = strideFor(width, bitCount);
     return stride <= kMax && height <= kMax / stride;
+}
+
+QImage DibPicture::NewImageForOverwrite(int width, int height, QImage::Format format)
+{
+    if (!SizeFits(width, height, 32) || QImage::toPixelFormat(format).bitsPerPixel() != 32)
+        return {};
+    const size_t stride = size_t(width) * 4;
+    Pixels pixels = allocate(stride * size_t(height), false);
+    if (!pixels)
+        return {};
+    // The image gives the memory back as a picture would, when its last copy
+    // goes; the cleanup function learns the block and how from `info`.
+    using Owned = std::pair<uint8_t*, Release>;
+    auto* owned = new Owned(pixels.get(), pixels.get_deleter());
+    const QImageCleanupFunction cleanup = [](void* info) {
+        auto* o = static_cast<Owned*>(info);
+        o->second(o->first);
+        delete o;
+    };
+    QImage image(pixels.release(), width, height, qsizetype(stride), format, cleanup, owned);
+    if (image.isNull())
+        cleanup(owned);  // refused: Qt took nothing
+    return image;
 }
 
 bool DibPicture::Create(int lWidth, int lHeight)

@@ -5,6 +5,8 @@
 // drawing surface over them.
 #include "imaging/PixelDC.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <cstddef>
 #include <memory>
@@ -36,6 +38,12 @@ public:
     // above 0 and its bytes, rows padded to 4, within 32 bits, as the header
     // counts them.
     static bool SizeFits(int64_t width, int64_t height, int bitCount);
+
+    // A Qt image of 32 bits a pixel (RGB32 or an ARGB32 format) whose pixel
+    // memory is got as a picture's is, for a caller that writes every pixel
+    // straight away: its contents are undefined. A null image for a size
+    // SizeFits refuses or when memory runs out.
+    static QImage NewImageForOverwrite(int width, int height, QImage::Format format);
 
     // Releases the old picture and makes an empty (black) one of the size.
     // False, leaving the object empty, for a size of 0 or less, a size whose

@@ -78,6 +78,19 @@ void copyPixels(uint8_t* d, const PixelDC& dst, const uint8_t* s, const PixelDC&
         return;
     }
     const uint8_t x = fourthByte(dst);
+    if (dbpp == 4 && sbpp == 4) {
+        // Into an opaque surface: each pixel as it is with its fourth byte
+        // set, a word at a time rather than byte by byte.
+        uint32_t fourth = 0;
+        std::memcpy(reinterpret_cast<uint8_t*>(&fourth) + 3, &x, 1);
+        for (int i = 0; i < n; ++i) {
+            uint32_t pixel;
+            std::memcpy(&pixel, s + size_t(i) * 4, 4);
+            pixel |= fourth;
+            std::memcpy(d + size_t(i) * 4, &pixel, 4);
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i, d += dbpp, s += sbpp) {
         d[0] = s[0];
         d[1] = s[1];

@@ -56,15 +56,18 @@ bool RotationCanvas::show(const cDIBSection1& picture, int mode)
 {
     const int w = picture.Width();
     const int h = picture.Height();
+    // Memory got as a picture's: a turned photo of some megapixels is written
+    // at every turn, and fresh memory in small pages costs more to touch than
+    // the turn. Nothing is filled first: the picture is drawn at its own size,
+    // which writes every pixel.
     QImage image;
     try {
-        image = QImage(w, h, QImage::Format_RGB32);
+        image = DibPicture::NewImageForOverwrite(w, h, QImage::Format_RGB32);
     } catch (const std::bad_alloc&) {
         return false;
     }
     if (image.isNull())
         return false;
-    image.fill(Qt::white);
     PixelDC dc = PixelDC::forImage(image);
     if (!picture.PaintPicture(&dc, mode, 0, 0, w, h))
         return false;

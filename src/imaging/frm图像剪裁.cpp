@@ -553,9 +553,14 @@ void frm图像剪裁::imgPic_MouseUp(int, int, int, int)
 void frm图像剪裁::turn(int step)
 {
     QToolButton* button = step > 0 ? cmdRight : cmdLeft;
-    picWaiting->ShowNow();
+    // The source file is read and decoded at the first turn only; every turn
+    // after it starts from that decoded picture, so a turn costs the turn
+    // itself instead of a decode of a photo of several megapixels.
+    const bool decoded = m_rotation.ShownPicture && !m_rotation.ShownPicture->isEmpty();
+    if (!decoded)
+        picWaiting->ShowNow();
     button->setEnabled(false);
-    bool ok = m_rotation.LoadSource(Paths::toSlashes(item(4))) && m_rotation.ShowSourcePic();
+    bool ok = decoded || (m_rotation.LoadSource(Paths::toSlashes(item(4))) && m_rotation.ShowSourcePic());
     if (ok) {
         const int count = CropGeometry::NextTurnCount(m_geometry.turnCount(), step);
         const float angle = float(count * 90);

@@ -5,7 +5,8 @@
 // part lies inside the frame, and OK writes exactly what the frame covers as
 // a JPEG. The request and the answer travel in CutPicArgs: item 0 the opener's
 // code, item 1 "1" once the JPEG is written, items 2 and 3 the frame in
-// pixels, item 4 the source file (read again for every turn), item 5 the JPEG.
+// pixels, item 4 the source file (read at the first turn and kept decoded for
+// the turns after it), item 5 the JPEG.
 //
 // The window is a thin view over CropGeometry: every command changes the
 // model and the widgets are laid from it.

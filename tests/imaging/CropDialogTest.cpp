@@ -5,6 +5,9 @@
 #include "imaging/SizePrompt.h"
 #include "imaging/frm图像剪裁.h"
 #include "imaging/frm更换前景图提示.h"
+#include "imaging/RotationCanvas.h"
+#include "imaging/SaveJPG.h"
+#include "imaging/cDIBSection.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
@@ -24,6 +27,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -531,24 +535,111 @@ TEST_F(CropDialogTest, AFailedWriteOrTurnKeepsTheOldStateAndSaysSo)
     EXPECT_EQ(MsgBox::shown().size(), 1);
     EXPECT_FALSE(QFile::exists(target));
 
-    // A turn whose source file is gone keeps the count and the picture.
+    // A first turn whose source file is gone keeps the count and the picture,
+    // and the next one, once the file is back, reads it.
     MsgBox::clear();
     request(0);
+    const QByteArray sourceBytes = readFileBytes(source);
     openCrop([&](frm图像剪裁& crop) {
-        click(crop.cmdRight);
-        ASSERT_EQ(crop.TurnCount(), 1);
+        click(crop.imgLeft);
         const QRect before = crop.imgPic->geometry();
+        const QImage shown = crop.imgPic->Picture();
         QFile::remove(source);
         click(crop.cmdRight);
-        EXPECT_EQ(crop.TurnCount(), 1);
+        EXPECT_EQ(crop.TurnCount(), 0);
         EXPECT_EQ(crop.imgPic->geometry(), before);
+        EXPECT_EQ(crop.imgPic->Picture(), shown);
         EXPECT_TRUE(crop.cmdRight->isEnabled());
         EXPECT_FALSE(crop.picWaiting->isVisible());
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试..."));
+        writeFileBytes(source, sourceBytes);
+        click(crop.cmdRight);
+        EXPECT_EQ(crop.TurnCount(), 1);
         click(crop.cmdOK);
     });
-    ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试..."));
+    EXPECT_EQ(MsgBox::shown().size(), 1);
     EXPECT_EQ(mismatches(DecodeJpegFile(target), {420, (9945 - 18000) / 2.0, 12000, 18000}, kFrameLeft, kFrameTop,
                          kTurnedRight),
               0);
+}
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, so that any pixel
+// out of place shows.
+QImage grainPicture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    uint32_t noise = 7;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            image.setPixel(x, y, qRgb(int(noise >> 24), int((noise >> 16) & 0xFF), (x * 7 + y * 3) & 0xFF));
+        }
+    return image;
+}
+
+// What the dialog showed after a turn when every turn read the source file
+// again: the file decoded into a fresh canvas and turned from there.
+QImage turnedFromFile(const QString& file, int count)
+{
+    RotationCanvas canvas;
+    if (!canvas.LoadSource(file) || !canvas.ShowSourcePic() || !canvas.RotatePic(float(count * 90), 0x000000))
+        return {};
+    return canvas.Image();
+}
+
+}  // namespace
+
+TEST_F(CropDialogTest, TurnsShowAndWriteWhatReadingTheFileForEveryTurnGave)
+{
+    // The turns clicked, each with the turn count it leads to.
+    const std::pair<const char*, int> clicks[] = {{"right", 1}, {"right", 2}, {"right", 3}, {"right", 0},
+                                                  {"left", -1}, {"left", -2}, {"right", -1}};
+    for (const QSize size : {QSize(640, 480), QSize(641, 479), QSize(33, 1), QSize(7, 5), QSize(1201, 799)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        setPicture(grainPicture(size.width(), size.height()));
+        const QImage decoded = QImage(source).convertToFormat(QImage::Format_RGB32);
+        QFile::remove(target);
+        request(0);
+        const QString kept = source + QStringLiteral(".kept");
+        QFile::remove(kept);
+        ASSERT_TRUE(QFile::copy(source, kept));
+        QByteArray written, expectedJpeg;
+        openCrop([&](frm图像剪裁& crop) {
+            for (const auto& [button, count] : clicks) {
+                SCOPED_TRACE(testing::Message() << button << " to " << count);
+                click(std::string(button) == "right" ? crop.cmdRight : crop.cmdLeft);
+                ASSERT_EQ(crop.TurnCount(), count);
+                const QImage today = turnedFromFile(kept, count);
+                ASSERT_FALSE(today.isNull());
+                EXPECT_EQ(crop.imgPic->Picture(), today);
+                // Qt's own reader and turn give the same pixels.
+                EXPECT_EQ(crop.imgPic->Picture(), decoded.transformed(QTransform().rotate(count * 90)));
+                // The file is read at the first turn only: later turns show
+                // the picture it held then.
+                QFile::remove(source);
+            }
+            // What OK writes is what the frame covers of that picture: the
+            // preview (the same capture OK writes) with today's picture in
+            // place of the dialog's, written as OK writes it.
+            const QImage ours = crop.imgPic->Picture();
+            crop.imgPic->setPicture(turnedFromFile(kept, crop.TurnCount()));
+            click(crop.imgView);
+            cDIBSection capture;
+            capture.CreateFromPicture(crop.imgViewSelect->Picture());
+            ASSERT_FALSE(capture.isEmpty());
+            const QString expectedFile = UserDataPath + QStringLiteral("/temp/expected.jpg");
+            ASSERT_TRUE(SaveJPG(capture, expectedFile, 95));
+            expectedJpeg = readFileBytes(expectedFile);
+            click(crop.imgCancelView);
+            crop.imgPic->setPicture(ours);
+            click(crop.cmdOK);
+        });
+        written = readFileBytes(target);
+        EXPECT_FALSE(written.isEmpty());
+        EXPECT_EQ(written, expectedJpeg);
+        QFile::remove(kept);
+    }
 }
