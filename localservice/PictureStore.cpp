@@ -200,28 +200,41 @@ PictureStore::Stored PictureStore::store(const QString& album, const QString& fi
             name = base + QLatin1Char('_') + QString::number(n) + extension;
     }
 
-    writeFile(m_state.path(spaceDir + QLatin1Char('/') + name), bytes);
-    QByteArray thumb;
-    if (!flash) {
-        thumb = MakeThumbnail(picture);
-        writeFile(m_state.path(spaceDir + QLatin1Char('/') + name + QStringLiteral(".jpg")), thumb);
-    }
+    // A picture without its row would be invisible yet take space, and each
+    // retry would leave another: a new file goes again on a failure.
+    const QString stored = m_state.path(spaceDir + QLatin1Char('/') + name);
+    const bool replacing = QFile::exists(stored);
+    Table list;
+    try {
+        writeFile(stored, bytes);
+        QByteArray thumb;
+        if (!flash) {
+            thumb = MakeThumbnail(picture);
+            writeFile(stored + QStringLiteral(".jpg"), thumb);
+        }
 
-    Table list = files(folder);
-    list.removeIf([&](const QStringList& f) { return f.value(FileField::FileName).compare(name, Qt::CaseInsensitive) == 0; });
-    QStringList file(FileField::Count, QString());
-    file[FileField::Address] = QLatin1Char('/') + spaceDir + QLatin1Char('/') + name;
-    file[FileField::Memo] = memo;
-    file[FileField::SizeKB] = QString::number(sizeKB);
-    file[FileField::Uploaded] = now();
-    file[FileField::ThumbLength] = QString::number(thumb.size());
-    file[FileField::Flash] = flash ? QStringLiteral("1") : QStringLiteral("0");
-    file[FileField::Type] = extension.mid(1);
-    file[FileField::Width] = QString::number(flash ? 0 : picture.width());
-    file[FileField::Height] = QString::number(flash ? 0 : picture.height());
-    file[FileField::FileName] = name;
-    list.prepend(file);
-    saveFiles(folder, list);
+        list = files(folder);
+        list.removeIf([&](const QStringList& f) { return f.value(FileField::FileName).compare(name, Qt::CaseInsensitive) == 0; });
+        QStringList file(FileField::Count, QString());
+        file[FileField::Address] = QLatin1Char('/') + spaceDir + QLatin1Char('/') + name;
+        file[FileField::Memo] = memo;
+        file[FileField::SizeKB] = QString::number(sizeKB);
+        file[FileField::Uploaded] = now();
+        file[FileField::ThumbLength] = QString::number(thumb.size());
+        file[FileField::Flash] = flash ? QStringLiteral("1") : QStringLiteral("0");
+        file[FileField::Type] = extension.mid(1);
+        file[FileField::Width] = QString::number(flash ? 0 : picture.width());
+        file[FileField::Height] = QString::number(flash ? 0 : picture.height());
+        file[FileField::FileName] = name;
+        list.prepend(file);
+        saveFiles(folder, list);
+    } catch (const FileError&) {
+        if (!replacing) {
+            QFile::remove(stored);
+            QFile::remove(stored + QStringLiteral(".jpg"));
+        }
+        throw;
+    }
 
     out.stamp = touch(albumList, row, list);
     out.folder = folder;

@@ -6,18 +6,28 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "localservice/Catalogue.h"
 #include "localservice/Seed.h"
 #include "localservice/SoapMessages.h"
 #include "localservice/Wsdl.h"
+#include "store/RecordTable.h"
 
 namespace localservice {
 
@@ -101,6 +111,47 @@ LoggedRequest posted(const QString& method, const HostInfo& host, const httplib:
     return {RequestClass::Call, method, QString::fromStdString(req.path), host, args, {}, spoiled};
 }
 
+// Connections served at once. Past this, further connections wait their turn.
+constexpr size_t kMostConnections = 64;
+// A connection that sends nothing for this long, or stays idle between
+// requests this long, is closed, so that trickling clients let their worker go.
+constexpr time_t kReadTimeoutSeconds = 2;
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr time_t kWriteTimeoutSeconds = 5;
+// A header longer than this goes on to the library, which refuses it.
+constexpr size_t kMostHeaderBytes = 16 * 1024;
+
+bool holdsRecordMarker(const QString& text)
+{
+    return text.contains(QLatin1String("</F>")) || text.contains(QLatin1String("<//R>")) ||
+           text.contains(QLatin1String("<///T>"));
+}
+
+// The refusal a method gives for a request it cannot store.
+QString refusalForBadText(const QString& method)
+{
+    if (method == QLatin1String("LoginSoft2"))
+        return QStringLiteral("__Login__Data_Error__");
+    if (method == QLatin1String("Register2"))
+        return QStringLiteral("__Reg__Data_Error__");
+    return QStringLiteral("Error_0003");
+}
+
+// The library serves a connection only from its own accept loop; its function
+// for one accepted socket is private. An explicit instantiation may name a
+// private member, which gives the gate a pointer to it.
+using ServeSocket = bool (httplib::Server::*)(socket_t);
+struct ServeSocketTag {
+    friend ServeSocket serveSocketMember(ServeSocketTag);
+};
+template <ServeSocket M>
+struct ServeSocketAccess {
+    friend ServeSocket serveSocketMember(ServeSocketTag) { return M; }
+};
+template struct ServeSocketAccess<&httplib::Server::process_and_close_socket>;
+
+}  // namespace
+
 // The workers that serve connections: as many as there are connections at
 // once, up to a bound, so that a few slow or idle connections (a browser
 // keeps some open) cannot hold every worker while other requests wait.
@@ -156,16 +207,16 @@ private:
     bool m_shutdown = false;
 };
 
-// Connections served at once. Past this, further connections wait their turn.
-constexpr size_t kMostConnections = 64;
-// A connection that sends nothing for this long, or stays idle between
-// requests this long, is closed, so that trickling clients let their worker go.
-constexpr time_t kReadTimeoutSeconds = 2;
-constexpr time_t kKeepAliveSeconds = 2;
+// The library's server, fed with connections whose request header has come
+// whole: the stand-in accepts them itself and holds each until then.
+class GatedHttpServer : public httplib::Server {
+public:
+    // The library ends a connection's requests once this socket is invalid.
+    void adoptListener(socket_t sock) { svr_sock_ = sock; }
+    void serve(socket_t sock) { (this->*serveSocketMember(ServeSocketTag{}))(sock); }
+};
 
-}  // namespace
-
-Server::Server(const QString& dataDir) : m_state(dataDir), m_http(std::make_unique<httplib::Server>())
+Server::Server(const QString& dataDir) : m_state(dataDir), m_http(std::make_unique<GatedHttpServer>())
 {
     QDir().mkpath(m_state.dataDir());
     SeedDataFolder(m_state);
@@ -182,14 +233,12 @@ void Server::install()
     // The library's own options let a second service bind the same port
     // (SO_REUSEPORT) and take half the requests; only quick rebinding after a
     // restart is wanted here.
-    m_http->set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-    m_http->new_task_queue = [] { return new ConnectionPool(kMostConnections); };
     m_http->set_payload_max_length(size_t(kMaxRequestBytes));
     m_http->set_read_timeout(kReadTimeoutSeconds, 0);
+    m_http->set_write_timeout(kWriteTimeoutSeconds, 0);
     m_http->set_keep_alive_timeout(kKeepAliveSeconds);
+    // One request a connection: every request passes the header gate.
+    m_http->set_keep_alive_max_count(1);
 
     // Waits as a delay fault says, but gives up when the server stops.
     auto delay = [this](const std::optional<Fault>& fault) {
@@ -226,7 +275,7 @@ void Server::install()
             QMutexLocker lock(&m_state.mutex());
             reply = m_handlers.page(m_state, {host, path, queryOf(req)});
         } catch (const std::exception& e) {
-            reply = PageReply{500, "text/plain; charset=utf-8", QByteArray("the service failed: ") + e.what()};
+            reply = PageReply{500, "text/plain; charset=utf-8", ("the service failed: " + failureText(e)).toUtf8()};
         }
         if (!reply)
             reply = PageReply{404, "text/plain; charset=utf-8", "not found"};
@@ -257,14 +306,21 @@ void Server::install()
             setBody(res, 500, kXml, faultEnvelope(fault->answer));
             return;
         }
+        bool markedText = false;
+        for (const QVariant& a : request.args)
+            markedText = markedText || (a.typeId() == QMetaType::QString && holdsRecordMarker(a.toString()));
         if (fault && fault->kind == Fault::Kind::Refusal) {
             answer = fault->answer;
+        } else if (markedText) {
+            // Checked before anything is stored: a marker would split the
+            // service's own records.
+            answer = refusalForBadText(request.method);
         } else if (const MethodHandler* handler = m_handlers.method(service->name, request.method)) {
             try {
                 QMutexLocker lock(&m_state.mutex());
                 answer = (*handler)(m_state, {host, service->name, request.method, request.args});
             } catch (const std::exception& e) {
-                setBody(res, 500, kXml, faultEnvelope(QStringLiteral("the service failed: ") + QString::fromLocal8Bit(e.what())));
+                setBody(res, 500, kXml, faultEnvelope(QStringLiteral("the service failed: ") + failureText(e)));
                 return;
             }
         } else {
@@ -275,36 +331,170 @@ void Server::install()
     });
 }
 
+QString Server::failureText(const std::exception& e) const
+{
+    const auto* file = dynamic_cast<const FileError*>(&e);
+    QString text = file ? file->reason() : QString::fromLocal8Bit(e.what());
+    for (const QString& dir : {m_state.dataDir(), QDir(m_state.dataDir()).absolutePath(),
+                               QDir(m_state.dataDir()).canonicalPath(), QDir::toNativeSeparators(m_state.dataDir())})
+        if (!dir.isEmpty())
+            text.replace(dir, QStringLiteral("<data>"));
+    return text;
+}
+
 bool Server::bind(int port)
 {
-    if (port == 0) {
-        m_port = m_http->bind_to_any_port("127.0.0.1");
-        return m_port > 0;
+    // Non-blocking: the gate accepts until the queue is empty.
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listen < 0)
+        return false;
+    // Quick rebinding after a restart, but never a second service on the
+    // same port taking half the requests (no SO_REUSEPORT).
+    int yes = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    socklen_t len = sizeof a;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 128) != 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return false;
     }
-    m_port = port;
-    return m_http->bind_to_port("127.0.0.1", port);
+    m_port = ntohs(a.sin_port);
+    return true;
 }
 
 bool Server::start(int port)
 {
-    if (!bind(port))
+    if (m_listen >= 0 || !bind(port))
         return false;
-    m_thread = std::thread([this] {
-        m_http->listen_after_bind();
-        m_listenEnded = true;
-    });
-    // stop() only ends a loop that is running: wait until it is (or has ended).
-    while (!m_http->is_running() && !m_listenEnded && !m_stopping)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wake < 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return false;
+    }
+    m_http->adoptListener(m_listen);
+    m_pool = std::make_unique<ConnectionPool>(kMostConnections);
+    m_thread = std::thread([this] { gate(); });
     return true;
+}
+
+// Accepts connections and holds each, without a worker, until its request
+// header has come whole; one that has not within the deadline is closed. The
+// header is only peeked at, so the library reads it as sent.
+void Server::gate()
+{
+    const int poll = ::epoll_create1(EPOLL_CLOEXEC);
+    if (poll < 0)
+        return;
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = m_listen;
+    ::epoll_ctl(poll, EPOLL_CTL_ADD, m_listen, &e);
+    e.data.fd = m_wake;
+    ::epoll_ctl(poll, EPOLL_CTL_ADD, m_wake, &e);
+    using Clock = std::chrono::steady_clock;
+    std::map<int, Clock::time_point> waiting;  // socket, its deadline
+    const auto drop = [&](int sock) {
+        ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
+        waiting.erase(sock);
+    };
+    const auto handOver = [&](int sock) {
+        drop(sock);
+        timeval rcv{kReadTimeoutSeconds, 0}, snd{kWriteTimeoutSeconds, 0};
+        ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
+        ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
+        m_pool->enqueue([this, sock] { m_http->serve(sock); });
+    };
+    std::vector<char> peek(kMostHeaderBytes);
+    while (!m_stopping) {
+        int waitMs = -1;
+        const auto now = Clock::now();
+        for (const auto& [sock, deadline] : waiting) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+            waitMs = waitMs < 0 ? int(std::max<long long>(left, 0)) : std::min(waitMs, int(std::max<long long>(left, 0)));
+        }
+        epoll_event ready[32];
+        const int n = ::epoll_wait(poll, ready, 32, waitMs);
+        for (int i = 0; i < n && !m_stopping; ++i) {
+            const int fd = ready[i].data.fd;
+            if (fd == m_wake)
+                continue;
+            if (fd == m_listen) {
+                for (;;) {
+                    const int sock = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                    if (sock < 0)
+                        break;
+                    // Edge-triggered: a header that stays incomplete wakes the
+                    // gate again only when more of it comes.
+                    epoll_event c{};
+                    c.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+                    c.data.fd = sock;
+                    if (::epoll_ctl(poll, EPOLL_CTL_ADD, sock, &c) != 0) {
+                        ::close(sock);
+                        continue;
+                    }
+                    waiting[sock] = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
+                }
+                continue;
+            }
+            if (!waiting.count(fd))
+                continue;
+            const ssize_t got = ::recv(fd, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                drop(fd);
+                ::close(fd);
+                continue;
+            }
+            if (got < 0)
+                continue;
+            const std::string_view seen(peek.data(), size_t(got));
+            if (seen.find("\r\n\r\n") != std::string_view::npos || size_t(got) == peek.size()) {
+                // The library reads with waits of its own.
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+                handOver(fd);
+            }
+        }
+        const auto late = Clock::now();
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (it->second > late) {
+                ++it;
+                continue;
+            }
+            const int sock = it->first;
+            it = waiting.erase(it);
+            ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
+            ::close(sock);
+        }
+    }
+    for (const auto& [sock, deadline] : waiting)
+        ::close(sock);
+    ::close(poll);
 }
 
 void Server::stop()
 {
-    m_stopping = true;
-    m_http->stop();
+    if (m_stopping.exchange(true))
+        return;
+    if (m_wake >= 0) {
+        const uint64_t one = 1;
+        (void)!::write(m_wake, &one, sizeof one);
+    }
     if (m_thread.joinable())
         m_thread.join();
+    // Connections being served end after their request.
+    m_http->adoptListener(INVALID_SOCKET);
+    if (m_pool)
+        m_pool->shutdown();
+    for (int* fd : {&m_listen, &m_wake})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
 }
 
 }  // namespace localservice

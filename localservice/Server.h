@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <thread>
 
@@ -14,8 +15,9 @@
 #include "localservice/RequestLog.h"
 #include "localservice/State.h"
 
-namespace httplib {
-class Server;
+namespace localservice {
+class GatedHttpServer;
+class ConnectionPool;
 }
 
 namespace localservice {
@@ -42,19 +44,31 @@ public:
     ServiceState& state() { return m_state; }
     HandlerTable& handlers() { return m_handlers; }
 
+    // The most time a connection may take to send a whole request header;
+    // one that trickles it is closed, so that slow clients cannot hold the
+    // workers. Tests shorten it; it counts for connections made afterwards.
+    void setHeaderDeadlineMs(int ms) { m_headerDeadlineMs = ms; }
+
 private:
     bool bind(int port);
     void install();
+    void gate();
+    // A text for a SOAP fault or an error page: what went wrong, never a
+    // path of the data folder.
+    QString failureText(const std::exception& e) const;
 
     ServiceState m_state;
     HandlerTable m_handlers;
     Faults m_faults;
     RequestLog m_log;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<GatedHttpServer> m_http;
+    std::unique_ptr<ConnectionPool> m_pool;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
-    std::atomic<bool> m_listenEnded{false};
+    int m_listen = -1;
+    int m_wake = -1;  // an eventfd that ends the gate's wait when the server stops
     int m_port = 0;
+    std::atomic<int> m_headerDeadlineMs{5000};
 };
 
 }  // namespace localservice

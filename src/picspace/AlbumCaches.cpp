@@ -49,7 +49,7 @@ void ForgetAlbumFileList(const QString& album)
 bool StoreAlbumStamp(const QString& album, const QString& stamp)
 {
     int row = -1;
-    if (!IsNullTable(AlbumList))
+    if (IsStorableStamp(stamp) && !IsNullTable(AlbumList))
         for (int i = 0; i < AlbumList.size() && row < 0; ++i)
             if (AlbumList.at(i).value(0).compare(album, Qt::CaseInsensitive) == 0)
                 row = i;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "store/MemberContext.h"
-#include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
 
 namespace {
@@ -54,10 +52,4 @@ QSize ItemPreviewSize(int width, int height)
         h = kItemPreviewBox;
     }
     return {int(w), int(h)};
-}
-
-QString ItemPictureAddress(const QString& folder, const QString& fileName)
-{
-    return QStringLiteral("http://") + ServiceHost(HostRole::Picture, LoginField(6)) + QStringLiteral("/space/") +
-           LoginField(10) + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the item-picture upload that need no window: the three lists
 // the editor hands over, the memo sent with a picture, the frame a wide
-// picture is cropped to, the preview's fitting and the picture's address.
+// picture is cropped to, and the preview's fitting.
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,3 @@ int ItemCropHeight(int width, int height);
 // The preview's size in the 150-pixel frame: a width over 150 becomes 150 and
 // the height its whole part in proportion; then the same for the height.
 QSize ItemPreviewSize(int width, int height);
-
-// The address of a stored picture: "http://" + picture host + "/space/" +
-// the member's picture folder (login field 10) + "/" + folder + "/" + name.
-QString ItemPictureAddress(const QString& folder, const QString& fileName);

@@ -98,7 +98,9 @@ std::optional<NewFileValues> ReadNewFile(const QString& answer)
 
 void StoreReplacedFile(const QString& album, const QString& fileURL, const NewFileValues& values)
 {
-    if (DownDirFlag() == QLatin1String("1") && !IsNullTable(AlbumList)) {
+    // A stamp the caches cannot keep is not stored anywhere, as when the list
+    // was not fetched in this run.
+    if (DownDirFlag() == QLatin1String("1") && IsStorableStamp(values.stamp) && !IsNullTable(AlbumList)) {
         for (QStringList& row : AlbumList) {
             if (row.value(0).compare(album, Qt::CaseInsensitive) != 0)
                 continue;

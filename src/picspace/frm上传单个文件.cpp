@@ -194,9 +194,22 @@ void frm上传单个文件::cmdSearch_Click()
         setEnabled(true);
         return;
     }
+    const QString held = txtPath->text();
     txtPath->setText(chosen);
     txtPath->setToolTip(chosen);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A file that is no picture would replace the album's picture with
+    // something no page can show: refused, and what was chosen before stays.
+    const auto unreadable = [&](const QString& p) {
+        if (LoadPicture(p).isNull()) {
+            MsgBox::show(UnreadablePictureMessage(p), MsgBox::Icon::Information, MsgBox::kTitle);
+            txtPath->setText(held);
+            txtPath->setToolTip(held);
+            setEnabled(true);
+            return true;
+        }
+        return false;
+    };
     try {
         const QString p = txtPath->text().trimmed();
         const QString e = LastFour(txtPath->text());
@@ -218,6 +231,8 @@ void frm上传单个文件::cmdSearch_Click()
         } else if (IsOneOf(e, {".swf", ".png"})) {
             if (IsTooLargeToUpload(FileSizeFigure(p)))
                 refuse(tooLarge + QStringLiteral("无法上传此文件。"), QString());
+            else if (e == QLatin1String(".png") && unreadable(p))
+                return;
             else
                 imgView->setPicture(
                     imglPic->ListImages(e == QLatin1String(".swf") ? QStringLiteral("swf1") : QStringLiteral("png1"))
@@ -226,10 +241,9 @@ void frm上传单个文件::cmdSearch_Click()
             if (IsTooLargeToUpload(FileSizeFigure(p))) {
                 refuse(tooLarge + kOversizeAdvice, QString());
             } else {
-                QString error;
-                const QImage picture = LoadPicture(p, &error);
-                if (picture.isNull())
-                    throw std::runtime_error(error.toStdString());
+                const QImage picture = LoadPicture(p);
+                if (picture.isNull() && unreadable(p))
+                    return;
                 cmdLeft->setEnabled(e != QLatin1String(".gif"));
                 cmdRight->setEnabled(e != QLatin1String(".gif"));
                 showFitted(picture);

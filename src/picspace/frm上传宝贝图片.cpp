@@ -133,6 +133,7 @@ void frm上传宝贝图片::cmdSearchPic_Click()
     const QString chosen = FileDialog::getOpenFileName({QString(), kFilter});
     if (chosen.isEmpty())
         return;
+    const QString held = txtPic->text();
     txtPic->setText(chosen);
     const QString path = chosen.trimmed();
     if (path.isEmpty())
@@ -146,9 +147,12 @@ void frm上传宝贝图片::cmdSearchPic_Click()
         return;
     }
     // Every type is measured, so that its size is right and its preview shows.
+    // A file that is no picture is refused here: taken, it would be sent as
+    // one, or seem sent while nothing went. The slot keeps what it held.
     const QImage picture = LoadPicture(path);
     if (picture.isNull()) {
-        clearPending();
+        MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+        txtPic->setText(held);
         return;
     }
     imgSize->setPicture(picture);
@@ -209,10 +213,11 @@ void frm上传宝贝图片::cmdOK_Click()
         const QString answer = UploadPicture03(labUploadPath->text(), kItemPictureAlbum, QStringLiteral("0"), QString(),
                                                ItemPictureMemo(caption));
         const UploadAnswer read = ReadUploadAnswer(answer, StampAnswer::FirstItem);
-        if (read.ok) {
+        const std::optional<QString> address = read.ok ? PictureSpaceAddress(read.folder, read.fileName) : std::nullopt;
+        if (address) {
             ApplyAlbumStamp(kItemPictureAlbum, read.stamp);
             // The size goes only with the picture it measures.
-            ItemPictures[ItemIndex] = ItemPictureAddress(read.folder, read.fileName);
+            ItemPictures[ItemIndex] = *address;
             ItemSizes[ItemIndex] = labPicW->text() + QLatin1Char(',') + labPicH->text();
             labUploadPath->clear();
         } else {

@@ -563,6 +563,10 @@ void frm上传特定::checkRow(int row)
             txtPath[row]->clear();
             return;
         }
+        if (e == QLatin1String(".png") && LoadPicture(p).isNull()) {
+            refuseUnreadable(row, p);
+            return;
+        }
         imgView[row]->setPicture(imglPic->ListImages(e == QLatin1String(".swf") ? QStringLiteral("swf1")
                                                                                 : QStringLiteral("png1"))
                                      .toImage());
@@ -580,14 +584,15 @@ void frm上传特定::checkRow(int row)
         txtPath[row]->clear();
         return;
     }
+    const QImage picture = LoadPicture(p);
+    if (picture.isNull()) {
+        refuseUnreadable(row, p);
+        return;
+    }
     if (e != QLatin1String(".gif")) {
         cmdLeft[row]->setEnabled(true);
         cmdRight[row]->setEnabled(true);
     }
-    QString error;
-    const QImage picture = LoadPicture(p, &error);
-    if (picture.isNull())
-        throw std::runtime_error(error.toStdString());
     imgSize->setPicture(picture);
     const double w = imgSize->Width(), h = imgSize->Height();
     QLabel* moduleWidth = builderLabel(QStringLiteral("labWidth"));
@@ -605,6 +610,14 @@ void frm上传特定::checkRow(int row)
     showThumbnail(row, shown);
     picView[row]->show();
     cmdOperation[row]->setEnabled(true);
+}
+
+// A file that is no picture would go up as one: the row is emptied, and the
+// other rows are still checked.
+void frm上传特定::refuseUnreadable(int row, const QString& path)
+{
+    MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+    clearRow(row);
 }
 
 bool frm上传特定::cropRow(int row, const QString& path)

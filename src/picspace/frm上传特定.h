@@ -131,6 +131,7 @@ private:
     void checkRows();
     void checkRow(int row);
     // The crop road for a row; false when the member cancelled it.
+    void refuseUnreadable(int row, const QString& path);
     bool cropRow(int row, const QString& path);
     void showThumbnail(int row, const QImage& picture);
     void setRowStatus(int row, const QString& text);

@@ -246,8 +246,22 @@ QString UploadPicture03(const QString& path, const QString& album, const QString
     return uploadPicture(QStringLiteral("UploadFile03"), path, album, fixedName, fileName, memo);
 }
 
+bool IsStorableStamp(const QString& stamp)
+{
+    return stamp.size() <= kMaxStampLength && !stamp.contains(QLatin1String("</F>")) &&
+           !stamp.contains(QLatin1String("<//R>")) && !stamp.contains(QLatin1String("<///T>"));
+}
+
 void ApplyAlbumStamp(const QString& album, const QString& stamp)
 {
+    if (!IsStorableStamp(stamp)) {
+        // Neither the list cache nor login field 7 may keep it (F02 is written
+        // from that field): the list counts as not fetched in this run, so the
+        // next opening fetches it anew.
+        SetDownDirFlag(QStringLiteral("0"));
+        unloadPictureWindow();
+        return;
+    }
     const int row = DownDirFlag() == QLatin1String("1") ? findRow(AlbumList, album, Qt::CaseSensitive) : -1;
     if (row >= 0) {
         // The service's rows may stop before the stamp field.
@@ -327,4 +341,23 @@ bool IsSafeCacheName(const QString& name)
         if (name.compare(QLatin1String(cache), Qt::CaseInsensitive) == 0)
             return false;
     return true;
+}
+
+bool IsPlainServiceName(const QString& name)
+{
+    return Paths::isPlainName(name) && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char('?')) &&
+           !name.contains(QLatin1Char('#'));
+}
+
+std::optional<QString> PictureSpaceAddress(const QString& folder, const QString& fileName)
+{
+    if (!IsPlainServiceName(folder) || !IsPlainServiceName(fileName))
+        return std::nullopt;
+    return QStringLiteral("http://") + ServiceHost(HostRole::Picture, LoginField(6)) + QStringLiteral("/space/") +
+           LoginField(10) + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
+}
+
+QString UnreadablePictureMessage(const QString& path)
+{
+    return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 不是可以读取的图片文件，请您另选一张图片。");
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include "store/Table.h"
 
 // Table DirInfo, one row per album: field 0 the name, field 6 the album's stamp.
@@ -53,6 +55,12 @@ QString UploadPicture03(const QString& path, const QString& album, const QString
 // window is closed, so that the list is fetched again next time.
 void ApplyAlbumStamp(const QString& album, const QString& stamp);
 
+// A stamp the caches can keep: at most kMaxStampLength characters and no
+// record marker. The changing calls' answers bring stamps; one that fails
+// this is not stored, and the list is fetched again instead.
+inline constexpr qsizetype kMaxStampLength = 64;
+bool IsStorableStamp(const QString& stamp);
+
 // Where an answer carries the stamp: the whole data (UploadFile01, DelFile) or
 // its first "{,}" item (UploadFile03).
 enum class StampAnswer { Whole, FirstItem };
@@ -89,3 +97,17 @@ inline bool IsTooLargeToUpload(qint64 sizeFigure) { return sizeFigure > kUploadS
 // enough for the file system with the caches' suffixes (239 bytes in the
 // file-name encoding).
 bool IsSafeCacheName(const QString& name);
+
+// A name from an answer that becomes one step of an address: not empty, no
+// "/", "\\", "..", "?", "#" or control character (and so no record marker).
+bool IsPlainServiceName(const QString& name);
+
+// The address of a picture the service stored: "http://" + picture host +
+// "/space/" + the member's picture folder (login field 10) + "/" + folder +
+// "/" + file name. Nothing when the folder or the file name is not a plain
+// name: such an answer must not count as a stored picture, since it would
+// point into another folder or cut the address short.
+std::optional<QString> PictureSpaceAddress(const QString& folder, const QString& fileName);
+
+// Shown when a file the member chose for an upload cannot be read as a picture.
+QString UnreadablePictureMessage(const QString& path);

@@ -21,6 +21,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
+#include "store/PictureSpace.h"
 #include "store/TextHelpers.h"
 #include "widgets/WidgetSettingsFiles.h"
 
@@ -375,10 +376,17 @@ void PicWidgetDialog::cmdSearchPic_Click(int index)
     const QString chosen = FileDialog::getOpenFileName(request);
     if (chosen.isEmpty())
         return;
+    const QString held = txtPic[index]->text();
     txtPic[index]->setText(chosen);
     const QString path = chosen.trimmed();
     if (path.isEmpty())
         return;
+    // The picture is read before it takes the slot, so a file that is no
+    // picture leaves the slot as it was, its path box included.
+    const auto refuseUnreadable = [&] {
+        MsgBox::info(UnreadablePictureMessage(path));
+        txtPic[index]->setText(held);
+    };
     const QFileInfo info(path);
     if (!info.isFile())
         return;  // gone since the box listed it: the slot stays as it was
@@ -389,11 +397,8 @@ void PicWidgetDialog::cmdSearchPic_Click(int index)
         return;
     }
     if (rule == ChosenFile::CompareWithArea) {
-        // The picture is read before it takes the slot, so a file that is no
-        // picture leaves the slot as it was.
         if (!imgSize->setPictureFile(path)) {
-            MsgBox::info(UnreadablePictureMessage(path));
-            txtPic[index]->clear();
+            refuseUnreadable();
             return;
         }
         labUploadPath[index]->setText(txtPic[index]->text());
@@ -413,6 +418,12 @@ void PicWidgetDialog::cmdSearchPic_Click(int index)
                 labUploadPath[index]->clear();
         }
     } else {
+        const bool readable = imgSize->setPictureFile(path);
+        imgSize->setPicture({});
+        if (!readable) {
+            refuseUnreadable();
+            return;
+        }
         labUploadPath[index]->setText(txtPic[index]->text());
     }
     if (!labUploadPath[index]->text().isEmpty())

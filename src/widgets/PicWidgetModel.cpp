@@ -3,9 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/core/Numbers.h"
-#include "store/MemberContext.h"
 #include "store/PictureSpace.h"
-#include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
 
 namespace {
@@ -186,12 +184,6 @@ QString UploadMemo(const QString& tip)
     return t;
 }
 
-QString WidgetPictureAddress(const QString& folder, const QString& fileName)
-{
-    return QStringLiteral("http://") + ServiceHost(HostRole::Picture, LoginField(6)) + QStringLiteral("/space/") +
-           LoginField(10) + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
-}
-
 QString UploadFailureLine(int slot)
 {
     return QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片上传失败！") + QLatin1Char('\r');
@@ -212,11 +204,6 @@ ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes)
 QString SizeRefusal(const QString& path)
 {
     return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 的大小超出500K！");
-}
-
-QString UnreadablePictureMessage(const QString& path)
-{
-    return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 不是可以读取的图片文件，请您另选一张图片。");
 }
 
 std::optional<int> AreaNumber(const QString& text)
@@ -283,12 +270,14 @@ QString UploadPendingPictures(UploadSlots& slots)
         const UploadAnswer answer =
             ReadUploadAnswer(UploadPicture03(path, kWidgetAlbum, QStringLiteral("0"), QString(), memo),
                              StampAnswer::FirstItem);
-        if (!answer.ok) {
+        const std::optional<QString> address =
+            answer.ok ? PictureSpaceAddress(answer.folder, answer.fileName) : std::nullopt;
+        if (!address) {
             failures += UploadFailureLine(i);
             continue;
         }
         ApplyAlbumStamp(kWidgetAlbum, answer.stamp);
-        slots.setPicture(i, WidgetPictureAddress(answer.folder, answer.fileName));
+        slots.setPicture(i, *address);
         slots.setPending(i, QString());
     }
     return failures;

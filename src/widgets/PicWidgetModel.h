@@ -79,9 +79,6 @@ bool WriteBackLists(PicWidgetKind kind, const PicWidgetLists& lists, QStringList
 // "..." above 30, "网店首页模板素材" when empty.
 QString UploadMemo(const QString& tip);
 
-// "http://" + picture host + ServiceDomain + "/space/" + login field 10 + "/" + folder + "/" + name.
-QString WidgetPictureAddress(const QString& folder, const QString& fileName);
-
 // One line of the failure list for slot i (0-based), carriage return included.
 QString UploadFailureLine(int slot);
 
@@ -95,7 +92,6 @@ ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes);
 // The last four characters of the trimmed path, lower-cased.
 QString ChosenExtension(const QString& path);
 QString SizeRefusal(const QString& path);
-QString UnreadablePictureMessage(const QString& path);
 
 // A whole number read from an area size text; nothing when it is no number.
 std::optional<int> AreaNumber(const QString& text);
@@ -142,5 +138,7 @@ public:
 
 // Uploads every pending picture into "wwwshop", in slot order: a success gives
 // the slot its new address, drops the pending picture and applies the album
-// stamp; a failure keeps both and adds the slot's line. Returns the failure list.
+// stamp; a failure keeps both and adds the slot's line. An answer whose folder
+// or file name is no plain name is a failure too, and nothing of it is kept.
+// Returns the failure list.
 QString UploadPendingPictures(UploadSlots& slots);

@@ -40,6 +40,12 @@ QString SettingsRecordText(SettingsFileKind kind, const QStringList& fields);
 // number from -32768 to 32767, or a slot field gives too few entries.
 std::optional<QStringList> ReadSettingsFile(SettingsFileKind kind, const QString& path);
 
+// Why the block cannot be saved as the kind's file, or "" when it can: a
+// field holding a record marker (named by its slot and list where it has
+// one), or anything else the reader above would refuse, so that no save
+// writes a file that cannot be opened again.
+QString SettingsSaveRefusal(SettingsFileKind kind, const QStringList& fields);
+
 // The message of a refused file.
 inline const QString kCannotOpenFile = QStringLiteral("无法打开文件！");
 
@@ -49,8 +55,10 @@ QString WithSettingsExtension(SettingsFileKind kind, const QString& name);
 
 // The save box preset to the kind's default name, then the extension rule,
 // a question before an existing file is replaced under an appended
-// extension, then the write (scrambled, through ".tmp"). False when the
-// member cancelled or the write failed (already reported).
+// extension, then the write (scrambled, through ".tmp"). A block that
+// SettingsSaveRefusal refuses is reported before the box opens, and nothing
+// is written. False when the block was refused, the member cancelled or the
+// write failed (all reported).
 bool SaveSettingsWithBox(SettingsFileKind kind, const QStringList& fields);
 // The open box with the kind's filter: the chosen path, or "" when cancelled.
 QString ChooseSettingsFile(SettingsFileKind kind);

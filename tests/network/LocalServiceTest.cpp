@@ -2,14 +2,27 @@
 // its executable.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QImage>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "ServiceFixture.h"
 #include "localservice/Catalogue.h"
 #include "localservice/Members.h"
+#include "localservice/PictureStore.h"
 #include "localservice/Seed.h"
 #include "platform/http/Http.h"
 #include "platform/soap/SoapClient.h"
@@ -147,6 +160,113 @@ TEST_F(LocalServiceTest, EveryChangeGivesANewStampAndEscapesAngleBrackets)
     for (const QStringList& row : files)
         fixed += row.value(9) == "fixed.jpg";
     EXPECT_EQ(fixed, 1);  // the fixed name replaced its file each time
+}
+
+// The files below the service's picture space, pictures and thumbnails.
+int storedFiles(Server& service)
+{
+    int n = 0;
+    for (QDirIterator it(service.state().path("space"), QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+TEST_F(LocalServiceTest, ATextWithARecordMarkerIsRefusedBeforeAnythingIsStored)
+{
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
+    QFile f(pictureFile("p.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const int before = storedFiles(service());
+    for (const char* memo : {"a</F>b", "<//R>", "x<///T>", "a</F>b"}) {
+        const CallOutcome o = CallService(url, "UploadFile03", {"demo", LoginField(5), "www1001", "wwwshop", "0", "",
+                                                                 ".jpg", QString::fromUtf8(memo), bytes});
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        EXPECT_EQ(o.answer, "Error_0003") << memo;
+    }
+    const CallOutcome memo = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Service), "webser002"), "EditPicMemo",
+                                         {"demo", LoginField(5), "www1001", "wwwshop", "any.jpg", "m</F>"});
+    EXPECT_EQ(memo.answer, "Error_0003");
+    EXPECT_EQ(storedFiles(service()), before);
+}
+
+TEST_F(LocalServiceTest, AFaultNamesNoPathOfTheDataFolderAndLeavesNoPictureBehind)
+{
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
+    QFile f(pictureFile("p.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // The album's file list cannot be replaced: a folder stands in its way.
+    QString listFile;
+    const QStringList member = serviceMember();
+    {
+        QMutexLocker lock(&service().state().mutex());
+        PictureStore space(service().state(), member);
+        const Table albums = space.albums();
+        const int row = space.findAlbum(albums, "wwwshop");
+        ASSERT_GE(row, 0);
+        listFile = service().state().path("records/" + member.value(MemberField::PictureFolder) + "/" +
+                                          albums.at(row).value(DirField::Folder) + ".dat");
+    }
+    QFile::remove(listFile);
+    ASSERT_TRUE(QDir().mkpath(listFile + "/in-the-way"));
+    const int before = storedFiles(service());
+    const CallOutcome o = CallService(url, "UploadFile03", {"demo", LoginField(5), "www1001", "wwwshop", "0", "",
+                                                             ".jpg", "memo", bytes});
+    EXPECT_FALSE(o.ok);
+    EXPECT_FALSE(o.error.isEmpty());
+    const QString dir = service().state().dataDir();
+    EXPECT_FALSE(o.error.contains(dir)) << o.error.toStdString();
+    EXPECT_FALSE(o.error.contains(QDir(dir).canonicalPath())) << o.error.toStdString();
+    EXPECT_FALSE(o.error.contains("records/")) << o.error.toStdString();
+    EXPECT_EQ(storedFiles(service()), before);
+}
+
+TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirHeaderHoldNoWorkerAndAreClosedAtTheDeadline)
+{
+    service().setHeaderDeadlineMs(1000);
+    // More trickling connections than the service has workers.
+    std::vector<int> socks;
+    for (int i = 0; i < 70; ++i) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(service().port()));
+        ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ::send(s, "GET /x HTTP/1.1\r\n", 17, MSG_NOSIGNAL);
+        socks.push_back(s);
+    }
+    std::atomic<bool> done{false};
+    std::atomic<int> closed{0};
+    std::thread trickle([&] {
+        std::vector<bool> gone(socks.size(), false);
+        for (int step = 0; step < 40 && !done; ++step) {
+            for (size_t i = 0; i < socks.size(); ++i) {
+                if (gone[i])
+                    continue;
+                char c;
+                const ssize_t r = ::recv(socks[i], &c, 1, MSG_DONTWAIT);
+                if (r == 0 || ::send(socks[i], "X", 1, MSG_NOSIGNAL) < 0) {
+                    gone[i] = true;
+                    ++closed;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const Http::Response r = Http::get(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(r.succeeded()) << r.errorText.toStdString();
+    EXPECT_LT(took, std::chrono::milliseconds(900));
+    while (closed < int(socks.size()) && std::chrono::steady_clock::now() - started < std::chrono::seconds(4))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    done = true;
+    trickle.join();
+    EXPECT_EQ(closed.load(), int(socks.size()));
+    for (int s : socks)
+        ::close(s);
 }
 
 class LocalServiceProgram : public ::testing::Test {

@@ -61,4 +61,13 @@ TEST_F(AlbumCachesTest, WithoutARowTheFileListStampGoes)
     EXPECT_TRUE(AlbumListCachePath("我的相册").endsWith("/data/我的相册.dat"));
 }
 
+TEST_F(AlbumCachesTest, AStampTooLongToKeepIsNotStoredAndTheFileListIsFetchedAgain)
+{
+    const QString tooLong(kMaxStampLength + 1, 's');
+    EXPECT_FALSE(StoreAlbumStamp("wwwshop", tooLong));
+    EXPECT_EQ(AlbumList.at(0).at(6), "old");
+    EXPECT_FALSE(QFile::exists(Paths::resolve(UserDataPath, "data/F01.dat")));
+    EXPECT_EQ(f03Albums(), (QStringList{"我的相册", "其他"}));
+}
+
 }  // namespace

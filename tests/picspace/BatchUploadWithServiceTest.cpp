@@ -626,35 +626,38 @@ TEST_F(BatchUploadTest, TheStripShowsTheNewestAtTheLeftAndTheEleventhUploadTakes
     EXPECT_EQ(stored().size(), 11);
 }
 
-TEST_F(BatchUploadTest, APictureThatCannotBeReadStopsTheChecksWithItsReason)
+TEST_F(BatchUploadTest, AFileThatIsNoPictureIsRefusedWhenChosenAndTheOtherRowsAreChecked)
 {
     const QString broken = QDir(root()).filePath(QStringLiteral("broken.jpg"));
     writeFileBytes(broken, "not a picture at all");
+    const QString brokenPng = QDir(root()).filePath(QStringLiteral("broken.png"));
+    writeFileBytes(brokenPng, "not a picture either");
     const QString after = pictureFile(QStringLiteral("after.bmp"), 20, 20, "BMP");
 
     open([&](frm上传特定& w) {
-        choose(w, 0, {broken, after});
-        ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("错误！ "))) << qPrintable(MsgBox::last().text);
-        EXPECT_GT(MsgBox::last().text.size(), 4);
+        choose(w, 0, {broken, after, brokenPng});
+        ASSERT_EQ(MsgBox::shown().size(), 2);
+        EXPECT_EQ(MsgBox::shown().at(0).text, UnreadablePictureMessage(broken));
+        EXPECT_EQ(MsgBox::shown().at(1).text, UnreadablePictureMessage(brokenPng));
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
-        EXPECT_EQ(w.txtPath[0]->text(), broken);
-        EXPECT_TRUE(w.picView[0]->isHidden());
-        EXPECT_TRUE(w.picView[1]->isHidden());
+        // The refused rows are empty again; the picture between them is taken.
+        for (int row : {0, 2}) {
+            EXPECT_EQ(w.txtPath[row]->text(), "") << row;
+            EXPECT_TRUE(w.picView[row]->isHidden()) << row;
+            EXPECT_FALSE(w.cmdLeft[row]->isEnabled()) << row;
+        }
+        EXPECT_EQ(w.txtPath[1]->text(), after);
+        EXPECT_FALSE(w.picView[1]->isHidden());
         EXPECT_FALSE(w.picMsg->isVisible());
         EXPECT_TRUE(w.isEnabled());
 
-        // Once the file is a picture, the next choice checks both rows.
-        ASSERT_TRUE(QFile::remove(broken));
-        ASSERT_TRUE(QFile::copy(pictureFile(QStringLiteral("fixed.jpg"), 20, 20, "JPG"), broken));
-        choose(w, 2, {after});
-        EXPECT_FALSE(w.picView[0]->isHidden());
-        EXPECT_FALSE(w.picView[1]->isHidden());
-        EXPECT_FALSE(w.picView[2]->isHidden());
-
+        // Nothing of the refused files goes up.
+        MsgBox::clear();
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
         QTest::mouseClick(w.cmdSetWaterMark, Qt::LeftButton);
         EXPECT_TRUE(Forms::modalHistory().contains(QStringLiteral("frm水印设置")));
     });
+    EXPECT_EQ(stored().size(), 1);
 }
 
 // What the member sees, grabbed from the real widgets: the rows with a large

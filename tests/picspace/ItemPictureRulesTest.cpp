@@ -55,17 +55,4 @@ TEST(ItemPictureRules, TheCropFrameAndThePreviewTakeWholeParts)
         EXPECT_EQ(ItemPreviewSize(w, h), size) << w << "x" << h;
 }
 
-TEST(ItemPictureRules, TheAddressIsOnThePictureHostBelowTheMembersFolder)
-{
-    const QStringList login = LoginInfo;
-    const QString domain = ServiceDomain;
-    LoginInfo = QStringList(12);
-    LoginInfo[6] = "WWW1001";
-    LoginInfo[10] = "f77";
-    ServiceDomain = ".example.test";
-    EXPECT_EQ(ItemPictureAddress("d3", "x.jpg"), "http://img1001.example.test/space/f77/d3/x.jpg");
-    LoginInfo = login;
-    ServiceDomain = domain;
-}
-
 }  // namespace

@@ -312,6 +312,69 @@ TEST_F(ItemPictureTest, ARefusedUploadKeepsTheDialogOpenAndASecondConfirmationRe
     EXPECT_FALSE(Forms::isLoaded(kItemDialog));
 }
 
+TEST_F(ItemPictureTest, AFileThatIsNoPictureIsRefusedWhenChosenAndTheChosenPictureStays)
+{
+    const QString jpg = file(QStringLiteral("p.jpg"), marked(200, 100), "JPG");
+    const QString broken = QDir(root()).filePath(QStringLiteral("broken.jpg"));
+    writeFileBytes(broken, "not a picture at all");
+    const QString brokenGif = QDir(root()).filePath(QStringLiteral("broken.gif"));
+    writeFileBytes(brokenGif, "GIF89a and nothing after");
+    openAsEditor(2, [&](frm上传宝贝图片& w) {
+        // Alone: refused, nothing waits, and OK does not pretend to send it.
+        choose(w, broken);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(broken));
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+        EXPECT_EQ(w.labUploadPath->text(), "");
+        EXPECT_EQ(w.txtPic->text(), "");
+
+        // After a picture: that picture stays chosen and is the one sent.
+        choose(w, jpg);
+        for (const QString& bad : {broken, brokenGif}) {
+            MsgBox::clear();
+            choose(w, bad);
+            EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(bad));
+            EXPECT_EQ(w.labUploadPath->text(), jpg);
+            EXPECT_EQ(w.txtPic->text(), jpg);
+            EXPECT_FALSE(w.imgView->Picture().isNull());
+        }
+        MsgBox::clear();
+        confirm(w, QStringLiteral("caption"));
+    });
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    EXPECT_EQ(uploads().size(), 1);
+    EXPECT_TRUE(entry(1, 2).startsWith(QLatin1String("http://")));
+    EXPECT_EQ(entry(2, 2), "200,100");
+}
+
+TEST_F(ItemPictureTest, AnAnswerWithoutPlainNamesIsAFailedUpload)
+{
+    const QString jpg = file(QStringLiteral("p.jpg"), marked(200, 100), "JPG");
+    const char* answers[] = {
+        "OK_0001_st9{,}../../../p2002/secret{,}..\\..\\x.jpg",
+        "OK_0001_st1{,}?wwwshop{,}g",
+        "OK_0001_st1{,}wwwgoods{,}a</F>.jpg",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        server->faults().clear();
+        server->faults().add(Fault(Fault::Kind::Refusal, "UploadFile03", 500, 0, QString::fromUtf8(answer)));
+        const QString stamp = LoginField(7);
+        MsgBox::clear();
+        openAsEditor(1, [&](frm上传宝贝图片& w) {
+            choose(w, jpg);
+            confirm(w, QStringLiteral("caption"));
+            EXPECT_EQ(MsgBox::last().text, "图片上传失败！请您稍后再试...\r");
+            EXPECT_TRUE(Forms::isLoaded(kItemDialog));
+            EXPECT_EQ(w.labUploadPath->text(), jpg);
+            QTest::mouseClick(w.cmdQuit, Qt::LeftButton);
+        });
+        EXPECT_EQ(DialogArgs.value(1), kEightAddresses);
+        EXPECT_EQ(DialogArgs.value(2), kEightSizes);
+        EXPECT_EQ(LoginField(7), stamp);
+    }
+}
+
 TEST_F(ItemPictureTest, WithoutAFetchedListTheStampGoesToTheLoginAndTheManagerCloses)
 {
     Forms::load(kManager);

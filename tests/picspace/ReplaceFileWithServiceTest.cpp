@@ -511,6 +511,30 @@ TEST_F(ReplaceFileTest, ChoosingRefusesWhatCannotReplaceTheFile)
     EXPECT_EQ(replaceCalls(), 0);
 }
 
+TEST_F(ReplaceFileTest, AFileThatIsNoPictureIsRefusedAndTheChosenPictureStays)
+{
+    TilesManager* manager = openManager(kShop);
+    const QString good = file(QStringLiteral("good.jpg"), marked(20, 20), "JPG");
+    const QString broken = bytesFile(QStringLiteral("broken.jpg"), "not a picture at all");
+    drive = [&](frm上传单个文件& w) {
+        choose(w, good);
+        const QImage shown = w.imgView->Picture();
+        ASSERT_FALSE(shown.isNull());
+        MsgBox::clear();
+        choose(w, broken);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(broken));
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+        EXPECT_EQ(w.txtPath->text(), good);
+        EXPECT_EQ(w.imgView->Picture(), shown);
+        EXPECT_TRUE(w.cmdRight->isEnabled());
+        EXPECT_TRUE(w.isEnabled());
+        QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton);
+    };
+    manager->imgRenew_Click(0);
+    EXPECT_EQ(replaceCalls(), 0);
+}
+
 TEST_F(ReplaceFileTest, TheFilterTheIconAndTheTurnButtonsFollowTheReplacedType)
 {
     struct Case {

@@ -95,6 +95,57 @@ TEST_F(HttpTransferTest, AStalledTransferEndsAsATimeOut)
     }
 }
 
+TEST_F(HttpTransferTest, ATransferBelowTheMinimumRateEndsAsATimeOutOneAboveItCompletes)
+{
+    // The program's 1,024 bytes a minute, scaled to 1,024 bytes a second.
+    // Every case moves a byte long before the stall time runs out.
+    Http::setTimeouts({2000, 400, 1000, 1024});
+    struct Case {
+        const char* name;
+        int piece;    // bytes sent at once
+        int everyMs;  // pause before each piece
+        int pieces;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"a byte every 100 ms", 1, 100, 60, false},
+        {"2 KiB a second for 3 s", 256, 125, 24, true},
+    };
+    for (const Case& c : cases) {
+        const qsizetype length = qsizetype(c.piece) * c.pieces;
+        ScriptedHttpServer server([&](const auto&, Connection& conn) {
+            if (!conn.send(Connection::head(200, "Content-Length: " + QByteArray::number(length) + "\r\n") + "\r\n"))
+                return;
+            for (int i = 0; i < c.pieces; ++i)
+                if (!conn.pause(c.everyMs) || !conn.send(QByteArray(c.piece, 't')))
+                    return;
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const Http::Response r = Http::get(url(server, "img1.velmora.localhost", "/trickle"));
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (c.completes) {
+            EXPECT_TRUE(r.succeeded()) << c.name << ": " << r.errorText.toStdString();
+            EXPECT_EQ(r.body.size(), length) << c.name;
+        } else {
+            EXPECT_EQ(r.failure, Http::Failure::TimedOut) << c.name;
+            EXPECT_FALSE(r.errorText.isEmpty()) << c.name;
+            // One window and the callback's own pace, not the whole trickle.
+            EXPECT_LT(took, std::chrono::milliseconds(3500)) << c.name;
+        }
+    }
+
+    // An upload the line keeps taking (4 KiB every 10 ms) is measured by
+    // what the other end acknowledged and goes through.
+    ScriptedHttpServer slowLine([](const auto&, Connection& c) { c.reply(200, "OK_0001"); }, 10);
+    Http::Request post;
+    post.url = url(slowLine, "img1.velmora.localhost", "/up");
+    post.method = "POST";
+    post.body = QByteArray(512 * 1024, 'u');
+    const Http::Response up = Http::perform(post);
+    EXPECT_TRUE(up.succeeded()) << up.errorText.toStdString();
+    EXPECT_EQ(slowLine.requests().value(0).body, post.body);
+}
+
 TEST_F(HttpTransferTest, ABodyAboveTheLimitEndsTheTransfer)
 {
     constexpr qint64 kLimit = 64 * 1024;

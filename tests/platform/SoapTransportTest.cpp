@@ -5,6 +5,7 @@
 
 #include "ScriptedHttpServer.h"
 #include "SoapFixtures.h"
+#include "platform/http/Http.h"
 #include "platform/soap/SoapClient.h"
 #include "platform/soap/SoapLimits.h"
 
@@ -21,6 +22,9 @@ protected:
         : server([this](const ScriptedHttpServer::Request& r, Connection& c) { serve(r, c); })
     {
     }
+
+    // Tests that shorten the time-outs leave the program's own behind.
+    void TearDown() override { Http::setTimeouts({}); }
 
     QByteArray hostPort(const char* host) const { return QByteArray(host) + ':' + QByteArray::number(server.port()); }
     QString wsdlUrl(const char* path) const
@@ -71,6 +75,8 @@ private:
                 c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/huge"));
             else if (r.path == "/redirected?WSDL")
                 c.reply(302, "", "Location: " + http + hostPort("other.localhost") + "/own?WSDL\r\n");
+            else if (r.path == "/trickle?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/trickle"));
             else if (r.path == "/huge?WSDL")
                 c.reply(200, "<!--" + QByteArray(Soap::kMaxDocumentBytes, ' ') + "-->" + SoapFixtures::description("x"));
             else
@@ -83,6 +89,15 @@ private:
             c.reply(307, "", "Location: " + http + hostPort("other.localhost") + "/ok\r\n");
         else if (r.path == "/huge")
             c.reply(200, SoapFixtures::answer(QByteArray(Soap::kMaxDocumentBytes, 'a')));
+        else if (r.path == "/trickle") {
+            // A whole answer, one byte at a time, never pausing long enough to stall.
+            const QByteArray body = SoapFixtures::answer(QByteArray(400, 'a'));
+            if (!c.send(Connection::head(200, "Content-Length: " + QByteArray::number(body.size()) + "\r\n") + "\r\n"))
+                return;
+            for (char b : body)
+                if (!c.pause(100) || !c.send(QByteArray(1, b)))
+                    return;
+        }
         else
             c.reply(404, "");
     }
@@ -139,6 +154,19 @@ TEST_F(SoapTransportTest, AnOverlongDescriptionOrAnswerIsRefusedAsUnreadable)
     } catch (const SoapError& e) {
         EXPECT_EQ(e.kind(), SoapError::Kind::Other);
         EXPECT_FALSE(e.description().toLower().contains("connection time out"));
+    }
+}
+
+TEST_F(SoapTransportTest, ATricklingAnswerEndsAsATimeOut)
+{
+    // A minute and a kilobyte in the program; a second and a kilobyte here.
+    Http::setTimeouts({2000, 400, 1000, 1024});
+    try {
+        call("/trickle");
+        ADD_FAILURE() << "a trickling answer was waited for to its end";
+    } catch (const SoapError& e) {
+        EXPECT_EQ(e.kind(), SoapError::Kind::TimeOut) << e.what();
+        EXPECT_TRUE(e.description().toLower().contains("connection time out")) << e.what();
     }
 }
 

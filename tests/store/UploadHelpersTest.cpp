@@ -2,12 +2,14 @@
 // changing answers, and the exchange values' reset.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "TestSupport.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
+#include "store/RecordTable.h"
 
 TEST(UploadSizeFigure, LengthInKLessOneRoundedHalfToEven)
 {
@@ -102,6 +104,40 @@ TEST(UploadAnswerRule, StoredFileAnswerSplitsIntoStampFolderAndName)
     EXPECT_FALSE(ReadUploadAnswer("Error_0003", StampAnswer::FirstItem).ok);
 }
 
+TEST(PictureSpaceAddress, OnlyPlainNamesFromTheAnswerMakeAnAddress)
+{
+    const QStringList login = LoginInfo;
+    const QString domain = ServiceDomain;
+    LoginInfo = QStringList(12);
+    LoginInfo[6] = "WWW1001.WWWshop";
+    LoginInfo[10] = "f77";
+    ServiceDomain = ".example.test:9";
+    const struct {
+        const char* answer;
+        const char* address;  // "" for none
+    } cases[] = {
+        {"OK_0001_st9{,}2026w50{,}a1.jpg", "http://img1001.imgshop.example.test:9/space/f77/2026w50/a1.jpg"},
+        {"OK_0001_st9{,}d3{,}x..y.gif", ""},
+        {"OK_0001_st9{,}../../../p2002/secret{,}..\\..\\x.jpg", ""},
+        {"OK_0001_st1{,}?wwwshop{,}g", ""},
+        {"OK_0001_st1{,}wwwshop{,}g#top.jpg", ""},
+        {"OK_0001_st1{,}wwwshop{,}a</F>b.jpg", ""},
+        {"OK_0001_st1{,}wwwshop{,}a\tb.jpg", ""},
+        {"OK_0001_st1{,}..{,}a.jpg", ""},
+        {"OK_0001_st1{,}wwwshop{,}", ""},
+        {"OK_0001_st1{,}{,}a.jpg", ""},
+        {"OK_0001_st1", ""},
+    };
+    for (const auto& c : cases) {
+        const UploadAnswer read = ReadUploadAnswer(QString::fromUtf8(c.answer), StampAnswer::FirstItem);
+        ASSERT_TRUE(read.ok) << c.answer;
+        const std::optional<QString> address = PictureSpaceAddress(read.folder, read.fileName);
+        EXPECT_EQ(address.value_or(QString()), QString::fromUtf8(c.address)) << c.answer;
+    }
+    LoginInfo = login;
+    ServiceDomain = domain;
+}
+
 class AlbumStampFromAnswer : public DataRootTest {
 protected:
     void SetUp() override
@@ -146,4 +182,33 @@ TEST(DialogExchangeReset, SubTemplateResultAndPicEditorIdStartEmpty)
     ReDimArgs(SubTemplateResult, 3);
     EXPECT_EQ(SubTemplateResult, QStringList(3, QString()));
     ResetDialogExchange();
+}
+
+TEST_F(AlbumStampFromAnswer, AStampTheCachesCannotKeepIsNotStoredAndTheListIsFetchedAgain)
+{
+    UserDataPath = dataPath("UserData/demo");
+    ASSERT_TRUE(QDir().mkpath(UserDataPath + "/data"));
+    const QString f01 = UserDataPath + "/data/F01.dat";
+    const struct {
+        const char* what;
+        QString stamp;
+        bool stored;
+    } cases[] = {
+        {"64 characters", QString(kMaxStampLength, 'a'), true},
+        {"65 characters", QString(kMaxStampLength + 1, 'b'), false},
+        {"a field marker", QStringLiteral("s</F>x"), false},
+        {"a table marker", QStringLiteral("DirTime<///T>"), false},
+    };
+    for (const auto& c : cases) {
+        SetDownDirFlag("1");
+        AlbumList = {{"wwwshop", "", "", "", "", "", "S1"}};
+        ASSERT_TRUE(WriteTable(AlbumList, f01, "DirInfo"));
+        LoginInfo[7] = QStringLiteral("old");
+        ApplyAlbumStamp("wwwshop", c.stamp);
+        const Table cached = ReadTable(f01, "DirInfo");
+        EXPECT_EQ(cached.value(0).value(6), c.stored ? c.stamp : QStringLiteral("S1")) << c.what;
+        EXPECT_EQ(LoginField(7), "old") << c.what;
+        // Not fetched in this run any more: the next opening fetches the list.
+        EXPECT_EQ(DownDirFlag(), c.stored ? "1" : "0") << c.what;
+    }
 }

@@ -40,7 +40,7 @@ protected:
         const UploadAnswer a =
             ReadUploadAnswer(UploadPicture03(path, "wwwshop", "0", "", "engine"), StampAnswer::FirstItem);
         EXPECT_TRUE(a.ok);
-        return WidgetPictureAddress(a.folder, a.fileName);
+        return PictureSpaceAddress(a.folder, a.fileName).value_or(QString());
     }
 
     // The colour at the middle of the slot's box, once the page shows `colour` there.

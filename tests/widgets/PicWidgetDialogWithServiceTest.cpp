@@ -375,14 +375,19 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
         const char* what;
         QString file;
         QString message;
+        QString pathBox;  // what the path box shows afterwards
     };
     const QString large = sizedFile("large.png", 520 * 1024);
     const QString notJpeg = sizedFile("broken.jpg", 2000);
     const QString notBmp = sizedFile("broken.BMP", 2000);
+    const QString notGif = sizedFile("broken.gif", 2000);
+    const QString notPng = sizedFile("broken.png", 2000);
     const Case cases[] = {
-        {"a PNG over the limit", large, QStringLiteral("错误！文件：") + large + QStringLiteral(" 的大小超出500K！")},
-        {"a .jpg that is no picture", notJpeg, UnreadablePictureMessage(notJpeg)},
-        {"a .BMP that is no picture", notBmp, UnreadablePictureMessage(notBmp)},
+        {"a PNG over the limit", large, QStringLiteral("错误！文件：") + large + QStringLiteral(" 的大小超出500K！"), ""},
+        {"a .jpg that is no picture", notJpeg, UnreadablePictureMessage(notJpeg), kept},
+        {"a .BMP that is no picture", notBmp, UnreadablePictureMessage(notBmp), kept},
+        {"a .gif that is no picture", notGif, UnreadablePictureMessage(notGif), kept},
+        {"a .png that is no picture", notPng, UnreadablePictureMessage(notPng), kept},
     };
     openAsEditor(PicWidgetKind::Hot, {"x,120,160", emptyList(15), emptyList(15), emptyList(15)}, [&](PicWidgetDialog& d) {
         choose(d, 0, kept);
@@ -395,8 +400,9 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
             EXPECT_EQ(MsgBox::last().text, c.message);
             EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
             EXPECT_EQ(d.labUploadPath[0]->text(), kept);
-            EXPECT_EQ(d.txtPic[0]->text(), "");
+            EXPECT_EQ(d.txtPic[0]->text(), c.pathBox);
             EXPECT_EQ(pageOf(0), page);
+            d.txtPic[0]->setText(kept);
         }
         // A file gone since the box listed it changes nothing of the slot.
         MsgBox::clear();

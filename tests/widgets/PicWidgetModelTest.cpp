@@ -156,19 +156,6 @@ TEST(PicWidgetCommit, UploadMemo)
     EXPECT_EQ(UploadMemo("  tip  "), "tip");
 }
 
-TEST(PicWidgetCommit, AddressOnTheLowerCasePictureHost)
-{
-    const QString domain = ServiceDomain;
-    const QStringList login = LoginInfo;
-    ServiceDomain = ".velmora.localhost:9";
-    LoginInfo = QStringList(12, QString());
-    LoginInfo[6] = "WWW123.WWWshop";
-    LoginInfo[10] = "f77";
-    EXPECT_EQ(WidgetPictureAddress("2026", "a1.jpg"), "http://img123.imgshop.velmora.localhost:9/space/f77/2026/a1.jpg");
-    ServiceDomain = domain;
-    LoginInfo = login;
-}
-
 TEST(PicWidgetCommit, FailureLinesAndRefusedTexts)
 {
     EXPECT_EQ(UploadFailureLine(2), QStringLiteral("第 3 张图片上传失败！\r"));

@@ -189,6 +189,87 @@ TEST_F(SettingsDialogTest, ARefusedTextIsNeitherUploadedNorWritten)
     }
 }
 
+TEST_F(SettingsDialogTest, ABlockThatHoldsARecordMarkerIsNotSavedAndTheOldFileStays)
+{
+    const QString existing = savePath("block.zmd");
+    openAsEditor(PicWidgetKind::Marquee, blockItems(PicWidgetKind::Marquee, "300", "150"), [&](PicWidgetDialog& d) {
+        FileDialog::queueAnswer(existing);
+        d.cmdSave->click();
+        d.cmdExit->click();
+    });
+    const QByteArray before = readFileBytes(existing);
+    ASSERT_FALSE(before.isEmpty());
+
+    struct Case {
+        const char* what;
+        PicWidgetKind kind;
+        QStringList items;
+        const char* named;  // what the message names
+    };
+    QStringList pictures = SplitText(entries(10), "{,}");
+    pictures[2] = "http://img1.example/a</F>b.jpg";
+    QStringList hotPictures = SplitText(entries(15), "{,}");
+    hotPictures[14] = "http://img1.example/x<//R>.jpg";
+    const Case cases[] = {
+        {"a marquee picture address", PicWidgetKind::Marquee,
+         blockItems(PicWidgetKind::Marquee, "300", "150", JoinList(pictures, "{,}")), "第 3 张图片的图片地址"},
+        {"a hot picture address", PicWidgetKind::Hot,
+         blockItems(PicWidgetKind::Hot, "120", "160", JoinList(hotPictures, "{,}")), "第 15 张图片的图片地址"},
+        {"the marquee's attributes", PicWidgetKind::Marquee,
+         QStringList{"1,<///T>,"} + blockItems(PicWidgetKind::Marquee, "300", "150").mid(1), "区域设置"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgBox::clear();
+        FileDialog::clear();
+        openAsEditor(c.kind, c.items, [&](PicWidgetDialog& d) {
+            FileDialog::queueAnswer(existing);
+            d.cmdSave->click();
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8(c.named))) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+            // Refused before the member is asked for a file name.
+            EXPECT_TRUE(FileDialog::requests().isEmpty());
+            d.cmdExit->click();
+        });
+        EXPECT_EQ(readFileBytes(existing), before);
+    }
+}
+
+TEST_F(SettingsDialogTest, AnUploadAnswerThatNamesNoPlainFileFailsAndTheSavedFileOpensAgain)
+{
+    const QString a = picture("a.png", 10, 10);
+    const char* answers[] = {
+        "OK_0001_st9{,}2026{,}a</F>b.jpg",
+        "OK_0001_st9{,}../../../p2002/secret{,}..\\..\\x.jpg",
+        "OK_0001_st1{,}?wwwshop{,}g",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        server->faults().clear();
+        server->faults().add({Fault::Kind::Refusal, "UploadFile03", 0, 0, QString::fromUtf8(answer)});
+        const QString path = savePath("answer.zmd");
+        QFile::remove(path);
+        const QString stampBefore = LoginField(7);
+        MsgBox::clear();
+        openAsEditor(PicWidgetKind::Marquee, blockItems(PicWidgetKind::Marquee, "300", "150"), [&](PicWidgetDialog& d) {
+            choose(d, 0, a);
+            MsgBox::queueAnswer(MsgBox::Result::Yes);
+            FileDialog::queueAnswer(path);
+            d.cmdSave->click();
+            EXPECT_EQ(MsgBox::last().text, QStringLiteral("第 1 张图片上传失败！\r"));
+            // Still waiting, so that the commit tries again.
+            EXPECT_EQ(d.labUploadPath[0]->text(), a);
+            EXPECT_EQ(d.lists().pictures.at(0), "");
+            d.cmdExit->click();
+        });
+        EXPECT_EQ(LoginField(7), stampBefore);
+        const auto fields = ReadSettingsFile(SettingsFileKind::Marquee, path);
+        ASSERT_TRUE(fields);
+        EXPECT_EQ(SplitText(fields->at(2), "{,}").at(0), "");
+    }
+}
+
 class SettingsRoundTrip : public SettingsDialogTest, public ::testing::WithParamInterface<PicWidgetKind> {};
 
 TEST_P(SettingsRoundTrip, AFileSavedInOneBlockOpensInAnotherAndTheCommitHandsItOver)

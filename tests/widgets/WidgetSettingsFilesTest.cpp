@@ -94,6 +94,57 @@ TEST_F(SettingsFilesTest, TheReaderTakesGoodFilesAndRefusesTheRest)
     }
 }
 
+TEST_F(SettingsFilesTest, NoSaveWritesWhatItsReaderRefuses)
+{
+    struct Case {
+        const char* what;
+        SettingsFileKind kind;
+        int field;  // from 0, the version being field 0
+        QString value;
+        const char* named;  // "" when the block is saved
+    };
+    const QString marked3 = entries(2) + "http://p.example/a</F>b.jpg" + entries(8);
+    const Case cases[] = {
+        {"a good marquee block", SettingsFileKind::Marquee, 1, "9,", ""},
+        {"a marquee picture address", SettingsFileKind::Marquee, 3, marked3, "第 3 张图片的图片地址"},
+        {"a marquee link", SettingsFileKind::Marquee, 4, entries(9) + "x<//R>" + "{,}", "第 10 张图片的链接网址"},
+        {"a hot tip", SettingsFileKind::Hot, 4, "t<///T>" + entries(15), "第 1 张图片的提示文字"},
+        {"a messenger code", SettingsFileKind::IM, 2, entries(4) + "<a></F>" + entries(6), "第 5 在线聊天工具的代码"},
+        {"a messenger name", SettingsFileKind::IM, 1, "</F>" + entries(10), "第 1 在线聊天工具的描述"},
+        {"the marquee's attributes", SettingsFileKind::Marquee, 1, "1,</F>,", "区域设置中含有不能保存的标记文字"},
+        {"the hot header", SettingsFileKind::Hot, 1, "h,<//R>,160,", "区域设置中含有不能保存的标记文字"},
+        {"a width that is no number", SettingsFileKind::Marquee, 2, "0,0,0,wide,150,", "图片尺寸"},
+        {"a hot header without its height", SettingsFileKind::Hot, 1, "h,120", "图片尺寸"},
+        {"too few picture entries", SettingsFileKind::Hot, 2, entries(3), "图片数目"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList fields = goodFields(c.kind);
+        fields[c.field] = c.value;
+        const QString refusal = SettingsSaveRefusal(c.kind, fields.mid(1));
+        const QString named = QString::fromUtf8(c.named);
+        if (named.isEmpty()) {
+            EXPECT_EQ(refusal, "");
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(named)) << refusal.toStdString();
+
+        // Saving refuses it before the box opens, and the file there stays.
+        const QString path = dataPath(QStringLiteral("saved/old") + SettingsFileOf(c.kind).extension);
+        writeRecord(path, tableOf(c.kind), goodFields(c.kind));
+        const QByteArray before = readFileBytes(path);
+        MsgBox::clear();
+        FileDialog::clear();
+        FileDialog::queueAnswer(path);
+        EXPECT_FALSE(SaveSettingsWithBox(c.kind, fields.mid(1)));
+        EXPECT_EQ(MsgBox::last().text, refusal);
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+        EXPECT_TRUE(FileDialog::requests().isEmpty());
+        EXPECT_EQ(readFileBytes(path), before);
+        FileDialog::clear();
+    }
+}
+
 TEST_F(SettingsFilesTest, EmptySlotFieldsReadAsOneEntryPerSlotAndExtraEntriesStay)
 {
     QStringList marquee = goodFields(SettingsFileKind::Marquee);

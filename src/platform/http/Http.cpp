@@ -8,8 +8,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,6 +22,8 @@ namespace {
 
 std::atomic<int> g_connectMs{Timeouts{}.connectMs};
 std::atomic<int> g_stallMs{Timeouts{}.stallMs};
+std::atomic<int> g_rateWindowMs{Timeouts{}.rateWindowMs};
+std::atomic<int> g_rateMinBytes{Timeouts{}.rateMinBytes};
 
 void globalInit()
 {
@@ -57,7 +61,32 @@ struct Transfer {
     std::vector<curl_socket_t> sockets;  // open sockets of the transfer
     std::chrono::steady_clock::time_point lastMove;
     bool stalled = false;
+    // The minimum rate: bytes moved at past moments, oldest first, one
+    // sample per step at most so that the list stays short however often
+    // libcurl reports.
+    std::chrono::milliseconds rateWindow{0};
+    curl_off_t rateMinBytes = 0;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, curl_off_t>> samples;
+    bool tooSlow = false;
 };
+
+// False when fewer than the minimum bytes moved within the last whole window.
+// The measure runs from the latest sample at or before the window's start,
+// so it may span a little more than the window, never less.
+bool keepsMinimumRate(Transfer& t, std::chrono::steady_clock::time_point now, curl_off_t moved)
+{
+    if (t.rateWindow.count() <= 0 || t.rateMinBytes <= 0)
+        return true;
+    const auto step = std::max(t.rateWindow / 32, std::chrono::milliseconds(1));
+    if (t.samples.empty() || now - t.samples.back().first >= step)
+        t.samples.emplace_back(now, moved);
+    const auto windowStart = now - t.rateWindow;
+    while (t.samples.size() > 1 && t.samples[1].first <= windowStart)
+        t.samples.pop_front();
+    if (t.samples.front().first > windowStart)
+        return true;  // not a whole window yet
+    return moved - t.samples.front().second >= t.rateMinBytes;
+}
 
 bool isRedirectStatus(long status)
 {
@@ -131,6 +160,10 @@ int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
     auto* t = static_cast<Transfer*>(user);
     const auto now = std::chrono::steady_clock::now();
     const curl_off_t moved = dlnow + ulnow - unacknowledged(*t);
+    if (!keepsMinimumRate(*t, now, moved)) {
+        t->tooSlow = true;
+        return 1;  // CURLE_ABORTED_BY_CALLBACK
+    }
     if (moved != t->moved) {
         t->moved = moved;
         t->lastMove = now;
@@ -173,9 +206,11 @@ void setTimeouts(const Timeouts& t)
 {
     g_connectMs = t.connectMs;
     g_stallMs = t.stallMs;
+    g_rateWindowMs = t.rateWindowMs;
+    g_rateMinBytes = t.rateMinBytes;
 }
 
-Timeouts timeouts() { return {g_connectMs.load(), g_stallMs.load()}; }
+Timeouts timeouts() { return {g_connectMs.load(), g_stallMs.load(), g_rateWindowMs.load(), g_rateMinBytes.load()}; }
 
 Failure classify(int code)
 {
@@ -256,6 +291,9 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     transfer.maxBytes = request.maxBodyBytes;
     transfer.stallMs = g_stallMs.load();
     transfer.lastMove = std::chrono::steady_clock::now();
+    transfer.rateWindow = std::chrono::milliseconds(g_rateWindowMs.load());
+    transfer.rateMinBytes = g_rateMinBytes.load();
+    transfer.samples.emplace_back(transfer.lastMove, 0);
 
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -307,6 +345,11 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     } else if (transfer.stalled) {
         r.failure = Failure::TimedOut;
         r.errorText = QStringLiteral("no data moved for %1 ms").arg(transfer.stallMs);
+    } else if (transfer.tooSlow) {
+        r.failure = Failure::TimedOut;
+        r.errorText = QStringLiteral("fewer than %1 bytes moved in %2 ms")
+                          .arg(qint64(transfer.rateMinBytes))
+                          .arg(transfer.rateWindow.count());
     } else if (code != CURLE_OK) {
         r.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     }

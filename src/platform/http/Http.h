@@ -3,8 +3,9 @@
 // files and talks to the service. Every request is synchronous, speaks only
 // http and https, and reaches any "*.localhost" host on loopback without a
 // hosts file. A request has no overall time limit: a slow line may take as
-// long as it needs, but a connection that cannot be made in time, or that
-// moves no byte in either direction for the stall time, ends the request.
+// long as it needs, but a connection that cannot be made in time, that moves
+// no byte in either direction for the stall time, or that moves fewer than
+// the minimum bytes in any whole rate window, ends the request as a time-out.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -19,6 +20,10 @@ namespace Http {
 struct Timeouts {
     int connectMs = 15000;  // to open the connection
     int stallMs = 60000;    // without any byte sent or received; 0: no limit
+    // A trickle that never stalls still ends: fewer than rateMinBytes moved
+    // within the last rateWindowMs. Either 0: no minimum rate.
+    int rateWindowMs = 60000;
+    int rateMinBytes = 1024;
 };
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
