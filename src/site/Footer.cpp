@@ -1,0 +1,6 @@
+#include "site/Footer.h"
+
+QString CreateFootHtml(int area, int version)
+{
+    return QString();
+}

@@ -1,0 +1,6 @@
+#include "site/GoodsSection.h"
+
+QString CreateGoodsTypeHtml(int version)
+{
+    return QString();
+}

@@ -1,0 +1,6 @@
+#include "site/ModuleAreas.h"
+
+QString CreateModuleAreaHtml(int area, int version)
+{
+    return QString();
+}

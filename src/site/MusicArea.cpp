@@ -1,0 +1,6 @@
+#include "site/MusicArea.h"
+
+QString CreateMusicAreaHtml(int version, int mode)
+{
+    return QString();
+}
