@@ -18,7 +18,7 @@
 #include "platform/system/Paths.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
-#include "site/SitePages.h"
+#include "site/HomePage.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 

@@ -1,4 +1,4 @@
-#include "site/SitePages.h"
+#include "site/HomePage.h"
 
 // The page generators arrive with the area pages; until then the home page is
 // its head and an empty body, and no preview page is written.

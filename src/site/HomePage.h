@@ -1,6 +1,6 @@
 #pragma once
-// The pages of the hosted site: the home page built from one SiteInfo version,
-// and the builder's preview pages of every area.
+// The home page of the hosted site built from one SiteInfo version, and the
+// builder's preview pages of every area.
 #include <QString>
 
 // Whether a home-page build also writes the area preview pages of the member's
