@@ -5,6 +5,7 @@
 #include "site/SitePageFiles.h"
 #include "site/StyleStrings.h"
 #include "store/HtmlEscape.h"
+#include "store/RecordTable.h"
 #include "store/TextHelpers.h"
 
 QString Area9CellAttrs;
@@ -127,16 +128,118 @@ QString BackgroundAttribute(const QString& address)
     return QStringLiteral(" background=\"") + HtmlAttributeText(address) + QStringLiteral("\"");
 }
 
+QString AreaLayerContent(int area, int width, int height, const QString& fgm, const QString& txt,
+                         const QString& textOrder, const QString& align, bool* layered)
+{
+    const bool both = !fgm.isEmpty() && !txt.isEmpty();
+    if (layered)
+        *layered = both;
+    if (!both)
+        return fgm.isEmpty() ? txt : fgm;
+    if (textOrder != QLatin1String("2"))
+        return joinLines({QStringLiteral("<div id=\"Layer%1\"><table width=\"%2\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")
+                              .arg(area)
+                              .arg(width),
+                          QStringLiteral("  <tr>"),
+                          QStringLiteral("    <td width=\"%1\" height=\"%2\"").arg(width).arg(height) + align +
+                              QStringLiteral(">") + fgm + QStringLiteral("</td>"),
+                          QStringLiteral("  </tr>"), QStringLiteral("</table></div>"), txt});
+    return QStringLiteral("<div id=\"Layer%1\">").arg(area) + txt + QStringLiteral("</div>") + CR + fgm;
+}
+
 QString CreateAreaHtml(int area, int version)
 {
-    Q_UNUSED(area);
-    Q_UNUSED(version);
-    return QStringLiteral(">");
+    const int b = GetAreaFieldBase(area);
+    const QString bg = SiteField(version, b);
+    const QString fg = SiteField(version, b + 1);
+    const QString code = SiteField(version, b + 4);
+    const QString link = GetTextBefore(SiteField(version, b + 8), QStringLiteral(","));
+    const int w = GetAreaWidth(area);
+    const int h = GetAreaHeight(area);
+
+    QString txt;
+    QString order;
+    if (area == 4 && MusicTestHolds(version)) {
+        txt = CreateTextHtml(version, QStringLiteral("1"));
+        order = QStringLiteral("2");
+    } else {
+        txt = SiteField(version, b + 5);
+        order = AreaTextOrder(area, version);
+    }
+
+    const QString align = AlignCodeAttributes(AlignCodeOf(code));
+    const QString bgAttr = BackgroundAttribute(bg);
+    const QString fgm = fg.isEmpty() ? QString()
+                                     : ForegroundMarkup(fg, SiteField(version, b + 2), SiteField(version, b + 3), code,
+                                                        IsFlashAddress(fg) ? QString() : link);
+    bool layered = false;
+    const QString content = AreaLayerContent(area, w, h, fgm, txt, order, align, &layered);
+
+    QString rule;
+    if (layered) {
+        rule = LayerRule(area, w, h);
+        AddLayerRule(rule);
+    }
+
+    QString extraRow;
+    if ((area == 30 || area == 31) && !bg.isEmpty())
+        extraRow = QStringLiteral("<tr><td height=\"%1\"").arg(GetAreaHeight(27)) + bgAttr + QStringLiteral("></td></tr>");
+
+    const QString cellAlign =
+        order == QLatin1String("2") && layered ? QStringLiteral(" align=\"left\" valign=\"top\"") : QString();
+
+    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(),
+                                    QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"),
+                                    AreaBodyRule(area, version), QStringLiteral("img{border:0}"),
+                                    QStringLiteral("a:link{text-decoration: none}"),
+                                    QStringLiteral("a:hover{text-decoration: none}"), rule, QStringLiteral("-->"),
+                                    QStringLiteral("</style></head>"), QStringLiteral("<body>"),
+                                    QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(w),
+                                    QStringLiteral("  <tr>"),
+                                    QStringLiteral("    <td height=\"%1\"").arg(h) + cellAlign + bgAttr + QStringLiteral(">"),
+                                    QStringLiteral("      ") + content, QStringLiteral("    </td>"),
+                                    QStringLiteral("  </tr>") + extraRow, QStringLiteral("</table>"),
+                                    QStringLiteral("</body>"), QStringLiteral("</html>")});
+
+    if (area == 9) {
+        Area9CellAttrs = QStringLiteral(" align=\"left\" valign=\"top\"") + bgAttr + QStringLiteral(">");
+        Area9Content = content;
+    }
+
+    if (SitePageFilesWritten()) {
+        try {
+            WriteSitePage(QString::number(area), page);
+        } catch (const FileError&) {
+            // The preview page stays as it was; the fragment is still good.
+        }
+    }
+
+    if (code.left(1) == QLatin1String("0"))
+        return QStringLiteral(">");
+    return cellAlign + bgAttr + QStringLiteral(">") + content;
 }
 
 QString CreateBackHtml(const QString& name, int version)
 {
-    Q_UNUSED(name);
-    Q_UNUSED(version);
+    int field = 331;
+    if (name == QLatin1String("b1"))
+        field = 333;
+    else if (name == QLatin1String("b2"))
+        field = 334;
+    else if (name == QLatin1String("b3"))
+        field = 335;
+    QString colour = SiteField(version, field);
+    if (colour.isEmpty())
+        colour = SiteField(version, 331);
+    QString style;
+    if (!colour.isEmpty())
+        style = joinLines({QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), QStringLiteral("body {"),
+                           QStringLiteral("    background-color: ") + colour + QStringLiteral(";"), QStringLiteral("}"),
+                           QStringLiteral("-->"), QStringLiteral("</style>")});
+    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(), style,
+                                    QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("</body>"),
+                                    QStringLiteral("</html>")});
+    if (SitePageFilesWritten())
+        WriteSitePage(name, page);
     return {};
 }

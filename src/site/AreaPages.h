@@ -35,6 +35,13 @@ bool IsFlashAddress(const QString& address);
 QString ForegroundMarkup(const QString& foreground, const QString& width, const QString& height,
                          const QString& areaCode, const QString& link = QString());
 
+// The content of an area with its foreground markup `fgm` and text layer
+// `txt`: both present, the "Layer«area»" division holds the text (order "2")
+// or the foreground table with the alignment `align` (w x h) and the other
+// follows on the next line, and *layered is set; otherwise the one present.
+QString AreaLayerContent(int area, int width, int height, const QString& fgm, const QString& txt,
+                         const QString& textOrder, const QString& align, bool* layered);
+
 // The layer rule "#Layer«id» { ... z-index:«id»; }" of a w x h layer.
 QString LayerRule(int id, int width, int height);
 // Appends a rule to LayerCss (a CR before it when LayerCss is not empty).
