@@ -21,6 +21,26 @@ protected:
         CurrentGoodsType = 0;
     }
     static int lines(const QString& text) { return text.count('\r') + 1; }
+
+    // Byte for byte; the first differing line is named when they differ.
+    static void expectGolden(const QString& page, const char* golden)
+    {
+        const QByteArray want = goldenBytes(golden);
+        ASSERT_FALSE(want.isEmpty()) << golden;
+        const QByteArray got = CodePage::encode(page);
+        if (got == want)
+            return;
+        const QStringList a = page.split('\r');
+        const QStringList b = CodePage::decode(want).split('\r');
+        for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
+            if (a.value(i) != b.value(i)) {
+                ADD_FAILURE() << golden << " line " << i + 1 << "\n got: " << a.value(i).toStdString()
+                              << "\nwant: " << b.value(i).toStdString();
+                return;
+            }
+        }
+        ADD_FAILURE() << golden << ": same lines, different bytes";
+    }
 };
 
 TEST_F(HomePageTest, EmptySiteMatchesItsHandWrittenPage)
@@ -28,11 +48,61 @@ TEST_F(HomePageTest, EmptySiteMatchesItsHandWrittenPage)
     bool complete = false;
     const QString page = CreateSiteHtml(1, PreviewFiles::Write, &complete);
     EXPECT_TRUE(complete);
-    EXPECT_EQ(CodePage::encode(page), goldenBytes("home-empty.html"));
+    expectGolden(page, "home-empty.html");
     // 29 head lines, the mark holding the 15 lines of the three fixed rules.
     EXPECT_EQ(lines(page.left(page.indexOf("\r<body>"))), 29 + 14);
     EXPECT_FALSE(page.contains('\n'));
     EXPECT_FALSE(pageExists("view"));
+}
+
+TEST_F(HomePageTest, FullSiteMatchesItsHandWrittenPage)
+{
+    const auto set = [](int f, const QString& value) { SetSiteField(1, f, value); };
+    set(331, "FFEECC");  // the "#" comes with the build
+    set(333, "#112233");
+    set(334, "#445566");
+    set(341, "http://m.example/bg.mp3");
+    set(342, "0");
+    set(343, "0");
+    set(345, "-1,50,0,,,0,3000,0,,,,,,,");
+    set(336, "www.myshop.cn");
+    set(337, "浙ICP备12345678号");
+    set(301, "http://img.example/l.gif");
+    set(311, "http://img.example/r.gif");
+    const struct {
+        int area;
+        const char* fg;
+        const char* size;
+        const char* code;
+        const char* text;
+        const char* style;
+    } layers[] = {
+        {1, "http://img.example/h1.jpg", "120", "1111", "<p>一</p>", "2,"},
+        {4, "http://img.example/h4.jpg", "", "1110", "<p>四</p>", "1,"},
+        {9, "http://img.example/h9.jpg", "", "1111", "<p>九</p>", "1,"},
+    };
+    for (const auto& l : layers) {
+        const int b = GetAreaFieldBase(l.area);
+        set(b + 1, l.fg);
+        set(b + 2, *l.size ? QString(l.size) : QString::number(GetAreaWidth(l.area)));
+        set(b + 3, *l.size ? QString(l.size) : QString::number(GetAreaHeight(l.area)));
+        set(b + 4, l.code);
+        set(b + 5, QString::fromUtf8(l.text));
+        set(b + 7, l.style);
+    }
+    GoodsArea = MakeTable(3, 132);
+    GoodsArea[0][0] = "女装";
+    GoodsArea[0][100] = "#AA0000";
+    GoodsArea[1][0] = "男装";
+    GoodsArea[1][100] = "#00BB00";
+
+    bool complete = false;
+    const QString page = CreateSiteHtml(1, PreviewFiles::None, &complete);
+    EXPECT_TRUE(complete);
+    expectGolden(page, "home-full.html");
+    EXPECT_EQ(SiteField(1, 331), "#FFEECC");
+    EXPECT_EQ(CurrentGoodsType, 0);
+    EXPECT_TRUE(QDir(dataPath("UserData/demo/temp")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(HomePageTest, PageColourGetsItsHashInTheFieldAndTheHead)

@@ -325,3 +325,99 @@ def home_body(a, m, c333, c334, area9attrs, area9content, goods, bg301, bg311, s
 empty_a = {n: ">" for n in range(33)}
 write("home-empty.html", home_head(None) + home_body(empty_a, {2: M2, 5: M5, 15: M15}, "", "",
                                                       ' align="left" valign="top">', "", "", "", "", ""))
+
+# The home page of a full site (version 1): page colour, frame colours, music
+# on with the player hidden and an endless play count, text layers in areas 1,
+# 4 and 9, side-bar backgrounds, an own domain, and two goods categories.
+RICH_LAYERS = CR.join([FIXED, rule(1, 120, 120), rule(4, 280, 210)])
+a = dict(empty_a)
+a[1] = (' align="left" valign="top"><div id="Layer1"><p>一</p></div>' + CR
+        + '<img src="http://img.example/h1.jpg" width="120" height="120" />')
+a[4] = (">" + '<div id="Layer4"><table width="280" border="0" cellspacing="0" cellpadding="0">' + CR + "  <tr>" + CR
+        + '    <td width="280" height="210" align="left" valign="middle">'
+        + '<img src="http://img.example/h4.jpg" width="280" height="210" /></td>' + CR + "  </tr>" + CR
+        + "</table></div>" + CR + "<p>四</p>")
+area9 = '<div id="Layer9"><p>九</p></div>' + CR + '<img src="http://img.example/h9.jpg" width="750" height="500" />'
+L301 = "http://img.example/l.gif"
+R311 = "http://img.example/r.gif"
+A30 = ' background="' + L301 + '">'
+A31 = ' background="' + R311 + '">'
+
+
+def category_block(name, colour):
+    c = ' bgcolor="' + colour + '"'
+    m23 = ">" + frame("/photoslide002.aspx", "dadivir" + name + "三图滚动_上", 100, 440)
+    m24 = ">" + frame("/photoslide003.aspx", "dadivir" + name + "三图滚动_下", 100, 440)
+    rows = [
+        (0, '<table width="1000" border="0" align="center" cellpadding="0" cellspacing="0">'),
+        (2, "<tr>"),
+        (4, '<td width="25"' + A30 + "</td>"),
+        (4, '<td width="950"><table width="950" border="0" cellspacing="0" cellpadding="0">'),
+        (14, "<tr>"),
+        (16, '<td><table width="950" border="0" cellspacing="0" cellpadding="0">'),
+        (18, "<tr>"),
+        (20, '<td width="100" height="70">' + "</td>"),
+        (20, '<td width="160">' + "</td>"),
+        (20, '<td width="690">' + "</td>"),
+        (18, "</tr>"),
+        (16, "</table></td>"),
+        (14, "</tr>"),
+        (14, "<tr>"),
+        (16, '<td><table width="950" border="0" cellspacing="0" cellpadding="0">'),
+        (18, "<tr>"),
+        (20, '<td width="100" rowspan="2" align="left" valign="top"><table width="100" border="0" cellspacing="0" cellpadding="0">'),
+        (22, "<tr>"),
+        (24, '<td height="440"' + m23 + "</td>"),
+        (22, "</tr>"),
+        (22, "<tr>"),
+        (24, '<td height="10"' + c + "></td>"),
+        (22, "</tr>"),
+        (22, "<tr>"),
+        (24, '<td height="440"' + m24 + "</td>"),
+        (22, "</tr>"),
+        (20, "</table></td>"),
+        (20, '<td width="850"><table width="850" border="0" cellspacing="0" cellpadding="0">'),
+        (24, "<tr>"),
+        (26, '<td width="160" height="880" align="center" valign="bottom"' + c + '><table width="158" border="0" cellspacing="0" cellpadding="0">'),
+        (30, "<tr>"),
+        (32, '<td height="879" align="left" valign="top" bgcolor="#FFFFFF">' + "</td>"),
+        (30, "</tr>"),
+        (26, "</table></td>"),
+        (26, '<td width="690" align="center" valign="middle">' + "</td>"),
+        (24, "</tr>"),
+        (20, "</table></td>"),
+        (18, "</tr>"),
+        (18, "<tr>"),
+        (20, '<td height="10"' + c + "></td>"),
+        (18, "</tr>"),
+        (16, "</table></td>"),
+        (14, "</tr>"),
+        (14, "<tr>"),
+        (16, '<td height="10"></td>'),
+        (14, "</tr>"),
+        (4, "</table></td>"),
+        (4, '<td width="25"' + A31 + "</td>"),
+        (2, "</tr>"),
+        (0, "</table>"),
+    ]
+    assert len(rows) == 50
+    return "".join(CR + " " * indent + text for indent, text in rows)
+
+
+goods = category_block("女装", "#AA0000") + category_block("男装", "#00BB00")
+own_row = CR.join([
+    "     <tr>",
+    '       <td height="20" align="center"><font size="2" color="#666666" style="BACKGROUND-COLOR: #ffffff">主站网址:'
+    '<a href="http://www.myshop.cn" target="_blank">www.myshop.cn</a> 备案号:<a href="https://beian.miit.gov.cn/" '
+    'target="_blank">浙ICP备12345678号</a></font></td>',
+    "     </tr>"])
+rich_footer = FOOTER.replace("k3=&", "k3=--FFEECC&").replace(
+    '<table width="950" border="0" align="center" cellpadding="0" cellspacing="0">',
+    '<table width="950" border="0" align="center" cellpadding="0" cellspacing="0">' + CR + own_row, 1)
+head = home_head("#FFEECC")
+head[head.index(FIXED)] = RICH_LAYERS
+body = home_body(a, {2: M2, 5: M5, 15: M15}, ' bgcolor="#112233"', ' bgcolor="#445566"',
+                 ' align="left" valign="top">', area9, goods, L301, R311,
+                 '<bgsound src="http://m.example/bg.mp3" loop=-1>')
+body[body.index(FOOTER)] = rich_footer
+write("home-full.html", head + body)
