@@ -3,7 +3,9 @@
 // attributes.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEventLoop>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QUrl>
@@ -74,6 +76,15 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     EXPECT_EQ(runScript(view, "document.querySelectorAll('[onmouseover]').length").toInt(), 0);
     // The own domain is text, never a script element.
     EXPECT_EQ(runScript(view, "document.querySelectorAll('script').length").toInt(), 1);
+
+    // To look at the page: run under a display with VELMORA_SCREENSHOT_DIR set.
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        view.resize(1100, 1800);
+        view.show();
+        QTest::qWait(3000);
+        EXPECT_TRUE(view.grab().save(QDir(shots).filePath("view-two-categories.png")));
+    }
 }
 
 }  // namespace
