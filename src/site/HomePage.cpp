@@ -40,13 +40,13 @@ QString fixedLayerRules()
 
 QString describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// One guarded step of the build: a failure is told to the member and the step
-// adds nothing; the page goes on with the next step.
 void tellFailure(const QString& description)
 {
     MsgBox::info(QStringLiteral("提示：") + CR + QStringLiteral("遇到错误：") + description);
 }
 
+// One guarded step of the build: a failure is told to the member and the step
+// adds nothing; the page goes on with the next step.
 bool guarded(const std::function<void()>& step)
 {
     try {
