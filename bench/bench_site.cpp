@@ -2,11 +2,17 @@
 // (UpdateWebsite: site data, page, token, the call) beside one call of
 // UploadWebsite with the same twelve arguments made beforehand, both against
 // the stand-in in this process, which checks and stores the site each time.
+// Building the site's pages from the same site: the template preview's home
+// page (every area, view.html written) beside encoding and writing that page
+// text, and the area pages of the working version beside encoding and
+// writing the same texts to the same files.
 //   build/bench/bench_site --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include "BenchMain.h"
@@ -16,9 +22,11 @@
 #include "localservice/SiteStore.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
+#include "platform/text/CodePage.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
-#include "site/SitePages.h"
+#include "site/HomePage.h"
+#include "site/SitePageFiles.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 
@@ -117,6 +125,100 @@ void BM_UploadWebsiteCall(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UploadWebsiteCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain library's road for one page: the text to GB18030 and written over the file.
+bool writePlain(const QString& path, const QString& text)
+{
+    const QByteArray bytes = CodePage::encode(text);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The template preview of the same site: version 3 and the template's
+// categories are the working site's own.
+struct PreviewScope {
+    PreviewScope()
+    {
+        SiteInfo[TemplateVersion] = SiteInfo[WorkingVersion];
+        TemplateGoodsArea = GoodsArea;
+        PreviewMode = 1;
+    }
+    ~PreviewScope() { PreviewMode = 0; }
+};
+
+void BM_PreviewHomePage(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the site is not ready");
+        return;
+    }
+    PreviewScope preview;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CreateSiteHtml(TemplateVersion));
+    if (!QFile::exists(SitePagePath(QStringLiteral("view"))))
+        state.SkipWithError("view.html was not written");
+}
+BENCHMARK(BM_PreviewHomePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PreviewHomePageWriteOnly(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the site is not ready");
+        return;
+    }
+    QString page;
+    {
+        PreviewScope preview;
+        page = CreateSiteHtml(TemplateVersion);
+    }
+    const QString path = SitePagePath(QStringLiteral("view"));
+    for (auto _ : state)
+        if (!writePlain(path, page)) {
+            state.SkipWithError("the page could not be written");
+            break;
+        }
+}
+BENCHMARK(BM_PreviewHomePageWriteOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RebuildAreaPages(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the site is not ready");
+        return;
+    }
+    for (auto _ : state)
+        RebuildAreaPages();
+}
+BENCHMARK(BM_RebuildAreaPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RebuildAreaPagesWriteOnly(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the site is not ready");
+        return;
+    }
+    // The texts of the pages a rebuild writes, read back from its files.
+    const QString temp = UserDataPath + QStringLiteral("/temp");
+    QDir(temp).removeRecursively();
+    QDir().mkpath(temp);
+    RebuildAreaPages();
+    QList<QPair<QString, QString>> pages;
+    for (const QString& name : QDir(temp).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(temp + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QStringDecoder decoder("GB18030");
+        pages.append({file.fileName(), decoder.decode(file.readAll())});
+    }
+    state.counters["pages"] = double(pages.size());
+    for (auto _ : state)
+        for (const auto& [path, text] : pages)
+            if (!writePlain(path, text)) {
+                state.SkipWithError("a page could not be written");
+                return;
+            }
+}
+BENCHMARK(BM_RebuildAreaPagesWriteOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

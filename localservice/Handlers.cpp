@@ -41,6 +41,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterMaterialPageHandlers(table);
     RegisterSignPageHandlers(table);
     RegisterWebsiteHandlers(table);
+    RegisterSitePageHandlers(table);
 }
 
 }  // namespace localservice

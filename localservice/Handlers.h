@@ -70,6 +70,7 @@ void RegisterStaticHostHandlers(HandlerTable& table);
 void RegisterMaterialPageHandlers(HandlerTable& table);
 void RegisterSignPageHandlers(HandlerTable& table);
 void RegisterWebsiteHandlers(HandlerTable& table);
+void RegisterSitePageHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

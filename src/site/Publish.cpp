@@ -6,7 +6,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "site/SiteModel.h"
-#include "site/SitePages.h"
+#include "site/HomePage.h"
 #include "store/DialogExchange.h"
 #include "store/MD5.h"
 #include "store/MemberContext.h"

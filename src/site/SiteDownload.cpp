@@ -4,7 +4,7 @@
 
 #include "platform/forms/MsgBox.h"
 #include "site/SiteModel.h"
-#include "site/SitePages.h"
+#include "site/HomePage.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"

@@ -11,7 +11,7 @@
 #include "platform/text/CodePage.h"
 #include "site/Publish.h"
 #include "site/SiteDownload.h"
-#include "site/SitePages.h"
+#include "site/HomePage.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Scramble.h"

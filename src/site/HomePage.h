@@ -1,6 +1,6 @@
 #pragma once
-// The pages of the hosted site: the home page built from one SiteInfo version,
-// and the builder's preview pages of every area.
+// The home page of the hosted site built from one SiteInfo version, and the
+// builder's preview pages of every area.
 #include <QString>
 
 // Whether a home-page build also writes the area preview pages of the member's
@@ -10,9 +10,12 @@ enum class PreviewFiles { Write, None };
 
 // The whole home page of SiteInfo version `version`. `complete` (when given)
 // is set to false when a block of the page could not be built; the member has
-// then been told, and the page must not be published.
+// then been told, and the page must not be published. Under PreviewMode the
+// page is also written to "view.html" and no area page is touched. Puts the
+// "#" in front of the version's page colour (field 331).
 QString CreateSiteHtml(int version, PreviewFiles previews = PreviewFiles::Write, bool* complete = nullptr);
 
 // Regenerates the preview page of every area, the footer and the four colour
-// pages from version 0. Throws on a failure to write them.
+// pages from version 0. The first page that cannot be written stops it with
+// FileError (an area page's own failure leaves the old page and goes on).
 void RebuildAreaPages();

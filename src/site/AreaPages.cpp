@@ -1,0 +1,245 @@
+#include "site/AreaPages.h"
+
+#include "site/SiteConstants.h"
+#include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "site/StyleStrings.h"
+#include "store/HtmlEscape.h"
+#include "store/RecordTable.h"
+#include "store/TextHelpers.h"
+
+QString Area9CellAttrs;
+QString Area9Content;
+
+namespace {
+
+const QChar CR(u'\r');
+
+QString joinLines(std::initializer_list<QString> lines)
+{
+    QString out;
+    bool first = true;
+    for (const QString& line : lines) {
+        if (!first)
+            out += CR;
+        out += line;
+        first = false;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString AlignCodeAttributes(const QString& alignCode)
+{
+    if (alignCode.size() != 2)
+        return {};
+    static const char* const vertical[] = {"top", "middle", "bottom"};
+    static const char* const horizontal[] = {"left", "center", "right"};
+    const int v = alignCode[0].unicode() - u'0';
+    const int h = alignCode[1].unicode() - u'0';
+    if (v < 0 || v > 2 || h < 0 || h > 2)
+        return {};
+    return QStringLiteral(" align=\"%1\" valign=\"%2\"").arg(QLatin1String(horizontal[h]), QLatin1String(vertical[v]));
+}
+
+QString AlignCodeOf(const QString& areaCode) { return areaCode.right(2); }
+
+bool IsFlashAddress(const QString& address) { return address.right(4).compare(QLatin1String(".swf"), Qt::CaseInsensitive) == 0; }
+
+QString ForegroundMarkup(const QString& foreground, const QString& width, const QString& height, const QString& areaCode,
+                         const QString& link)
+{
+    const QString src = HtmlAttributeText(foreground);
+    const QString size = QStringLiteral("width=\"") + HtmlAttributeText(width) + QStringLiteral("\" height=\"") +
+                         HtmlAttributeText(height) + QStringLiteral("\"");
+    if (!IsFlashAddress(foreground)) {
+        const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" ") + size + QStringLiteral(" />");
+        if (link.isEmpty())
+            return img;
+        return QStringLiteral("<a href=\"") + HtmlAttributeText(link) + QStringLiteral("\" target=\"_blank\">") + img +
+               QStringLiteral("</a>");
+    }
+    const QString indent(9, u' ');
+    QString out = QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
+                  FlashCabinetAddress() + QStringLiteral("#version=7,0,19,0\" ") + size + QStringLiteral(">");
+    out += CR + indent + QStringLiteral("<param name=\"movie\" value=\"") + src + QStringLiteral("\" />");
+    out += CR + indent + QStringLiteral("<param name=\"quality\" value=\"high\" />");
+    out += CR + indent + QStringLiteral("<param name=\"allowScriptAccess\" value=\"never\">");
+    out += CR + indent + QStringLiteral("<param name=\"allowNetworking\" value=\"none\">");
+    out += CR + indent + QStringLiteral("<param name=\"allowFullScreen\" value=\"false\">");
+    if (areaCode.mid(1, 1) != QLatin1String("1"))
+        out += CR + indent + QStringLiteral("<param name=\"wmode\" value=\"transparent\">");
+    out += CR + indent + QStringLiteral("<embed src=\"") + src + QStringLiteral("\" quality=\"high\" pluginspage=\"") +
+           FlashPlayerPage() + QStringLiteral("\" type=\"application/x-shockwave-flash\" ") + size +
+           QStringLiteral("></embed>");
+    out += CR + QStringLiteral("</object>");
+    return out;
+}
+
+QString LayerRule(int id, int width, int height)
+{
+    return joinLines({QStringLiteral("#Layer%1 {").arg(id), QStringLiteral("    position:absolute;"),
+                      QStringLiteral("    width:%1px;").arg(width), QStringLiteral("    height:%1px;").arg(height),
+                      QStringLiteral("    z-index:%1;").arg(id), QStringLiteral("}")});
+}
+
+void AddLayerRule(const QString& rule)
+{
+    if (LayerCss.isEmpty())
+        LayerCss = rule;
+    else
+        LayerCss += CR + rule;
+}
+
+QString AreaTextOrder(int area, int version)
+{
+    if (area == 8 || area == 9 || area == 18 || area == 25)
+        return QStringLiteral("2");
+    const QString style = SiteField(version, GetAreaFieldBase(area) + 7);
+    if (style.isEmpty())
+        return QStringLiteral("2");
+    return style.left(1);
+}
+
+bool MusicTestHolds(int version)
+{
+    return (!SiteField(version, 341).isEmpty() && SiteField(version, 342) == QLatin1String("0") &&
+            SiteField(version, 343) == QLatin1String("1")) ||
+           (SiteField(version, 344) == QLatin1String("1") && !SiteField(version, 346).isEmpty());
+}
+
+QString AreaBodyRule(int area, int version)
+{
+    QString out = joinLines({QStringLiteral("body {"), QStringLiteral("    margin-left: 0px;"),
+                             QStringLiteral("    margin-top: 0px;"), QStringLiteral("    margin-right: 0px;"),
+                             QStringLiteral("    margin-bottom: 0px;")});
+    const QString colour = SiteField(version, 331);
+    if (!colour.isEmpty() && ((area >= 28 && area <= 32) || version == 1))
+        out += CR + QStringLiteral("    background-color: ") + colour + QStringLiteral(";");
+    out += CR + QStringLiteral("}");
+    return out;
+}
+
+QString BackgroundAttribute(const QString& address)
+{
+    if (address.isEmpty())
+        return {};
+    return QStringLiteral(" background=\"") + HtmlAttributeText(address) + QStringLiteral("\"");
+}
+
+QString AreaLayerContent(int area, int width, int height, const QString& fgm, const QString& txt,
+                         const QString& textOrder, const QString& align, bool* layered)
+{
+    const bool both = !fgm.isEmpty() && !txt.isEmpty();
+    if (layered)
+        *layered = both;
+    if (!both)
+        return fgm.isEmpty() ? txt : fgm;
+    if (textOrder != QLatin1String("2"))
+        return joinLines({QStringLiteral("<div id=\"Layer%1\"><table width=\"%2\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")
+                              .arg(area)
+                              .arg(width),
+                          QStringLiteral("  <tr>"),
+                          QStringLiteral("    <td width=\"%1\" height=\"%2\"").arg(width).arg(height) + align +
+                              QStringLiteral(">") + fgm + QStringLiteral("</td>"),
+                          QStringLiteral("  </tr>"), QStringLiteral("</table></div>"), txt});
+    return QStringLiteral("<div id=\"Layer%1\">").arg(area) + txt + QStringLiteral("</div>") + CR + fgm;
+}
+
+QString CreateAreaHtml(int area, int version)
+{
+    const int b = GetAreaFieldBase(area);
+    const QString bg = SiteField(version, b);
+    const QString fg = SiteField(version, b + 1);
+    const QString code = SiteField(version, b + 4);
+    const QString link = GetTextBefore(SiteField(version, b + 8), QStringLiteral(","));
+    const int w = GetAreaWidth(area);
+    const int h = GetAreaHeight(area);
+
+    QString txt;
+    QString order;
+    if (area == 4 && MusicTestHolds(version)) {
+        txt = CreateTextHtml(version, QStringLiteral("1"));
+        order = QStringLiteral("2");
+    } else {
+        txt = SiteField(version, b + 5);
+        order = AreaTextOrder(area, version);
+    }
+
+    const QString align = AlignCodeAttributes(AlignCodeOf(code));
+    const QString bgAttr = BackgroundAttribute(bg);
+    const QString fgm = fg.isEmpty() ? QString()
+                                     : ForegroundMarkup(fg, SiteField(version, b + 2), SiteField(version, b + 3), code,
+                                                        IsFlashAddress(fg) ? QString() : link);
+    bool layered = false;
+    const QString content = AreaLayerContent(area, w, h, fgm, txt, order, align, &layered);
+
+    QString rule;
+    if (layered) {
+        rule = LayerRule(area, w, h);
+        AddLayerRule(rule);
+    }
+
+    QString extraRow;
+    if ((area == 30 || area == 31) && !bg.isEmpty())
+        extraRow = QStringLiteral("<tr><td height=\"%1\"").arg(GetAreaHeight(27)) + bgAttr + QStringLiteral("></td></tr>");
+
+    const QString cellAlign =
+        order == QLatin1String("2") && layered ? QStringLiteral(" align=\"left\" valign=\"top\"") : QString();
+
+    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(),
+                                    QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"),
+                                    AreaBodyRule(area, version), QStringLiteral("img{border:0}"),
+                                    QStringLiteral("a:link{text-decoration: none}"),
+                                    QStringLiteral("a:hover{text-decoration: none}"), rule, QStringLiteral("-->"),
+                                    QStringLiteral("</style></head>"), QStringLiteral("<body>"),
+                                    QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(w),
+                                    QStringLiteral("  <tr>"),
+                                    QStringLiteral("    <td height=\"%1\"").arg(h) + cellAlign + bgAttr + QStringLiteral(">"),
+                                    QStringLiteral("      ") + content, QStringLiteral("    </td>"),
+                                    QStringLiteral("  </tr>") + extraRow, QStringLiteral("</table>"),
+                                    QStringLiteral("</body>"), QStringLiteral("</html>")});
+
+    if (area == 9) {
+        Area9CellAttrs = QStringLiteral(" align=\"left\" valign=\"top\"") + bgAttr + QStringLiteral(">");
+        Area9Content = content;
+    }
+
+    if (SitePageFilesWritten()) {
+        try {
+            WriteSitePage(QString::number(area), page);
+        } catch (const FileError&) {
+            // The preview page stays as it was; the fragment is still good.
+        }
+    }
+
+    if (code.left(1) == QLatin1String("0"))
+        return QStringLiteral(">");
+    return cellAlign + bgAttr + QStringLiteral(">") + content;
+}
+
+QString CreateBackHtml(const QString& name, int version)
+{
+    int field = 331;
+    if (name == QLatin1String("b1"))
+        field = 333;
+    else if (name == QLatin1String("b2"))
+        field = 334;
+    else if (name == QLatin1String("b3"))
+        field = 335;
+    QString colour = SiteField(version, field);
+    if (colour.isEmpty())
+        colour = SiteField(version, 331);
+    QString style;
+    if (!colour.isEmpty())
+        style = joinLines({QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), QStringLiteral("body {"),
+                           QStringLiteral("    background-color: ") + colour + QStringLiteral(";"), QStringLiteral("}"),
+                           QStringLiteral("-->"), QStringLiteral("</style>")});
+    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(), style,
+                                    QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("</body>"),
+                                    QStringLiteral("</html>")});
+    if (SitePageFilesWritten())
+        WriteSitePage(name, page);
+    return {};
+}

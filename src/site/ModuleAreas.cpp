@@ -1,0 +1,143 @@
+#include "site/ModuleAreas.h"
+
+#include <QStringList>
+
+#include "site/AreaPages.h"
+#include "site/SiteConstants.h"
+#include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "store/HtmlEscape.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+struct Widget {
+    int area;
+    const char* page;
+    int width;
+    int height;
+};
+
+constexpr Widget kWidgets[] = {
+    {2, "/photo6list001.aspx", 300, 40},
+    {5, "/photoslide001.aspx", 350, 210},
+    {15, "/photo10list001.aspx", 600, 100},
+    {23, "/photoslide002.aspx", 100, 440},
+    {24, "/photoslide003.aspx", 100, 440},
+};
+
+const Widget* widgetOf(int area)
+{
+    for (const Widget& w : kWidgets)
+        if (w.area == area)
+            return &w;
+    return nullptr;
+}
+
+QString albumName(int area)
+{
+    switch (area) {
+    case 2: return QStringLiteral("dadivir网店官网六图滚动");
+    case 5: return QStringLiteral("dadivir网店官网三图滚动");
+    case 15: return QStringLiteral("dadivir网店官网十图滚动");
+    }
+    // The goods slides follow the category shown in the builder, also in a
+    // template preview.
+    const QString category = SiteValue(GoodsArea, CurrentGoodsType, 0);
+    return QStringLiteral("dadivir") + category
+           + (area == 23 ? QStringLiteral("三图滚动_上") : QStringLiteral("三图滚动_下"));
+}
+
+QString widgetFrame(const Widget& widget)
+{
+    const QString k1 = LoginField(11).isEmpty() ? CurrentUser : LoginField(11);
+    const QString k4 = LoginField(15).isEmpty() ? QStringLiteral("0") : LoginField(15);
+    const QString frame = QStringLiteral("<iframe src=\"http://") + SiteWidgetHost() + QLatin1String(widget.page)
+                          + QStringLiteral("?k1=") + HtmlAttributeText(k1) + QStringLiteral("&k2=")
+                          + HtmlAttributeText(albumName(widget.area)) + QStringLiteral("&k3=")
+                          + HtmlAttributeText(LoginField(6)) + QStringLiteral("&k4=") + HtmlAttributeText(k4)
+                          + QStringLiteral("\" width=\"%1\" height=\"%2\" frameborder=\"0\"  scrolling=\"No\"></iframe>")
+                                    .arg(widget.width)
+                                    .arg(widget.height);
+    if (widget.area != 15)
+        return frame;
+    return QStringLiteral("<table width=\"690\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
+                          "    <td width=\"690\" height=\"120\" align=\"center\" valign=\"middle\">")
+           + frame + QStringLiteral("</td>\r  </tr>\r</table>");
+}
+
+}  // namespace
+
+QString CreateModuleAreaHtml(int area, int version)
+{
+    const Widget* widget = widgetOf(area);
+    if (!widget)
+        return QStringLiteral(">");
+    const int base = GetAreaFieldBase(area);
+    const QString code = SiteField(version, base + 4);
+    if (code.startsWith(QLatin1Char('0')))
+        return QStringLiteral(">");
+
+    const int w = GetAreaWidth(area);
+    const int h = GetAreaHeight(area);
+    const QString background = SiteField(version, base);
+    const QString foreground = SiteField(version, base + 1);
+    const QString text = SiteField(version, base + 5);
+    const bool textAbove = SiteField(version, base + 7).startsWith(QLatin1Char('2'));
+    const QString align = AlignCodeAttributes(AlignCodeOf(code));
+    const QString layerOpen = QStringLiteral("<div id=\"Layer%1\">").arg(area);
+
+    QString layer;
+    bool bothLayers = false;
+    if (!foreground.isEmpty()) {
+        const QString table =
+            QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
+                           "    <td width=\"%1\" height=\"%2\"")
+                .arg(w)
+                .arg(h)
+            + align + QLatin1Char('>')
+            + ForegroundMarkup(foreground, SiteField(version, base + 2), SiteField(version, base + 3), code)
+            + QStringLiteral("</td>\r  </tr>\r</table>");
+        if (text.isEmpty()) {
+            layer = table;
+        } else {
+            bothLayers = true;
+            layer = textAbove ? layerOpen + text + QStringLiteral("</div>\r") + table
+                              : layerOpen + table + QStringLiteral("</div>\r") + text;
+        }
+    } else {
+        layer = text;
+    }
+
+    QString rule1, rule2;
+    if (!layer.isEmpty()) {
+        // The outer division carries the same id as the inner one: the pages
+        // already published are laid out by it.
+        layer = layerOpen + layer + QStringLiteral("</div>");
+        rule1 = LayerRule(area, w, h);
+        AddLayerRule(rule1);
+        if (bothLayers) {
+            rule2 = LayerRule(area + 100, w, h);
+            AddLayerRule(rule2);
+        }
+    }
+
+    const QString cellAttributes = ((bothLayers && textAbove) ? align : QString()) + BackgroundAttribute(background);
+    const QString frame = widgetFrame(*widget);
+
+    if (SitePageFilesWritten()) {
+        QStringList page;
+        page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageTitle()
+             << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--") << QStringLiteral("body {")
+             << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
+             << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;")
+             << QStringLiteral("}") << rule1 << rule2 << QStringLiteral("-->") << QStringLiteral("</style></head>")
+             << QStringLiteral("<body>")
+             << QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(w)
+             << QStringLiteral("  <tr>") << QStringLiteral("    <td height=\"%1\"").arg(h) + cellAttributes + QLatin1Char('>')
+             << QStringLiteral("      ") + layer + frame << QStringLiteral("    </td>") << QStringLiteral("  </tr>")
+             << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+        WriteSitePage(QString::number(area), page.join(QLatin1Char('\r')));
+    }
+    return cellAttributes + QLatin1Char('>') + layer + frame;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The two style strings of the site: AreaStyle (an area's text layer) and
+// LyricsStyle (the music area's lyrics and player), and the lyrics-and-player
+// block built from the music fields.
+#include <QString>
+
+// An area's AreaStyle with the defaults of empty fields applied.
+struct AreaStyleValues {
+    QString textOrder = QStringLiteral("1");     // "1" text below the foreground, "2" above ("2" for an empty string)
+    QString textAlign = QStringLiteral("11");    // horizontal digit, then vertical
+    QString margins = QStringLiteral("0/0/0/0/");  // top/bottom/left/right/
+    QString fontSize = QStringLiteral("12");
+    QString fontFamily = QStringLiteral("宋体");
+    QString fontColour;        // "#FFFFFF" with art text, "#000000" without
+    QString backColour;        // "#FF0000" with art text, "" (none) without
+    QString fontStyle;         // "0" regular, "1" italic, "2" bold, "3" bold italic
+    QString underline;         // "1" on
+    QString strikeThrough;     // "1" on
+    QString artText = QStringLiteral("0");       // "0" none, "1" shadow, "2" glow
+    QString marquee = QStringLiteral("0");       // "0" none, "1".."4" direction
+    QString marqueeSpeed = QStringLiteral("0");  // position in the speed list
+};
+AreaStyleValues ParseAreaStyle(const QString& style);
+
+// LyricsStyle (SiteInfo field 345) with the defaults of empty fields applied.
+struct LyricsStyleValues {
+    QString playCount = QStringLiteral("1");   // "-1" endless
+    QString opacity = QStringLiteral("50");    // player row, percent
+    QString opacityStyle = QStringLiteral("0");
+    QString colour = QStringLiteral("#FFFF80");  // "#" put in front when missing
+    QString backColour;                          // "" none; "#" put in front when missing
+    QString fontStyle = QStringLiteral("0");
+    QString scrollDelay = QStringLiteral("3000");
+    QString artText = QStringLiteral("0");
+    QString hint;                                // HTML before the lyrics
+};
+LyricsStyleValues ParseLyricsStyle(const QString& style);
+
+// The lyrics-and-player block of the music area from SiteInfo version
+// `version`; autostart "0" keeps the player from starting by itself.
+QString CreateTextHtml(int version, const QString& autostart);

@@ -1,0 +1,131 @@
+// The pages a published website loads from the stand-in: the album widgets and
+// the footer's information bar of the frame host, the footer's separator line
+// and the Flash player's addresses of the static host.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "PageFetch.h"
+#include "ServiceFixture.h"
+#include "localservice/Seed.h"
+#include "store/ServiceCall.h"
+
+using namespace localservice;
+
+namespace {
+
+class SiteWidgetPagesTest : public ServiceTest {
+protected:
+    Fetched frame(const QString& path, const QString& album, const QString& prefix = kDemoHostPrefix)
+    {
+        QUrl url;
+        url.setPath(path);
+        url.setQuery(QStringLiteral("k1=k&k2=") + QString::fromUtf8(QUrl::toPercentEncoding(album))
+                     + QStringLiteral("&k3=") + prefix + QStringLiteral("&k4=0"));
+        return fetch(service().port(), ServiceHost(HostRole::Frame, kDemoHostPrefix),
+                     url.toString(QUrl::FullyEncoded));
+    }
+    static QStringList pictures(const QByteArray& body)
+    {
+        static const QRegularExpression re(QStringLiteral("<img[^>]* src=\"([^\"]+)\""));
+        QStringList out;
+        for (auto it = re.globalMatch(QString::fromUtf8(body)); it.hasNext();)
+            out << it.next().captured(1);
+        return out;
+    }
+};
+
+TEST_F(SiteWidgetPagesTest, TheScrollerShowsTheDemoAlbumsPictures)
+{
+    const Fetched page = frame(QStringLiteral("/photo6list001.aspx"), QStringLiteral("dadivir网店官网六图滚动"));
+    ASSERT_EQ(page.status, 200);
+    const QStringList shown = pictures(page.body);
+    ASSERT_EQ(shown.size(), 12);  // the row twice, for a seamless scroll
+    EXPECT_EQ(shown.mid(6), shown.mid(0, 6));
+    EXPECT_EQ(QStringList(shown.mid(0, 6)).removeDuplicates(), 0);
+    EXPECT_TRUE(page.body.contains("setInterval"));
+    const QString pictureHost = ServiceHost(HostRole::Picture, kDemoHostPrefix);
+    const QUrl first(shown.first());
+    EXPECT_EQ(first.authority(), pictureHost);
+    const Fetched picture = fetch(service().port(), pictureHost, first.path(QUrl::FullyEncoded));
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_FALSE(QImage::fromData(picture.body).isNull());
+}
+
+TEST_F(SiteWidgetPagesTest, UnknownAlbumsAndMembersGiveTheEmptyBoxOfTheFramesSize)
+{
+    struct Case {
+        const char* path;
+        QString album, prefix;
+        const char* size;
+    } cases[] = {
+        {"/photo6list001.aspx", "no such album", kDemoHostPrefix, "width:300px;height:40px"},
+        {"/photoslide001.aspx", "dadivir网店官网三图滚动", kDemoHostPrefix, "width:350px;height:210px"},
+        {"/photo10list001.aspx", "dadivir网店官网六图滚动", "www999999", "width:600px;height:100px"},
+        {"/photoslide002.aspx", "", kDemoHostPrefix, "width:100px;height:440px"},
+        {"/photoslide003.aspx", "dadivir网店官网六图滚动", "", "width:100px;height:440px"},
+        {"/PHOTOSLIDE003.ASPX", QString(300, QLatin1Char('x')), kDemoHostPrefix, "width:100px;height:440px"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Fetched page = frame(QString::fromLatin1(c.path), c.album, c.prefix);
+        EXPECT_EQ(page.status, 200);
+        EXPECT_TRUE(QString::fromUtf8(page.body).contains("暂无图片"));
+        EXPECT_TRUE(page.body.contains(c.size));
+        EXPECT_TRUE(pictures(page.body).isEmpty());
+    }
+}
+
+TEST_F(SiteWidgetPagesTest, SlidesShowTheNewestThree)
+{
+    const Fetched page = frame(QStringLiteral("/photoslide001.aspx"), QStringLiteral("店铺实拍"));
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(pictures(page.body).size(), 3);
+    EXPECT_EQ(page.body.count("display:block"), 1);
+}
+
+TEST_F(SiteWidgetPagesTest, TheInformationBarTakesThePageColour)
+{
+    struct Case {
+        QString k3;
+        const char* background;
+    } cases[] = {
+        {"--FF0000", "background:#FF0000;"},
+        {"FF0000", "background:#ffffff;"},  // not a colour the browser knows
+        {"red", "background:red;"},
+        {"red;}</style><script>alert(1)</script>", "background:#ffffff;"},
+        {"", "background:#ffffff;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k3.toStdString());
+        const Fetched bar = fetch(service().port(), ServiceHost(HostRole::Frame, kDemoHostPrefix),
+                                  "/Devizevu001.aspx?k1=k&k2=www1001&k3=" + QUrl::toPercentEncoding(c.k3) + "&k4=0");
+        EXPECT_EQ(bar.status, 200);
+        EXPECT_TRUE(bar.body.contains(c.background)) << bar.body.toStdString();
+        EXPECT_FALSE(bar.body.contains("<script>"));
+    }
+}
+
+TEST_F(SiteWidgetPagesTest, TheStaticHostServesTheSeparatorAndTheFlashAddresses)
+{
+    const QString host = ServiceHost(FixedHost::Static);
+    const Fetched line = fetch(service().port(), host, "/images/Kovaline.gif");
+    ASSERT_EQ(line.status, 200);
+    EXPECT_EQ(line.contentType, "image/gif");
+    QBuffer buffer;
+    buffer.setData(line.body);
+    QImageReader reader(&buffer);
+    EXPECT_EQ(reader.format(), "gif");
+    EXPECT_EQ(reader.read().size(), QSize(950, 10));
+
+    EXPECT_EQ(fetch(service().port(), host, "/pub/shockwave/cabs/flash/swflash.cab").status, 200);
+    const Fetched player = fetch(service().port(), host, "/go/getflashplayer");
+    EXPECT_EQ(player.status, 200);
+    EXPECT_TRUE(QString::fromUtf8(player.body).contains("Flash"));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The generated home page read by the browser engine: the markup a browser
+// builds from it, its GBK text, and typed values that stay inside their
+// attributes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTest>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "SiteFixture.h"
+#include "platform/web/EngineWebView.h"
+#include "site/HomePage.h"
+
+namespace {
+
+QVariant runScript(EngineWebView& view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    QEventLoop loop;
+    view.engineView()->page()->runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+        loop.quit();
+    });
+    if (!done) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return result;
+}
+
+class SitePagesEngineTest : public SitePageTest {};
+
+// One test, so that the engine starts once for the whole file.
+TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
+{
+    GoodsArea = MakeTable(3, 132);
+    GoodsArea[0][0] = "女装";
+    GoodsArea[1][0] = "男装";
+    TemplateGoodsArea = GoodsArea;  // the preview takes the template's categories
+    const int b1 = GetAreaFieldBase(1);
+    SetSiteField(3, b1 + 1, "http://img.example/h1.jpg");
+    SetSiteField(3, b1 + 2, "120");
+    SetSiteField(3, b1 + 3, "120");
+    SetSiteField(3, b1 + 4, "1111");
+    SetSiteField(3, b1 + 8, "x\" onmouseover=\"y,,");
+    SetSiteField(3, 336, "<script>bad()</script>.example");
+    SetSiteField(3, 337, "备案1");
+    PreviewMode = 1;
+    CreateSiteHtml(3);
+    PreviewMode = 0;
+    ASSERT_TRUE(pageExists("view"));
+
+    EngineWebView view(nullptr);
+    QSignalSpy done(&view, &WebView::navigationComplete);
+    view.navigate(QUrl::fromLocalFile(SitePagePath("view")).toString());
+    view.engineView();
+    ASSERT_TRUE(done.wait(20000));
+
+    // Album frames: areas 2, 5 and 15, and two per category.
+    EXPECT_EQ(runScript(view, "document.querySelectorAll('iframe[src*=\"photo\"]').length").toInt(), 7);
+    EXPECT_EQ(runScript(view, "document.querySelectorAll('iframe[src*=\"Devizevu001\"]').length").toInt(), 1);
+    EXPECT_EQ(runScript(view, "document.getElementById('Layer2_1') !== null").toBool(), true);
+    // GBK text comes through.
+    EXPECT_TRUE(runScript(view, "document.body.innerText").toString().contains("由用户通过『Velmora』软件自助生成"));
+    // The typed link is one attribute value, with no handler of its own.
+    EXPECT_EQ(runScript(view, "document.querySelector('a[target=\"_blank\"] img').parentNode.getAttribute('href')")
+                  .toString(),
+              "x\" onmouseover=\"y");
+    EXPECT_EQ(runScript(view, "document.querySelectorAll('[onmouseover]').length").toInt(), 0);
+    // The own domain is text, never a script element.
+    EXPECT_EQ(runScript(view, "document.querySelectorAll('script').length").toInt(), 1);
+
+    // To look at the page: run under a display with VELMORA_SCREENSHOT_DIR set.
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        view.resize(1100, 1800);
+        view.show();
+        QTest::qWait(3000);
+        EXPECT_TRUE(view.grab().save(QDir(shots).filePath("view-two-categories.png")));
+    }
+}
+
+}  // namespace
