@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "PageFetch.h"
 #include "ServiceFixture.h"
 #include "localservice/Seed.h"
 #include "store/ServiceCall.h"
@@ -20,13 +19,13 @@ namespace {
 
 class SiteWidgetPagesTest : public ServiceTest {
 protected:
-    Fetched frame(const QString& path, const QString& album, const QString& prefix = kDemoHostPrefix)
+    FetchedPage frame(const QString& path, const QString& album, const QString& prefix = kDemoHostPrefix)
     {
         QUrl url;
         url.setPath(path);
         url.setQuery(QStringLiteral("k1=k&k2=") + QString::fromUtf8(QUrl::toPercentEncoding(album))
                      + QStringLiteral("&k3=") + prefix + QStringLiteral("&k4=0"));
-        return fetch(service().port(), ServiceHost(HostRole::Frame, kDemoHostPrefix),
+        return FetchPage(service().port(), ServiceHost(HostRole::Frame, kDemoHostPrefix),
                      url.toString(QUrl::FullyEncoded));
     }
     static QStringList pictures(const QByteArray& body)
@@ -41,7 +40,7 @@ protected:
 
 TEST_F(SiteWidgetPagesTest, TheScrollerShowsTheDemoAlbumsPictures)
 {
-    const Fetched page = frame(QStringLiteral("/photo6list001.aspx"), QStringLiteral("dadivir网店官网六图滚动"));
+    const FetchedPage page = frame(QStringLiteral("/photo6list001.aspx"), QStringLiteral("dadivir网店官网六图滚动"));
     ASSERT_EQ(page.status, 200);
     const QStringList shown = pictures(page.body);
     ASSERT_EQ(shown.size(), 12);  // the row twice, for a seamless scroll
@@ -51,7 +50,7 @@ TEST_F(SiteWidgetPagesTest, TheScrollerShowsTheDemoAlbumsPictures)
     const QString pictureHost = ServiceHost(HostRole::Picture, kDemoHostPrefix);
     const QUrl first(shown.first());
     EXPECT_EQ(first.authority(), pictureHost);
-    const Fetched picture = fetch(service().port(), pictureHost, first.path(QUrl::FullyEncoded));
+    const FetchedPage picture = FetchPage(service().port(), pictureHost, first.path(QUrl::FullyEncoded));
     EXPECT_EQ(picture.status, 200);
     EXPECT_FALSE(QImage::fromData(picture.body).isNull());
 }
@@ -72,7 +71,7 @@ TEST_F(SiteWidgetPagesTest, UnknownAlbumsAndMembersGiveTheEmptyBoxOfTheFramesSiz
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const Fetched page = frame(QString::fromLatin1(c.path), c.album, c.prefix);
+        const FetchedPage page = frame(QString::fromLatin1(c.path), c.album, c.prefix);
         EXPECT_EQ(page.status, 200);
         EXPECT_TRUE(QString::fromUtf8(page.body).contains("暂无图片"));
         EXPECT_TRUE(page.body.contains(c.size));
@@ -82,7 +81,7 @@ TEST_F(SiteWidgetPagesTest, UnknownAlbumsAndMembersGiveTheEmptyBoxOfTheFramesSiz
 
 TEST_F(SiteWidgetPagesTest, SlidesShowTheNewestThree)
 {
-    const Fetched page = frame(QStringLiteral("/photoslide001.aspx"), QStringLiteral("店铺实拍"));
+    const FetchedPage page = frame(QStringLiteral("/photoslide001.aspx"), QStringLiteral("店铺实拍"));
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(pictures(page.body).size(), 3);
     EXPECT_EQ(page.body.count("display:block"), 1);
@@ -102,7 +101,7 @@ TEST_F(SiteWidgetPagesTest, TheInformationBarTakesThePageColour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k3.toStdString());
-        const Fetched bar = fetch(service().port(), ServiceHost(HostRole::Frame, kDemoHostPrefix),
+        const FetchedPage bar = FetchPage(service().port(), ServiceHost(HostRole::Frame, kDemoHostPrefix),
                                   "/Devizevu001.aspx?k1=k&k2=www1001&k3=" + QUrl::toPercentEncoding(c.k3) + "&k4=0");
         EXPECT_EQ(bar.status, 200);
         EXPECT_TRUE(bar.body.contains(c.background)) << bar.body.toStdString();
@@ -113,7 +112,7 @@ TEST_F(SiteWidgetPagesTest, TheInformationBarTakesThePageColour)
 TEST_F(SiteWidgetPagesTest, TheStaticHostServesTheSeparatorAndTheFlashAddresses)
 {
     const QString host = ServiceHost(FixedHost::Static);
-    const Fetched line = fetch(service().port(), host, "/images/Kovaline.gif");
+    const FetchedPage line = FetchPage(service().port(), host, "/images/Kovaline.gif");
     ASSERT_EQ(line.status, 200);
     EXPECT_EQ(line.contentType, "image/gif");
     QBuffer buffer;
@@ -122,8 +121,8 @@ TEST_F(SiteWidgetPagesTest, TheStaticHostServesTheSeparatorAndTheFlashAddresses)
     EXPECT_EQ(reader.format(), "gif");
     EXPECT_EQ(reader.read().size(), QSize(950, 10));
 
-    EXPECT_EQ(fetch(service().port(), host, "/pub/shockwave/cabs/flash/swflash.cab").status, 200);
-    const Fetched player = fetch(service().port(), host, "/go/getflashplayer");
+    EXPECT_EQ(FetchPage(service().port(), host, "/pub/shockwave/cabs/flash/swflash.cab").status, 200);
+    const FetchedPage player = FetchPage(service().port(), host, "/go/getflashplayer");
     EXPECT_EQ(player.status, 200);
     EXPECT_TRUE(QString::fromUtf8(player.body).contains("Flash"));
 }
