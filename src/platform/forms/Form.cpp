@@ -312,8 +312,13 @@ void Form::fitOnScreen()
     }
     // A window made before it was placed follows it to its screen (a
     // maximised one fills that screen).
-    if (QWindow* handle = windowHandle(); handle && placementScreen() && handle->screen() != placementScreen())
+    if (QWindow* handle = windowHandle(); handle && placementScreen() && handle->screen() != placementScreen()) {
         handle->setScreen(placementScreen());
+        if (windowState() & Qt::WindowMaximized) {
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
 }
 
 QScreen* Form::placementScreen() const
@@ -444,9 +449,20 @@ Form* load(const QString& name)
         return nullptr;
     if (f->objectName().isEmpty())
         f->setObjectName(name);
-    // A window opens on the screen the member is working on.
-    if (QWidget* active = QApplication::activeWindow(); active && active != f)
-        f->m_screen = active->screen();
+    // A window opens on the screen the member is working on; one that made
+    // its native window already goes there at once, so that what it does as
+    // it loads (maximising, say) happens on that screen.
+    if (QWidget* active = QApplication::activeWindow(); active && active != f && active->screen()) {
+        QScreen* target = active->screen();
+        f->m_screen = target;
+        if (QWindow* handle = f->windowHandle(); handle && handle->screen() != target) {
+            const QPoint from = handle->screen() ? handle->screen()->geometry().topLeft() : QPoint();
+            const bool placed = f->testAttribute(Qt::WA_Moved);
+            f->move(f->pos() - from + target->geometry().topLeft());
+            f->setAttribute(Qt::WA_Moved, placed);
+            handle->setScreen(target);
+        }
+    }
     instances().insert(name, f);
     QPointer<Form> guard(f);
     try {
