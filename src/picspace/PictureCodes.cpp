@@ -1,12 +1,11 @@
 #include "picspace/PictureCodes.h"
 
 #include "platform/text/CodePage.h"
+#include "store/Pages.h"
 #include "store/ServiceCall.h"
 
 QString FlashPlayerCabUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerCabPath; }
 QString FlashPlayerPageUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerPagePath; }
-
-bool IsFlashAddress(const QString& address) { return address.right(4).toLower() == QLatin1String(".swf"); }
 
 QString PicturePreviewPageText(const QString& address)
 {

@@ -16,9 +16,6 @@ QString FlashPlayerPageUrl();
 inline const QString kFlashPlayerCabPath = QStringLiteral("/flash/swflash.cab");
 inline const QString kFlashPlayerPagePath = QStringLiteral("/flash/getflashplayer.html");
 
-// The last four characters, lower-cased, are ".swf".
-bool IsFlashAddress(const QString& address);
-
 // The full-size preview page of a file: a picture centred, or the Flash movie
 // embedded at 800 x 500 with a note; lines joined by CR LF, none after the last.
 QString PicturePreviewPageText(const QString& address);

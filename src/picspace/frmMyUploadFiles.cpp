@@ -40,6 +40,7 @@
 #include "store/DialogExchange.h"
 #include "store/Downloads.h"
 #include "store/MemberContext.h"
+#include "store/Pages.h"
 #include "store/PictureSpace.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"

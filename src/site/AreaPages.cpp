@@ -5,6 +5,7 @@
 #include "site/SitePageFiles.h"
 #include "site/StyleStrings.h"
 #include "store/HtmlEscape.h"
+#include "store/Pages.h"
 #include "store/RecordTable.h"
 #include "store/TextHelpers.h"
 
@@ -44,8 +45,6 @@ QString AlignCodeAttributes(const QString& alignCode)
 }
 
 QString AlignCodeOf(const QString& areaCode) { return areaCode.right(2); }
-
-bool IsFlashAddress(const QString& address) { return address.right(4).compare(QLatin1String(".swf"), Qt::CaseInsensitive) == 0; }
 
 QString ForegroundMarkup(const QString& foreground, const QString& width, const QString& height, const QString& areaCode,
                          const QString& link)

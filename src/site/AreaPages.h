@@ -26,9 +26,6 @@ QString AlignCodeAttributes(const QString& alignCode);
 // The AlignCode of an AreaCode: its last two characters.
 QString AlignCodeOf(const QString& areaCode);
 
-// Whether a foreground address is a Flash movie (ends in ".swf", any case).
-bool IsFlashAddress(const QString& address);
-
 // The foreground element: a picture (inside a link when `link` is not empty)
 // or the Flash object, whose window-mode line is left out when the AreaCode's
 // second character is "1". Address, link and sizes are attribute-escaped.

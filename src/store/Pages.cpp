@@ -276,3 +276,5 @@ bool OpenWebPage(const QString& address)
     }
     return false;
 }
+
+bool IsFlashAddress(const QString& address) { return address.right(4).toLower() == QLatin1String(".swf"); }

@@ -14,6 +14,9 @@ void CreateAppFolders();
 // returns its path, also when it could not be written.
 QString CreateBlankPage();
 
+// A Flash movie's address: its last four characters, lower-cased, are ".swf".
+bool IsFlashAddress(const QString& address);
+
 // Writes the page that shows one picture centred in a box of the given size on
 // the given background, or the no-picture note on white when there is no
 // picture. Failures to write are ignored: the caller then shows an old or

@@ -206,8 +206,9 @@ TEST_F(WindowKeysTest, AFailingWindowBehindAnEntryIsReported)
     auto* main = qobject_cast<frmMain*>(open("frmMain"));
     ASSERT_NE(main, nullptr);
     const std::function<void()> entries[] = {
-        [&] { main->imgPicInfo_Click(2); }, [&] { main->imgPicInfo_Click(0); }, [&] { main->labMyKova_Click(0); },
-        [&] { main->labShopSite_Click(); }};
+        [&] { main->imgPicInfo_Click(2); }, [&] { main->imgPicInfo_Click(0); }, [&] { main->labMyKova_Click(0); }};
+    // The website entry downloads the site before its window; its failures
+    // are SiteEntryWithServiceTest's.
     for (const auto& entry : entries) {
         MsgBox::clear();
         entry();

@@ -8,6 +8,7 @@
 #include "SiteFixture.h"
 #include "site/AreaPages.h"
 #include "store/HtmlEscape.h"
+#include "store/Pages.h"
 
 namespace {
 
