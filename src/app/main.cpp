@@ -4,18 +4,22 @@
 #include <QLocale>
 #include <QSessionManager>
 
-#include "AllForms.h"
 #include "StartProbe.h"
 #include "platform/core/Memory.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Program.h"
-#include "platform/forms/QtLanguage.h"
 #include "platform/system/Fonts.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
+#include "imaging/ImagingForms.h"
+#include "picspace/PicspaceForms.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
+#include "shell/ShellForms.h"
 #include "shell/Startup.h"
+#include "shopeditor/ShopeditorForms.h"
+#include "tutorial/TutorialForms.h"
+#include "widgets/WidgetsForms.h"
 
 namespace {
 
@@ -66,14 +70,17 @@ int main(int argc, char** argv)
     WebView::configureEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
-    // Qt's own boxes and buttons speak Chinese as the program's windows do;
-    // without the translation installed they stay in English and work alike.
-    InstallQtChinese();
     StartProbe::installFromEnvironment();
     PrepareWindowsForPages();
     AskWindowsWhenTheSessionEnds(app);
 
-    RegisterAllForms();
+    // The shell first: its placeholders give way to the real windows.
+    RegisterShellForms();
+    RegisterImagingForms();
+    RegisterTutorialForms();
+    RegisterShopeditorForms();
+    RegisterWidgetsForms();
+    RegisterPicspaceForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

@@ -68,8 +68,6 @@ void ensureItems(QStringList& list, int n)
 
 frm素材::frm素材() : Form(QStringLiteral("frm素材"))
 {
-    // Lays its controls out to its size (Form_Resize).
-    setLaysOutOnResize(true);
     setWindowTitle(QStringLiteral("素材库"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
 

@@ -13,8 +13,6 @@
 
 frmViewPic::frmViewPic() : Form(QStringLiteral("frmViewPic"))
 {
-    // Lays its controls out to its size (Form_Resize).
-    setLaysOutOnResize(true);
     setWindowTitle(QStringLiteral("图片预览"));
     setClientSizeTwips(Twips::fromPixels(915), Twips::fromPixels(661));
     webViewPic = WebView::create(this, QStringLiteral("webViewPic"));

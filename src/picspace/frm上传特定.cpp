@@ -90,8 +90,6 @@ QPixmap facePicture(const QString& text, const QColor& color)
 
 frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
 {
-    // Lays its controls out to its size (Form_Resize).
-    setLaysOutOnResize(true);
     setWindowTitle(QStringLiteral("上传文件"));
     setClientSizeTwips(15360, 10680);
 

@@ -10,8 +10,6 @@
 WebPageForm::WebPageForm(const QString& formName, const QString& webName, const QString& doneText)
     : Form(formName), m_doneText(doneText)
 {
-    // Lays its controls out to its size (Form_Resize).
-    setLaysOutOnResize(true);
     web = WebView::create(this, webName);
     staIE = new QStatusBar(this);
     staIE->setObjectName(QStringLiteral("staIE"));

@@ -80,8 +80,6 @@ QString loginItem(int i) { return i < LoginInfo.size() ? LoginInfo.at(i) : QStri
 
 frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店网页装修"))
 {
-    // Lays its controls out to its size (Form_Resize).
-    setLaysOutOnResize(true);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
     setClientSizeTwips(15240, 10680);
 

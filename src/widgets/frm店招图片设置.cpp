@@ -548,11 +548,9 @@ void frm店招图片设置::CreateViewHtml()
     const QString scratch = target + QStringLiteral(".new");
     QFile file(scratch);
     const QByteArray bytes = CodePage::encode(page);
-    bool written = false;
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush()) {
         file.close();
-        written = std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) == 0;
-        if (!written)
+        if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0)
             QFile::remove(scratch);
     } else {
         file.close();
@@ -560,9 +558,7 @@ void frm店招图片设置::CreateViewHtml()
     }
     ++buildCount;
     webView->execCommand(QStringLiteral("Refresh"));
-    // The save renders this page: it can be saved from the first preview on,
-    // the one built while the window loads included.
-    if (written)
+    if (SignFormReady)
         cmdOK->setEnabled(true);
 }
 

@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,24 +10,6 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #endif
-
-int RunTestProgram(int argc, char** argv, const QByteArray& platform)
-{
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
-    else if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QTemporaryDir home;
-    qputenv("VELMORA_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    MsgBox::setTestMode(true);
-#ifdef VELMORA_HAVE_STORE
-    ResetMemberContext();
-#endif
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 void DataRootTest::SetUp()
 {

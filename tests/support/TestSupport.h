@@ -23,13 +23,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// The body of a test program's main(): a QApplication on the offscreen
-// platform (no display needed) unless the environment names another, or on
-// `platform` when given (such as "offscreen:configfile=..."), message boxes
-// that never block, and a data root that is never the user's own; then every
-// test. A program that needs its own platform has a main() that calls this.
-int RunTestProgram(int argc, char** argv, const QByteArray& platform = {});
-
 // Reads or writes a whole file as bytes (test fixtures and golden files).
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);

@@ -1,7 +1,6 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
-#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -10,7 +9,6 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QWindow>
 
 #include <optional>
@@ -102,41 +100,10 @@ void installRuntimeFilter()
     QCoreApplication::instance()->installEventFilter(filter);
 }
 
-QRect screenArea(const Form* f)
+QRect screenArea(const QWidget* w)
 {
-    QScreen* s = f->placementScreen();
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
-}
-
-// The frame around a window: the one the window system drew, or, before the
-// window is on the screen, the one the layouts count (borders of 4 pixels and
-// a caption of 23).
-QMargins frameOf(const QWidget* w)
-{
-    const QRect outer = w->frameGeometry(), inner = w->geometry();
-    if (outer.size() != inner.size())
-        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                outer.bottom() - inner.bottom()};
-    return {4, 27, 4, 4};
-}
-
-// A widget hidden on purpose stays hidden when it moves to another parent.
-bool hiddenOnPurpose(const QWidget* w)
-{
-    return w->testAttribute(Qt::WA_WState_Hidden) && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
-}
-
-// Moves a control to another parent where it keeps its place and shows as it
-// would have: before the window is first shown, with the window unless it was
-// hidden on purpose; afterwards, when it was shown.
-void moveControl(QWidget* w, QWidget* parent, bool windowShown)
-{
-    const bool shows = windowShown ? w->isVisible() : !hiddenOnPurpose(w);
-    const QRect geometry = w->geometry();
-    w->setParent(parent);
-    w->setGeometry(geometry);
-    if (shows)
-        w->show();
 }
 
 }  // namespace
@@ -267,90 +234,10 @@ void Form::centerOnOwner(const QWidget* owner)
 
 void Form::maximizeWindow() { setWindowState(windowState() | Qt::WindowMaximized); }
 
-void Form::fitOnScreen()
-{
-    if (m_laysOutOnResize || m_scroller || layout() || isMinimized() || (windowState() & Qt::WindowFullScreen))
-        return;
-    const QRect area = screenArea(this);
-    const QMargins frame = frameOf(this);
-    const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
-    const QSize design = size();
-    // A maximised window gets the whole free area, or should: a desktop
-    // without a window manager leaves it at its own size.
-    const QSize client = (windowState() & Qt::WindowMaximized) ? room : design.boundedTo(room);
-    if (design.width() > client.width() || design.height() > client.height()) {
-        m_scroller = new QScrollArea(this);
-        m_scroller->setObjectName(QStringLiteral("formScroller"));
-        m_scroller->setFrameShape(QFrame::NoFrame);
-        m_scroller->setWidgetResizable(false);
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("formContent"));
-        content->resize(design);
-        // In stacking order, so that what lay on top still does.
-        for (QObject* o : children()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (w && w != m_scroller && !w->isWindow())
-                moveControl(w, content, false);
-        }
-        m_scroller->setWidget(content);
-        resize(design.boundedTo(room));
-        m_scroller->setGeometry(rect());
-    }
-    if (!testAttribute(Qt::WA_Moved) && area.contains(geometry().center())) {
-        // Not placed yet: Qt centres it on the screen.
-    } else {
-        // A window placed partly beyond the free area comes inside it (its
-        // position is that of its frame).
-        const QSize outer = size().grownBy(frame);
-        int x = pos().x(), y = pos().y();
-        if (x < area.left() || x + outer.width() > area.left() + area.width())
-            x = area.left() + qMax(0, (area.width() - outer.width()) / 2);
-        if (y < area.top() || y + outer.height() > area.top() + area.height())
-            y = area.top() + qMax(0, (area.height() - outer.height()) / 2);
-        if (QPoint(x, y) != pos() || !testAttribute(Qt::WA_Moved))
-            move(x, y);
-    }
-    // A window made before it was placed follows it to its screen (a
-    // maximised one fills that screen).
-    if (QWindow* handle = windowHandle(); handle && placementScreen() && handle->screen() != placementScreen()) {
-        handle->setScreen(placementScreen());
-        if (windowState() & Qt::WindowMaximized) {
-            setWindowState(windowState() & ~Qt::WindowMaximized);
-            setWindowState(windowState() | Qt::WindowMaximized);
-        }
-    }
-}
-
-QScreen* Form::placementScreen() const
-{
-    if (m_screen)
-        return m_screen;
-    return screen() ? screen() : QGuiApplication::primaryScreen();
-}
-
-void Form::adoptIntoScroller(QWidget* child)
-{
-    if (m_scroller && child && child->parentWidget() == this && child != m_scroller && !child->isWindow())
-        moveControl(child, m_scroller->widget(), isVisible());
-}
-
-void Form::childEvent(QChildEvent* event)
-{
-    QDialog::childEvent(event);
-    // A control made after the window began to scroll its controls joins them
-    // once it is whole (windows of their own stay where they are).
-    if (m_scroller && event->added() && event->child()->isWidgetType()) {
-        QPointer<QWidget> child(static_cast<QWidget*>(event->child()));
-        QMetaObject::invokeMethod(this, [this, child] { adoptIntoScroller(child); }, Qt::QueuedConnection);
-    }
-}
-
 void Form::reject() { close(); }
 
 void Form::setVisible(bool visible)
 {
-    if (visible && !isVisible())
-        fitOnScreen();
     if (visible && !testAttribute(Qt::WA_WState_Created) && g_beforeFirstShow)
         g_beforeFirstShow(*this);
     QDialog::setVisible(visible);
@@ -399,8 +286,6 @@ void Form::showEvent(QShowEvent* event)
 void Form::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (m_scroller)
-        m_scroller->setGeometry(rect());
     Form_Resize();
 }
 
@@ -427,13 +312,6 @@ void registerPlaceholder(const QString& name, const QString& caption)
 bool isRegistered(const QString& name) { return registry().contains(name); }
 bool isPlaceholder(const QString& name) { return registry().value(name).placeholder; }
 
-QStringList registeredNames()
-{
-    QStringList names = registry().keys();
-    names.sort();
-    return names;
-}
-
 Form* loaded(const QString& name) { return instances().value(name).data(); }
 bool isLoaded(const QString& name) { return loaded(name) != nullptr; }
 
@@ -449,20 +327,6 @@ Form* load(const QString& name)
         return nullptr;
     if (f->objectName().isEmpty())
         f->setObjectName(name);
-    // A window opens on the screen the member is working on; one that made
-    // its native window already goes there at once, so that what it does as
-    // it loads (maximising, say) happens on that screen.
-    if (QWidget* active = QApplication::activeWindow(); active && active != f && active->screen()) {
-        QScreen* target = active->screen();
-        f->m_screen = target;
-        if (QWindow* handle = f->windowHandle(); handle && handle->screen() != target) {
-            const QPoint from = handle->screen() ? handle->screen()->geometry().topLeft() : QPoint();
-            const bool placed = f->testAttribute(Qt::WA_Moved);
-            f->move(f->pos() - from + target->geometry().topLeft());
-            f->setAttribute(Qt::WA_Moved, placed);
-            handle->setScreen(target);
-        }
-    }
     instances().insert(name, f);
     QPointer<Form> guard(f);
     try {

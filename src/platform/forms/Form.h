@@ -24,14 +24,6 @@
 //
 // Closing: every way of closing a form asks Form_QueryUnload first, with the
 // way it is closing: the close box, Unload from code, or the end of the program.
-//
-// Small screens: the windows keep the fixed layout they were designed with.
-// When that layout does not fit on the screen a window is shown on (a maximised
-// window included), its controls are moved into a scroll area that fills the
-// window, and the window is made no larger than the screen's free area, so
-// that every command can be scrolled into view. A window that lays its
-// controls out again whenever its size changes opts out
-// (setLaysOutOnResize).
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -40,11 +32,8 @@
 
 #include <functional>
 
-class QChildEvent;
 class QCloseEvent;
 class QKeyEvent;
-class QScreen;
-class QScrollArea;
 class QResizeEvent;
 class QShowEvent;
 class Form;
@@ -116,13 +105,6 @@ public:
     void centerOnOwner(const QWidget* owner);
     // Maximises the window when it is shown (or at once when it is visible).
     void maximizeWindow();
-    // The screen the window opens on: that of the window that was active
-    // when it was loaded, else its own.
-    QScreen* placementScreen() const;
-
-    // The scroll area that holds the controls once the window was shown on a
-    // screen too small for its layout; nullptr while the layout fits.
-    QScrollArea* contentScroller() const { return m_scroller; }
 
     // A child control by its name, or nullptr.
     template <class T = QWidget>
@@ -133,11 +115,6 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    // The window fits its controls to its size itself (its Form_Resize lays
-    // them out), so it never scrolls them on a small screen.
-    void setLaysOutOnResize(bool on) { m_laysOutOnResize = on; }
-
-    void childEvent(QChildEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -154,15 +131,7 @@ private:
     // Runs Form_Unload and destroys the form, without asking.
     void destroyForm();
 
-    // Before the window is shown: scrolls the controls when the layout is
-    // larger than the screen's free area.
-    void fitOnScreen();
-    void adoptIntoScroller(QWidget* child);
-
     bool m_unloading = false;
-    bool m_laysOutOnResize = false;
-    QScrollArea* m_scroller = nullptr;
-    QPointer<QScreen> m_screen;
     QPointer<QPushButton> m_defaultButton;
     QPointer<QPushButton> m_cancelButton;
 };
@@ -177,8 +146,6 @@ void registerForm(const QString& name, Factory factory);
 void registerPlaceholder(const QString& name, const QString& caption);
 bool isRegistered(const QString& name);
 bool isPlaceholder(const QString& name);
-// Every registered name, placeholders included, sorted.
-QStringList registeredNames();
 
 // The default instance, created (and its Form_Load run) on first use.
 // Returns nullptr for an unknown name. A failure thrown by Form_Load reaches
