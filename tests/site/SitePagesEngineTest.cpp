@@ -58,6 +58,11 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     ASSERT_TRUE(pageExists("view"));
 
     EngineWebView view(nullptr);
+    // To look at the page with its album frames, run a stand-in on the
+    // fixture's port: the page in the temp folder may then load them, as the
+    // builder's views do.
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    view.setLocalPageMayLoadRemote(!shots.isEmpty());
     QSignalSpy done(&view, &WebView::navigationComplete);
     view.navigate(QUrl::fromLocalFile(SitePagePath("view")).toString());
     view.engineView();
@@ -78,7 +83,6 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     EXPECT_EQ(runScript(view, "document.querySelectorAll('script').length").toInt(), 1);
 
     // To look at the page: run under a display with VELMORA_SCREENSHOT_DIR set.
-    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
         view.resize(1100, 1800);
         view.show();
