@@ -12,28 +12,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "EngineScript.h"
 #include "SiteFixture.h"
 #include "platform/web/EngineWebView.h"
 #include "site/HomePage.h"
 
 namespace {
-
-QVariant runScript(EngineWebView& view, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    QEventLoop loop;
-    view.engineView()->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-        loop.quit();
-    });
-    if (!done) {
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return result;
-}
 
 class SitePagesEngineTest : public SitePageTest {};
 

@@ -10,6 +10,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "EngineScript.h"
 #include "TestSupport.h"
 #include "localservice/MaterialPick.h"
 #include "localservice/Server.h"
@@ -26,24 +27,6 @@ QString textOf(EngineWebView& view)
     const std::optional<QString> text = view.pageText();
     EXPECT_TRUE(text.has_value()) << "the page's text did not come in time";
     return text.value_or(QString());
-}
-
-// The script's result, or an invalid value when the page does not answer in time.
-QVariant runScript(EngineWebView& view, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    QEventLoop loop;
-    view.engineView()->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-        loop.quit();
-    });
-    if (!done) {
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return result;
 }
 
 bool load(EngineWebView& view, const QString& url)
