@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -328,6 +329,51 @@ TEST(EngineWebViewTest, EditingCommandsOnASelectionGiveTagMarkup)
     // A page that is not being edited has no access to the clipboard.
     select(view, 0, 5);
     EXPECT_FALSE(view.execCommand("Copy"));
+}
+
+TEST(EngineWebViewTest, ARefreshWhileTheFirstLoadRunsShowsThePageAsRewritten)
+{
+    // A dialog shows its preview page, rewrites it and refreshes while the
+    // first load is still on its way: the refresh must show the new page.
+    // The first request is held unanswered until after the refresh, and then
+    // answered with what the page was when it was asked for.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QByteArray current = "old";
+    QList<QPointer<QTcpSocket>> held;
+    const auto answer = [](QTcpSocket* s, const QByteArray& text) {
+        const QByteArray body = "<html><body>" + text + "</body></html>";
+        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nCache-Control: no-store\r\nConnection: close\r\n"
+                 "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        s->disconnectFromHost();
+    };
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = server.nextPendingConnection()) {
+            QObject::connect(s, &QTcpSocket::readyRead, s, [&, s] {
+                if (!s->readAll().startsWith("GET /preview.html"))
+                    return answer(s, "");
+                if (held.isEmpty() && current == "old")
+                    held.append(s);
+                else
+                    answer(s, current);
+            });
+        }
+    });
+
+    EngineWebView view(nullptr);
+    view.resize(200, 100);
+    view.navigate(QStringLiteral("http://127.0.0.1:%1/preview.html").arg(server.serverPort()));
+    view.engineView();
+    ASSERT_TRUE(eventually([&] { return !held.isEmpty(); }, 20000));
+    current = "new";
+    EXPECT_TRUE(view.execCommand("Refresh"));
+    QTest::qWait(300);
+    for (const QPointer<QTcpSocket>& s : held) {
+        if (s && s->state() == QAbstractSocket::ConnectedState)
+            answer(s, "old");
+    }
+    EXPECT_TRUE(eventually([&] { return view.pageText().value_or("").trimmed() == "new"; }, 20000))
+        << view.pageText().value_or("(none)").toStdString();
 }
 
 TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)

@@ -235,9 +235,13 @@ void EngineWebView::createView()
     m_view->setPage(m_page);
     applyRemoteAccess();
     layout()->addWidget(m_view);
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] { Q_EMIT progressChanged(0, 100); });
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_loading = true;
+        Q_EMIT progressChanged(0, 100);
+    });
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int p) { Q_EMIT progressChanged(p, 100); });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
+        m_loading = false;
         // Queued before the signal, so whatever its receivers ask the page
         // finds the document editable already.
         if (designMode())
@@ -245,8 +249,10 @@ void EngineWebView::createView()
         Q_EMIT progressChanged(100, 100);
         Q_EMIT navigationComplete(m_page->url().toString());
     });
-    if (!m_pending.isEmpty())
+    if (!m_pending.isEmpty()) {
+        m_loading = true;
         m_page->load(QUrl(std::exchange(m_pending, QString())));
+    }
 }
 
 void EngineWebView::applyRemoteAccess()
@@ -260,15 +266,22 @@ void EngineWebView::navigate(const QString& target)
 {
     const QUrl url = WebAddress::toUrl(target);
     setLocation(url.toString());
-    if (m_page)
+    if (m_page) {
+        m_loading = true;
         m_page->load(url);
-    else
+    } else {
         m_pending = url.toString();
+    }
 }
 
 void EngineWebView::refresh()
 {
-    if (m_page && !m_page->url().isEmpty())
+    // A reload while the first load is still on its way reloads what was
+    // there before (nothing) and drops that load: the page may have been
+    // rewritten since the load began, so it is asked for again instead.
+    if (m_page && m_loading && !location().isEmpty())
+        m_page->load(QUrl(location()));
+    else if (m_page && !m_page->url().isEmpty())
         m_page->triggerAction(QWebEnginePage::Reload);
     else if (!m_pending.isEmpty())
         createView();

@@ -70,4 +70,5 @@ private:
     QWebEngineView* m_view = nullptr;
     EnginePage* m_page = nullptr;
     QString m_pending;
+    bool m_loading = false;  // a load asked for and not finished
 };
