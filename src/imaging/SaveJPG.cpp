@@ -79,3 +79,10 @@ bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegE
     }
     return true;
 }
+
+QString SaveTarget(const QString& chosen)
+{
+    if (chosen.right(4).toLower() == QLatin1String(".jpg"))
+        return chosen;
+    return chosen + QStringLiteral(".jpg");
+}

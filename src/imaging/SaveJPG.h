@@ -27,3 +27,6 @@ enum SaveJpgCode : int {
 // encoder cannot start, the picture is empty or the file cannot be written.
 // The quality is 0 to 100 (the program writes 95).
 bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegError* error = nullptr);
+
+// The chosen name with ".jpg" appended unless it ends so (any letter case).
+QString SaveTarget(const QString& chosen);

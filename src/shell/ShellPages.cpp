@@ -25,9 +25,8 @@ QString MainPageUrl(MainPage page)
 
 QString WeeklyAdvertUrl(const QString& page, const QDate& today)
 {
-    const QString yy = QString::number(today.year() % 100).rightJustified(2, QLatin1Char('0'));
-    return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/shop2/") + yy +
-           QString::number(GetWeekOfYear(today)) + QLatin1Char('/') + page + QStringLiteral("?k1=") + AppVersion;
+    return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/shop2/") + YearWeek(today) +
+           QLatin1Char('/') + page + QStringLiteral("?k1=") + AppVersion;
 }
 
 QString AdvertUrl(const QString& n, const QDate& today)

@@ -183,6 +183,12 @@ int GetWeekOfYear(const QDate& date)
     return int(1 + mondays);
 }
 
+QString YearWeek(const QDate& date)
+{
+    return QString::number(date.year() % 100).rightJustified(2, QLatin1Char('0')) +
+           QString::number(GetWeekOfYear(date));
+}
+
 namespace {
 
 std::function<Table(int)>& gridReader()

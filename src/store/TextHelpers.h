@@ -62,6 +62,9 @@ void SeedRandom(quint32 seed);
 
 // Week of the year, weeks starting on Monday, week 1 the one holding 1 January.
 int GetWeekOfYear(const QDate& date);
+// The year's last two digits and the week, as weekly page paths name them:
+// "241" for 1 January 2024, "2353" for 31 December 2023.
+QString YearWeek(const QDate& date);
 
 // The address pattern kept under `key` in the address grid (column 0 key,
 // column 1 pattern, rows from 1) with its date placeholders filled from the

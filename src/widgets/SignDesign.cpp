@@ -417,18 +417,10 @@ QString OfferedSaveName(const QString& lastSaved, bool lastSavedExists)
     return !lastSaved.isEmpty() && lastSavedExists ? lastSaved : kDefaultSaveName;
 }
 
-QString SaveTarget(const QString& chosen)
-{
-    if (chosen.right(4).toLower() == QLatin1String(".jpg"))
-        return chosen;
-    return chosen + QStringLiteral(".jpg");
-}
-
 QString AdvertUrl(const QString& host, const QDate& today, const QString& keys)
 {
-    const QString yy = QString::number(today.year() % 100).rightJustified(2, u'0');
-    return QStringLiteral("http://") + host + QStringLiteral("/shop2/") + yy + QString::number(GetWeekOfYear(today)) +
-           QStringLiteral("/setpic.html") + keys;
+    return QStringLiteral("http://") + host + QStringLiteral("/shop2/") + YearWeek(today) + QStringLiteral("/setpic.html") +
+           keys;
 }
 
 QString HelpUrl(const QString& host, const QString& k1, const QString& k2)

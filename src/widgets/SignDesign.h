@@ -131,8 +131,6 @@ QString TooLargeMessage(const QString& trimmedPath);
 
 // The name the save box offers: the last saved file while it exists.
 QString OfferedSaveName(const QString& lastSaved, bool lastSavedExists);
-// The chosen name with ".jpg" appended unless it ends so (any letter case).
-QString SaveTarget(const QString& chosen);
 
 // The advert page: "http://" + host + "/shop2/" + yy + week + "/setpic.html" + keys.
 QString AdvertUrl(const QString& host, const QDate& today, const QString& keys);

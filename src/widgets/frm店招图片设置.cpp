@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "imaging/SaveJPG.h"
 #include "platform/core/Numbers.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
@@ -774,7 +775,7 @@ void frm店招图片设置::cmdOK_Click()
     const QString chosen = FileDialog::getSaveFileName(request);
     if (chosen.isEmpty())
         return;
-    const QString target = Sign::SaveTarget(chosen);
+    const QString target = SaveTarget(chosen);
     if (!FileDialog::mayReplaceMadeName(chosen, target, FileDialog::replaceQuestion(target)))
         return;
 

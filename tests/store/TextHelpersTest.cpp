@@ -189,6 +189,9 @@ TEST(TextHelpers, WeekOfYear)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetWeekOfYear(c.date), c.week) << c.date.toString().toStdString();
+    EXPECT_EQ(YearWeek(QDate(2024, 1, 1)), QStringLiteral("241"));
+    EXPECT_EQ(YearWeek(QDate(2023, 12, 31)), QStringLiteral("2353"));
+    EXPECT_EQ(YearWeek(QDate(2009, 3, 2)), QStringLiteral("0910"));
 }
 
 TEST(TextHelpers, ExpandDatePattern)

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "TestSupport.h"
+#include "imaging/SaveJPG.h"
 #include "platform/text/CodePage.h"
 #include "widgets/SignDesign.h"
 
