@@ -28,6 +28,41 @@ TEST_F(MusicAreaTest, PictureWithStoredTextBelowMatchesItsPage)
     EXPECT_EQ(LayerCss, "#Layer4 {\r    position:absolute;\r    width:280px;\r    height:210px;\r    z-index:4;\r}");
 }
 
+TEST_F(MusicAreaTest, LyricsAndPlayerBlockPagesMatchTheirPages)
+{
+    struct Case {
+        const char* golden;
+        QStringList area;   // 41 to 48
+        QStringList music;  // 341 to 346
+        int mode;
+        const char* fragmentStart;
+    } cases[] = {
+        {"music-4-lyrics-player.html",
+         {"http://img.example/bg4.jpg", "", "", "", "", "<p>stored</p>", "", "1"},
+         {"http://m.example/a.mp3", "0", "1", "1", "-1,80,2,FFFF00,,1,5000,0,,,,,,,", "第一行<br>第二行"},
+         1,
+         " background=\"http://img.example/bg4.jpg\"><table width=\"280\""},
+        {"music-4-lyrics-fallback.html",
+         {"", "", "", "", "", "<p>stored</p>", "", ""},
+         {"", "1", "0", "1", "", "la la"},
+         0,
+         "><table width=\"280\""},
+        {"music-4-picture-block.html",
+         {"", "http://img.example/p4.jpg", "280", "210", "1122", "<p>stored</p>", "", "1"},
+         {"http://m.example/a.mp3", "0", "1", "1", "", "歌词"},
+         0,
+         " align=\"right\" valign=\"bottom\"><div id=\"Layer4\"><table width=\"280\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        LayerCss.clear();
+        setArea(c.area);
+        setMusic(c.music);
+        EXPECT_TRUE(CreateMusicAreaHtml(0, c.mode).startsWith(QString::fromUtf8(c.fragmentStart)));
+        EXPECT_EQ(pageBytes("4"), goldenBytes(c.golden));
+    }
+}
+
 TEST_F(MusicAreaTest, TheMusicTestChoosesTheLyricsBlock)
 {
     struct Case {

@@ -75,6 +75,50 @@ write("music-4-text-below.html",
               '<table width="280" border="0" cellspacing="0" cellpadding="0">', "  <tr>",
               '    <td height="210">', "      " + content4, "    </td>", "  </tr>", "</table>", "</body>", "</html>"])
 
+# Area 4 with the lyrics-and-player block. The block's frame, with or without
+# the player row, and its scrolling lyrics box.
+def lyrics_block(box, lyrics_cell, player_cell):
+    lines = ['<table width="280" border="0" cellspacing="0" cellpadding="0">', "   <tr>",
+             '     <td width="20" height="%d"></td>' % box, '     <td width="240">' + lyrics_cell + "</td>",
+             '     <td width="20"></td>', "   </tr>"]
+    if player_cell is not None:
+        lines += ["   <tr>", "     " + player_cell, "     </tr>"]
+    return CR.join(lines + ["</table>"])
+
+
+def marquee(box, delay, inner):
+    return ('<marquee align="left" behavior="scroll" direction="up" height="%d" width="240" scrollamount="15" '
+            'scrolldelay="%s" onMouseOut="this.start()" onMouseOver="this.stop()">' % (box, delay) + inner + "</marquee>")
+
+
+def music_page(cell, content, layer_rule=""):
+    return HEAD + [layer_rule, "-->", "</style></head>", "<body>",
+                   '<table width="280" border="0" cellspacing="0" cellpadding="0">', "  <tr>",
+                   '    <td height="210"' + cell + ">", "      " + content, "    </td>", "  </tr>", "</table>",
+                   "</body>", "</html>"]
+
+
+# Lyrics style "-1,80,2,FFFF00,,1,5000,0,,,,,,,", music on, player shown,
+# autostart "1", a background and no foreground: the block alone.
+lyrics = '<font style="FONT-FAMILY: 宋体; COLOR: #FFFF00; FONT-SIZE: 15px"><em>第一行<br>第二行</em></font>'
+player = ('<td height="42" colspan="3" style="FILTER: alpha (opacity=80,style=2)"><embed src=http://m.example/a.mp3 '
+          'width=280 height=42 type=audio/mpeg loop="-1" autostart="true" volume="0"></td>')
+write("music-4-lyrics-player.html",
+      music_page(' background="http://img.example/bg4.jpg"', lyrics_block(168, marquee(168, "5000", lyrics), player)))
+
+# Music switched off (342 "1"), player hidden (343 "0"), lyrics shown: the
+# 210-pixel box holds the area's own text layer instead of the lyrics.
+write("music-4-lyrics-fallback.html", music_page("", lyrics_block(210, "<p>stored</p>", None)))
+
+# A picture with the block over it (every lyrics default, autostart "0") and
+# AreaCode "1122": the block in the layer, the picture after it, the cell aligned.
+block4 = lyrics_block(168, marquee(168, "3000", '<font style="FONT-FAMILY: 宋体; COLOR: #FFFF80; FONT-SIZE: 15px">歌词</font>'),
+                      '<td height="42" colspan="3" style="FILTER: alpha (opacity=50,style=0)"><embed src=http://m.example/a.mp3 '
+                      'width=280 height=42 type=audio/mpeg loop="1" autostart="false" volume="0"></td>')
+write("music-4-picture-block.html",
+      music_page(' align="right" valign="bottom"', '<div id="Layer4">' + block4 + "</div>" + CR + pic4, rule(4, 280, 210)))
+
+
 # The footer page: own domain "HTTP://Shop.Example.Org" with a filing number,
 # page colour "FF0000" (k3 "FF0000", the body colour "#FF0000").
 MAIN = "http://www" + SD
