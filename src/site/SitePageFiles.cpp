@@ -31,6 +31,7 @@ void WriteSitePage(const QString& name, const QString& text)
     const QString path = SitePagePath(name);
     const QByteArray bytes = CodePage::encode(text);
     QString error;
-    if (!ReplaceFileContents(path, [&](QIODevice& d) { return d.write(bytes) == bytes.size(); }, &error))
+    if (!ReplaceFileContents(path, [&](QIODevice& d) { return d.write(bytes) == bytes.size(); }, &error,
+                             ReplaceSync::Handover))
         throw FileError(path, error);
 }

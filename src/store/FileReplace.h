@@ -7,8 +7,19 @@
 
 #include <functional>
 
+// How far the new contents must have gone before the target takes them.
+enum class ReplaceSync {
+    // On disk first: a crash right after leaves the new file or the old one.
+    ToDisk,
+    // Only handed to the system: readers still see the old file or the whole
+    // new one, never a part. For pages made again from the member's data
+    // whenever they are needed, where waiting for the disk on every one of
+    // dozens of pages would cost more than a lost page after a crash.
+    Handover,
+};
+
 // `write` puts the contents into the device and returns false on failure.
 // False with a reason when the folder is missing or not writable, the target
 // is not a writable file, or a write or the final rename fails.
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
-                         QString* error = nullptr);
+                         QString* error = nullptr, ReplaceSync sync = ReplaceSync::ToDisk);
