@@ -1,0 +1,127 @@
+// The demo member's site as a visitor's browser shows it: the home page built
+// from the downloaded site, opened in the program's page window, with its
+// pictures and album frames from the stand-in and the lyrics block of the
+// music area. Set VELMORA_SCREENSHOT_DIR (and run under a display) to keep
+// pictures of the page there.
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "AccountServiceFixture.h"
+#include "DemoMember.h"
+#include "EngineScript.h"
+#include "localservice/Seed.h"
+#include "localservice/SiteStore.h"
+#include "platform/web/EngineWebView.h"
+#include "shell/frmIE.h"
+#include "site/HomePage.h"
+#include "site/SiteDownload.h"
+#include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "store/DialogExchange.h"
+
+namespace {
+
+class SiteViewEngineTest : public AccountServiceTest {
+protected:
+    void SetUp() override
+    {
+        AccountServiceTest::SetUp();
+        ResetSiteModel();
+        ASSERT_TRUE(localservice::SetMemberDomain(server->state(), localservice::kDemoMember, "demoshop"));
+        LogInDemoMember(*server);
+        WebView::setBackend(WebView::Backend::Engine);
+    }
+    void TearDown() override
+    {
+        Forms::unload(QStringLiteral("frmIE"));
+        WebView::setBackend(WebView::Backend::Headless);
+        ResetSiteModel();
+        AccountServiceTest::TearDown();
+    }
+
+    // The home page of version 0 as the template preview writes it, opened in
+    // the page window; its view once the page has loaded.
+    EngineWebView* openView()
+    {
+        PreviewMode = 1;
+        CreateSiteHtml(WorkingVersion);
+        PreviewMode = 0;
+        const QString page = SitePagePath(QStringLiteral("view"));
+        if (!QFile::exists(page))
+            return nullptr;
+        ReDimArgs(DialogArgs, 1);
+        DialogArgs[0] = page;
+        auto* window = qobject_cast<frmIE*>(Forms::load(QStringLiteral("frmIE")));
+        if (!window)
+            return nullptr;
+        auto* view = qobject_cast<EngineWebView*>(window->web);
+        if (!view)
+            return nullptr;
+        // The page is a local file showing pictures on the service, as the
+        // builder's views show it.
+        view->setLocalPageMayLoadRemote(true);
+        QSignalSpy done(view, &WebView::navigationComplete);
+        window->resize(1100, 900);
+        window->show();
+        view->refresh();
+        view->engineView();
+        return done.wait(20000) ? view : nullptr;
+    }
+
+    void keepPicture(QWidget* window, const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
+    }
+};
+
+TEST_F(SiteViewEngineTest, TheDemoSiteShowsItsPicturesAlbumFramesAndLyrics)
+{
+    ASSERT_TRUE(DownloadSite());
+    // The player row shown (no music file: the stand-in has none to play),
+    // and lyrics in a glow over area 4.
+    SetSiteField(WorkingVersion, 341, QString());
+    SetSiteField(WorkingVersion, 342, QStringLiteral("0"));
+    SetSiteField(WorkingVersion, 343, QStringLiteral("1"));
+    SetSiteField(WorkingVersion, 344, QStringLiteral("1"));
+    SetSiteField(WorkingVersion, 345, QStringLiteral("-1,80,0,FFFF80,FF0080,2,3000,2,,,,,,,"));
+    SetSiteField(WorkingVersion, 346, QStringLiteral("春风十里<br>不如你"));
+
+    EngineWebView* view = openView();
+    ASSERT_NE(view, nullptr);
+    // Every picture the page names comes from the stand-in and is drawn.
+    const auto picturesDrawn = [&] {
+        return runScript(*view, "Array.from(document.images).filter(i => i.src.startsWith('http'))"
+                                ".every(i => i.complete && i.naturalWidth > 0)")
+            .toBool();
+    };
+    for (int i = 0; i < 100 && !picturesDrawn(); ++i)
+        QTest::qWait(100);
+    EXPECT_TRUE(picturesDrawn());
+    // The banner is area 0's background.
+    EXPECT_TRUE(runScript(*view, "performance.getEntriesByType('resource').some(e => e.name.endsWith('banner.jpg'))")
+                    .toBool());
+    EXPECT_GT(runScript(*view, "document.images.length").toInt(), 0)
+        << runScript(*view, "Array.from(document.images).map(i => i.src).join(' ')").toString().toStdString();
+    EXPECT_GT(runScript(*view, "document.querySelectorAll('iframe[src*=\"photo\"]').length").toInt(), 0);
+    EXPECT_TRUE(runScript(*view, "document.querySelector('marquee').innerText").toString().contains("春风十里"));
+    EXPECT_EQ(runScript(*view, "document.querySelector('embed[type=\"audio/mpeg\"]').getAttribute('loop')").toString(),
+              "-1");
+    EXPECT_TRUE(runScript(*view, "document.body.innerText").toString().contains("欢迎光临本店"));
+
+    if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
+        QWidget* window = Forms::loaded(QStringLiteral("frmIE"));
+        QTest::qWait(3000);  // the album frames draw their own pictures
+        keepPicture(window, "demo-site-top.png");
+        runScript(*view, "window.scrollTo(0, 900)");
+        QTest::qWait(1000);
+        keepPicture(window, "demo-site-middle.png");
+        runScript(*view, "window.scrollTo(0, document.body.scrollHeight)");
+        QTest::qWait(1000);
+        keepPicture(window, "demo-site-bottom.png");
+    }
+}
+
+}  // namespace
