@@ -8,6 +8,7 @@
 #include "platform/core/Memory.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Program.h"
+#include "platform/forms/QtLanguage.h"
 #include "platform/system/Fonts.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
     WebView::configureEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
+    // Qt's own boxes and buttons speak Chinese as the program's windows do;
+    // without the translation installed they stay in English and work alike.
+    InstallQtChinese();
     StartProbe::installFromEnvironment();
     PrepareWindowsForPages();
     AskWindowsWhenTheSessionEnds(app);

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +63,7 @@ const QString kGridFormat = QStringLiteral(
     "|^[   上  传  时  间   ]|<[     描     述     ]|>[ 大小(K) ]|<[                 网                  址                     ]");
 
 const QString kUnexpectedTitle = QStringLiteral("意外错误提示");
+constexpr int kMarkerColWidth = 180;
 
 QString settingOf(int n)
 {
@@ -309,6 +311,9 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     grdFile->setRows(2);
     for (int c = Col::Carried; c < Col::Count; ++c)
         grdFile->setColWidth(c, 0);
+    // The fixed first column holds nothing: a narrow strip before the rows.
+    grdFile->setColWidth(0, kMarkerColWidth);
+    grdFile->fitColsToContents(Col::Time, Col::Address);
 
     labMsgSN = named(new QLabel(this), "labMsgSN");
     labMsgSN->hide();
@@ -505,6 +510,9 @@ void frmMyUploadFiles::fillGrid()
     // cost no copy of a row, and the rows already in place are reused.
     const qsizetype files = IsNullTable(AlbumFiles) ? 0 : AlbumFiles.size();
     grdFile->setRows(int(qMax<qsizetype>(files, 1)) + 1);
+    // The time, memo and size show whole and the address takes the rest of
+    // the width (or more, with the grid scrolling sideways).
+    const auto fitColumns = qScopeGuard([this] { grdFile->fitColsToContents(Col::Time, Col::Address); });
     // The heading row keeps the format set when the window was made.
     if (files == 0) {
         grdFile->cells()->setRowTexts(1, {QStringList()});

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
@@ -44,6 +45,23 @@ QStringList padded(QStringList items)
     while (items.size() < frmIMSet::kSlots + 1)
         items.append(QString());
     return items;
+}
+
+// A code box shows at least its first line whole: a long code breaks into
+// lines that the box scrolls through, instead of a scroll bar across the
+// bottom that would cover half of the one line there is room for.
+void fitOneLine(QPlainTextEdit* box)
+{
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->document()->setDocumentMargin(2);
+}
+
+// The height of a box that holds one full line of its font.
+int oneLineHeight(const QPlainTextEdit* box)
+{
+    return box->fontMetrics().lineSpacing() + 2 * int(box->document()->documentMargin()) + 2 * box->frameWidth();
 }
 
 // The runtime's multi-line box ends a typed line with CR LF.
@@ -112,8 +130,10 @@ frmIMSet::frmIMSet()
         placeTwips(codeCaption, 120, 600, 540, 300);
         QPlainTextEdit* code = txtCode.load(i);
         code->setParent(fra);
-        code->setLineWrapMode(QPlainTextEdit::NoWrap);
+        fitOneLine(code);
         placeTwips(code, boxLeft, 580, boxWidth, 440);
+        code->setMinimumHeight(oneLineHeight(code));
+        code->resize(code->width(), qMax(code->height(), code->minimumHeight()));
 
         QPushButton* clearName = cmdClearName.load(i);
         clearName->setParent(fra);

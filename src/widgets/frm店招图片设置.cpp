@@ -549,9 +549,11 @@ void frm店招图片设置::CreateViewHtml()
     const QString scratch = target + QStringLiteral(".new");
     QFile file(scratch);
     const QByteArray bytes = CodePage::encode(page);
+    bool written = false;
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush()) {
         file.close();
-        if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0)
+        written = std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) == 0;
+        if (!written)
             QFile::remove(scratch);
     } else {
         file.close();
@@ -559,7 +561,9 @@ void frm店招图片设置::CreateViewHtml()
     }
     ++buildCount;
     webView->execCommand(QStringLiteral("Refresh"));
-    if (SignFormReady)
+    // The save renders this page: it can be saved from the first preview on,
+    // the one built while the window loads included.
+    if (written)
         cmdOK->setEnabled(true);
 }
 

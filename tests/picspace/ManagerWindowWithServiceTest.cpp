@@ -4,6 +4,7 @@
 // paging, selection and tips, and the faults of the service.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -423,6 +424,34 @@ TEST_F(ManagerWindowTest, OpeningAlbumsAgainAndOnTheListTab)
             EXPECT_EQ(m.grdFile->ColWidth(c), 0) << c;
         EXPECT_EQ(m.grdFile->TextMatrix(1, 6), m.grdFile->TextMatrix(1, 12));
         EXPECT_TRUE(m.grdFile->TextMatrix(1, 3).endsWith("KB"));
+    });
+}
+
+// The list shows each file's upload time, memo and size whole; the empty
+// first column is a narrow strip and the address takes the rest of the row.
+TEST_F(ManagerWindowTest, ListColumnsFitTheirContentAndTheAddressFillsTheRow)
+{
+    openManager([&](frmMyUploadFiles& m) {
+        m.tabFile->setTab(1);
+        openAlbum(m, kBigAlbum);
+        Grid* g = m.grdFile;
+        ASSERT_GT(g->Rows(), 2);
+        QCoreApplication::processEvents();
+        const QFontMetrics fm = g->fontMetrics();
+        for (int col : {1, 2, 3, 4}) {
+            int widest = g->horizontalHeader()->fontMetrics().horizontalAdvance(g->TextMatrix(0, col));
+            for (int r = 1; r < g->Rows(); ++r)
+                widest = qMax(widest, fm.horizontalAdvance(g->TextMatrix(r, col)));
+            EXPECT_GE(Twips::toPixels(g->ColWidth(col)), widest) << col;
+        }
+        EXPECT_LE(Twips::toPixels(g->ColWidth(0)), 16);
+        // The address column reaches the right edge of the view at least.
+        int used = 0;
+        for (int col = 0; col < g->Cols(); ++col)
+            used += Twips::toPixels(g->ColWidth(col));
+        EXPECT_GE(used, g->viewport()->width() + g->verticalHeader()->width() - 1);
+        for (int c = 5; c <= 12; ++c)
+            EXPECT_EQ(g->ColWidth(c), 0) << c;
     });
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/forms/Grid.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/GridFormat.h"
 
 namespace {
@@ -427,3 +428,42 @@ TEST_F(GridTest, ColWidthAndRowHeightInTwipsIncludingTheFixedOnes)
 }
 
 }  // namespace
+
+// Columns fitted to their texts: each shows its widest text whole; the last
+// of them fills the row when there is room and keeps its own width (the grid
+// scrolling sideways) when there is not.
+TEST_F(GridTest, FittedColumnsShowTheirTextsAndTheLastFillsTheRow)
+{
+    const struct {
+        const char* address;
+        bool fills;
+    } cases[] = {
+        {"http://img.example.localhost/a.jpg", true},
+        {"http://img.example.localhost/a-very-long-folder-name/and-another-one/and-a-third-one/"
+         "and-a-fourth-one/picture-with-a-long-name.jpg",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        grid->setFormatString(kFileListFormat);
+        grid->setCols(13);
+        grid->setRows(3);
+        grid->setTextMatrix(1, 1, QStringLiteral("2026-12-13 02:06:38"));
+        grid->setTextMatrix(1, 4, QString::fromLatin1(c.address));
+        for (int col = 5; col < 13; ++col)
+            grid->setColWidth(col, 0);
+        grid->setColWidth(0, 180);
+        grid->fitColsToContents(1, 4);
+        QCoreApplication::processEvents();
+        const QFontMetrics fm = grid->fontMetrics();
+        EXPECT_GE(Twips::toPixels(grid->ColWidth(1)), fm.horizontalAdvance(grid->TextMatrix(1, 1)));
+        EXPECT_GE(Twips::toPixels(grid->ColWidth(4)), fm.horizontalAdvance(grid->TextMatrix(1, 4)));
+        int models = 0;
+        for (int col = 1; col < 13; ++col)
+            models += Twips::toPixels(grid->ColWidth(col));
+        if (c.fills)
+            EXPECT_EQ(models, grid->viewport()->width());
+        else
+            EXPECT_GT(models, grid->viewport()->width());
+    }
+}

@@ -105,9 +105,9 @@ TEST_F(SignDesignerWindowTest, OpensWithItsStateControlsAndOneBuild)
         EXPECT_EQ(f->webView->geometry(), QRect(-2, -2, 1017, 217));
         EXPECT_TRUE(f->webView->silent());
 
-        // One build while loading; the save waits for the first change.
+        // One build while loading, and the sign can be saved from there on.
         EXPECT_EQ(f->buildCount, 1);
-        EXPECT_FALSE(f->cmdOK->isEnabled());
+        EXPECT_TRUE(f->cmdOK->isEnabled());
         EXPECT_TRUE(f->SignFormReady);
         EXPECT_EQ(view(f)->history(), QStringList{QUrl::fromLocalFile(frm店招图片设置::signPagePath()).toString()});
         const QString page = signPage();
@@ -600,6 +600,28 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
         EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("2"));
         EXPECT_EQ(f->txtBJ->text(), QStringLiteral("kept"));
         EXPECT_EQ(backgroundLine(signPage()), QStringLiteral("    <td height=\"150\">"));
+    });
+}
+
+// A member who likes the sign as it opens saves it at once.
+TEST_F(SignDesignerWindowTest, TheSignAsItOpensIsSavedAtOnce)
+{
+    QStringList rendered;
+    onModal = [&](Form& form) {
+        EXPECT_EQ(form.formName(), QStringLiteral("frm网络截图"));
+        rendered = DialogArgs;
+        return int(QDialog::Accepted);
+    };
+    run([&](frm店招图片设置* f) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        EXPECT_TRUE(f->cmdOK->isEnabled());
+        const QString target = file(QStringLiteral("sign.jpg"));
+        FileDialog::queueAnswer(target);
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(rendered, (QStringList{frm店招图片设置::signPagePath(), "950", "150", target, ""}));
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("图片成功保存到 ") + target);
+        EXPECT_EQ(f->buildCount, 1);
+        EXPECT_TRUE(signPage().contains(QStringLiteral(">此处输入您的网店名称</SPAN>")));
     });
 }
 

@@ -559,6 +559,34 @@ TEST_F(IMDialogTest, ASeparatorOrRecordMarkIsRefusedByOkAndBySave)
     }
 }
 
+TEST_F(IMDialogTest, EachCodeBoxShowsAFullLineOfALongCode)
+{
+    // A chat service's button code: one long line of markup.
+    const QString code = QStringLiteral(
+        "<a target=\"_blank\" href=\"http://im.example.localhost/msg?uid=shop&site=cntaobao&s=2&charset=utf-8\">"
+        "<img border=\"0\" src=\"http://im.example.localhost/online?uid=shop&s=2\" alt=\"点击这里给我发消息\" /></a>");
+    QString codes;
+    for (int i = 0; i < 10; ++i)
+        codes += (i % 2 ? QStringLiteral("QQ") : code) + QStringLiteral("{,}");
+    openIM(entries(10), codes, [&](frmIMSet& d) {
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        for (int i = 0; i < 10; ++i) {
+            QPlainTextEdit* box = d.txtCode[i];
+            QTextCursor start(box->document());
+            const QRect line = box->cursorRect(start);
+            EXPECT_TRUE(box->viewport()->rect().contains(line))
+                << i << ": line " << line.y() << "+" << line.height() << " in a view " << box->viewport()->height();
+            EXPECT_GE(box->viewport()->height(), box->fontMetrics().lineSpacing()) << i;
+            // The box stays inside its frame.
+            EXPECT_LE(box->geometry().bottom(), d.fraSetIM[i]->height()) << i;
+        }
+        // The code comes back as handed in.
+        EXPECT_EQ(d.txtCode[0]->toPlainText(), code);
+        d.cmdBack->click();
+    });
+}
+
 TEST_F(IMDialogTest, TheSlotListScrolls)
 {
     openIM(entries(10), entries(10), [&](frmIMSet& d) {

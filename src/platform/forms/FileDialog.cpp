@@ -1,8 +1,10 @@
 #include "platform/forms/FileDialog.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 
 #include "platform/forms/MsgBox.h"
 
@@ -13,26 +15,27 @@ QList<FileDialog::Request> g_requests;
 QList<int> g_colors;
 QList<int> g_colorRequests;
 
+// The folder each box was last left in, by the box's filter: the same box
+// opens there again for as long as the program runs.
+QHash<QString, QString> g_lastFolders;
+
 QStringList nonEmpty(const QString& path) { return path.isEmpty() ? QStringList() : QStringList{path}; }
 
 QStringList run(const FileDialog::Request& r)
 {
     g_requests.append(r);
-    if (MsgBox::testMode())
-        return g_answers.isEmpty() ? QStringList() : g_answers.takeFirst();
-    QString start = r.initialDir;
-    if (!r.fileName.isEmpty())
-        start = start.isEmpty() ? r.fileName : start + QLatin1Char('/') + r.fileName;
-    const QString filter = FileDialog::qtFilter(r.filter);
-    switch (r.kind) {
-    case FileDialog::Request::Save:
-        return nonEmpty(QFileDialog::getSaveFileName(nullptr, r.title, start, filter));
-    case FileDialog::Request::OpenMany:
-        return QFileDialog::getOpenFileNames(nullptr, r.title, start, filter);
-    case FileDialog::Request::Open:
-        break;
+    if (MsgBox::testMode()) {
+        QStringList answer = g_answers.isEmpty() ? QStringList() : g_answers.takeFirst();
+        FileDialog::rememberFolder(r, answer);
+        return answer;
     }
-    return nonEmpty(QFileDialog::getOpenFileName(nullptr, r.title, start, filter));
+    auto box = FileDialog::makeBox(r);
+    QStringList chosen;
+    if (box->exec() == QDialog::Accepted)
+        chosen = box->selectedFiles();
+    chosen.removeAll(QString());
+    FileDialog::rememberFolder(r, chosen);
+    return chosen;
 }
 
 // A single box gives one path; a queued list answers it with its first path.
@@ -40,6 +43,51 @@ QString single(const QStringList& answer) { return answer.isEmpty() ? QString() 
 }  // namespace
 
 namespace FileDialog {
+
+QString startFolder(const Request& request)
+{
+    if (!request.initialDir.isEmpty())
+        return request.initialDir;
+    if (const QString last = g_lastFolders.value(request.filter); !last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void rememberFolder(const Request& request, const QStringList& chosen)
+{
+    if (!chosen.isEmpty())
+        g_lastFolders.insert(request.filter, QFileInfo(chosen.first()).absolutePath());
+}
+
+std::unique_ptr<QFileDialog> makeBox(const Request& r)
+{
+    auto box = std::make_unique<QFileDialog>(nullptr, r.title);
+    // Qt's own box: it speaks the program's language, and looks and behaves
+    // the same on every desktop.
+    box->setOption(QFileDialog::DontUseNativeDialog, true);
+    box->setOption(QFileDialog::HideNameFilterDetails, true);
+    box->setNameFilters(qtFilter(r.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    switch (r.kind) {
+    case Request::Save:
+        box->setAcceptMode(QFileDialog::AcceptSave);
+        box->setFileMode(QFileDialog::AnyFile);
+        break;
+    case Request::OpenMany:
+        box->setAcceptMode(QFileDialog::AcceptOpen);
+        box->setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case Request::Open:
+        box->setAcceptMode(QFileDialog::AcceptOpen);
+        box->setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    // A full path offered as the name names its folder too.
+    const bool namesFolder = !r.fileName.isEmpty() && QFileInfo(r.fileName).isAbsolute();
+    box->setDirectory(namesFolder ? QFileInfo(r.fileName).absolutePath() : startFolder(r));
+    if (!r.fileName.isEmpty())
+        box->selectFile(namesFolder ? QFileInfo(r.fileName).fileName() : r.fileName);
+    return box;
+}
 
 QString getOpenFileName(const Request& request)
 {
@@ -96,6 +144,7 @@ void clear()
 {
     g_answers.clear();
     g_requests.clear();
+    g_lastFolders.clear();
 }
 
 }  // namespace FileDialog
@@ -112,7 +161,7 @@ bool pick(int* color, const QString& title)
             chosen = g_colors.takeFirst();
     } else {
         const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-        const QColor c = QColorDialog::getColor(start, nullptr, title);
+        const QColor c = QColorDialog::getColor(start, nullptr, title, QColorDialog::DontUseNativeDialog);
         if (c.isValid())
             chosen = c.red() + 256 * c.green() + 65536 * c.blue();
     }

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QFileDialog;
+
 namespace FileDialog {
 
 struct Request {
@@ -40,7 +44,17 @@ QString replaceQuestion(const QString& path);
 // "desc|*.a;*.b|..." to Qt's "desc (*.a *.b);;..." form.
 QString qtFilter(const QString& pairs);
 
-// Test hooks. Without a queued answer a box is cancelled.
+// The box as it is shown: Qt's own widgets (never the desktop's), the filter
+// texts as the program wrote them, and the first folder: the request's, else
+// the folder of a full path offered as the name, else the folder this box
+// (known by its filter) was last left in, else the member's home folder.
+std::unique_ptr<QFileDialog> makeBox(const Request& request);
+QString startFolder(const Request& request);
+// A box was left with these paths chosen: it opens in their folder next time.
+void rememberFolder(const Request& request, const QStringList& chosen);
+
+// Test hooks (clear() also forgets the folders the boxes were left in).
+// Without a queued answer a box is cancelled.
 // queueAnswer answers the next box of either kind with one path;
 // queueAnswers with a list (a single box takes its first path).
 void queueAnswer(const QString& path);

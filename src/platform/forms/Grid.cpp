@@ -143,6 +143,8 @@ void Grid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols())
         return;
+    if (col == m_fillCol)
+        m_fillCol = -1;
     const int px = qMax(0, Twips::toPixels(twips));
     const int c = m_model->modelCol(col);
     if (c < 0)
@@ -202,6 +204,44 @@ void Grid::setFormatString(const QString& format)
             if (r > 0 || parsed.columns.isEmpty())
                 setTextMatrix(r, 0, parsed.rowCaptions.at(r));
     }
+}
+
+void Grid::fitColsToContents(int first, int last)
+{
+    m_fillCol = -1;
+    for (int col = qMax(first, 0); col <= last && col < Cols(); ++col)
+        if (const int c = m_model->modelCol(col); c >= 0)
+            resizeColumnToContents(c);
+    if (last >= 0 && last < Cols() && m_model->modelCol(last) >= 0) {
+        m_fillCol = last;
+        m_fillContent = columnWidth(m_model->modelCol(last));
+        stretchFilledCol();
+    }
+}
+
+void Grid::stretchFilledCol()
+{
+    if (m_fillCol < 0 || m_fillCol >= Cols() || m_stretching)
+        return;
+    const int fill = m_model->modelCol(m_fillCol);
+    if (fill < 0)
+        return;
+    int others = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (c != fill)
+            others += columnWidth(c);
+    const int width = qMax(m_fillContent, viewport()->width() - others);
+    if (columnWidth(fill) != width) {
+        m_stretching = true;
+        setColumnWidth(fill, width);
+        m_stretching = false;
+    }
+}
+
+void Grid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    stretchFilledCol();
 }
 
 void Grid::Clear() { m_model->clearText(); }

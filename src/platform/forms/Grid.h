@@ -50,6 +50,12 @@ public:
     // sizes each headed column to its caption.
     void setFormatString(const QString& format);
 
+    // Sizes the columns first to last to their widest text, the caption
+    // included, and lets column `last` also take the width the view has left,
+    // now and whenever the view's width changes. A column width set later by
+    // setColWidth stays as set.
+    void fitColsToContents(int first, int last);
+
     // Empties every cell, the fixed ones included; sizes and format stay.
     void Clear();
 
@@ -74,8 +80,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    // The filling column of fitColsToContents takes the room left over.
+    void stretchFilledCol();
+    int m_fillCol = -1;
+    int m_fillContent = 0;
+    bool m_stretching = false;
+
     GridModel* m_model;
     QString m_format;
     SelectionMode m_selection = SelectionMode::Free;

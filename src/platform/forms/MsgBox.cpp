@@ -3,8 +3,11 @@
 #include "platform/forms/LineBreaks.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 bool g_testMode = false;
@@ -34,12 +37,28 @@ bool programHasVisibleWindow(const QWidget* except)
 
 namespace MsgBox {
 
+int widthForTitle(const QString& title)
+{
+    if (title.trimmed().isEmpty())
+        return 0;
+    // The caption's own font where the style names one, and room beside the
+    // text for the window's icon and its buttons.
+    const QFontMetrics fm(QApplication::font("QMdiSubWindowTitleBar"));
+    return fm.horizontalAdvance(title) + kTitleBarAllowance;
+}
+
 void prepare(QMessageBox& box, const QString& title)
 {
     // Qt shows the program's name for an empty title; a blank shows nothing.
     box.setWindowTitle(title.isEmpty() ? QStringLiteral(" ") : title);
     if (!programHasVisibleWindow(&box))
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The box sizes itself to its text and buttons; a short text under a
+    // longer title would leave the title cut to "...". A row across the
+    // whole box keeps it wide enough.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 Result show(const QString& text, Icon icon, const QString& title, Buttons buttons)
@@ -51,7 +70,6 @@ Result show(const QString& text, Icon icon, const QString& title, Buttons button
         return firstButton(buttons);
     }
     QMessageBox box;
-    prepare(box, title);
     box.setText(ShownLines(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
@@ -84,6 +102,8 @@ Result show(const QString& text, Icon icon, const QString& title, Buttons button
         add(QStringLiteral("取消"), QMessageBox::RejectRole, Result::Cancel);
         break;
     }
+    // Last: the box lays itself out again when its icon or texts change.
+    prepare(box, title);
     if (box.windowFlags() & Qt::WindowStaysOnTopHint) {
         box.show();
         box.raise();

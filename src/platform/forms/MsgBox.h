@@ -33,7 +33,13 @@ struct Shown {
 // window of the program owns (the second instance's warning, say) comes to
 // the front and stays above other programs' windows, or it could open unseen
 // behind them.
+// The box is also made at least as wide as its title needs (widthForTitle);
+// prepared last, once its icon, text and buttons are in place.
 void prepare(QMessageBox& box, const QString& title);
+// The width in pixels that a window needs for its title to show whole: the
+// text in the caption font and room for the window's icon and buttons.
+int widthForTitle(const QString& title);
+inline constexpr int kTitleBarAllowance = 160;
 
 // Test hooks. In test mode show() answers with the next queued result, or with
 // the first button of the box when none is queued.
