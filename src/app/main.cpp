@@ -18,6 +18,7 @@
 #include "shell/ShellForms.h"
 #include "shell/Startup.h"
 #include "shopeditor/ShopeditorForms.h"
+#include "sitecontent/SiteContentForms.h"
 #include "tutorial/TutorialForms.h"
 #include "widgets/WidgetsForms.h"
 
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     RegisterShopeditorForms();
     RegisterWidgetsForms();
     RegisterPicspaceForms();
+    RegisterSiteContentForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();
