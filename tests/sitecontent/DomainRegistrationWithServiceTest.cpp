@@ -3,6 +3,7 @@
 // registered state, the refusals and failures, and the movie gate that leads
 // to the certificate.
 #include <QCheckBox>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -323,6 +324,50 @@ TEST_F(DomainRegistrationTest, TheAgreementOpensInTheWebPageWindow)
     const localservice::LoggedRequest logged = service->requestLog().of("/dnsagreement.html").value(0);
     EXPECT_EQ(logged.queryValue("k1"), QStringLiteral("key&1"));
     EXPECT_EQ(logged.queryValue("k2"), LoginField(6));
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in's side of both calls, called as the dialog calls them.
+TEST_F(DomainRegistrationTest, TheServiceJudgesNamesAndRegistersOnlyOnce)
+{
+    addMember(QStringLiteral("other"));
+    ASSERT_TRUE(localservice::SetMemberDomain(service->state(), QStringLiteral("other"), QStringLiteral("taken1")));
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Site), QStringLiteral("shopwwwser001"));
+    const auto reg = [&](const QString& name, const QString& digest) {
+        return CallService(url, QStringLiteral("RegDomainName2"), {CurrentUser, digest, LoginField(6), name, AppVersion})
+            .answer;
+    };
+    const std::pair<const char*, const char*> tests[] = {
+        {"free12", "OK_0001"}, {"Taken1", "Error_0003"}, {"velmora1", "Error_0001"},
+        {"ab", "Error_0002"},  {"wwwshop", "Error_0002"}, {"abcdefghijklmnopqrstuvwxyz12345", "Error_0002"},
+    };
+    for (const auto& [name, answer] : tests)
+        EXPECT_EQ(CallService(url, QStringLiteral("TestDomain"), {QString::fromLatin1(name)}).answer,
+                  QString::fromLatin1(answer))
+            << name;
+    const std::pair<const char*, const char*> refusals[] = {
+        {"taken1", "Error_0008"}, {"myadmin", "Error_0006"}, {"ab", "Error_0007"}};
+    for (const auto& [name, answer] : refusals)
+        EXPECT_EQ(reg(QString::fromLatin1(name), LoginField(5)), QString::fromLatin1(answer)) << name;
+    EXPECT_EQ(reg(QStringLiteral("free12"), QStringLiteral("wrong")), QStringLiteral("Error_0001"));
+    EXPECT_TRUE(storedDomain().isEmpty());
+
+    const QString expiry = QDate::currentDate().addYears(1).toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(reg(QStringLiteral("free12"), LoginField(5)), QStringLiteral("OK_0001_") + expiry);
+    EXPECT_EQ(storedDomain(), QStringLiteral("free12"));
+    {
+        QMutexLocker lock(&service->state().mutex());
+        EXPECT_EQ(localservice::FindMember(service->state(), localservice::kDemoMember)
+                      ->value(localservice::MemberField::DomainExpiry),
+                  expiry);
+    }
+    EXPECT_EQ(reg(QStringLiteral("free13"), LoginField(5)), QStringLiteral("Error_0009"));
+    EXPECT_EQ(CallService(url, QStringLiteral("TestDomain"), {QStringLiteral("free12")}).answer,
+              QStringLiteral("Error_0003"));
+    EXPECT_EQ(storedDomain(), QStringLiteral("free12"));
 }
 
 }  // namespace
