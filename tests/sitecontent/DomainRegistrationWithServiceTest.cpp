@@ -176,6 +176,7 @@ TEST_F(DomainRegistrationTest, RegistersEndToEndAndTurnsTheBuilderIntoItsRegiste
     EXPECT_EQ(Form::leftTwips(builder->cmdCloseTeach), 4590 + 3210);
     for (int area : {6, 11, 22, 23})
         EXPECT_EQ(builder->view(area)->refreshCount(), 1) << area;
+    EXPECT_EQ(builder->refreshed, (QStringList{"webPage(6)", "webPage(11)", "webPage(22)", "webPage(23)"}));
     keepPicture(builder, QStringLiteral("builder-domain-bar.png"));
 
     // The movie is installed with its recorded length: the page and the certificate.

@@ -35,6 +35,24 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 
+// An area view that also notes, in one list shared by the builder's views,
+// which view was refreshed when.
+class OrderedView : public HeadlessWebView {
+public:
+    OrderedView(QWidget* parent, const QString& name, QStringList* order) : HeadlessWebView(parent), m_order(order)
+    {
+        setObjectName(name);
+    }
+    void refresh() override
+    {
+        m_order->append(objectName());
+        HeadlessWebView::refresh();
+    }
+
+private:
+    QStringList* m_order;
+};
+
 // The builder as the registration sees it: the domain bar of an unregistered
 // member and the area views.
 class BuilderFixture : public Form {
@@ -62,7 +80,7 @@ public:
         placeTwips(cmdCloseTeach, 7000, 120, 1000, 330);
         cmdCloseTeach->hide();
         for (int area : {6, 11, 22, 23}) {
-            webPage[area] = WebView::create(this, QStringLiteral("webPage(%1)").arg(area));
+            webPage[area] = new OrderedView(this, QStringLiteral("webPage(%1)").arg(area), &refreshed);
             placeTwips(webPage[area], 600 + area * 300, 900, 3000, 2000);
             webPage[area]->navigate(UserDataPath + QStringLiteral("/temp/%1.html").arg(area));
         }
@@ -78,6 +96,7 @@ public:
     QPushButton* cmdOpenTeach;
     QPushButton* cmdCloseTeach;
     std::map<int, WebView*> webPage;
+    QStringList refreshed;
 };
 
 class RegistrationTest : public DataRootTest {
