@@ -33,6 +33,7 @@ void RegisterAllHandlers(HandlerTable& table)
 {
     RegisterPictureSpaceHandlers(table);
     RegisterLoginHandlers(table);
+    RegisterSiteDomainHandlers(table);
     RegisterShellPageHandlers(table);
     RegisterAccountHandlers(table);
     RegisterGalleryHandlers(table);

@@ -19,6 +19,7 @@
 #include "shell/ShellForms.h"
 #include "shell/Startup.h"
 #include "shopeditor/ShopeditorForms.h"
+#include "sitecontent/SiteContentForms.h"
 #include "tutorial/TutorialForms.h"
 #include "widgets/WidgetsForms.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv)
     RegisterShopeditorForms();
     RegisterWidgetsForms();
     RegisterPicspaceForms();
+    RegisterSiteContentForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

@@ -4,9 +4,6 @@
 #include "store/Pages.h"
 #include "store/ServiceCall.h"
 
-QString FlashPlayerCabUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerCabPath; }
-QString FlashPlayerPageUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerPagePath; }
-
 QString PicturePreviewPageText(const QString& address)
 {
     const QString crlf = QStringLiteral("\r\n");

@@ -9,12 +9,8 @@
 
 #include <optional>
 
-// The Flash player's addresses the pages and copied code embed: ours, on the
-// service's static host.
-QString FlashPlayerCabUrl();
-QString FlashPlayerPageUrl();
-inline const QString kFlashPlayerCabPath = QStringLiteral("/flash/swflash.cab");
-inline const QString kFlashPlayerPagePath = QStringLiteral("/flash/getflashplayer.html");
+#include "store/Pages.h"  // FlashPlayerCabUrl, FlashPlayerPageUrl
+
 
 // The full-size preview page of a file: a picture centred, or the Flash movie
 // embedded at 800 x 500 with a note; lines joined by CR LF, none after the last.

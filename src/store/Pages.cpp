@@ -20,6 +20,7 @@
 #include "store/HtmlEscape.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
+#include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
 
 namespace {
@@ -276,5 +277,8 @@ bool OpenWebPage(const QString& address)
     }
     return false;
 }
+
+QString FlashPlayerCabUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerCabPath; }
+QString FlashPlayerPageUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerPagePath; }
 
 bool IsFlashAddress(const QString& address) { return address.right(4).toLower() == QLatin1String(".swf"); }

@@ -14,6 +14,13 @@ void CreateAppFolders();
 // returns its path, also when it could not be written.
 QString CreateBlankPage();
 
+// The Flash player's addresses that pages and copied code embed: ours, on
+// the service's static host.
+QString FlashPlayerCabUrl();
+QString FlashPlayerPageUrl();
+inline const QString kFlashPlayerCabPath = QStringLiteral("/flash/swflash.cab");
+inline const QString kFlashPlayerPagePath = QStringLiteral("/flash/getflashplayer.html");
+
 // A Flash movie's address: its last four characters, lower-cased, are ".swf".
 bool IsFlashAddress(const QString& address);
 

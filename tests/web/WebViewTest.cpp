@@ -502,3 +502,30 @@ TEST(EngineWebViewTest, PagePixelsLandAtFifteenTwipsEachAndFilterEffectsShow)
 }
 
 }  // namespace
+
+TEST(EngineWebViewTest, ThePageStandsOnTheChosenBackgroundSetBeforeOrAfterTheEngineView)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QColor backdrop(128, 0, 0);
+    for (bool before : {true, false}) {
+        SCOPED_TRACE(before ? "before" : "after");
+        QWidget window;
+        window.resize(200, 200);
+        EngineWebView view(&window);
+        view.setGeometry(0, 0, 200, 200);
+        if (before)
+            view.setPageBackgroundColor(backdrop);
+        window.show();
+        ASSERT_TRUE(loadPage(view, dir, "<html><body style=\"margin:0\"><div style=\"width:40px;height:40px;"
+                                         "background:#0000FF\"></div></body></html>"));
+        if (!before)
+            view.setPageBackgroundColor(backdrop);
+        EXPECT_EQ(view.engineView()->page()->backgroundColor(), backdrop);
+        // Outside the page's own box the backdrop shows; the box keeps its colour.
+        EXPECT_TRUE(eventually([&] {
+            const QImage shot = view.grab().toImage();
+            return shot.pixelColor(150, 150) == backdrop && shot.pixelColor(20, 20) == QColor(0, 0, 255);
+        }));
+    }
+}

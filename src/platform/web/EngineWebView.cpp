@@ -234,6 +234,7 @@ void EngineWebView::createView()
     m_page = new EnginePage(profile, this);
     m_view->setPage(m_page);
     applyRemoteAccess();
+    applyPageBackground();
     layout()->addWidget(m_view);
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
@@ -260,6 +261,12 @@ void EngineWebView::applyRemoteAccess()
     if (m_page)
         m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
                                          localPageMayLoadRemote());
+}
+
+void EngineWebView::applyPageBackground()
+{
+    if (m_page)
+        m_page->setBackgroundColor(pageBackgroundColor());
 }
 
 void EngineWebView::navigate(const QString& target)

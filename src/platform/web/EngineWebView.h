@@ -60,6 +60,7 @@ protected:
     bool runCommand(const EditCommand& command) override;
     void applyDesignMode() override;
     void applyRemoteAccess() override;
+    void applyPageBackground() override;
 
 private:
     void createView();

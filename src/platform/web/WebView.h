@@ -22,6 +22,7 @@
 // Reads of the page (text, markup, script results) wait for the engine's
 // answer while the member's input is held off; a read that gets no answer in
 // time gives nothing (std::nullopt), which is not the same as an empty page.
+#include <QColor>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -105,6 +106,16 @@ public:
     }
     bool localPageMayLoadRemote() const { return m_localMayLoadRemote; }
 
+    // What the page stands on where it paints nothing itself (white unless
+    // set): a page laid out over a movie the engine does not play needs a
+    // backdrop like the movie's. Set before or after creation.
+    void setPageBackgroundColor(const QColor& color)
+    {
+        m_pageBackground = color;
+        applyPageBackground();
+    }
+    QColor pageBackgroundColor() const { return m_pageBackground; }
+
     void setSilent(bool on) { m_silent = on; }
     bool silent() const { return m_silent; }
     void setNewWindowPolicy(NewWindowPolicy p) { m_policy = p; }
@@ -134,11 +145,14 @@ protected:
     virtual void applyDesignMode() = 0;
     // localPageMayLoadRemote() changed.
     virtual void applyRemoteAccess() {}
+    // pageBackgroundColor() changed.
+    virtual void applyPageBackground() {}
 
 private:
     bool m_silent = false;
     bool m_designMode = false;
     bool m_localMayLoadRemote = false;
+    QColor m_pageBackground = Qt::white;
     int m_readTimeout = kDefaultReadTimeout;
     NewWindowPolicy m_policy = NewWindowPolicy::Allow;
     QString m_location;
