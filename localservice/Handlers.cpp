@@ -1,6 +1,16 @@
 #include "localservice/Handlers.h"
 
+#include "platform/text/CodePage.h"
+
 namespace localservice {
+
+PageReply PlainPage(const QString& title, const QString& style, const QString& body)
+{
+    const QString html = QStringLiteral("<html><head><title>") + Escaped(title) +
+                         QStringLiteral("</title><style>body{font-family:sans-serif;margin:0;color:#333;background:#fff}") +
+                         style + QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>");
+    return PageReply{200, "text/html", CodePage::encode(html)};
+}
 
 void HandlerTable::addMethod(const QString& service, const QString& method, MethodHandler handler)
 {

@@ -38,6 +38,12 @@ struct PageReply {
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray body;
 };
+// Text made safe for a page's markup.
+inline QString Escaped(const QString& s) { return s.toHtmlEscaped(); }
+// A small page in the service's code page: a title, a body and the style
+// rules that go after the common ones.
+PageReply PlainPage(const QString& title, const QString& style, const QString& body);
+
 // Returns nothing when the handler does not serve this path.
 using PageHandler = std::function<std::optional<PageReply>(ServiceState&, const PageRequest&)>;
 

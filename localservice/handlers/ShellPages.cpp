@@ -14,12 +14,10 @@ namespace localservice {
 
 namespace {
 
-QString escaped(const QString& s) { return s.toHtmlEscaped(); }
-
 PageReply page(const QString& title, const QString& body)
 {
     const QString html =
-        QStringLiteral("<html><head><title>") + escaped(title) +
+        QStringLiteral("<html><head><title>") + Escaped(title) +
         QStringLiteral("</title><style>"
                        "body{font-family:sans-serif;margin:0;padding:12px 18px;color:#333;background:#fff}"
                        "h1{font-size:20px;color:#c0501b;margin:4px 0 10px}"
@@ -36,7 +34,7 @@ PageReply page(const QString& title, const QString& body)
 QString memberLine(const PageRequest& r)
 {
     const QString host = r.query.value(QStringLiteral("k2"));
-    return host.isEmpty() ? QString() : QStringLiteral("<p>会员主机：") + escaped(host) + QStringLiteral("</p>");
+    return host.isEmpty() ? QString() : QStringLiteral("<p>会员主机：") + Escaped(host) + QStringLiteral("</p>");
 }
 
 struct TabPage {
@@ -120,7 +118,7 @@ std::optional<PageReply> memberSite(ServiceState& state, const PageRequest& r)
         if (site.exists && !site.page.isEmpty())
             return PageReply{200, "text/html; charset=gb2312", CodePage::encode(site.page)};
         return page(m.value(MemberField::Nick) + QStringLiteral("的网店官网"),
-                    QStringLiteral("<h1>") + escaped(m.value(MemberField::Nick)) +
+                    QStringLiteral("<h1>") + Escaped(m.value(MemberField::Nick)) +
                         QStringLiteral("的网店官网</h1><p>欢迎光临本店！</p>"));
     }
     PageReply none = page(QStringLiteral("网站不存在"), QStringLiteral("<h1>该网站尚未开通</h1>"));

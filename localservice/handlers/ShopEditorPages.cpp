@@ -20,19 +20,6 @@ namespace {
 
 const QString kSwitchFile = QStringLiteral("switches/record-without-template");
 
-QString escaped(const QString& s) { return s.toHtmlEscaped(); }
-
-PageReply page(const QString& title, const QString& style, const QString& body)
-{
-    const QString html = QStringLiteral("<html><head><title>") + escaped(title) +
-                         QStringLiteral("</title><style>body{font-family:sans-serif;margin:0;color:#333;background:#fff}") +
-                         style + QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>");
-    PageReply reply;
-    reply.contentType = "text/html";
-    reply.body = CodePage::encode(html);
-    return reply;
-}
-
 // "/shop/10001.gif": a record. Gallery pages lie deeper and are not ours.
 std::optional<PageReply> templateRecord(ServiceState& state, const PageRequest& r)
 {
@@ -69,8 +56,8 @@ std::optional<PageReply> advertPages(ServiceState&, const PageRequest& r)
         body += QStringLiteral("<div class=row id=ad%1><b>%2</b> %3</div>")
                     .arg(i + 1)
                     .arg(i + 1)
-                    .arg(escaped(QString::fromUtf8(kAdverts[i])));
-    return page(QStringLiteral("广告"),
+                    .arg(Escaped(QString::fromUtf8(kAdverts[i])));
+    return PlainPage(QStringLiteral("广告"),
                 QStringLiteral(".row{box-sizing:border-box;height:%1px;overflow:hidden;padding:24px 16px;"
                                "font-size:15px;border-bottom:1px solid #e5c9b5}"
                                ".row:nth-child(odd){background:#fff8f2}b{color:#c0501b;margin-right:8px}")
@@ -82,7 +69,7 @@ std::optional<PageReply> toolbarAdvert(ServiceState&, const PageRequest& r)
 {
     if (r.path.compare(QLatin1String("/wdzxad.aspx"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    return page(QStringLiteral("广告"), QStringLiteral("p{font-size:12px;margin:6px 8px;color:#c0501b}"),
+    return PlainPage(QStringLiteral("广告"), QStringLiteral("p{font-size:12px;margin:6px 8px;color:#c0501b}"),
                 QStringLiteral("<p>Velmora 网店装修：模板库每周更新</p>"));
 }
 
@@ -94,15 +81,15 @@ std::optional<PageReply> suggestion(ServiceState&, const PageRequest& r)
     const QString text = r.query.value(QStringLiteral("text")).trimmed();
     QString body = QStringLiteral("<h1>意见与建议</h1>");
     if (!member.isEmpty())
-        body += QStringLiteral("<p>会员主机：") + escaped(member) + QStringLiteral("</p>");
+        body += QStringLiteral("<p>会员主机：") + Escaped(member) + QStringLiteral("</p>");
     if (!text.isEmpty())
         body += QStringLiteral("<div class=box>谢谢！您的建议已收到。</div>");
     body += QStringLiteral("<form method=get action=/suggest.aspx><input type=hidden name=k1 value=\"") +
-            escaped(r.query.value(QStringLiteral("k1"))) + QStringLiteral("\"><input type=hidden name=k2 value=\"") +
-            escaped(member) +
+            Escaped(r.query.value(QStringLiteral("k1"))) + QStringLiteral("\"><input type=hidden name=k2 value=\"") +
+            Escaped(member) +
             QStringLiteral("\"><p><textarea name=text rows=6 cols=60></textarea></p>"
                            "<p><input type=submit value=\"提交建议\"></p></form>");
-    return page(QStringLiteral("意见与建议"),
+    return PlainPage(QStringLiteral("意见与建议"),
                 QStringLiteral("body{padding:12px 18px}h1{font-size:20px;color:#c0501b}"
                                ".box{border:1px solid #e5c9b5;background:#fff8f2;padding:8px 14px}"),
                 body);

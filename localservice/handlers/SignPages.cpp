@@ -14,16 +14,6 @@ namespace localservice {
 
 namespace {
 
-QString escaped(const QString& s) { return s.toHtmlEscaped(); }
-
-PageReply page(const QString& title, const QString& style, const QString& body)
-{
-    const QString html = QStringLiteral("<html><head><title>") + escaped(title) +
-                         QStringLiteral("</title><style>body{font-family:sans-serif;margin:0;color:#333;background:#fff}") +
-                         style + QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>");
-    return PageReply{200, "text/html", CodePage::encode(html)};
-}
-
 QByteArray defaultSignJpeg()
 {
     QImage img(kDefaultSignWidth, kDefaultSignHeight, QImage::Format_RGB32);
@@ -56,9 +46,9 @@ std::optional<PageReply> advert(ServiceState&, const PageRequest& r)
     QString body = QStringLiteral("<div class=ad><b>店招设计</b> 950×150 店铺招牌，背景、文字、艺术字一次完成。");
     const QString member = r.query.value(QStringLiteral("k2"));
     if (!member.isEmpty())
-        body += QStringLiteral(" <span class=who>（") + escaped(member) + QStringLiteral("）</span>");
+        body += QStringLiteral(" <span class=who>（") + Escaped(member) + QStringLiteral("）</span>");
     body += QStringLiteral("</div>");
-    return page(QStringLiteral("广告"),
+    return PlainPage(QStringLiteral("广告"),
                 QStringLiteral(".ad{padding:30px 18px;font-size:15px;background:#fff8f2;height:44px;"
                                "border-bottom:1px solid #e5c9b5}b{color:#c0501b;margin-right:10px}.who{color:#999}"),
                 body);
@@ -77,7 +67,7 @@ std::optional<PageReply> help(ServiceState&, const PageRequest& r)
     for (const auto& qa : kQuestions)
         body += QStringLiteral("<h2>") + QString::fromUtf8(qa[0]) + QStringLiteral("</h2><p>") +
                 QString::fromUtf8(qa[1]) + QStringLiteral("</p>");
-    return page(QStringLiteral("常见问题解答"),
+    return PlainPage(QStringLiteral("常见问题解答"),
                 QStringLiteral("body{padding:12px 18px}h1{font-size:20px;color:#c0501b}h2{font-size:15px}"), body);
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-QString item(int i) { return i < CutPicArgs.size() ? CutPicArgs.at(i) : QString(); }
+QString cutArg(int i) { return i < CutPicArgs.size() ? CutPicArgs.at(i) : QString(); }
 
 void failed() { MsgBox::show(Forms::kUnexpectedError, MsgBox::Icon::Information); }
 
@@ -218,14 +218,6 @@ ImageControl* faceButton(QWidget* parent, const char* name, Face face, const QSt
     return button;
 }
 
-QLabel* hiddenLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromUtf8(name));
-    label->hide();
-    return label;
-}
-
 QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
 {
     auto* label = new QLabel(text, parent);
@@ -390,12 +382,12 @@ frm图像剪裁::frm图像剪裁() : Form(QStringLiteral("frm图像剪裁"))
     placeTwips(cmdOK, 12150, 10845, 1440, 330);
     placeTwips(cmdCancel, 13680, 10845, 1440, 330);
 
-    labW = hiddenLabel(this, "labW");
-    labH = hiddenLabel(this, "labH");
-    labL = hiddenLabel(this, "labL");
-    labT = hiddenLabel(this, "labT");
-    labImgW = hiddenLabel(this, "labImgW");
-    labImgH = hiddenLabel(this, "labImgH");
+    labW = HiddenLabel(this, "labW");
+    labH = HiddenLabel(this, "labH");
+    labL = HiddenLabel(this, "labL");
+    labT = HiddenLabel(this, "labT");
+    labImgW = HiddenLabel(this, "labImgW");
+    labImgH = HiddenLabel(this, "labImgH");
 
     picWaiting = new WaitPanel(this, "picWaiting", kWaiting);
     picWaiting->setBackColor(QColor(255, 255, 192));
@@ -440,10 +432,10 @@ frm图像剪裁::frm图像剪裁() : Form(QStringLiteral("frm图像剪裁"))
 
 void frm图像剪裁::Form_Load()
 {
-    const int fw = CropGeometry::FramePixels(item(2));
-    const int fh = CropGeometry::FramePixels(item(3));
+    const int fw = CropGeometry::FramePixels(cutArg(2));
+    const int fh = CropGeometry::FramePixels(cutArg(3));
     bool isCode = false;
-    const int code = item(0).trimmed().toInt(&isCode);
+    const int code = cutArg(0).trimmed().toInt(&isCode);
     const QImage picture = isCode ? OpenerPicture(CropOpenerForm(code)) : QImage();
     imgPic->setStretch(false);
     imgPic->setPicture(picture);
@@ -560,7 +552,7 @@ void frm图像剪裁::turn(int step)
     if (!decoded)
         picWaiting->ShowNow();
     button->setEnabled(false);
-    bool ok = decoded || (m_rotation.LoadSource(Paths::toSlashes(item(4))) && m_rotation.ShowSourcePic());
+    bool ok = decoded || (m_rotation.LoadSource(Paths::toSlashes(cutArg(4))) && m_rotation.ShowSourcePic());
     if (ok) {
         const int count = CropGeometry::NextTurnCount(m_geometry.turnCount(), step);
         const float angle = float(count * 90);
@@ -597,8 +589,7 @@ QImage frm图像剪裁::captureFrame()
 
 QString frm图像剪裁::okCapturePath()
 {
-    const QString member = UserDataPath.isEmpty() ? Paths::dataRoot() : UserDataPath;
-    return Paths::resolve(member, QStringLiteral("\\temp\\~temp.tmp"));
+    return Paths::resolve(MemberFolder(), QStringLiteral("\\temp\\~temp.tmp"));
 }
 
 QString frm图像剪裁::previewCapturePath()
@@ -619,7 +610,7 @@ void frm图像剪裁::cmdOK_Click()
         const QImage back = LoadPicture(scratch);
         cDIBSection dib;
         dib.CreateFromPicture(back);
-        ok = !back.isNull() && !dib.isEmpty() && SaveJPG(dib, Paths::toSlashes(item(5)), 95);
+        ok = !back.isNull() && !dib.isEmpty() && SaveJPG(dib, Paths::toSlashes(cutArg(5)), 95);
     }
     if (!ok) {
         failed();

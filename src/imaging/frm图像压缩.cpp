@@ -21,8 +21,7 @@
 
 namespace {
 
-QString memberFolder() { return UserDataPath.isEmpty() ? Paths::dataRoot() : UserDataPath; }
-QString memberFile(const QString& name) { return Paths::resolve(memberFolder(), name); }
+QString memberFile(const QString& name) { return Paths::resolve(MemberFolder(), name); }
 
 void placeTwipsD(QWidget* w, double left, double top)
 {
@@ -134,7 +133,7 @@ void frm图像压缩::layOverlays()
     imgBorder->Move(0, 0, m_boxWidth, m_boxHeight);
     std::optional<QStringList> fields;
     try {
-        fields = Read(SettingsPath(memberFolder()));
+        fields = Read(SettingsPath(MemberFolder()));
     } catch (const FileError&) {
         fields.reset();
     }
@@ -154,7 +153,7 @@ void frm图像压缩::layOverlays()
         placeTwipsD(labWaterMark, left, top);
     }
     if (f.at(PicOn) == QLatin1String("1") && !f.at(PicExtension).isEmpty()) {
-        const QString file = WatermarkPicturePath(memberFolder(), f.at(PicExtension));
+        const QString file = WatermarkPicturePath(MemberFolder(), f.at(PicExtension));
         imgWaterMark->setStretch(false);
         if (QFileInfo(file).isFile() && imgWaterMark->setPictureFile(file)) {
             imgWaterMark->show();
@@ -171,7 +170,7 @@ void frm图像压缩::layOverlays()
                                              : sunken ? ImageControl::Border::Sunken3D
                                                       : ImageControl::Border::FixedSingle);
     }
-    const QString border = BorderPicturePath(memberFolder());
+    const QString border = BorderPicturePath(MemberFolder());
     if (f.at(BorderOn) == QLatin1String("1") && QFileInfo(border).isFile())
         imgBorder->setPictureFile(border);
     imgBorder->setVisible(!m_borderHidden);

@@ -28,23 +28,7 @@ namespace {
 constexpr double kAreaWidth = 9000;
 constexpr double kAreaHeight = 6750;
 
-QString memberFolder() { return UserDataPath.isEmpty() ? Paths::dataRoot() : UserDataPath; }
-
 QString flag(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* label = new QLabel(text, parent);
-    Form::placeTwips(label, left, top, width, 300);
-    return label;
-}
-
-QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = named(new QLabel(text, parent), name);
-    label->hide();
-    return label;
-}
 
 // An editable box takes a text as the member's typing would, and selects the
 // list's entry when it is one, so that the arrow keys go on from there.
@@ -99,26 +83,26 @@ frm水印设置::frm水印设置() : Form(QStringLiteral("frm水印设置"))
     setWindowTitle(QStringLiteral("水印、边框设置"));
     setClientSizeTwips(14400, 7650);
 
-    caption(this, QStringLiteral("水印文字"), 150, 330, 1000);
+    TwipsCaption(this, QStringLiteral("水印文字"), 150, 330, 1000);
     txtWaterMark = named(new QLineEdit(this), "txtWaterMark");
     placeTwips(txtWaterMark, 1170, 300, 2760, 330);
     cmdClearText = named(new QPushButton(QStringLiteral("清除"), this), "cmdClearText");
     cmdClearText->setToolTip(QStringLiteral("清空文本框中的水印文字"));
     placeTwips(cmdClearText, 4020, 285, 870, 360);
 
-    caption(this, QStringLiteral("字体"), 150, 750, 1000);
+    TwipsCaption(this, QStringLiteral("字体"), 150, 750, 1000);
     cobFont = placeBox(this, "cobFont");
     cobFont->setEditable(true);
     cobFont->setInsertPolicy(QComboBox::NoInsert);
     placeTwips(cobFont, 1170, 720, 3720, 330);
-    caption(this, QStringLiteral("大小"), 150, 1170, 1000);
+    TwipsCaption(this, QStringLiteral("大小"), 150, 1170, 1000);
     cobFontSize = placeBox(this, "cobFontSize");
     cobFontSize->setEditable(true);
     cobFontSize->setInsertPolicy(QComboBox::NoInsert);
     for (int size : {8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 36, 42, 48, 54, 60, 66, 72, 78})
         cobFontSize->addItem(QString::number(size));
     placeTwips(cobFontSize, 1170, 1140, 1080, 330);
-    caption(this, QStringLiteral("字形"), 2400, 1170, 500);
+    TwipsCaption(this, QStringLiteral("字形"), 2400, 1170, 500);
     cobFontType = placeBox(this, "cobFontType");
     cobFontType->setEditable(true);
     cobFontType->setInsertPolicy(QComboBox::NoInsert);
@@ -145,11 +129,11 @@ frm水印设置::frm水印设置() : Form(QStringLiteral("frm水印设置"))
 
     const QStringList levels{QStringLiteral("左对齐"), QStringLiteral("居中对齐"), QStringLiteral("右对齐")};
     const QStringList verticals{QStringLiteral("顶端对齐"), QStringLiteral("居中对齐"), QStringLiteral("底端对齐")};
-    caption(this, QStringLiteral("对齐： 水平"), 150, 2490, 1100);
+    TwipsCaption(this, QStringLiteral("对齐： 水平"), 150, 2490, 1100);
     cobLevel = placeBox(this, "cobLevel");
     cobLevel->addItems(levels);
     placeTwips(cobLevel, 1260, 2460, 1440, 330);
-    caption(this, QStringLiteral("垂直"), 2850, 2490, 500);
+    TwipsCaption(this, QStringLiteral("垂直"), 2850, 2490, 500);
     cobVertical = placeBox(this, "cobVertical");
     cobVertical->addItems(verticals);
     placeTwips(cobVertical, 3390, 2460, 1500, 330);
@@ -163,11 +147,11 @@ frm水印设置::frm水印设置() : Form(QStringLiteral("frm水印设置"))
     chePic3DBorder->setEnabled(false);
     placeTwips(chePicBorder, 150, 3540, 1050, 300);
     placeTwips(chePic3DBorder, 1230, 3540, 1200, 300);
-    caption(this, QStringLiteral("水平"), 150, 3960, 1000);
+    TwipsCaption(this, QStringLiteral("水平"), 150, 3960, 1000);
     cobPicLevel = placeBox(this, "cobPicLevel");
     cobPicLevel->addItems(levels);
     placeTwips(cobPicLevel, 1260, 3930, 1440, 330);
-    caption(this, QStringLiteral("垂直"), 2850, 3960, 500);
+    TwipsCaption(this, QStringLiteral("垂直"), 2850, 3960, 500);
     cobPicVertical = placeBox(this, "cobPicVertical");
     cobPicVertical->addItems(verticals);
     placeTwips(cobPicVertical, 3390, 3930, 1500, 330);
@@ -203,10 +187,10 @@ frm水印设置::frm水印设置() : Form(QStringLiteral("frm水印设置"))
     placeTwips(cmdQuit, 12090, 7140, 2010, 420);
     cmdSave->setEnabled(false);
 
-    labPicWatermark = hiddenLabel(this, "labPicWatermark", QStringLiteral("0"));
-    labPicWaterPath = hiddenLabel(this, "labPicWaterPath");
-    labBorder = hiddenLabel(this, "labBorder", QStringLiteral("0"));
-    labBorderPath = hiddenLabel(this, "labBorderPath");
+    labPicWatermark = HiddenLabel(this, "labPicWatermark", QStringLiteral("0"));
+    labPicWaterPath = HiddenLabel(this, "labPicWaterPath");
+    labBorder = HiddenLabel(this, "labBorder", QStringLiteral("0"));
+    labBorderPath = HiddenLabel(this, "labBorderPath");
 
     const QString sample = QStringLiteral("http://www.*") + ServiceDomain;
     txtWaterMark->setText(sample);
@@ -269,7 +253,7 @@ void frm水印设置::Form_Load()
     cobPicLevel->setCurrentIndex(0);
     cobPicVertical->setCurrentIndex(2);
 
-    const QString file = WaterMark::SettingsPath(memberFolder());
+    const QString file = WaterMark::SettingsPath(MemberFolder());
     if (!QFileInfo::exists(file)) {
         txtWaterMark->setText(QStringLiteral("www.") + LoginField(12) + ServiceDomain);
     } else {
@@ -318,12 +302,12 @@ void frm水印设置::loadFields(const QStringList& f)
     labPicWatermark->setText(f.at(PicOn));
     labPicWaterPath->setText(f.at(PicExtension));
     if (f.at(PicOn) == QLatin1String("1") && !f.at(PicExtension).isEmpty()) {
-        const QString side = WatermarkPicturePath(memberFolder(), f.at(PicExtension));
+        const QString side = WatermarkPicturePath(MemberFolder(), f.at(PicExtension));
         if (QFileInfo(side).isFile() && imgWaterMark->setPictureFile(side))
             imgWaterMark->show();
     }
     labBorder->setText(f.at(BorderOn));
-    const QString border = BorderPicturePath(memberFolder());
+    const QString border = BorderPicturePath(MemberFolder());
     if (f.at(BorderOn) == QLatin1String("1") && QFileInfo(border).isFile())
         imgBorder->setPictureFile(border);
 }
@@ -553,7 +537,7 @@ QStringList frm水印设置::Fields() const
 bool frm水印设置::Save()
 {
     const QStringList fields = Fields();
-    const QString folder = memberFolder();
+    const QString folder = MemberFolder();
     bool ok = true;
     QString error;
     // A record mark inside a value would split the record on the next read.

@@ -25,13 +25,12 @@ namespace {
 // The member's temp folder; the data root's before anyone has logged in.
 QString tempFile(const QString& name)
 {
-    const QString member = UserDataPath.isEmpty() ? Paths::dataRoot() : UserDataPath;
-    return Paths::resolve(member, QStringLiteral("\\temp\\") + name);
+    return Paths::resolve(MemberFolder(), QStringLiteral("\\temp\\") + name);
 }
 
 QString capturePath() { return tempFile(QStringLiteral("webpic.tmp")); }
 
-QString item(int i) { return i < DialogArgs.size() ? DialogArgs.at(i) : QString(); }
+QString dialogArg(int i) { return i < DialogArgs.size() ? DialogArgs.at(i) : QString(); }
 
 }  // namespace
 
@@ -80,10 +79,10 @@ QString frm网络截图::blankPagePath()
 void frm网络截图::Form_Load()
 {
     m_ticks = 0;
-    m_page = item(0);
-    m_target = item(3);
-    m_width = sideFromText(item(1));
-    m_height = sideFromText(item(2));
+    m_page = dialogArg(0);
+    m_target = dialogArg(3);
+    m_width = sideFromText(dialogArg(1));
+    m_height = sideFromText(dialogArg(2));
     const QString pageFile = Paths::toSlashes(m_page);
     if (m_width == 0 || m_height == 0 || m_page.trimmed().isEmpty() || !QFileInfo(pageFile).isFile()) {
         // Nothing to render: the window goes at once, before anyone waits on it.

@@ -28,6 +28,10 @@ struct PlacedFiles {
 PlacedFiles PlaceChosenFiles(const QStringList& rowPaths, const QStringList& files);
 
 // The boxes the dialogs fit their pictures into, in twips.
+// What the batch and single uploads advise for a file over the size limit.
+inline const QString kOversizeAdvice =
+    QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
+
 inline constexpr int kRowThumbBox = 600;      // a row's thumbnail in the batch upload
 inline constexpr int kBigPreviewBox = 4500;   // the batch upload's large preview
 inline constexpr int kReplacePreviewBox = 1500;  // the replace dialog's preview

@@ -35,17 +35,8 @@ namespace {
 
 const QString kManager = QStringLiteral("frmMyUploadFiles");
 const QString kListIndex = QStringLiteral("15");
-const QString kOversizeAdvice =
-    QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
 const QString kTooLargeToSend = QStringLiteral(
     "上传失败！文件的大小超出500K，请先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再试。");
-
-QLabel* hiddenLabel(QWidget* parent, const char* name)
-{
-    auto* label = named(new QLabel(parent), name);
-    label->hide();
-    return label;
-}
 
 QPushButton* pictureButton(QWidget* parent, const char* name, const QString& face, const QColor& colour,
                            const QString& tip)
@@ -89,10 +80,10 @@ frm上传单个文件::frm上传单个文件() : Form(QStringLiteral("frm上传�
     imglPic->Add(QStringLiteral("swf1"), ImageList::BuiltIn(QStringLiteral("flash")));
     imglPic->Add(QStringLiteral("png1"), ImageList::BuiltIn(QStringLiteral("png")));
 
-    labIndex = hiddenLabel(this, "labIndex");
-    labWebDir = hiddenLabel(this, "labWebDir");
-    labFileName = hiddenLabel(this, "labFileName");
-    labWebPath = hiddenLabel(this, "labWebPath");
+    labIndex = HiddenLabel(this, "labIndex");
+    labWebDir = HiddenLabel(this, "labWebDir");
+    labFileName = HiddenLabel(this, "labFileName");
+    labWebPath = HiddenLabel(this, "labWebPath");
 
     auto* pathCaption = named(new QLabel(QStringLiteral("请选择文件："), this), "labPathCaption");
     placeTwips(pathCaption, 240, 240, 1400, 300);

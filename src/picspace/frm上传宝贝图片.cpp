@@ -23,19 +23,12 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
+const QString kItemPictureFilter = QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
 const QString kSizePrompt = QStringLiteral("frm宝贝图片尺寸设置");
 const QString kUploadFailed = QStringLiteral("图片上传失败！请您稍后再试...");
 // The editor shows eight items; a far larger index is no item at all.
 constexpr int kMaxItemIndex = 999;
 constexpr int kPreviewFrame = 2250;
-
-QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = named(new QLabel(text, parent), name);
-    label->hide();
-    return label;
-}
 
 }  // namespace
 
@@ -72,9 +65,9 @@ frm上传宝贝图片::frm上传宝贝图片() : Form(QStringLiteral("frm上传�
 
     imgSize = new ImageControl(this, "imgSize");
     imgSize->hide();
-    labUploadPath = hiddenLabel(this, "labUploadPath");
-    labPicW = hiddenLabel(this, "labPicW", QStringLiteral("0"));
-    labPicH = hiddenLabel(this, "labPicH", QStringLiteral("0"));
+    labUploadPath = HiddenLabel(this, "labUploadPath");
+    labPicW = HiddenLabel(this, "labPicW", QStringLiteral("0"));
+    labPicH = HiddenLabel(this, "labPicH", QStringLiteral("0"));
 
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确定上传"), this), "cmdOK");
     placeTwips(cmdOK, 2700, 4320, 1800, 450);
@@ -130,7 +123,7 @@ void frm上传宝贝图片::clearPending()
 
 void frm上传宝贝图片::cmdSearchPic_Click()
 {
-    const QString chosen = FileDialog::getOpenFileName({QString(), kFilter});
+    const QString chosen = FileDialog::getOpenFileName({QString(), kItemPictureFilter});
     if (chosen.isEmpty())
         return;
     const QString held = txtPic->text();

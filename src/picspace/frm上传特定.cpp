@@ -38,16 +38,14 @@
 
 namespace {
 
-const QString kBuilder = QStringLiteral("frm网店官网");
+const QString kBuilderForm = QStringLiteral("frm网店官网");
 const QString kCancelCaption = QStringLiteral("取 消");
 const QString kRetryCaption = QStringLiteral("重新上传");
-const QString kFilter = QStringLiteral(
+const QString kBatchFilter = QStringLiteral(
     "图像文件(*.jpg;*.gif;*.png;*.bmp)|*.jpg;*.gif;*.png;*.bmp|JPEG文件(*.jpg)|*.jpg|GIF文件(*.gif)|*.gif|"
     "PNG文件(*.png)|*.png|BMP文件(*.bmp)|*.bmp");
 const QString kSearchTip = QStringLiteral(
     "点击“浏览”按钮，在弹出文件选择框后，按住“Ctrl”键，可用鼠标点选多个图片文件，或者按住“Shift”键进行批量选择(点第一个再点最后一个)。");
-const QString kOversizeAdvice =
-    QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
 const QString kLoginStampReset = QStringLiteral("1900-01-01 01:01:01");
 
 // Geometry of the rows, in twips within frmUpload.
@@ -62,7 +60,7 @@ constexpr int kNotesTop = 8940;
 constexpr int kFrameHeight = 11100;
 constexpr int kLoginStampField = 7;
 
-QLabel* builderLabel(const QString& name) { return Forms::find<QLabel>(kBuilder, name); }
+QLabel* builderLabel(const QString& name) { return Forms::find<QLabel>(kBuilderForm, name); }
 QString builderText(const QString& name)
 {
     QLabel* label = builderLabel(name);
@@ -72,13 +70,6 @@ void setBuilderText(const QString& name, const QString& value)
 {
     if (QLabel* label = builderLabel(name))
         label->setText(value);
-}
-
-QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = named(new QLabel(text, parent), name);
-    label->hide();
-    return label;
 }
 
 QPixmap facePicture(const QString& text, const QColor& color)
@@ -129,9 +120,9 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
     cmdCloseUpload = named(new QPushButton(QStringLiteral("关 闭"), picAD), "cmdCloseUpload");
     placeTwips(cmdCloseUpload, 14220, 300, 1020, 450);
 
-    labWebDir = hiddenLabel(this, "labWebDir");
-    labUpload = hiddenLabel(this, "labUpload", QStringLiteral("1"));
-    labPX = hiddenLabel(this, "labPX", QStringLiteral("0"));
+    labWebDir = HiddenLabel(this, "labWebDir");
+    labUpload = HiddenLabel(this, "labUpload", QStringLiteral("1"));
+    labPX = HiddenLabel(this, "labPX", QStringLiteral("0"));
     imgSize = new ImageControl(this, "imgSize");
     imgSize->hide();
 
@@ -407,17 +398,17 @@ void frm上传特定::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
     }
     if (noMoreTip == QLatin1String("1"))
         return;
-    QWidget* panel = Forms::find(kBuilder, QStringLiteral("picOpeMsg"));
+    QWidget* panel = Forms::find(kBuilderForm, QStringLiteral("picOpeMsg"));
     if (!panel)
         return;
     const QString tip = QStringLiteral("提示：") + QStringLiteral("\r") +
                         QStringLiteral("    您可以在“图片管理”功能中删除已经上传的图片。");
-    if (auto* msgSN = Forms::find<QLabel>(kBuilder, QStringLiteral("labMsgSN")))
+    if (auto* msgSN = Forms::find<QLabel>(kBuilderForm, QStringLiteral("labMsgSN")))
         msgSN->setText(QStringLiteral("42"));
-    if (auto* text = Forms::find<QLabel>(kBuilder, QStringLiteral("labOpeMsg")))
+    if (auto* text = Forms::find<QLabel>(kBuilderForm, QStringLiteral("labOpeMsg")))
         text->setText(tip);
-    QWidget* tools = Forms::find(kBuilder, QStringLiteral("picTools"));
-    QWidget* toolsFrame = Forms::find(kBuilder, QStringLiteral("picToolsFrame"));
+    QWidget* tools = Forms::find(kBuilderForm, QStringLiteral("picTools"));
+    QWidget* toolsFrame = Forms::find(kBuilderForm, QStringLiteral("picToolsFrame"));
     moveTwips(panel, toolsFrame ? leftTwips(toolsFrame) + 6660 : leftTwips(panel),
               tools ? topTwips(tools) + 900 : topTwips(panel));
     panel->show();
@@ -484,7 +475,7 @@ void frm上传特定::cmdSearch_Click(int index)
 {
     picBigView->hide();
     setEnabled(false);
-    FileDialog::Request request(QString(), kFilter);
+    FileDialog::Request request(QString(), kBatchFilter);
     request.kind = FileDialog::Request::OpenMany;
     const QStringList files = FileDialog::getOpenFileNames(request);
     if (files.isEmpty()) {

@@ -22,23 +22,16 @@ namespace {
 
 const QString kTooLong = QStringLiteral("抱歉！输入错误：描述信息过长，请限制在30字节（15个汉字以内）。");
 
-QLabel* hiddenLabel(QWidget* parent, const char* name)
-{
-    auto* l = named(new QLabel(parent), name);
-    l->hide();
-    return l;
-}
-
 }  // namespace
 
 frm修改描述信息::frm修改描述信息() : Form(QStringLiteral("frm修改描述信息"))
 {
     setWindowTitle(QStringLiteral("修改图片描述信息"));
     setClientSizeTwips(6300, 3300);
-    labIndex = hiddenLabel(this, "labIndex");
-    labWebDir = hiddenLabel(this, "labWebDir");
-    labFileName = hiddenLabel(this, "labFileName");
-    labWebPath = hiddenLabel(this, "labWebPath");
+    labIndex = HiddenLabel(this, "labIndex");
+    labWebDir = HiddenLabel(this, "labWebDir");
+    labFileName = HiddenLabel(this, "labFileName");
+    labWebPath = HiddenLabel(this, "labWebPath");
 
     picView = named(new QFrame(this), "picView");
     picView->setFrameShape(QFrame::Box);

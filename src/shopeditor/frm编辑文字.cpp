@@ -14,12 +14,6 @@
 #include "store/DialogExchange.h"
 
 namespace {
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    Form::placeTwips(l, left, top, width, 300);
-    return l;
-}
 const QString kNoteOutside =
     QStringLiteral("注：1、淘宝限制链接到淘宝之外的网址，因此请设置成淘宝网内的网址(如宝贝的链接)[拍拍、有啊等同理]。");
 }  // namespace
@@ -37,18 +31,18 @@ frm编辑文字::frm编辑文字() : Form(QStringLiteral("frm编辑文字"))
     txtTxt = named(new QPlainTextEdit(this), "txtTxt");
     txtTxt->setTabChangesFocus(true);
     placeTwips(txtTxt, 240, 480, 8670, 1080);
-    caption(this, QStringLiteral("注：1、请根据所编辑区域的大小限制字数，字数过多会使模板变形。"), 240, 1605, 8670);
-    caption(this, QStringLiteral("2、按回车可换行，请根据所编辑区域的大小限制行数，很多区域都是只能输入一行的哦。"), 540,
+    TwipsCaption(this, QStringLiteral("注：1、请根据所编辑区域的大小限制字数，字数过多会使模板变形。"), 240, 1605, 8670);
+    TwipsCaption(this, QStringLiteral("2、按回车可换行，请根据所编辑区域的大小限制行数，很多区域都是只能输入一行的哦。"), 540,
             1860, 8370);
 
-    caption(this, QStringLiteral("鼠标点击上面的文字后链接到的网址（可空，请根据需求设置）："), 240, 2250, 7800);
-    caption(this, QStringLiteral("链接"), 240, 2625, 480);
+    TwipsCaption(this, QStringLiteral("鼠标点击上面的文字后链接到的网址（可空，请根据需求设置）："), 240, 2250, 7800);
+    TwipsCaption(this, QStringLiteral("链接"), 240, 2625, 480);
     txtURL = named(new QLineEdit(this), "txtURL");
     placeTwips(txtURL, 720, 2595, 7290, 330);
     cmdClearURL = named(new QPushButton(QStringLiteral("清空"), this), "cmdClearURL");
     placeTwips(cmdClearURL, 8130, 2595, 780, 330);
-    caption(this, kNoteOutside, 240, 2985, 8670);
-    caption(this, QStringLiteral("2、链接网址是以“http://”开头的。"), 540, 3240, 8370);
+    TwipsCaption(this, kNoteOutside, 240, 2985, 8670);
+    TwipsCaption(this, QStringLiteral("2、链接网址是以“http://”开头的。"), 540, 3240, 8370);
 
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确 认"), this), "cmdOK");
     placeTwips(cmdOK, 5880, 3645, 1440, 420);

@@ -13,12 +13,6 @@
 #include "store/DialogExchange.h"
 
 namespace {
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    Form::placeTwips(l, left, top, width, 300);
-    return l;
-}
 }  // namespace
 
 frm编辑链接::frm编辑链接() : Form(QStringLiteral("frm编辑链接"))
@@ -27,18 +21,18 @@ frm编辑链接::frm编辑链接() : Form(QStringLiteral("frm编辑链接"))
     setClientSizeTwips(9150, 2880);
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 
-    caption(this, QStringLiteral("请输入链接到的网址(注:链接网址是以“http://”开头的)："), 240, 150, 7800);
+    TwipsCaption(this, QStringLiteral("请输入链接到的网址(注:链接网址是以“http://”开头的)："), 240, 150, 7800);
     cmdClearLink = named(new QPushButton(QStringLiteral("清空"), this), "cmdClearLink");
     placeTwips(cmdClearLink, 8130, 105, 780, 330);
-    caption(this, QStringLiteral("链接"), 240, 525, 480);
+    TwipsCaption(this, QStringLiteral("链接"), 240, 525, 480);
     txtLink = named(new QLineEdit(this), "txtLink");
     placeTwips(txtLink, 720, 495, 8190, 330);
-    caption(this,
+    TwipsCaption(this,
             QStringLiteral("注：1、淘宝限制链接到淘宝之外的网址，因此请设置成淘宝网内的网址(如宝贝的链接)[拍拍、有啊等同理]。"),
             240, 870, 8670);
-    caption(this, QStringLiteral("2、链接网址是以“http://”开头的。"), 540, 1125, 8370);
+    TwipsCaption(this, QStringLiteral("2、链接网址是以“http://”开头的。"), 540, 1125, 8370);
 
-    caption(this, QStringLiteral("鼠标在此图片上暂停时显示的文字："), 240, 1515, 3600);
+    TwipsCaption(this, QStringLiteral("鼠标在此图片上暂停时显示的文字："), 240, 1515, 3600);
     labLimitWord = named(new QLabel(QStringLiteral("[可空，请根据需求设置（限定在60个字符内）]"), this), "labLimitWord");
     placeTwips(labLimitWord, 3840, 1515, 4200, 300);
     cmdClearTipText = named(new QPushButton(QStringLiteral("清空"), this), "cmdClearTipText");

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kNothingChosen = QStringLiteral("您尚未选择要调用的模板，请您先选择模板再继续...");
+const QString kNoSubTemplateChosen = QStringLiteral("您尚未选择要调用的模板，请您先选择模板再继续...");
 const QString kFailed = QStringLiteral("调用失败！请您稍后再试...");
 
 }  // namespace
@@ -27,7 +27,7 @@ void frm网店网页子模板::cmdOK_Click()
     const std::optional<QString> text = webMB->pageText();
     const GalleryChoice choice = text ? ReadGalleryChoice(*text) : GalleryChoice::NotLoaded;
     if (choice != GalleryChoice::Chosen) {
-        MsgBox::info(choice == GalleryChoice::NothingYet ? kNothingChosen : kFailed);
+        MsgBox::info(choice == GalleryChoice::NothingYet ? kNoSubTemplateChosen : kFailed);
         return;
     }
     const QString path = UserDataPath.isEmpty() ? QString() : Paths::resolve(UserDataPath, QStringLiteral("\\shopmb.dat"));

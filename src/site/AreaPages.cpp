@@ -14,7 +14,7 @@ QString Area9Content;
 
 namespace {
 
-const QChar CR(u'\r');
+const QChar kCR(u'\r');
 
 QString joinLines(std::initializer_list<QString> lines)
 {
@@ -22,7 +22,7 @@ QString joinLines(std::initializer_list<QString> lines)
     bool first = true;
     for (const QString& line : lines) {
         if (!first)
-            out += CR;
+            out += kCR;
         out += line;
         first = false;
     }
@@ -62,17 +62,17 @@ QString ForegroundMarkup(const QString& foreground, const QString& width, const 
     const QString indent(9, u' ');
     QString out = QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
                   FlashCabinetAddress() + QStringLiteral("#version=7,0,19,0\" ") + size + QStringLiteral(">");
-    out += CR + indent + QStringLiteral("<param name=\"movie\" value=\"") + src + QStringLiteral("\" />");
-    out += CR + indent + QStringLiteral("<param name=\"quality\" value=\"high\" />");
-    out += CR + indent + QStringLiteral("<param name=\"allowScriptAccess\" value=\"never\">");
-    out += CR + indent + QStringLiteral("<param name=\"allowNetworking\" value=\"none\">");
-    out += CR + indent + QStringLiteral("<param name=\"allowFullScreen\" value=\"false\">");
+    out += kCR + indent + QStringLiteral("<param name=\"movie\" value=\"") + src + QStringLiteral("\" />");
+    out += kCR + indent + QStringLiteral("<param name=\"quality\" value=\"high\" />");
+    out += kCR + indent + QStringLiteral("<param name=\"allowScriptAccess\" value=\"never\">");
+    out += kCR + indent + QStringLiteral("<param name=\"allowNetworking\" value=\"none\">");
+    out += kCR + indent + QStringLiteral("<param name=\"allowFullScreen\" value=\"false\">");
     if (areaCode.mid(1, 1) != QLatin1String("1"))
-        out += CR + indent + QStringLiteral("<param name=\"wmode\" value=\"transparent\">");
-    out += CR + indent + QStringLiteral("<embed src=\"") + src + QStringLiteral("\" quality=\"high\" pluginspage=\"") +
+        out += kCR + indent + QStringLiteral("<param name=\"wmode\" value=\"transparent\">");
+    out += kCR + indent + QStringLiteral("<embed src=\"") + src + QStringLiteral("\" quality=\"high\" pluginspage=\"") +
            FlashPlayerPage() + QStringLiteral("\" type=\"application/x-shockwave-flash\" ") + size +
            QStringLiteral("></embed>");
-    out += CR + QStringLiteral("</object>");
+    out += kCR + QStringLiteral("</object>");
     return out;
 }
 
@@ -88,7 +88,7 @@ void AddLayerRule(const QString& rule)
     if (LayerCss.isEmpty())
         LayerCss = rule;
     else
-        LayerCss += CR + rule;
+        LayerCss += kCR + rule;
 }
 
 QString AreaTextOrder(int area, int version)
@@ -115,8 +115,8 @@ QString AreaBodyRule(int area, int version)
                              QStringLiteral("    margin-bottom: 0px;")});
     const QString colour = SiteField(version, 331);
     if (!colour.isEmpty() && ((area >= 28 && area <= 32) || version == 1))
-        out += CR + QStringLiteral("    background-color: ") + colour + QStringLiteral(";");
-    out += CR + QStringLiteral("}");
+        out += kCR + QStringLiteral("    background-color: ") + colour + QStringLiteral(";");
+    out += kCR + QStringLiteral("}");
     return out;
 }
 
@@ -143,7 +143,7 @@ QString AreaLayerContent(int area, int width, int height, const QString& fgm, co
                           QStringLiteral("    <td width=\"%1\" height=\"%2\"").arg(width).arg(height) + align +
                               QStringLiteral(">") + fgm + QStringLiteral("</td>"),
                           QStringLiteral("  </tr>"), QStringLiteral("</table></div>"), txt});
-    return QStringLiteral("<div id=\"Layer%1\">").arg(area) + txt + QStringLiteral("</div>") + CR + fgm;
+    return QStringLiteral("<div id=\"Layer%1\">").arg(area) + txt + QStringLiteral("</div>") + kCR + fgm;
 }
 
 QString CreateAreaHtml(int area, int version)

@@ -1,5 +1,7 @@
 #include "store/MemberContext.h"
 
+#include "platform/system/Paths.h"
+
 // 35 printable ASCII characters; the stand-in service scrambles its template
 // records with the same value, so it never changes.
 const QString DataKey = QStringLiteral("Vm7#qL2!xR9@wT4$kP8%nZ3^bF6&hJ1*sD5");
@@ -41,4 +43,9 @@ void ResetMemberContext()
     SysNotices.clear();
     SmallScreen = false;
     WebPageURL.clear();
+}
+
+QString MemberFolder()
+{
+    return UserDataPath.isEmpty() ? Paths::dataRoot() : UserDataPath;
 }

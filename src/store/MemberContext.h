@@ -23,6 +23,9 @@ QString DefaultServiceDomain();
 
 // The service's domain name as the member sees it: ServiceDomain without its leading point.
 QString ServiceDomainName();
+// The member's folder; the data root's before anyone has logged in.
+QString MemberFolder();
+
 // Login field n, or "" when the login answer has no such field.
 QString LoginField(int n);
 

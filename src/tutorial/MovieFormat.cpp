@@ -78,8 +78,8 @@ QByteArray EncodeMovie(const MovieContent& content, QString* error)
     qint64 total = tables;
     for (const QByteArray& picture : content.pictures)
         total += picture.size();
-    if (total > kMaxFileSize)
-        return refused(error, QStringLiteral("The movie would exceed %1 bytes.").arg(kMaxFileSize));
+    if (total > kMaxMovieFileSize)
+        return refused(error, QStringLiteral("The movie would exceed %1 bytes.").arg(kMaxMovieFileSize));
 
     QByteArray out;
     out.reserve(qsizetype(total));
@@ -119,8 +119,8 @@ bool WriteMovieFile(const QString& path, const MovieContent& content, QString* e
 std::optional<Movie> Movie::fromBytes(const QByteArray& bytes, QString* error)
 {
     const qint64 size = bytes.size();
-    if (size > kMaxFileSize)
-        return noMovie(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxFileSize));
+    if (size > kMaxMovieFileSize)
+        return noMovie(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxMovieFileSize));
     if (size < kHeaderSize || std::memcmp(bytes.constData(), kMagic, kMagicSize) != 0)
         return noMovie(error, QStringLiteral("This is not a movie file."));
 
@@ -172,9 +172,9 @@ std::optional<Movie> Movie::fromFile(const QString& path, QString* error)
     if (!file.open(QIODevice::ReadOnly))
         return noMovie(error, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
     // Checked before reading, so a huge file costs nothing.
-    if (file.size() > kMaxFileSize)
-        return noMovie(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxFileSize));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.size() > kMaxMovieFileSize)
+        return noMovie(error, QStringLiteral("The movie is larger than %1 bytes.").arg(kMaxMovieFileSize));
+    const QByteArray bytes = file.read(kMaxMovieFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return noMovie(error, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     return fromBytes(bytes, error);

@@ -35,7 +35,7 @@ inline constexpr quint16 kDefaultFramesPerSecond = 12;
 
 // Refused beyond these: a tutorial movie is a few hundred kilobytes, and one
 // decoded picture must stay a reasonable allocation.
-inline constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxMovieFileSize = 64 * 1024 * 1024;
 inline constexpr qint64 kMaxPicturePixels = 4096 * 4096;
 inline constexpr int kMaxFramesPerSecond = 1000;
 inline constexpr int kMinFrames = 2;

@@ -22,7 +22,7 @@ using namespace TutorialMovieMaker;
 
 namespace {
 
-bool fail(QString* error, const QString& why)
+bool failWith(QString* error, const QString& why)
 {
     if (error)
         *error = why;
@@ -284,14 +284,14 @@ int TutorialPageOfFrame(const MovieFile& movie, int frame)
 std::optional<MovieContent> MakeTutorialMovie(const MovieFile& movie, const TutorialPages& pages, QString* error)
 {
     if (pages.pages.size() != movie.pageMarks.size()) {
-        fail(error, QStringLiteral("%1 has %2 page marks, but its text has %3 pages.")
+        failWith(error, QStringLiteral("%1 has %2 page marks, but its text has %3 pages.")
                         .arg(QString::fromLatin1(movie.name))
                         .arg(movie.pageMarks.size())
                         .arg(pages.pages.size()));
         return std::nullopt;
     }
     if (pages.tools.isEmpty() || pages.tools.size() > TutorialPageRules::kMaxTools) {
-        fail(error, QStringLiteral("%1 needs 1 to %2 tools.").arg(QString::fromLatin1(movie.name)).arg(TutorialPageRules::kMaxTools));
+        failWith(error, QStringLiteral("%1 needs 1 to %2 tools.").arg(QString::fromLatin1(movie.name)).arg(TutorialPageRules::kMaxTools));
         return std::nullopt;
     }
     for (size_t k = 0; k < pages.pages.size(); ++k) {
@@ -301,7 +301,7 @@ std::optional<MovieContent> MakeTutorialMovie(const MovieFile& movie, const Tuto
         });
         if (steps.size() < size_t(TutorialPageRules::kMinSteps) || steps.size() > size_t(TutorialPageRules::kMaxSteps) ||
             !toolsKnown) {
-            fail(error, QStringLiteral("Page %1 of %2 needs %3 to %4 steps that point at its tools.")
+            failWith(error, QStringLiteral("Page %1 of %2 needs %3 to %4 steps that point at its tools.")
                             .arg(k + 1)
                             .arg(QString::fromLatin1(movie.name))
                             .arg(TutorialPageRules::kMinSteps)
@@ -339,12 +339,12 @@ std::optional<MovieContent> MakeTutorialMovie(const MovieFile& movie, const Tuto
         auto found = pictureOf.find(scene);
         if (found == pictureOf.end()) {
             if (content.pictures.size() > std::numeric_limits<quint16>::max()) {
-                fail(error, QStringLiteral("%1 would need too many pictures.").arg(QString::fromLatin1(movie.name)));
+                failWith(error, QStringLiteral("%1 would need too many pictures.").arg(QString::fromLatin1(movie.name)));
                 return std::nullopt;
             }
             QByteArray png = encode(painter.draw(scene), painter.colours(), scene.page);
             if (png.isEmpty()) {
-                fail(error, QStringLiteral("A picture of %1 could not be written as PNG.").arg(QString::fromLatin1(movie.name)));
+                failWith(error, QStringLiteral("A picture of %1 could not be written as PNG.").arg(QString::fromLatin1(movie.name)));
                 return std::nullopt;
             }
             found = pictureOf.emplace(scene, quint16(content.pictures.size())).first;
@@ -364,7 +364,7 @@ QString TutorialPagesFileName(const MovieFile& movie)
 bool MakeTutorialMovies(const QString& pagesFolder, const QString& outFolder, QStringList* report, QString* error)
 {
     if (!QDir().mkpath(outFolder))
-        return fail(error, QStringLiteral("Cannot make the folder %1.").arg(outFolder));
+        return failWith(error, QStringLiteral("Cannot make the folder %1.").arg(outFolder));
     for (const MovieFile& movie : kMovieFiles) {
         const auto pages = ReadTutorialPages(QDir(pagesFolder).filePath(TutorialPagesFileName(movie)), error);
         if (!pages)

@@ -91,9 +91,9 @@ std::optional<TutorialPages> ReadTutorialPages(const QString& path, QString* err
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(error, 0, QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    if (file.size() > kMaxFileSize)
-        return refuse(error, 0, QStringLiteral("%1 is larger than %2 bytes.").arg(path).arg(kMaxFileSize));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.size() > kMaxPageFileSize)
+        return refuse(error, 0, QStringLiteral("%1 is larger than %2 bytes.").arg(path).arg(kMaxPageFileSize));
+    const QByteArray bytes = file.read(kMaxPageFileSize + 1);
     QString why;
     auto pages = ParseTutorialPages(QString::fromUtf8(bytes), &why);
     if (!pages)

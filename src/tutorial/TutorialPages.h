@@ -43,7 +43,7 @@ inline constexpr int kMaxTools = 12;
 inline constexpr int kMaxHeadingChars = 24;
 inline constexpr int kMaxStepChars = 36;
 inline constexpr int kMaxToolChars = 6;
-inline constexpr qint64 kMaxFileSize = 256 * 1024;
+inline constexpr qint64 kMaxPageFileSize = 256 * 1024;
 }  // namespace TutorialPageRules
 
 // The pages, or nothing with the line and reason in *error.

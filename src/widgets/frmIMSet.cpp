@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int kMargin = 120;
-constexpr int kViewportWidth = 10200;
+constexpr int kIMMargin = 120;
+constexpr int kIMViewportWidth = 10200;
 constexpr int kViewportHeight = 8610;
 constexpr int kPanelHeight = 11130;
-constexpr int kScrollWidth = 255;
+constexpr int kIMScrollWidth = 255;
 // The bar's range as the window has always had it, 60 twips past the panel's end.
 constexpr int kScrollMax = 2580;
-constexpr int kViewportTop = 1380;
+constexpr int kIMViewportTop = 1380;
 constexpr int kPitch = 1110;
 constexpr int kFrameHeight = 1080;
 
@@ -93,15 +93,15 @@ frmIMSet::frmIMSet()
         l->setText(QString::fromUtf8(notesAbove[k]));
         l->setWordWrap(true);
         static const int tops[] = {90, 570, 930};
-        placeTwips(l, kMargin, tops[k], kViewportWidth, k == 0 ? 480 : 330);
+        placeTwips(l, kIMMargin, tops[k], kIMViewportWidth, k == 0 ? 480 : 330);
     }
 
     Picture1 = named(new QFrame(this), "Picture1");
-    placeTwips(Picture1, kMargin, kViewportTop, kViewportWidth, kViewportHeight);
+    placeTwips(Picture1, kIMMargin, kIMViewportTop, kIMViewportWidth, kViewportHeight);
     PicSetFra = named(new QWidget(Picture1), "PicSetFra");
-    placeTwips(PicSetFra, 0, 0, kViewportWidth - kScrollWidth, kPanelHeight);
+    placeTwips(PicSetFra, 0, 0, kIMViewportWidth - kIMScrollWidth, kPanelHeight);
     vscSet = new ScrollBar(Picture1, "vscSet");
-    placeTwips(vscSet, kViewportWidth - kScrollWidth, 0, kScrollWidth, kViewportHeight);
+    placeTwips(vscSet, kIMViewportWidth - kIMScrollWidth, 0, kIMScrollWidth, kViewportHeight);
     vscSet->setMin(0);
     vscSet->setMax(kScrollMax);
     vscSet->setSmallChange(800);
@@ -109,7 +109,7 @@ frmIMSet::frmIMSet()
     connect(vscSet, &ScrollBar::Change, this, &frmIMSet::vscSet_Change);
     connect(vscSet, &ScrollBar::Scroll, this, &frmIMSet::vscSet_Scroll);
 
-    const int frameWidth = kViewportWidth - kScrollWidth - 120;
+    const int frameWidth = kIMViewportWidth - kIMScrollWidth - 120;
     const int boxLeft = 720;
     const int boxWidth = frameWidth - boxLeft - 120 - 600;
     for (int i = 0; i < kSlots; ++i) {
@@ -157,7 +157,7 @@ frmIMSet::frmIMSet()
         connect(clearCode, &QPushButton::clicked, this, [this, i] { txtCode[i]->clear(); });
     }
 
-    const int below = kViewportTop + kViewportHeight + kMargin;
+    const int below = kIMViewportTop + kViewportHeight + kIMMargin;
     static const char* const notesBelow[] = {
         "提示：在线聊天工具设置完成后可点击“保存”按钮把这些设置信息保存成一个文件，以后若使用带有在线",
         "聊天工具设置的的模板时可点击“打开”按钮直接把保存的信息调出来使用，无需重复设置。",
@@ -165,23 +165,23 @@ frmIMSet::frmIMSet()
     for (int k = 0; k < 2; ++k) {
         QLabel* l = labNote.load(3 + k);
         l->setText(QString::fromUtf8(notesBelow[k]));
-        placeTwips(l, kMargin, below + k * 270, kViewportWidth, 270);
+        placeTwips(l, kIMMargin, below + k * 270, kIMViewportWidth, 270);
     }
     const int buttonsTop = below + 660;
     cmdSave = named(new QPushButton(QStringLiteral("&S.保存"), this), "cmdSave");
-    placeTwips(cmdSave, kMargin, buttonsTop, 1200, 450);
+    placeTwips(cmdSave, kIMMargin, buttonsTop, 1200, 450);
     cmdOpen = named(new QPushButton(QStringLiteral("&O.打开"), this), "cmdOpen");
-    placeTwips(cmdOpen, kMargin + 1320, buttonsTop, 1200, 450);
+    placeTwips(cmdOpen, kIMMargin + 1320, buttonsTop, 1200, 450);
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确定应用到模板中"), this), "cmdOK");
-    placeTwips(cmdOK, kMargin + kViewportWidth - 1320 - 120 - 2520, buttonsTop, 2520, 450);
+    placeTwips(cmdOK, kIMMargin + kIMViewportWidth - 1320 - 120 - 2520, buttonsTop, 2520, 450);
     cmdBack = named(new QPushButton(QStringLiteral("&B.退 出"), this), "cmdBack");
-    placeTwips(cmdBack, kMargin + kViewportWidth - 1320, buttonsTop, 1320, 450);
+    placeTwips(cmdBack, kIMMargin + kIMViewportWidth - 1320, buttonsTop, 1320, 450);
     connect(cmdSave, &QPushButton::clicked, this, &frmIMSet::cmdSave_Click);
     connect(cmdOpen, &QPushButton::clicked, this, &frmIMSet::cmdOpen_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmIMSet::cmdOK_Click);
     connect(cmdBack, &QPushButton::clicked, this, &frmIMSet::cmdBack_Click);
 
-    setClientSizeTwips(kViewportWidth + 2 * kMargin, buttonsTop + 450 + kMargin);
+    setClientSizeTwips(kIMViewportWidth + 2 * kIMMargin, buttonsTop + 450 + kIMMargin);
 }
 
 void frmIMSet::Form_Load()

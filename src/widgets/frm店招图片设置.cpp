@@ -47,15 +47,7 @@ constexpr int kInfoHeight = 5520;
 
 QString memberTemp(const QString& name)
 {
-    const QString member = UserDataPath.isEmpty() ? Paths::dataRoot() : UserDataPath;
-    return Paths::resolve(member, QStringLiteral("\\temp\\") + name);
-}
-
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, int height = 270)
-{
-    auto* l = new QLabel(text, parent);
-    Form::placeTwips(l, left, top, width, height);
-    return l;
+    return Paths::resolve(MemberFolder(), QStringLiteral("\\temp\\") + name);
 }
 
 template <class W>
@@ -148,16 +140,16 @@ void frm店招图片设置::buildControls()
     placeTwips(picPicInfo, 0, 0, kClientWidth - kBarSize, kInfoHeight);
     QWidget* p = picPicInfo;
 
-    auto* title = caption(p, QStringLiteral("店招设计"), 120, 90, 1500, 330);
+    auto* title = TwipsCaption(p, QStringLiteral("店招设计"), 120, 90, 1500, 330);
     QFont tf = title->font();
     tf.setBold(true);
     tf.setPointSize(12);
     title->setFont(tf);
-    caption(p, QStringLiteral("区域大小："), 1700, 120, 1100);
-    caption(p, QStringLiteral("950×150(像素)"), 2800, 120, 1700);
+    TwipsCaption(p, QStringLiteral("区域大小："), 1700, 120, 1100, 270);
+    TwipsCaption(p, QStringLiteral("950×150(像素)"), 2800, 120, 1700, 270);
 
     // Text.
-    caption(p, QStringLiteral("文字："), 120, 540, 900);
+    TwipsCaption(p, QStringLiteral("文字："), 120, 540, 900, 270);
     txtTxt = named(new QPlainTextEdit(p), "txtTxt");
     txtTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTxt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -167,19 +159,19 @@ void frm店招图片设置::buildControls()
 
     // Font.
     const int c2 = 4560;
-    caption(p, QStringLiteral("字体"), c2, 570, 600);
+    TwipsCaption(p, QStringLiteral("字体"), c2, 570, 600, 270);
     cobFont = list(p, "cobFont", {});
     place(cobFont, c2 + 600, 510, 2400, 330);
-    caption(p, QStringLiteral("字号"), c2 + 3180, 570, 600);
+    TwipsCaption(p, QStringLiteral("字号"), c2 + 3180, 570, 600, 270);
     cobFontSize = list(p, "cobFontSize",
                        {"8", "9", "10", "11", "12", "13", "14", "15", "16", "18", "20", "22", "24", "26", "28", "36",
                         "42", "48", "54", "60", "66", "72", "78"},
                        true);
     place(cobFontSize, c2 + 3780, 510, 1000, 330);
-    caption(p, QStringLiteral("字形"), c2, 1020, 600);
+    TwipsCaption(p, QStringLiteral("字形"), c2, 1020, 600, 270);
     cobFontType = list(p, "cobFontType", {"常规", "斜体", "粗体", "粗斜体"});
     place(cobFontType, c2 + 600, 960, 1400, 330);
-    caption(p, QStringLiteral("艺术字"), c2 + 2100, 1020, 900);
+    TwipsCaption(p, QStringLiteral("艺术字"), c2 + 2100, 1020, 900, 270);
     cobTX1 = list(p, "cobTX1", {"无", "艺术字1", "艺术字2"});
     place(cobTX1, c2 + 3000, 960, 1780, 330);
     cheUnderline = place(named(new QCheckBox(QStringLiteral("下划线"), p), "cheUnderline"), c2, 1440, 1200, 300);
@@ -201,19 +193,19 @@ void frm店招图片设置::buildControls()
 
     // Position and margins.
     const int c3 = 9960;
-    caption(p, QStringLiteral("水平"), c3, 570, 600);
+    TwipsCaption(p, QStringLiteral("水平"), c3, 570, 600, 270);
     cobTxtSP = list(p, "cobTxtSP", {"居中", "左对齐", "右对齐"});
     place(cobTxtSP, c3 + 600, 510, 1200, 330);
-    caption(p, QStringLiteral("垂直"), c3 + 2000, 570, 600);
+    TwipsCaption(p, QStringLiteral("垂直"), c3 + 2000, 570, 600, 270);
     cobTxtCZ = list(p, "cobTxtCZ", {"居中", "顶端", "底端"});
     place(cobTxtCZ, c3 + 2600, 510, 1200, 330);
-    caption(p, QStringLiteral("边距： "), c3, 1020, 900);
+    TwipsCaption(p, QStringLiteral("边距： "), c3, 1020, 900, 270);
     const char* const marginNames[4] = {"txtBJS", "txtBJX", "txtBJZ", "txtBJY"};
     const char* const marginCaptions[4] = {"上", "下", "左", "右"};
     QLineEdit* boxes[4];
     for (int i = 0; i < 4; ++i) {
         const int left = c3 + 900 + i * 900;
-        caption(p, QString::fromUtf8(marginCaptions[i]), left, 1020, 270);
+        TwipsCaption(p, QString::fromUtf8(marginCaptions[i]), left, 1020, 270, 270);
         boxes[i] = place(named(new QLineEdit(QStringLiteral("0"), p), marginNames[i]), left + 270, 960, 570, 330);
     }
     txtBJS = boxes[0];
@@ -224,7 +216,7 @@ void frm店招图片设置::buildControls()
         place(named(new QCheckBox(QStringLiteral("显示参考线"), p), "chkShowViewLine"), c3, 1440, 1800, 300);
 
     // Background.
-    caption(p, QStringLiteral("背景图片："), c2, 2520, 1200);
+    TwipsCaption(p, QStringLiteral("背景图片："), c2, 2520, 1200, 270);
     txtBJ = place(named(new QLineEdit(p), "txtBJ"), c2 + 1200, 2460, 4000, 330);
     txtBJ->setReadOnly(true);
     cmdSearchBJ = place(named(new QPushButton(QStringLiteral("&S.浏览..."), p), "cmdSearchBJ"), c2, 2940, 1200, 360);
@@ -292,10 +284,10 @@ void frm店招图片设置::buildControls()
         "第五步：点击“保存”按钮，然后再点击网页右上角的“发布”按钮即可完成。",
         "若淘宝的操作流程发生变动则以淘宝的操作流程为准。",
     };
-    auto* helpTitle = caption(picHowToUpload, QStringLiteral("如何上传店铺招牌图片"), 360, 240, 6000, 330);
+    auto* helpTitle = TwipsCaption(picHowToUpload, QStringLiteral("如何上传店铺招牌图片"), 360, 240, 6000, 330);
     helpTitle->setFont(tf);
     for (int i = 0; i < 8; ++i) {
-        auto* line = caption(picHowToUpload, QString::fromUtf8(helpLines[i]), 360, 840 + i * 480, 10600, 330);
+        auto* line = TwipsCaption(picHowToUpload, QString::fromUtf8(helpLines[i]), 360, 840 + i * 480, 10600, 330);
         line->setObjectName(QStringLiteral("labHelp(%1)").arg(i));
     }
     // The copy of the save face sits between the quotation marks of line one,

@@ -31,7 +31,7 @@ using localservice::Fault;
 
 namespace {
 
-const QString kBigAlbum = QStringLiteral("店铺实拍");  // 22 files: a GIF, a PNG, a Flash file, 19 JPEGs
+const QString kManagerBigAlbum = QStringLiteral("店铺实拍");  // 22 files: a GIF, a PNG, a Flash file, 19 JPEGs
 
 // Counts the times a widget is shown.
 struct ShowCounter : QObject {
@@ -82,7 +82,7 @@ TEST_F(ManagerWindowTest, TreeShowsEveryGroupInRedAndMakesTheThumbnailFolders)
         QStringList member;
         for (const QString& k : m.tvwDir->ChildKeys("wwwMyBoot"))
             member << m.tvwDir->Text(k);
-        EXPECT_EQ(member, (QStringList{"我的相册", kBigAlbum, "新品预览"}));
+        EXPECT_EQ(member, (QStringList{"我的相册", kManagerBigAlbum, "新品预览"}));
         EXPECT_EQ(m.tvwDir->Image("wwwshop"), "Type");
         EXPECT_EQ(m.labDir->text(), "根目录");
         EXPECT_TRUE(m.tvwDir->SelectedItem().isEmpty());
@@ -90,7 +90,7 @@ TEST_F(ManagerWindowTest, TreeShowsEveryGroupInRedAndMakesTheThumbnailFolders)
             EXPECT_TRUE(m.ImageList1->contains(key)) << key;
         EXPECT_EQ(m.imgFlash->ImageSize(), QSize(100, 100));
     });
-    for (const QString& album : QStringList{"wwwshop", "wwwgoods", "dadivir", "我的相册", kBigAlbum, "新品预览",
+    for (const QString& album : QStringList{"wwwshop", "wwwgoods", "dadivir", "我的相册", kManagerBigAlbum, "新品预览",
                                             "dadivir网店官网六图滚动", "wwwsite首页"})
         EXPECT_TRUE(QFileInfo(albumFolder(album)).isDir()) << album.toStdString();
     EXPECT_FALSE(Forms::isLoaded("frmMyUploadFiles"));
@@ -218,9 +218,9 @@ TEST_F(ManagerWindowTest, AlbumOfTwentyFilesShowsPageOneOfTwoAndDownloadsOnlyWha
     ShowCounter loads;
     openManager([&](frmMyUploadFiles& m) {
         m.picLoadInfo->installEventFilter(&loads);
-        openAlbum(m, kBigAlbum);
-        EXPECT_EQ(m.labDir->text(), kBigAlbum);
-        EXPECT_EQ(m.labPicDir->text(), kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
+        EXPECT_EQ(m.labDir->text(), kManagerBigAlbum);
+        EXPECT_EQ(m.labPicDir->text(), kManagerBigAlbum);
         EXPECT_EQ(m.labPS->text(), "1");
         EXPECT_EQ(m.labAllPS->text(), "2");
         EXPECT_EQ(m.grdFile->Rows(), 23);
@@ -242,7 +242,7 @@ TEST_F(ManagerWindowTest, AlbumOfTwentyFilesShowsPageOneOfTwoAndDownloadsOnlyWha
     openManager([&](frmMyUploadFiles& m) {
         loads.shows = 0;
         m.picLoadInfo->installEventFilter(&loads);
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         EXPECT_EQ(visibleTiles(m).size(), 15);
         for (int t = 0; t < 15; ++t)
             EXPECT_FALSE(m.imgView[t]->Picture().isNull()) << t;
@@ -256,11 +256,11 @@ TEST_F(ManagerWindowTest, MissingAndStaleThumbnailsAreQueuedInPageOrder)
 {
     QStringList names;
     openManager([&](frmMyUploadFiles& m) {
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         for (int t = 0; t < 15; ++t)
             names << m.labFileName[t]->text();
     });
-    const QString folder = albumFolder(kBigAlbum);
+    const QString folder = albumFolder(kManagerBigAlbum);
     auto cacheOf = [&](int t) { return folder + "/" + names[t].left(names[t].size() - 4).toLower() + ".dat"; };
     for (int t : {2, 11})
         ASSERT_TRUE(QFile::remove(cacheOf(t))) << t;
@@ -272,7 +272,7 @@ TEST_F(ManagerWindowTest, MissingAndStaleThumbnailsAreQueuedInPageOrder)
     server->requestLog().clear();
     QString announced7;
     openManager([&](frmMyUploadFiles& m) {
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         announced7 = m.grdFile->TextMatrix(8, 11);
         const TextGrid& q = DownloadQueue();
         ASSERT_EQ(q.rows(), 4);
@@ -298,7 +298,7 @@ TEST_F(ManagerWindowTest, MissingAndStaleThumbnailsAreQueuedInPageOrder)
 TEST_F(ManagerWindowTest, FlashTileShowsTheFlashPictureAndTouchesNoCacheFile)
 {
     openManager([&](frmMyUploadFiles& m) {
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         const int t = tileOf(m, "intro.swf");
         ASSERT_GE(t, 0);
         EXPECT_EQ(m.imgView[t]->Picture(), m.imgFlash->ListImages("flash").toImage());
@@ -306,7 +306,7 @@ TEST_F(ManagerWindowTest, FlashTileShowsTheFlashPictureAndTouchesNoCacheFile)
         // Centred in its frame.
         EXPECT_EQ(m.imgView[t]->x(), (m.picView[t]->width() - m.imgView[t]->width()) / 2);
     });
-    EXPECT_FALSE(QFile::exists(albumFolder(kBigAlbum) + "/intro.dat"));
+    EXPECT_FALSE(QFile::exists(albumFolder(kManagerBigAlbum) + "/intro.dat"));
     EXPECT_FALSE(thumbnailsFetched().contains("intro.swf.jpg"));
 }
 
@@ -338,7 +338,7 @@ TEST_F(ManagerCacheRootTest, CacheFileOfACapitalNameIsLowerCasedBelowARootWithCa
 TEST_F(ManagerWindowTest, PagingCommandsAndTheGoToPageEntry)
 {
     openManager([&](frmMyUploadFiles& m) {
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         QTest::mouseClick(m.labPageDown, Qt::LeftButton);
         EXPECT_EQ(m.labPS->text(), "2");
         EXPECT_EQ(visibleTiles(m).size(), 7);
@@ -381,7 +381,7 @@ TEST_F(ManagerWindowTest, SelectionAndSelectAllFollowTheVisibleTiles)
         for (int t = 0; t < 15; ++t)
             EXPECT_EQ(m.cheSelect[t]->isChecked(), t < 3) << t;
 
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         QTest::mouseClick(m.cheSelectAll, Qt::LeftButton, {}, QPoint(4, 4));
         for (int t = 0; t < 15; ++t)
             EXPECT_TRUE(m.cheSelect[t]->isChecked());
@@ -416,9 +416,9 @@ TEST_F(ManagerWindowTest, OpeningAlbumsAgainAndOnTheListTab)
         EXPECT_GE(server->requestLog().entries().size(), before);
         // The list tab shows the album in the grid, row 1 current.
         m.tabFile->setTab(1);
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         EXPECT_EQ(m.grdFile->Row(), 1);
-        EXPECT_EQ(m.labPicDir2->text(), kBigAlbum);
+        EXPECT_EQ(m.labPicDir2->text(), kManagerBigAlbum);
         EXPECT_EQ(m.grdFile->TextMatrix(0, 1), "[   上  传  时  间   ]");
         for (int c = 5; c <= 12; ++c)
             EXPECT_EQ(m.grdFile->ColWidth(c), 0) << c;
@@ -433,7 +433,7 @@ TEST_F(ManagerWindowTest, ListColumnsFitTheirContentAndTheAddressFillsTheRow)
 {
     openManager([&](frmMyUploadFiles& m) {
         m.tabFile->setTab(1);
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         Grid* g = m.grdFile;
         ASSERT_GT(g->Rows(), 2);
         QCoreApplication::processEvents();
@@ -458,7 +458,7 @@ TEST_F(ManagerWindowTest, ListColumnsFitTheirContentAndTheAddressFillsTheRow)
 TEST_F(ManagerWindowTest, AlbumListRefusedOrMissingShowsTheAlbumEmptyNeverThePreviousOne)
 {
     openManager([&](frmMyUploadFiles& m) {
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         ASSERT_EQ(visibleTiles(m).size(), 15);
         // Refused, without a cache file: shown empty.
         server->faults().add({Fault::Kind::Refusal, "GetDirFileInfo", 0, 0, "Error_0001", 1});
@@ -482,7 +482,7 @@ TEST_F(ManagerWindowTest, AlbumListRefusedOrMissingShowsTheAlbumEmptyNeverThePre
         ASSERT_TRUE(QFile::remove(f03));  // the stamps are gone: the service is asked
         server->faults().add({Fault::Kind::Refusal, "GetDirFileInfo", 0, 0, "Error_0001", 1});
         MsgBox::clear();
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         EXPECT_EQ(MsgBox::last().text, "读取文件信息失败！无法获得最新的文件信息，请您稍后再试。");
         EXPECT_EQ(m.grdFile->Rows(), 23);
         EXPECT_EQ(visibleTiles(m).size(), 15);
@@ -600,7 +600,7 @@ TEST_F(ManagerWindowTest, TipsShowByTheMemberSettingsAndEachPanelRemembersItsOwn
         EXPECT_EQ(m.labMsgSN->text(), "43");
         EXPECT_EQ(p1->chkIKnowOpe()->text(), "我知道了，请不要再提示我了");
 
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         EXPECT_TRUE(p1->isHidden());
         EXPECT_FALSE(p2->isHidden());
         EXPECT_EQ(p2->labMsgSN()->text(), "44");
@@ -637,7 +637,7 @@ TEST_F(ManagerWindowTest, TipsShowByTheMemberSettingsAndEachPanelRemembersItsOwn
 TEST_F(ManagerWindowTest, EveryWayOfClosingUnloadsTheWindowAndTheNextOpeningLoadsAgain)
 {
     openManager([&](frmMyUploadFiles& m) {
-        openAlbum(m, kBigAlbum);
+        openAlbum(m, kManagerBigAlbum);
         m.close();
     }, false);
     EXPECT_FALSE(Forms::isLoaded("frmMyUploadFiles"));

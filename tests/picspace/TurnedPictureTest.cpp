@@ -17,7 +17,7 @@ namespace {
 
 // A picture with a red block in its top-left quarter on blue, so that each
 // turn shows where that corner went.
-QImage marked(int w, int h)
+QImage turnMarked(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 200));
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(TurnedPictureTest, PreviewFitsToTheBoxThenTurnsClockwiseForPositiveTurns)
 {
-    const QString path = file(QStringLiteral("a.bmp"), marked(400, 300), "BMP");
+    const QString path = file(QStringLiteral("a.bmp"), turnMarked(400, 300), "BMP");
     struct Case {
         int turns;
         QSize size;
@@ -77,12 +77,12 @@ TEST_F(TurnedPictureTest, PreviewFitsToTheBoxThenTurnsClockwiseForPositiveTurns)
 
 TEST_F(TurnedPictureTest, SmallPicturesAreEnlargedForThePreview)
 {
-    const QString small = file(QStringLiteral("s.bmp"), marked(50, 20), "BMP");
+    const QString small = file(QStringLiteral("s.bmp"), turnMarked(50, 20), "BMP");
     const QImage turned = TurnedPreviewFromFile(small, 1, kBatchTurnBoxPixels);
     EXPECT_EQ(turned.size(), QSize(120, 300));
     EXPECT_EQ(FitToBox(turned.width() * 15, turned.height() * 15, kRowThumbBox), QSizeF(240, 600));
 
-    const QString square = file(QStringLiteral("q.bmp"), marked(30, 30), "BMP");
+    const QString square = file(QStringLiteral("q.bmp"), turnMarked(30, 30), "BMP");
     const QImage fourTurns = TurnedPreviewFromFile(square, NextTurns(NextTurns(NextTurns(NextTurns(0, 1), 1), 1), 1),
                                                    kBatchTurnBoxPixels);
     EXPECT_EQ(fourTurns.size(), QSize(300, 300));
@@ -100,7 +100,7 @@ TEST_F(TurnedPictureTest, AFileThatIsNoPictureGivesNoPreviewAndSaysWhy)
 
 TEST_F(TurnedPictureTest, WritesTheTurnedFileAtFullSizeAsJpegOrBitmap)
 {
-    const QString source = file(QStringLiteral("big.jpg"), marked(640, 200), "JPG");
+    const QString source = file(QStringLiteral("big.jpg"), turnMarked(640, 200), "JPG");
     struct Case {
         int turns;
         TurnedFileFormat format;
@@ -138,7 +138,7 @@ TEST_F(TurnedPictureTest, AFailedWriteLeavesTheOldTargetAndSaysWhy)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFileBytes(target), QByteArray("old"));
 
-    const QString source = file(QStringLiteral("ok.bmp"), marked(20, 10), "BMP");
+    const QString source = file(QStringLiteral("ok.bmp"), turnMarked(20, 10), "BMP");
     error.clear();
     EXPECT_FALSE(WriteTurnedPicture(source, 1, QDir(dir.path()).filePath(QStringLiteral("no/such/dir/x.jpg")),
                                     TurnedFileFormat::Jpeg, &error));

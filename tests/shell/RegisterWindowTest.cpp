@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString CR(QChar(13));
+const QString kCR(QChar(13));
 
 class RegisterWindowTest : public ShellTest {
 protected:
@@ -139,11 +139,11 @@ TEST_F(RegisterWindowTest, RefusalsBeforeTheCall)
     // Broken rules: the whole list, the panel usable again, nothing sent.
     f->txtUserName->setText("1ab");
     f->cmdRegister_Click();
-    const QString expected = "您的注册信息有以下方面需要修改才能继续提交：" + CR + CR + "1、会员名的长度必须大于4位；" + CR +
-                             "2、会员名的起始字符必须是字母或汉字；" + CR + "3、密码的位数必须在6-16个字符之间；" + CR +
-                             "4、忘记密码的提示问题不能为空；" + CR + "5、忘记密码的问题答案必须大于或等于2个字符；" + CR +
-                             "6、电子邮箱不能为空；" + CR + "7、出生日期的年份填写错误(必须是4位数的数字)；" + CR +
-                             "8、网店类型不能为空；" + CR + "9、验证字符与图片中的文字不相符。";
+    const QString expected = "您的注册信息有以下方面需要修改才能继续提交：" + kCR + kCR + "1、会员名的长度必须大于4位；" + kCR +
+                             "2、会员名的起始字符必须是字母或汉字；" + kCR + "3、密码的位数必须在6-16个字符之间；" + kCR +
+                             "4、忘记密码的提示问题不能为空；" + kCR + "5、忘记密码的问题答案必须大于或等于2个字符；" + kCR +
+                             "6、电子邮箱不能为空；" + kCR + "7、出生日期的年份填写错误(必须是4位数的数字)；" + kCR +
+                             "8、网店类型不能为空；" + kCR + "9、验证字符与图片中的文字不相符。";
     EXPECT_EQ(MsgBox::last().text, expected);
     EXPECT_TRUE(f->picRegInfo->isEnabled());
 

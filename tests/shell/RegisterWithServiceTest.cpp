@@ -23,7 +23,7 @@ using localservice::Fault;
 
 namespace {
 
-const QString CR(QChar(13));
+const QString kLineBreak(QChar(13));
 
 class RegisterWithServiceTest : public AccountServiceTest {
 protected:
@@ -62,8 +62,8 @@ TEST_F(RegisterWithServiceTest, NewMemberIsCreatedAndCanLogIn)
     fill(" NewShop ");
     reg->cmdRegister_Click();
     ASSERT_EQ(MsgBox::shown().size(), 1) << MsgBox::last().text.toStdString();
-    EXPECT_EQ(MsgBox::last().text, "新会员注册成功！欢迎  NewShop  加入Velmora的大家庭！" + CR + CR +
-                                       "请在返回登录界面后输入您的注册密码[a****3]登录本软件。" + CR + CR +
+    EXPECT_EQ(MsgBox::last().text, "新会员注册成功！欢迎  NewShop  加入Velmora的大家庭！" + kLineBreak + kLineBreak +
+                                       "请在返回登录界面后输入您的注册密码[a****3]登录本软件。" + kLineBreak + kLineBreak +
                                        "您的图片空间(100MB)已经开通。");
     EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
     EXPECT_EQ(CurrentUser, "newshop");
@@ -100,9 +100,9 @@ TEST_F(RegisterWithServiceTest, TakenNameKeepsTheWindowAndSelectsTheName)
     fill("Demo");
     const QString code = reg->checkCode();
     reg->cmdRegister_Click();
-    EXPECT_EQ(MsgBox::last().text, "抱歉！会员名：“Demo”已经被注册，请重新输入新的会员名。" + CR + CR + "注：本平台(" +
-                                       ServiceDomain.mid(1) + ")共享会员名，但会员名不在本平台下的各个软件中" + CR +
-                                       "    通用，如：在“Brindle”或“Quillon”中注册了会员名“ABCD”" + CR +
+    EXPECT_EQ(MsgBox::last().text, "抱歉！会员名：“Demo”已经被注册，请重新输入新的会员名。" + kLineBreak + kLineBreak + "注：本平台(" +
+                                       ServiceDomain.mid(1) + ")共享会员名，但会员名不在本平台下的各个软件中" + kLineBreak +
+                                       "    通用，如：在“Brindle”或“Quillon”中注册了会员名“ABCD”" + kLineBreak +
                                        "    则不能在“Velmora”中再注册会员名“ABCD”。");
     expectStillOpen("Demo", code);
     EXPECT_EQ(reg->txtUserName->selectedText(), "Demo");
@@ -117,8 +117,8 @@ TEST_F(RegisterWithServiceTest, EachRefusalGivesItsMessage)
         bool closes;
     } cases[] = {
         {"__Reg_Next_Hour__/2011-05-25/13[221.162.68.5]",
-         "非常抱歉！在当前的小时内(13)已有IP地址前3段与您的IP(221.162.68.5)" + CR +
-             "相同的用户进行了注册，为了防止暴力注册，本系统在此种情况下(每小时)只允许注册一位用户。" + CR +
+         "非常抱歉！在当前的小时内(13)已有IP地址前3段与您的IP(221.162.68.5)" + kLineBreak +
+             "相同的用户进行了注册，为了防止暴力注册，本系统在此种情况下(每小时)只允许注册一位用户。" + kLineBreak +
              "请您在下一个整点开始后再注册或者断网重新拨号(更换IP地址)后再试，由此给您带来的不便，我们深表歉意！",
          false},
         {"__Reg__Can_Not_Name__", "抱歉！您不能注册会员名：“myshop”，请重新输入新的会员名。", false},

@@ -29,7 +29,7 @@
 
 namespace {
 
-QString entries(int n) { return QStringLiteral("{,}").repeated(n); }
+QString elementEntries(int n) { return QStringLiteral("{,}").repeated(n); }
 
 class ElementDialogsTest : public DataRootTest {
 protected:
@@ -153,7 +153,7 @@ TEST_F(ElementDialogsTest, TipsAndCaptionsLimitTypingNotLoading)
     EXPECT_EQ(DialogResult, 0);
     EXPECT_EQ(DialogArgs[0], list);
 
-    run<frm编辑链接>("frm编辑链接", {entries(10), ""}, [&](frm编辑链接& d) {
+    run<frm编辑链接>("frm编辑链接", {elementEntries(10), ""}, [&](frm编辑链接& d) {
         typeInto(d.txtTipText, QString(61, QChar(u'z')));
         EXPECT_EQ(d.txtTipText->text().size(), 60);
         QTest::mouseClick(d.cmdQuit, Qt::LeftButton);
@@ -223,7 +223,7 @@ TEST_F(ElementDialogsTest, CaptionDialogAlwaysLeavesItsList)
 
 TEST_F(ElementDialogsTest, MusicDialogWritesTheThreeSettings)
 {
-    run<frm模板背景音乐>("frm模板背景音乐", {"1{,}0{,}" + entries(8), ""}, [&](frm模板背景音乐& d) {
+    run<frm模板背景音乐>("frm模板背景音乐", {"1{,}0{,}" + elementEntries(8), ""}, [&](frm模板背景音乐& d) {
         EXPECT_FALSE(d.chkNull->isChecked());
         EXPECT_TRUE(d.optMusic[0]->isChecked());
         EXPECT_EQ(d.cobMusicTimes->currentIndex(), -1);
@@ -312,7 +312,7 @@ TEST_F(ElementDialogsTest, TypedTextThatWouldBreakTheTemplateKeepsTheDialogOpen)
 
 TEST_F(ElementDialogsTest, EnterConfirmsAndEscapeLeaves)
 {
-    run<frm编辑链接>("frm编辑链接", {entries(10), ""}, [&](frm编辑链接& d) {
+    run<frm编辑链接>("frm编辑链接", {elementEntries(10), ""}, [&](frm编辑链接& d) {
         typeInto(d.txtLink, "http://enter");
         QTest::keyClick(d.txtLink, Qt::Key_Return);
     });

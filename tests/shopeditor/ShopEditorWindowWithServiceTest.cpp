@@ -52,7 +52,7 @@ using namespace localservice;
 
 namespace {
 
-const QString kEditor = QStringLiteral("frm网店网页装修");
+const QString kEditorWindow = QStringLiteral("frm网店网页装修");
 const QString kLibrary = QStringLiteral("frm网店网页模板");
 
 // What a failed command must leave exactly as it was.
@@ -103,7 +103,7 @@ protected:
         ReDimArgs(DialogArgs, 3);
         DialogArgs[0] = kind;
         DialogArgs[1] = EditorTitlePrefix(kind);
-        auto* f = dynamic_cast<frm网店网页装修*>(Forms::load(kEditor));
+        auto* f = dynamic_cast<frm网店网页装修*>(Forms::load(kEditorWindow));
         EXPECT_NE(f, nullptr);
         f->show();
         return f;
@@ -492,7 +492,7 @@ TEST_F(EditorWindowTest, TheTipShowsUntilTheMemberTicksTheBox)
         f->picOpeMsg->chkIKnowOpe()->setChecked(true);
         f->picOpeMsg->cmdClosOpeMsg()->click();
         EXPECT_EQ(GetUserSetting(6), QStringLiteral("1"));
-        Forms::unload(kEditor);
+        Forms::unload(kEditorWindow);
     }
     frm网店网页装修* f = openEditor(QStringLiteral("1"));
     EXPECT_FALSE(f->picOpeMsg->isVisibleTo(f));
@@ -503,7 +503,7 @@ TEST_F(EditorWindowTest, ClosingUnloadsTheLibrary)
     frm网店网页装修* f = openEditor(QStringLiteral("1"));
     Forms::load(kLibrary);
     QTest::mouseClick(f->cmdQuit, Qt::LeftButton);
-    EXPECT_EQ(Forms::loaded(kEditor), nullptr);
+    EXPECT_EQ(Forms::loaded(kEditorWindow), nullptr);
     EXPECT_EQ(Forms::loaded(kLibrary), nullptr);
 }
 
@@ -568,7 +568,7 @@ TEST_F(EditorWindowTest, TheTutorialShowsItselfByTheKindsCounter)
         EXPECT_TRUE(f->picOpeMsg->isVisibleTo(f));
         EXPECT_EQ(Form::topTwips(f->picOpeMsg), px(Form::topTwips(f->picTools) + 900));
         EXPECT_EQ(GetUserSetting(kind), QString::fromLatin1(c.after));
-        Forms::unload(kEditor);
+        Forms::unload(kEditorWindow);
     }
 }
 
@@ -601,5 +601,5 @@ TEST_F(EditorWindowTest, TheAutoShownTutorialPlaysTheEditorsMovieByTheClock)
     movie->drawMovie(painter, shown.rect());
     painter.end();
     EXPECT_EQ(shown, picture.convertToFormat(QImage::Format_RGB32));
-    Forms::unload(kEditor);
+    Forms::unload(kEditorWindow);
 }

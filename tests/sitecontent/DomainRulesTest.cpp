@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+const QString kCR = QStringLiteral("\r");
 const QString kDomain = QStringLiteral(".velmora.localhost:8710");
 
 class DomainRulesTest : public DataRootTest {
@@ -41,7 +41,7 @@ TEST_F(DomainRulesTest, EveryTestAnswerHasItsMessage)
 {
     const QString unexpected = QStringLiteral("抱歉！遇到意外错误，请您稍后再试。");
     const std::pair<const char*, QString> cases[] = {
-        {"OK_0001", QStringLiteral("恭喜！恭喜！") + CR + CR +
+        {"OK_0001", QStringLiteral("恭喜！恭喜！") + kCR + kCR +
                         QStringLiteral("域名：www.abcd12.velmora.localhost:8710 还没有被注册，您可以注册此域名。")},
         {"Error_0001", QStringLiteral("抱歉！域名“abcd12”中包含系统关键字，不能被注册。")},
         {"Error_0002", QStringLiteral("抱歉！您不能注册域名“abcd12”。")},
@@ -87,7 +87,7 @@ TEST_F(DomainRulesTest, EveryRegistrationAnswerIsASuccessOrHasItsMessage)
         }
     }
     EXPECT_EQ(RegisteredMessage(QStringLiteral("abcd12")),
-              QStringLiteral("恭喜！恭喜！") + CR + CR + QStringLiteral("域名：www.abcd12.velmora.localhost:8710 注册成功!。"));
+              QStringLiteral("恭喜！恭喜！") + kCR + kCR + QStringLiteral("域名：www.abcd12.velmora.localhost:8710 注册成功!。"));
 }
 
 TEST_F(DomainRulesTest, FixedTextsKeepTheirLineBreaksAndBlanks)

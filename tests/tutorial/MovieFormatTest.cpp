@@ -168,7 +168,7 @@ TEST(MovieFormatTest, OversizedFileIsRefusedUnread)
     QFile file(dir.filePath("big.dll"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(EncodeMovie(threeColours()));
-    ASSERT_TRUE(file.resize(MovieFormat::kMaxFileSize + 1));  // sparse: costs no disk
+    ASSERT_TRUE(file.resize(MovieFormat::kMaxMovieFileSize + 1));  // sparse: costs no disk
     file.close();
     QString error;
     EXPECT_FALSE(Movie::fromFile(file.fileName(), &error));

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kEditor = QStringLiteral("frm网店网页装修");
+const QString kEditorWindow = QStringLiteral("frm网店网页装修");
 
 // The panel of the shop-page editor on its real movie (divi.dll: 2170 frames,
 // pages ending at 210, 285, ... 2168), opened by the auto-show of a member's
@@ -27,7 +27,7 @@ public:
     void SetUp() override
     {
         TeachHostTest::SetUp();
-        host = loadHost(kEditor, 1);
+        host = loadHost(kEditorWindow, 1);
         ASSERT_NE(host, nullptr);
         p = host->panel;
         sf = p->movie();
@@ -360,7 +360,7 @@ TEST_F(TeachHostTest, AMovieThatCannotBeReadEndsAtTheFirstTick)
 {
     QTemporaryDir folder;
     writeFileBytes(folder.filePath("divi.dll"), QByteArray("VLMMOVIE but nothing more"));
-    const TeachHost* row = TeachHostForForm(kEditor);
+    const TeachHost* row = TeachHostForForm(kEditorWindow);
     QWidget window;
     teachpicTeach panel(&window, *row);
     panel.TeachInit(folder.path());

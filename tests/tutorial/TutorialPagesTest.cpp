@@ -72,7 +72,7 @@ TEST(TutorialPagesTest, MissingAndOversizedFilesAreRefused)
 
     QFile big(dir.filePath("big.txt"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-    big.write(QByteArray(TutorialPageRules::kMaxFileSize + 1, '#'));
+    big.write(QByteArray(TutorialPageRules::kMaxPageFileSize + 1, '#'));
     big.close();
     EXPECT_FALSE(ReadTutorialPages(big.fileName(), &error));
     EXPECT_TRUE(error.contains("larger than"));

@@ -3,6 +3,7 @@
 // address, the rule for a chosen file, the preview fit and the scroll ranges.
 #include <gtest/gtest.h>
 
+#include "SettingsFixtures.h"
 #include "TestSupport.h"
 #include "store/MemberContext.h"
 #include "widgets/PicWidgetModel.h"
@@ -11,7 +12,7 @@ namespace {
 
 using K = PicWidgetKind;
 
-QString entries(int n) { return QString(QStringLiteral("{,}")).repeated(n); }
+using settingsfixtures::entries;
 
 TEST(PicWidgetOpening, ListsReadFromTheEditorsItems)
 {

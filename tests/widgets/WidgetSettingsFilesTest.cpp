@@ -16,7 +16,7 @@ using namespace settingsfixtures;
 
 namespace {
 
-QString golden(const char* name) { return QString::fromUtf8(readFileBytes(TEST_FILE("golden/") + QString::fromLatin1(name))); }
+QString filesGolden(const char* name) { return QString::fromUtf8(readFileBytes(TEST_FILE("golden/") + QString::fromLatin1(name))); }
 
 class SettingsFilesTest : public DataRootTest {
 protected:
@@ -63,14 +63,14 @@ TEST_F(SettingsFilesTest, SavedFilesHoldTheGoldenRecordTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
-        EXPECT_EQ(SettingsRecordText(c.kind, c.fields), golden(c.golden));
+        EXPECT_EQ(SettingsRecordText(c.kind, c.fields), filesGolden(c.golden));
 
         const QString path = dataPath(QStringLiteral("saved/block"));
         QDir().mkpath(dataPath("saved"));
         FileDialog::queueAnswer(path);
         ASSERT_TRUE(SaveSettingsWithBox(c.kind, c.fields));
         const QString written = WithSettingsExtension(c.kind, path);
-        EXPECT_EQ(DecodeBytes(readFileBytes(written), DataKey), golden(c.golden));
+        EXPECT_EQ(DecodeBytes(readFileBytes(written), DataKey), filesGolden(c.golden));
         EXPECT_FALSE(QFile::exists(written + ".tmp"));
         const Table t = ReadTable(written, tableOf(c.kind));
         ASSERT_EQ(t.size(), 1);

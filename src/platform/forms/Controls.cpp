@@ -1,6 +1,8 @@
 #include "platform/forms/Controls.h"
 
 #include <QLineEdit>
+
+#include "platform/forms/Form.h"
 #include <QPainter>
 #include <QPixmap>
 #include <QMouseEvent>
@@ -41,4 +43,18 @@ QIcon CaptionPicture(const QString& text, const QColor& color, QSize size, int r
     p.setFont(f);
     p.drawText(pm.rect(), Qt::AlignCenter, text);
     return QIcon(pm);
+}
+
+QLabel* HiddenLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = named(new QLabel(text, parent), name);
+    label->hide();
+    return label;
+}
+
+QLabel* TwipsCaption(QWidget* parent, const QString& text, int left, int top, int width, int height)
+{
+    auto* label = new QLabel(text, parent);
+    Form::placeTwips(label, left, top, width, height);
+    return label;
 }

@@ -31,6 +31,12 @@ W* named(W* w, const char* name)
     return w;
 }
 
+// A named label a window keeps state in; never shown.
+QLabel* HiddenLabel(QWidget* parent, const char* name, const QString& text = {});
+
+// A caption placed in twips.
+QLabel* TwipsCaption(QWidget* parent, const QString& text, int left, int top, int width, int height = 300);
+
 // A named picture box showing one of the style's standard icons, `pixels` square.
 QLabel* StandardPicture(QWidget* parent, const char* name, QStyle::StandardPixmap icon, int pixels);
 

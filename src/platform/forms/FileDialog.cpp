@@ -10,7 +10,7 @@
 
 namespace {
 // Each answer is the list of chosen paths; an empty list is a cancel.
-QList<QStringList> g_answers;
+QList<QStringList> g_fileAnswers;
 QList<FileDialog::Request> g_requests;
 QList<int> g_colors;
 QList<int> g_colorRequests;
@@ -25,7 +25,7 @@ QStringList run(const FileDialog::Request& r)
 {
     g_requests.append(r);
     if (MsgBox::testMode()) {
-        QStringList answer = g_answers.isEmpty() ? QStringList() : g_answers.takeFirst();
+        QStringList answer = g_fileAnswers.isEmpty() ? QStringList() : g_fileAnswers.takeFirst();
         FileDialog::rememberFolder(r, answer);
         return answer;
     }
@@ -137,12 +137,12 @@ QString qtFilter(const QString& pairs)
     return out.join(QStringLiteral(";;"));
 }
 
-void queueAnswer(const QString& path) { g_answers.append(nonEmpty(path)); }
-void queueAnswers(const QStringList& paths) { g_answers.append(paths); }
+void queueAnswer(const QString& path) { g_fileAnswers.append(nonEmpty(path)); }
+void queueAnswers(const QStringList& paths) { g_fileAnswers.append(paths); }
 QList<Request> requests() { return g_requests; }
 void clear()
 {
-    g_answers.clear();
+    g_fileAnswers.clear();
     g_requests.clear();
     g_lastFolders.clear();
 }

@@ -6,7 +6,7 @@
 #include "platform/forms/MsgBox.h"
 
 namespace {
-QList<std::optional<QString>> g_answers;
+QList<std::optional<QString>> g_inputAnswers;
 QList<InputBox::Asked> g_asked;
 }  // namespace
 
@@ -17,7 +17,7 @@ QString ask(const QString& prompt, const QString& title, const QString& defaultT
     g_asked.append({prompt, title, defaultText});
     std::optional<QString> answer;
     if (MsgBox::testMode()) {
-        answer = g_answers.isEmpty() ? std::optional<QString>(defaultText) : g_answers.takeFirst();
+        answer = g_inputAnswers.isEmpty() ? std::optional<QString>(defaultText) : g_inputAnswers.takeFirst();
     } else {
         bool accepted = false;
         const QString text =
@@ -30,12 +30,12 @@ QString ask(const QString& prompt, const QString& title, const QString& defaultT
     return answer.value_or(QString());
 }
 
-void queueAnswer(const QString& text) { g_answers.append(text); }
-void queueCancel() { g_answers.append(std::nullopt); }
+void queueAnswer(const QString& text) { g_inputAnswers.append(text); }
+void queueCancel() { g_inputAnswers.append(std::nullopt); }
 QList<Asked> asked() { return g_asked; }
 void clear()
 {
-    g_answers.clear();
+    g_inputAnswers.clear();
     g_asked.clear();
 }
 
