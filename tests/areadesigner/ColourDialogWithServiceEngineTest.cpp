@@ -31,13 +31,16 @@ bool near(QColor a, QColor b, int tolerance)
            qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
-// Whether the view's frame shows `colour` in its middle, asking the page
-// something first: offscreen, the engine draws a view nobody looks at only then.
-bool shows(WebView* view, QWidget* frame, QColor colour)
+// Whether the view's frame shows `colour` at `at` (its middle by default),
+// asking the page something first: offscreen, the engine draws a view nobody
+// looks at only then.
+bool shows(WebView* view, QWidget* frame, QColor colour, QPoint at = QPoint(-1, -1))
 {
     view->evaluate(QStringLiteral("document.readyState"));
     const QImage shot = CaptureWindow(frame, false, 0, 0, frame->width(), frame->height());
-    return !shot.isNull() && near(shot.pixelColor(frame->width() / 2, frame->height() / 2), colour, 12);
+    if (at.x() < 0)
+        at = QPoint(frame->width() / 2, frame->height() / 2);
+    return !shot.isNull() && near(shot.pixelColor(at), colour, 12);
 }
 
 void keep(QWidget* w, const QString& name)
@@ -74,21 +77,37 @@ protected:
 // One test, so that the engine starts once for the whole file.
 TEST_F(ColourEngineTest, PreviewsShowTheirColoursAndPictures)
 {
-    for (int v : {WorkingVersion, PublishVersion})
-        SiteInfo[v][333] = QStringLiteral("#0000FF");
-    frm颜色设置* dialog = OpenColourDialog(333, QStringLiteral("设置分店边框颜色"));
-    ASSERT_NE(dialog, nullptr);
-    auto* oldView = Control<WebView>("webOldColor");
-    auto* newView = Control<WebView>("webNewColor");
-    QWidget* oldFrame = Control<QWidget>("picOldColor");
-    QWidget* newFrame = Control<QWidget>("picNewColor");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(oldView, oldFrame, QColor(0, 0, 255)); }, 30000));
+    const struct {
+        int field;
+        const char* title;
+        QColor published;
+        const char* typed;
+        QColor chosen;
+    } cases[] = {
+        {333, "设置分店边框颜色", QColor(0, 0, 255), "#00FF00", QColor(0, 255, 0)},
+        {334, "设置中部边框颜色", QColor(255, 136, 0), "#c0c", QColor(204, 0, 204)},
+        {335, "设置商品边框颜色", QColor(0, 136, 136), "FFCC00", QColor(255, 204, 0)},
+        {331, "设置网页背景颜色", QColor(51, 102, 153), "#222222", QColor(34, 34, 34)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        for (int v : {WorkingVersion, PublishVersion})
+            SiteInfo[v][c.field] = c.published.name().toUpper();
+        frm颜色设置* dialog = OpenColourDialog(c.field, QString::fromUtf8(c.title));
+        ASSERT_NE(dialog, nullptr);
+        auto* oldView = Control<WebView>("webOldColor");
+        auto* newView = Control<WebView>("webNewColor");
+        QWidget* oldFrame = Control<QWidget>("picOldColor");
+        QWidget* newFrame = Control<QWidget>("picNewColor");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shows(oldView, oldFrame, c.published); }, 30000));
 
-    Type(QStringLiteral("#00FF00"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(newView, newFrame, QColor(0, 255, 0)); }, 30000));
-    keep(dialog, QStringLiteral("colour-dialog-333-green.png"));
-    // The current colour stays as published.
-    EXPECT_TRUE(shows(oldView, oldFrame, QColor(0, 0, 255)));
+        Type(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shows(newView, newFrame, c.chosen); }, 30000));
+        keep(dialog, QStringLiteral("colour-dialog-%1.png").arg(c.field));
+        // The current colour stays as published.
+        EXPECT_TRUE(shows(oldView, oldFrame, c.published));
+        Forms::unload(kDialog);
+    }
 
     // The designer's preview of an area with the service's picture behind it.
     DesignerValues values;
@@ -105,7 +124,10 @@ TEST_F(ColourEngineTest, PreviewsShowTheirColoursAndPictures)
     view.resize(320, 140);
     box.show();
     view.navigate(SitePagePath(QStringLiteral("setpic")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(&view, &box, localservice::kDefaultSignColour); }, 30000));
+    // The service's picture: its colour above the band across its middle third.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(&view, &box, localservice::kDefaultSignColour, QPoint(20, 20)); },
+                                30000));
+    EXPECT_TRUE(shows(&view, &box, localservice::kDefaultSignBand, QPoint(20, 75)));
     keep(&box, QStringLiteral("designer-preview-background.png"));
 }
 
