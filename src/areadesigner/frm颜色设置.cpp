@@ -71,7 +71,7 @@ QLabel* frame(QWidget* parent, const char* name)
 frm颜色设置::frm颜色设置() : Form(QStringLiteral("frm颜色设置"))
 {
     setWindowTitle(QStringLiteral("颜色设置"));
-    setClientSizeTwips(5880, 3780);
+    setClientSizeTwips(6720, 3780);
 
     Label1 = new QLabel(QStringLiteral("当前颜色："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -102,7 +102,7 @@ frm颜色设置::frm颜色设置() : Form(QStringLiteral("frm颜色设置"))
     placeTwips(txtNewColor, 1920, 1650, 1200, 300);
     Label2 = new QLabel(QStringLiteral("<-也可以直接把颜色编码复制到此框中"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    placeTwips(Label2, 3180, 1680, 2640, 255);
+    placeTwips(Label2, 3180, 1680, 3480, 255);
 
     picNewColor = frame(this, "picNewColor");
     placeTwips(picNewColor, 120, 2100, 190 * 15, 62 * 15);
@@ -115,11 +115,11 @@ frm颜色设置::frm颜色设置() : Form(QStringLiteral("frm颜色设置"))
     cmdOK->setEnabled(false);
     cmdQuit = new QPushButton(QStringLiteral("&C.关闭"), this);
     cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
-    placeTwips(cmdQuit, 4200, 3240, 1560, 375);
+    placeTwips(cmdQuit, 5040, 3240, 1560, 375);
 
     picNetToService = new WaitPanel(this, "picNetToService");
     picNetToService->label()->setObjectName(QStringLiteral("Label8"));
-    placeTwips(picNetToService, 840, 1260, 4200, 1080);
+    placeTwips(picNetToService, 1260, 1260, 4200, 1080);
     picNetToService->hide();
 
     connect(chkDel, &QCheckBox::clicked, this, [this] { chkDel_Click(); });
