@@ -135,6 +135,19 @@ TEST_F(ColourPublishTest, AnEmptyHomeBackgroundPaintsTheBoxesWhite)
         EXPECT_EQ(Forms::find(kBuilder, QString::fromUtf8(box))->palette().color(QPalette::Window), QColor(Qt::white));
 }
 
+TEST_F(ColourPublishTest, AfterClearingANewColourGoesOutThroughTheClearButtonToo)
+{
+    ASSERT_NE(OpenColourDialog(334), nullptr);
+    Click("chkDel");
+    Type(QStringLiteral("#a1b2c3"));
+    ASSERT_TRUE(Control<QPushButton>("cmdDel")->isEnabled());
+    Click("cmdDel");
+    EXPECT_EQ(uploads().size(), 1);
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_EQ(storedTable("SiteInfo")[0][334], QStringLiteral("#A1B2C3"));
+    EXPECT_EQ(RefreshLog(), QStringList{QStringLiteral("webMidBack")});
+}
+
 TEST_F(ColourPublishTest, NothingToPublish)
 {
     for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
