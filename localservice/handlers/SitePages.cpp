@@ -1,7 +1,7 @@
 // The pages a member's published website loads from the service: the album
 // widgets and the footer's information bar on the member's frame host, and
-// the footer's separator line and the Flash player's addresses on the static
-// host.
+// the footer's separator line, the Flash player's addresses and the area
+// designer's ten-picture strip on the static host.
 #include <QColor>
 #include <QImage>
 #include <QRegularExpression>
@@ -32,6 +32,8 @@ constexpr Widget kWidgets[] = {
     {"/photo10list001.aspx", 10, 600, 100, false},
     {"/photoslide002.aspx", 3, 100, 440, true},
     {"/photoslide003.aspx", 3, 100, 440, true},
+    // The area designer's preview of the ten-picture strip, on the static host.
+    {"/photolist10.aspx", 10, 600, 100, false},
 };
 
 // A member's picture addresses are long but bounded; a query that is not is
@@ -197,6 +199,7 @@ void RegisterSitePageHandlers(HandlerTable& table)
 {
     table.addPages({HostKind::Frame}, QStringLiteral("/photo"), widgetPage);
     table.addPages({HostKind::Frame}, QStringLiteral("/"), informationBar);
+    table.addPages({HostKind::Static}, QStringLiteral("/photolist10.aspx"), widgetPage);
     table.addPages({HostKind::Static}, QStringLiteral("/images/"), separatorLine);
     table.addPages({HostKind::Static}, QStringLiteral("/pub/"), flashPlayerAddresses);
     table.addPages({HostKind::Static}, QStringLiteral("/go/"), flashPlayerAddresses);

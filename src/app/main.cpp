@@ -12,6 +12,7 @@
 #include "platform/system/Fonts.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
+#include "areadesigner/AreaDesignerForms.h"
 #include "imaging/ImagingForms.h"
 #include "picspace/PicspaceForms.h"
 #include "platform/web/EngineWebView.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     RegisterWidgetsForms();
     RegisterPicspaceForms();
     RegisterSiteContentForms();
+    RegisterAreaDesignerForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

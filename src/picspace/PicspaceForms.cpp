@@ -20,7 +20,6 @@ void RegisterPicspaceForms()
     // it opens by name that other folders provide.
     Forms::registerForm(QStringLiteral("frm上传截屏提示"), [] { return new frm上传截屏提示; });
     Forms::registerForm(QStringLiteral("frm上传特定"), [] { return new frm上传特定; });
-    Forms::registerPlaceholder(QStringLiteral("frm图片设置"), QStringLiteral("图片设置"));
     Forms::registerPlaceholder(QStringLiteral("frm图像剪裁"), QStringLiteral("图像剪裁"));
     Forms::registerPlaceholder(QStringLiteral("frm水印设置"), QStringLiteral("水印设置"));
     Forms::registerPlaceholder(QStringLiteral("frm图像压缩"), QStringLiteral("图像压缩"));

@@ -47,7 +47,7 @@ QString AlignCodeAttributes(const QString& alignCode)
 QString AlignCodeOf(const QString& areaCode) { return areaCode.right(2); }
 
 QString ForegroundMarkup(const QString& foreground, const QString& width, const QString& height, const QString& areaCode,
-                         const QString& link)
+                         const QString& link, const QString& indent)
 {
     const QString src = HtmlAttributeText(foreground);
     const QString size = QStringLiteral("width=\"") + HtmlAttributeText(width) + QStringLiteral("\" height=\"") +
@@ -55,24 +55,24 @@ QString ForegroundMarkup(const QString& foreground, const QString& width, const 
     if (!IsFlashAddress(foreground)) {
         const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" ") + size + QStringLiteral(" />");
         if (link.isEmpty())
-            return img;
-        return QStringLiteral("<a href=\"") + HtmlAttributeText(link) + QStringLiteral("\" target=\"_blank\">") + img +
-               QStringLiteral("</a>");
+            return indent + img;
+        return indent + QStringLiteral("<a href=\"") + HtmlAttributeText(link) + QStringLiteral("\" target=\"_blank\">") +
+               img + QStringLiteral("</a>");
     }
-    const QString indent(9, u' ');
-    QString out = QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
+    const QString inner(9, u' ');
+    QString out = indent + QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
                   FlashCabinetAddress() + QStringLiteral("#version=7,0,19,0\" ") + size + QStringLiteral(">");
-    out += kCR + indent + QStringLiteral("<param name=\"movie\" value=\"") + src + QStringLiteral("\" />");
-    out += kCR + indent + QStringLiteral("<param name=\"quality\" value=\"high\" />");
-    out += kCR + indent + QStringLiteral("<param name=\"allowScriptAccess\" value=\"never\">");
-    out += kCR + indent + QStringLiteral("<param name=\"allowNetworking\" value=\"none\">");
-    out += kCR + indent + QStringLiteral("<param name=\"allowFullScreen\" value=\"false\">");
+    out += kCR + inner + QStringLiteral("<param name=\"movie\" value=\"") + src + QStringLiteral("\" />");
+    out += kCR + inner + QStringLiteral("<param name=\"quality\" value=\"high\" />");
+    out += kCR + inner + QStringLiteral("<param name=\"allowScriptAccess\" value=\"never\">");
+    out += kCR + inner + QStringLiteral("<param name=\"allowNetworking\" value=\"none\">");
+    out += kCR + inner + QStringLiteral("<param name=\"allowFullScreen\" value=\"false\">");
     if (areaCode.mid(1, 1) != QLatin1String("1"))
-        out += kCR + indent + QStringLiteral("<param name=\"wmode\" value=\"transparent\">");
-    out += kCR + indent + QStringLiteral("<embed src=\"") + src + QStringLiteral("\" quality=\"high\" pluginspage=\"") +
+        out += kCR + inner + QStringLiteral("<param name=\"wmode\" value=\"transparent\">");
+    out += kCR + inner + QStringLiteral("<embed src=\"") + src + QStringLiteral("\" quality=\"high\" pluginspage=\"") +
            FlashPlayerPage() + QStringLiteral("\" type=\"application/x-shockwave-flash\" ") + size +
            QStringLiteral("></embed>");
-    out += kCR + QStringLiteral("</object>");
+    out += kCR + indent + QStringLiteral("</object>");
     return out;
 }
 
@@ -108,16 +108,42 @@ bool MusicTestHolds(int version)
            (SiteField(version, 344) == QLatin1String("1") && !SiteField(version, 346).isEmpty());
 }
 
-QString AreaBodyRule(int area, int version)
+namespace {
+
+QString bodyRule(const QString& colour)
 {
     QString out = joinLines({QStringLiteral("body {"), QStringLiteral("    margin-left: 0px;"),
                              QStringLiteral("    margin-top: 0px;"), QStringLiteral("    margin-right: 0px;"),
                              QStringLiteral("    margin-bottom: 0px;")});
-    const QString colour = SiteField(version, 331);
-    if (!colour.isEmpty() && ((area >= 28 && area <= 32) || version == 1))
+    if (!colour.isEmpty())
         out += kCR + QStringLiteral("    background-color: ") + colour + QStringLiteral(";");
     out += kCR + QStringLiteral("}");
     return out;
+}
+
+}  // namespace
+
+QString AreaBodyRule(int area, int version)
+{
+    const QString colour = SiteField(version, 331);
+    return bodyRule((area >= 28 && area <= 32) || version == 1 ? colour : QString());
+}
+
+QString MarginBodyRule() { return bodyRule(QString()); }
+
+QString AreaPageText(const QString& bodyRule, const QString& rule, int width, int height, const QString& cellAttributes,
+                     const QString& content, const QString& extraRow)
+{
+    return joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(),
+                      QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), bodyRule,
+                      QStringLiteral("img{border:0}"), QStringLiteral("a:link{text-decoration: none}"),
+                      QStringLiteral("a:hover{text-decoration: none}"), rule, QStringLiteral("-->"),
+                      QStringLiteral("</style></head>"), QStringLiteral("<body>"),
+                      QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(width),
+                      QStringLiteral("  <tr>"),
+                      QStringLiteral("    <td height=\"%1\"").arg(height) + cellAttributes + QStringLiteral(">"),
+                      QStringLiteral("      ") + content, QStringLiteral("    </td>"), QStringLiteral("  </tr>") + extraRow,
+                      QStringLiteral("</table>"), QStringLiteral("</body>"), QStringLiteral("</html>")});
 }
 
 QString BackgroundAttribute(const QString& address)
@@ -128,9 +154,9 @@ QString BackgroundAttribute(const QString& address)
 }
 
 QString AreaLayerContent(int area, int width, int height, const QString& fgm, const QString& txt,
-                         const QString& textOrder, const QString& align, bool* layered)
+                         const QString& textOrder, const QString& align, bool* layered, bool layer)
 {
-    const bool both = !fgm.isEmpty() && !txt.isEmpty();
+    const bool both = layer || (!fgm.isEmpty() && !txt.isEmpty());
     if (layered)
         *layered = both;
     if (!both)
@@ -187,18 +213,7 @@ QString CreateAreaHtml(int area, int version)
     const QString cellAlign =
         order == QLatin1String("2") && layered ? QStringLiteral(" align=\"left\" valign=\"top\"") : QString();
 
-    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(),
-                                    QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"),
-                                    AreaBodyRule(area, version), QStringLiteral("img{border:0}"),
-                                    QStringLiteral("a:link{text-decoration: none}"),
-                                    QStringLiteral("a:hover{text-decoration: none}"), rule, QStringLiteral("-->"),
-                                    QStringLiteral("</style></head>"), QStringLiteral("<body>"),
-                                    QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(w),
-                                    QStringLiteral("  <tr>"),
-                                    QStringLiteral("    <td height=\"%1\"").arg(h) + cellAlign + bgAttr + QStringLiteral(">"),
-                                    QStringLiteral("      ") + content, QStringLiteral("    </td>"),
-                                    QStringLiteral("  </tr>") + extraRow, QStringLiteral("</table>"),
-                                    QStringLiteral("</body>"), QStringLiteral("</html>")});
+    const QString page = AreaPageText(AreaBodyRule(area, version), rule, w, h, cellAlign + bgAttr, content, extraRow);
 
     if (area == 9) {
         Area9CellAttrs = QStringLiteral(" align=\"left\" valign=\"top\"") + bgAttr + QStringLiteral(">");
@@ -218,6 +233,19 @@ QString CreateAreaHtml(int area, int version)
     return cellAlign + bgAttr + QStringLiteral(">") + content;
 }
 
+QString BackPageHtml(const QString& colour)
+{
+    QString style;
+    if (!colour.isEmpty())
+        style = joinLines({QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), QStringLiteral("body {"),
+                           QStringLiteral("    background-color: ") + colour + QStringLiteral(";"), QStringLiteral("}"),
+                           QStringLiteral("-->"), QStringLiteral("</style>")});
+    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(), style,
+                                    QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("</body>"),
+                                    QStringLiteral("</html>")});
+    return page;
+}
+
 QString CreateBackHtml(const QString& name, int version)
 {
     int field = 331;
@@ -230,14 +258,7 @@ QString CreateBackHtml(const QString& name, int version)
     QString colour = SiteField(version, field);
     if (colour.isEmpty())
         colour = SiteField(version, 331);
-    QString style;
-    if (!colour.isEmpty())
-        style = joinLines({QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), QStringLiteral("body {"),
-                           QStringLiteral("    background-color: ") + colour + QStringLiteral(";"), QStringLiteral("}"),
-                           QStringLiteral("-->"), QStringLiteral("</style>")});
-    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(), style,
-                                    QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("</body>"),
-                                    QStringLiteral("</html>")});
+    const QString page = BackPageHtml(colour);
     if (SitePageFilesWritten())
         WriteSitePage(name, page);
     return {};

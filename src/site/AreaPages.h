@@ -12,6 +12,8 @@ QString CreateAreaHtml(int area, int version);
 // Writes the colour page "«name».html" ("b", "b1", "b2", "b3"); returns "".
 // Throws FileError when the page cannot be written.
 QString CreateBackHtml(const QString& name, int version);
+// A colour page: the title and, with a colour, the body's background colour.
+QString BackPageHtml(const QString& colour);
 
 // What the last build of area 9 left for the home page: the rest of its cell's
 // opening tag (ending in ">") and its content.
@@ -29,15 +31,26 @@ QString AlignCodeOf(const QString& areaCode);
 // The foreground element: a picture (inside a link when `link` is not empty)
 // or the Flash object, whose window-mode line is left out when the AreaCode's
 // second character is "1". Address, link and sizes are attribute-escaped.
+// `indent` goes before the element's first line and the Flash object's last.
 QString ForegroundMarkup(const QString& foreground, const QString& width, const QString& height,
-                         const QString& areaCode, const QString& link = QString());
+                         const QString& areaCode, const QString& link = QString(), const QString& indent = QString());
 
 // The content of an area with its foreground markup `fgm` and text layer
 // `txt`: both present, the "Layer«area»" division holds the text (order "2")
 // or the foreground table with the alignment `align` (w x h) and the other
 // follows on the next line, and *layered is set; otherwise the one present.
+// `layer` builds the division whatever the text holds.
 QString AreaLayerContent(int area, int width, int height, const QString& fgm, const QString& txt,
-                         const QString& textOrder, const QString& align, bool* layered);
+                         const QString& textOrder, const QString& align, bool* layered, bool layer = false);
+
+// The body rule of a page without a colour of its own: the four margins at 0.
+QString MarginBodyRule();
+
+// An area page around its content: `rule` the layer rule ("" for none),
+// `cellAttributes` what follows the height in the page cell's opening tag,
+// `extraRow` what follows the row's closing tag.
+QString AreaPageText(const QString& bodyRule, const QString& rule, int width, int height,
+                     const QString& cellAttributes, const QString& content, const QString& extraRow);
 
 // The layer rule "#Layer«id» { ... z-index:«id»; }" of a w x h layer.
 QString LayerRule(int id, int width, int height);

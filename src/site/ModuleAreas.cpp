@@ -34,31 +34,29 @@ const Widget* widgetOf(int area)
     return nullptr;
 }
 
-QString albumName(int area)
+QString albumName(int area, const QString& category)
 {
     switch (area) {
     case 2: return QStringLiteral("dadivir网店官网六图滚动");
     case 5: return QStringLiteral("dadivir网店官网三图滚动");
     case 15: return QStringLiteral("dadivir网店官网十图滚动");
     }
-    // The goods slides follow the category shown in the builder, also in a
-    // template preview.
-    const QString category = SiteValue(GoodsArea, CurrentGoodsType, 0);
     return QStringLiteral("dadivir") + category
            + (area == 23 ? QStringLiteral("三图滚动_上") : QStringLiteral("三图滚动_下"));
 }
 
-QString widgetFrame(const Widget& widget)
+QString widgetFrame(const Widget& widget, const QString& category, int blanks)
 {
     const QString k1 = LoginField(11).isEmpty() ? CurrentUser : LoginField(11);
     const QString k4 = LoginField(15).isEmpty() ? QStringLiteral("0") : LoginField(15);
     const QString frame = QStringLiteral("<iframe src=\"http://") + SiteWidgetHost() + QLatin1String(widget.page)
                           + QStringLiteral("?k1=") + HtmlAttributeText(k1) + QStringLiteral("&k2=")
-                          + HtmlAttributeText(albumName(widget.area)) + QStringLiteral("&k3=")
+                          + HtmlAttributeText(albumName(widget.area, category)) + QStringLiteral("&k3=")
                           + HtmlAttributeText(LoginField(6)) + QStringLiteral("&k4=") + HtmlAttributeText(k4)
-                          + QStringLiteral("\" width=\"%1\" height=\"%2\" frameborder=\"0\"  scrolling=\"No\"></iframe>")
+                          + QStringLiteral("\" width=\"%1\" height=\"%2\" frameborder=\"0\"%3scrolling=\"No\"></iframe>")
                                     .arg(widget.width)
-                                    .arg(widget.height);
+                                    .arg(widget.height)
+                                    .arg(QString(blanks, u' '));
     if (widget.area != 15)
         return frame;
     return QStringLiteral("<table width=\"690\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
@@ -67,6 +65,28 @@ QString widgetFrame(const Widget& widget)
 }
 
 }  // namespace
+
+QString AlbumWidgetFrame(int area, const QString& category, int blanks)
+{
+    const Widget* widget = widgetOf(area);
+    return widget ? widgetFrame(*widget, category, blanks) : QString();
+}
+
+QString ModulePageText(const QString& rule1, const QString& rule2, int width, int height, const QString& cellAttributes,
+                       const QString& content)
+{
+    QStringList page;
+    page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageTitle()
+         << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--") << QStringLiteral("body {")
+         << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
+         << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;") << QStringLiteral("}")
+         << rule1 << rule2 << QStringLiteral("-->") << QStringLiteral("</style></head>") << QStringLiteral("<body>")
+         << QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(width)
+         << QStringLiteral("  <tr>") << QStringLiteral("    <td height=\"%1\"").arg(height) + cellAttributes + QLatin1Char('>')
+         << QStringLiteral("      ") + content << QStringLiteral("    </td>") << QStringLiteral("  </tr>")
+         << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return page.join(QLatin1Char('\r'));
+}
 
 QString CreateModuleAreaHtml(int area, int version)
 {
@@ -123,21 +143,11 @@ QString CreateModuleAreaHtml(int area, int version)
     }
 
     const QString cellAttributes = ((bothLayers && textAbove) ? align : QString()) + BackgroundAttribute(background);
-    const QString frame = widgetFrame(*widget);
+    // The goods slides follow the category shown in the builder, also in a
+    // template preview.
+    const QString frame = widgetFrame(*widget, SiteValue(GoodsArea, CurrentGoodsType, 0), 2);
 
-    if (SitePageFilesWritten()) {
-        QStringList page;
-        page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageTitle()
-             << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--") << QStringLiteral("body {")
-             << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
-             << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;")
-             << QStringLiteral("}") << rule1 << rule2 << QStringLiteral("-->") << QStringLiteral("</style></head>")
-             << QStringLiteral("<body>")
-             << QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(w)
-             << QStringLiteral("  <tr>") << QStringLiteral("    <td height=\"%1\"").arg(h) + cellAttributes + QLatin1Char('>')
-             << QStringLiteral("      ") + layer + frame << QStringLiteral("    </td>") << QStringLiteral("  </tr>")
-             << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
-        WriteSitePage(QString::number(area), page.join(QLatin1Char('\r')));
-    }
+    if (SitePageFilesWritten())
+        WriteSitePage(QString::number(area), ModulePageText(rule1, rule2, w, h, cellAttributes, layer + frame));
     return cellAttributes + QLatin1Char('>') + layer + frame;
 }

@@ -37,3 +37,10 @@ inline QString ServiceFilingNumber() { return QStringLiteral("沪ICP备26008710�
 // The host of the album widgets and the footer's information bar: the
 // member's host prefix in lower case, "www" -> "frm", then ServiceDomain.
 inline QString SiteWidgetHost() { return ServiceHost(HostRole::Frame, LoginField(6)); }
+
+// The ten-picture album widget the area designer previews area 15 with, on
+// the frame host.
+inline QString DesignerTenPictureAddress()
+{
+    return QStringLiteral("http://") + FrameHostPrefix() + ServiceDomain + QStringLiteral("/photolist10.aspx");
+}

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "site/SiteModel.h"
+#include "store/TextLayer.h"
 #include "store/HtmlEscape.h"
 
 namespace {
@@ -109,24 +110,9 @@ QString CreateTextHtml(int version, const QString& autostart)
     else if (s.fontStyle == QLatin1String("3"))
         lyrics = QStringLiteral("<em><strong>") + lyrics + QStringLiteral("</strong></em>");
 
-    QString lettering;
-    if (s.artText == QLatin1String("1")) {
-        const QString c = s.backColour.isEmpty() ? QStringLiteral("#FF0000") : s.backColour;
-        lettering = QStringLiteral("<DIV style=\"FONT-SIZE: 15px; FILTER: shadow(color=") + c +
-                    QStringLiteral("); WIDTH: 100%; COLOR: ") + s.colour +
-                    QStringLiteral("; LINE-HEIGHT: 150%; FONT-FAMILY: 宋体\">") + lyrics + QStringLiteral("</DIV>");
-    } else if (s.artText == QLatin1String("2")) {
-        const QString c = s.backColour.isEmpty() ? QStringLiteral("#00CCCC") : s.backColour;
-        lettering = QStringLiteral("<SPAN style=\"DISPLAY: inline-block; FILTER: glow(color=") + c +
-                    QStringLiteral(",strength=3); COLOR:") + s.colour +
-                    QStringLiteral("; LINE-HEIGHT: 1.3em; FONT-SIZE: 15px; FONT-FAMILY: 宋体\">") + lyrics +
-                    QStringLiteral("</SPAN>");
-    } else {
-        const QString back =
-            s.backColour.isEmpty() ? QString() : QStringLiteral("BACKGROUND-COLOR: ") + s.backColour + QStringLiteral("; ");
-        lettering = QStringLiteral("<font style=\"") + back + QStringLiteral("FONT-FAMILY: 宋体; COLOR: ") + s.colour +
-                    QStringLiteral("; FONT-SIZE: 15px\">") + lyrics + QStringLiteral("</font>");
-    }
+    const int effect = s.artText == QLatin1String("1") ? 1 : s.artText == QLatin1String("2") ? 2 : 0;
+    const QString lettering =
+        LetteringHtml(effect, QStringLiteral("宋体"), QStringLiteral("15"), s.colour, s.backColour, lyrics);
 
     QString box = QStringLiteral("<marquee align=\"left\" behavior=\"scroll\" direction=\"up\" height=\"") + h +
                   QStringLiteral("\" width=\"240\" scrollamount=\"15\" scrolldelay=\"") + s.scrollDelay +

@@ -9,13 +9,13 @@
 
 #include <optional>
 
+#include "store/TextLayer.h"
+
 namespace Sign {
 
 inline constexpr int kWidth = 950;
 inline constexpr int kHeight = 150;
-// The largest margin, in pixels either way, whose guide-line offset (15 twips
-// a pixel) still fits a 16-bit number of twips.
-inline constexpr int kLargestMargin = 2184;
+using ::kLargestMargin;
 
 inline const QString kInitialText = QStringLiteral("此处输入您的网店名称");
 inline const QString kMarginMessage = QStringLiteral("边距必须是数字，请您重请设输入。");
@@ -80,44 +80,26 @@ QStringList FontEntries(const QStringList& screenFonts);
 // The entry the list selects at load: "华文彩云", else "宋体", else none ("").
 QString DefaultFont(const QStringList& entries);
 
-// A margin box's text: the margin as a whole number of pixels (rounded, a half
-// to the even neighbour), or nothing when the trimmed text is not a number or
-// lies beyond kLargestMargin either way.
-std::optional<int> MarginPixels(const QString& text);
+// The background as the cell's attribute value.
+inline QString BackgroundAttribute(const QString& background) { return PictureAttributeValue(background); }
+using ::EscapeText;
+using ::MarginPixels;
 
-// The live values the text layer is built from.
-struct TextLayer {
-    int width = kWidth;
-    int height = kHeight;
-    QString text;          // line breaks as CR LF
-    int horizontal = 0;    // 0 centre, 1 left, 2 right
-    int vertical = 0;      // 0 middle, 1 top, 2 bottom
-    QString top = QStringLiteral("0"), bottom = QStringLiteral("0");
-    QString left = QStringLiteral("0"), right = QStringLiteral("0");
-    bool strikethru = false;
-    bool underline = false;
-    int fontStyle = 0;     // 0 regular, 1 italic, 2 bold, 3 bold italic
-    QString font;
-    QString size;
-    int effect = 0;        // 0 none, 1 shadow, 2 glow
-    QString textColour;    // field 5
-    QString backColour;    // field 6
+// The live values the text layer is built from, at the sign's size.
+struct TextLayer : TextLayerValues {
+    TextLayer()
+    {
+        width = kWidth;
+        height = kHeight;
+    }
 };
 
-// The member's text as the page shows it: "&", "<", ">" and blanks escaped,
-// active tag names disarmed, CR LF as "<br>".
-QString EscapeText(const QString& text);
-
-// The text layer: the inner table with the styled text in its text cell, or
-// the escaped text alone when the text is blank. Puts a "#" in front of the
-// two colours when they lack one. Nothing when a margin is not a number or a
-// margin or a computed size leaves the 16-bit range.
-std::optional<QString> TextLayerHtml(TextLayer& layer);
-
-// The background as the cell's attribute value: a web address as it is, a
-// local file as a file address that finds the file whatever its name holds;
-// '"' and '&' escaped. "" for none.
-QString BackgroundAttribute(const QString& background);
+// The sign's text layer; nothing when a margin is not a number or a margin or
+// a computed size leaves the 16-bit range.
+inline std::optional<QString> TextLayerHtml(TextLayer& layer)
+{
+    return ::TextLayerHtml(layer, TextLayerForm::Sign);
+}
 
 // The whole preview page, lines ended by CR, none after the last. `domain`
 // is the service's domain name for the title.

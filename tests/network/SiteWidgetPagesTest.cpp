@@ -1,6 +1,6 @@
 // The pages a published website loads from the stand-in: the album widgets and
-// the footer's information bar of the frame host, the footer's separator line
-// and the Flash player's addresses of the static host.
+// the footer's information bar of the frame host, the footer's separator line,
+// the Flash player's addresses and the area designer's strip of the static host.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -19,14 +19,14 @@ namespace {
 
 class SiteWidgetPagesTest : public ServiceTest {
 protected:
-    FetchedPage frame(const QString& path, const QString& album, const QString& prefix = kDemoHostPrefix)
+    FetchedPage frame(const QString& path, const QString& album, const QString& prefix = kDemoHostPrefix,
+                      const QString& host = ServiceHost(HostRole::Frame, kDemoHostPrefix))
     {
         QUrl url;
         url.setPath(path);
         url.setQuery(QStringLiteral("k1=k&k2=") + QString::fromUtf8(QUrl::toPercentEncoding(album))
                      + QStringLiteral("&k3=") + prefix + QStringLiteral("&k4=0"));
-        return FetchPage(service().port(), ServiceHost(HostRole::Frame, kDemoHostPrefix),
-                     url.toString(QUrl::FullyEncoded));
+        return FetchPage(service().port(), host, url.toString(QUrl::FullyEncoded));
     }
     static QStringList pictures(const QByteArray& body)
     {
@@ -77,6 +77,25 @@ TEST_F(SiteWidgetPagesTest, UnknownAlbumsAndMembersGiveTheEmptyBoxOfTheFramesSiz
         EXPECT_TRUE(page.body.contains(c.size));
         EXPECT_TRUE(pictures(page.body).isEmpty());
     }
+}
+
+TEST_F(SiteWidgetPagesTest, TheDesignersTenPictureStripIsOnTheStaticHost)
+{
+    const QString staticHost = ServiceHost(FixedHost::Static);
+    const FetchedPage page =
+        frame(QStringLiteral("/photolist10.aspx"), QStringLiteral("dadivir网店官网六图滚动"), kDemoHostPrefix, staticHost);
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(pictures(page.body).size(), 12);  // six pictures, the row twice
+    EXPECT_TRUE(page.body.contains("width:600px;height:100px"));
+    EXPECT_EQ(QUrl(pictures(page.body).first()).authority(), ServiceHost(HostRole::Picture, kDemoHostPrefix));
+    const FetchedPage empty =
+        frame(QStringLiteral("/photolist10.aspx"), QStringLiteral("no such album"), kDemoHostPrefix, staticHost);
+    EXPECT_TRUE(QString::fromUtf8(empty.body).contains("暂无图片"));
+    // The published pages' widgets stay on the member's frame host.
+    EXPECT_NE(frame(QStringLiteral("/photo10list001.aspx"), QStringLiteral("dadivir网店官网六图滚动"), kDemoHostPrefix,
+                    staticHost)
+                  .status,
+              200);
 }
 
 TEST_F(SiteWidgetPagesTest, SlidesShowTheNewestThree)

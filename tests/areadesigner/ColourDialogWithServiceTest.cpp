@@ -1,0 +1,246 @@
+// The colour dialog publishing through the stand-in: each colour field goes
+// out with the whole site and comes back from the stored site, the versions
+// follow the commit rule, the pages and builder views of the field are
+// rebuilt in order, and every failure leaves the model as it was.
+#include <gtest/gtest.h>
+
+#include <QPalette>
+
+#include "ColourDialogFixture.h"
+#include "DemoMember.h"
+#include "InProcessService.h"
+#include "TestSupport.h"
+#include "localservice/SiteStore.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
+#include "site/SiteDownload.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+#include "store/ServiceCall.h"
+
+using namespace colourtest;
+using localservice::Fault;
+
+namespace {
+
+class ColourPublishTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ResetSiteModel();
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
+        LogInDemoMember(*service.server);
+        Forms::resetForTests();
+        WebView::setBackend(WebView::Backend::Headless);
+        RegisterAreaDesignerForms();
+        SetNetworkErrorHook([this] { networkErrors++; });
+        ASSERT_TRUE(DownloadSite());
+        RegisterBuilderFixture();
+        service->requestLog().clear();
+        MsgBox::clear();
+        DialogResult = 0;
+    }
+    void TearDown() override
+    {
+        SetNetworkErrorHook({});
+        Http::setTimeouts({});
+        Forms::resetForTests();
+        ResetSiteModel();
+        DataRootTest::TearDown();
+    }
+    QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
+    // SiteInfo record 0 and GoodsArea of the site the stand-in keeps.
+    Table storedTable(const char* name)
+    {
+        const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
+        return s.exists ? ParseTable(QString::fromUtf8(name), s.recordText) : Table{};
+    }
+
+    InProcessService service;
+    int networkErrors = 0;
+};
+
+TEST_F(ColourPublishTest, EachColourIsPublishedAndItsPagesRebuilt)
+{
+    const struct {
+        int field;
+        QStringList pages;
+        QStringList refreshed;
+    } cases[] = {
+        {333, {"b1"}, {"webShopBorder"}},
+        {334, {"b2"}, {"webMidBack"}},
+        {335, {"b3"}, {"webGoodsBack"}},
+        {331,
+         {"b", "33", "28", "29", "30", "31", "32"},
+         {"webBack", "webPage(33)", "webPage(28)", "webPage(29)", "webPage(30)", "webPage(31)", "webPage(32)"}},
+    };
+    CurrentGoodsType = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        for (const QString& p : c.pages)
+            QFile::remove(SitePagePath(p));
+        ASSERT_NE(OpenColourDialog(c.field), nullptr);
+        RefreshLog().clear();
+        MsgBox::clear();
+        DialogResult = 0;
+        Type(QStringLiteral("#12ab00"));
+        Click("cmdOK");
+
+        EXPECT_EQ(uploads().size(), 1);
+        service->requestLog().clear();
+        EXPECT_FALSE(Forms::isLoaded(kDialog));
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+        EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+        EXPECT_EQ(DialogResult, 99);
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+            EXPECT_EQ(SiteInfo[v][c.field], QStringLiteral("#12AB00")) << v;
+        EXPECT_EQ(SiteInfo[WorkingVersion][kPublishStateField], QStringLiteral("2"));
+        EXPECT_EQ(SiteInfo[PublishVersion][kPublishStateField], QStringLiteral("2"));
+        EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
+        const Table site = storedTable("SiteInfo");
+        ASSERT_FALSE(site.isEmpty());
+        EXPECT_EQ(site[0][c.field], QStringLiteral("#12AB00"));
+        if (c.field == 335) {
+            EXPECT_EQ(GoodsArea[0][100], QStringLiteral("#12AB00"));
+            EXPECT_EQ(storedTable("GoodsArea")[0][100], QStringLiteral("#12AB00"));
+        }
+        for (const QString& p : c.pages)
+            EXPECT_TRUE(QFile::exists(SitePagePath(p))) << p.toStdString();
+        EXPECT_TRUE(readFileBytes(SitePagePath(c.pages.first())).contains("background-color: #12AB00;"));
+        EXPECT_EQ(RefreshLog(), c.refreshed);
+        if (c.field == 331) {
+            for (const char* box : {"picWeb", "picFrame"})
+                EXPECT_EQ(Forms::find(kBuilder, QString::fromUtf8(box))->palette().color(QPalette::Window),
+                          QColor(0x12, 0xAB, 0x00))
+                    << box;
+        }
+    }
+    // The site's own value keeps its "#" after painting the boxes.
+    EXPECT_EQ(SiteInfo[PublishVersion][331], QStringLiteral("#12AB00"));
+}
+
+TEST_F(ColourPublishTest, AnEmptyHomeBackgroundPaintsTheBoxesWhite)
+{
+    SiteInfo[WorkingVersion][331] = SiteInfo[PublishVersion][331] = SiteInfo[AcceptedVersion][331] =
+        QStringLiteral("#336699");
+    ASSERT_NE(OpenColourDialog(331), nullptr);
+    Click("chkDel");
+    Click("cmdDel");
+    EXPECT_EQ(uploads().size(), 1);
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_EQ(SiteInfo[AcceptedVersion][331], QString());
+    for (const char* box : {"picWeb", "picFrame"})
+        EXPECT_EQ(Forms::find(kBuilder, QString::fromUtf8(box))->palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+TEST_F(ColourPublishTest, AfterClearingANewColourGoesOutThroughTheClearButtonToo)
+{
+    ASSERT_NE(OpenColourDialog(334), nullptr);
+    Click("chkDel");
+    Type(QStringLiteral("#a1b2c3"));
+    ASSERT_TRUE(Control<QPushButton>("cmdDel")->isEnabled());
+    Click("cmdDel");
+    EXPECT_EQ(uploads().size(), 1);
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_EQ(storedTable("SiteInfo")[0][334], QStringLiteral("#A1B2C3"));
+    EXPECT_EQ(RefreshLog(), QStringList{QStringLiteral("webMidBack")});
+}
+
+TEST_F(ColourPublishTest, NothingToPublish)
+{
+    for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+        SiteInfo[v][333] = QStringLiteral("#336699");
+    const QString current = SiteInfo[PublishVersion][333];
+    ASSERT_NE(OpenColourDialog(333), nullptr);
+    DialogResult = 5;
+    Type(QStringLiteral("336699"));  // the colour the site already has
+    Click("cmdOK");
+    EXPECT_TRUE(uploads().isEmpty());
+    EXPECT_TRUE(service->requestLog().subjects().isEmpty());
+    EXPECT_FALSE(Forms::isLoaded(kDialog));
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+    EXPECT_EQ(DialogResult, 5);
+    EXPECT_TRUE(RefreshLog().isEmpty());
+    EXPECT_EQ(SiteInfo[PublishVersion][333], current);
+}
+
+TEST_F(ColourPublishTest, FailuresLeaveTheModelAsItWasAndARetryPublishes)
+{
+    const struct {
+        const char* what;
+        Fault fault;
+        const char* message;  // "" when the network-error window tells it
+        MsgBox::Icon icon;
+        int networkErrors;
+    } cases[] = {
+        {"refused", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1},
+         "抱歉！网站更新失败，请您稍后再试...", MsgBox::Icon::None, 0},
+        {"a SOAP fault", Fault{Fault::Kind::SoapFault, "UploadWebsite", 500, 0, "Server was unable", 1},
+         "错误:抱歉！遇到意外错误，请您稍后再试...", MsgBox::Icon::Information, 0},
+        {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, "",
+         MsgBox::Icon::None, 1},
+    };
+    CurrentGoodsType = 0;
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each round a colour the stored site does not have yet.
+        const QString colour = QStringLiteral("#12AB0%1").arg(++round);
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        CurrentGoodsType = 0;
+        SiteInfo[WorkingVersion][335] = QStringLiteral("#111111");
+        const Table before = SiteInfo;
+        const Table goodsBefore = GoodsArea;
+        service->faults().add(c.fault);
+        service->requestLog().clear();
+        RefreshLog().clear();
+        MsgBox::clear();
+        networkErrors = 0;
+        DialogResult = 0;
+
+        ASSERT_NE(OpenColourDialog(335), nullptr);
+        Type(colour);
+        Click("cmdOK");
+        EXPECT_TRUE(Forms::isLoaded(kDialog));
+        EXPECT_EQ(networkErrors, c.networkErrors);
+        if (*c.message) {
+            EXPECT_EQ(MsgBox::last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(MsgBox::last().icon, c.icon);
+            if (c.icon == MsgBox::Icon::None) {
+                EXPECT_EQ(MsgBox::last().title, QCoreApplication::applicationName());
+            }
+        } else {
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+        }
+        EXPECT_EQ(DialogResult, 0);
+        EXPECT_TRUE(Control<QWidget>("picNetToService")->isHidden());
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+            EXPECT_EQ(SiteInfo[v][335], before[v][335]) << v;
+        EXPECT_EQ(GoodsArea, goodsBefore);
+        EXPECT_TRUE(RefreshLog().isEmpty());
+
+        service->faults().clear();
+        Click("cmdOK");  // the same value again
+        EXPECT_FALSE(Forms::isLoaded(kDialog));
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_EQ(SiteInfo[AcceptedVersion][335], colour);
+        EXPECT_EQ(storedTable("GoodsArea")[0][100], colour);
+    }
+}
+
+TEST_F(ColourPublishTest, AGoodsFrameWithoutACategoryRecordLeavesTheCategoriesAlone)
+{
+    CurrentGoodsType = int(GoodsArea.size()) + 3;
+    const Table goodsBefore = GoodsArea;
+    ASSERT_NE(OpenColourDialog(335), nullptr);
+    Type(QStringLiteral("#12ab00"));
+    Click("cmdOK");
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_EQ(GoodsArea, goodsBefore);
+    EXPECT_EQ(SiteInfo[AcceptedVersion][335], QStringLiteral("#12AB00"));
+}
+
+}  // namespace
