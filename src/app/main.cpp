@@ -19,6 +19,7 @@
 #include "shell/Startup.h"
 #include "shopeditor/ShopeditorForms.h"
 #include "tutorial/TutorialForms.h"
+#include "website/WebsiteForms.h"
 #include "widgets/WidgetsForms.h"
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     RegisterShopeditorForms();
     RegisterWidgetsForms();
     RegisterPicspaceForms();
+    RegisterWebsiteForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

@@ -104,6 +104,15 @@ public:
         applyRemoteAccess();
     }
     bool localPageMayLoadRemote() const { return m_localMayLoadRemote; }
+    // Whether a local page may read other local files (on by default). Views
+    // that show pages made from the member's text and from templates switch
+    // it off, so that no script in such a page reaches the member's files.
+    void setLocalPageMayReadFiles(bool on)
+    {
+        m_localMayReadFiles = on;
+        applyRemoteAccess();
+    }
+    bool localPageMayReadFiles() const { return m_localMayReadFiles; }
 
     void setSilent(bool on) { m_silent = on; }
     bool silent() const { return m_silent; }
@@ -132,13 +141,14 @@ protected:
     virtual bool runCommand(const EditCommand& command) = 0;
     // Design mode was switched; the current document follows it.
     virtual void applyDesignMode() = 0;
-    // localPageMayLoadRemote() changed.
+    // localPageMayLoadRemote() or localPageMayReadFiles() changed.
     virtual void applyRemoteAccess() {}
 
 private:
     bool m_silent = false;
     bool m_designMode = false;
     bool m_localMayLoadRemote = false;
+    bool m_localMayReadFiles = true;
     int m_readTimeout = kDefaultReadTimeout;
     NewWindowPolicy m_policy = NewWindowPolicy::Allow;
     QString m_location;
