@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/web/HeadlessWebView.h"
@@ -478,6 +480,27 @@ TEST_F(BuilderTest, HotPanelAndMirrorRefreshOnlyAfterAPublish)
         EXPECT_EQ(view(w->webPage(33))->refreshCount(), footer + (answer == 99 ? 1 : 0));
         EXPECT_EQ(QFile::exists(SitePagePath("33")), answer == 99);
     }
+}
+
+TEST_F(BuilderTest, TheAdvertTurnsWithTheTimerAndTheCanvasWithTheScrollBar)
+{
+    frm网店官网* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Timer1_Timer();  // the first tick only places the views
+    EXPECT_EQ(w->Timer1.interval(), 1000);
+    for (int i = 0; i < 20; ++i)
+        w->Timer1_Timer();
+    EXPECT_EQ(w->labADPage->text(), "2");
+    EXPECT_EQ(Form::topTwips(w->webAD), -1080);
+    EXPECT_FALSE(w->imgAD->at(0)->isHidden());
+    QTest::mouseClick(w->imgAD->at(0), Qt::LeftButton);
+    EXPECT_EQ(w->labADPage->text(), "1");
+    EXPECT_EQ(Form::topTwips(w->webAD), -30);
+    EXPECT_TRUE(w->imgAD->at(0)->isHidden());
+
+    w->vscWeb->setValue(3000);
+    EXPECT_EQ(Form::topTwips(w->picWeb), -3000);
+    EXPECT_EQ(w->vscWeb->maximum(), 31217);
 }
 
 TEST_F(BuilderTest, TheTemplateButtonNamesTheGalleryWithoutAGuard)
