@@ -592,6 +592,9 @@ void frm网店官网::Form_Load()
 
     teachpicTeach->AutoShow(31);
 
+    // The tip points at the template button: the tool bar is laid out for
+    // the window first, wherever the tutorial has put it.
+    Form_Resize();
     if (!sub.isEmpty())
         showTip40();
 

@@ -19,6 +19,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/TipPanel.h"
 #include "platform/http/Http.h"
 #include "platform/web/EngineWebView.h"
 #include "shell/ShellForms.h"
@@ -41,9 +42,8 @@ protected:
         ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "demoshop"));
         LogInDemoMember(*service.server);
         AppVersion = QStringLiteral("2.0");
-        // No tutorial and no tip over the canvas.
+        // No tutorial over the canvas.
         SetUserSetting(31, QStringLiteral("3"));
-        SetUserSetting(40, QStringLiteral("1"));
         Forms::resetForTests();
         RegisterShellForms();
         RegisterWebsiteForms();
@@ -116,6 +116,11 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
 {
     frm网店官网* w = open({0, 12, 23});
     ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->picOpeMsg->isHidden());
+    QTest::qWait(500);
+    keepPicture(w, "builder-tip40.png");
+    click(w->picOpeMsg->cmdClosOpeMsg());
+    ASSERT_TRUE(w->picOpeMsg->isHidden());
     EngineWebView* banner = engine(w->webPage(0));
     ASSERT_NE(banner, nullptr);
     waitForPictures(*banner);
@@ -170,6 +175,11 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
             differing += distance(after.pixel(x, y), before.pixel(x, y)) > 24;
     EXPECT_EQ(differing, 0);
 
+    // Area 1 hidden: its show button in its place.
+    click(w->picCloseArea->at(1));
+    EXPECT_TRUE(w->picPage->at(1)->isHidden());
+    EXPECT_FALSE(w->cmdShowArea->at(1)->isHidden());
+
     if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
         QTest::qWait(2000);
         keepPicture(w, "builder-top.png");
@@ -179,6 +189,10 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
         w->vscWeb->setValue(21000);
         QTest::qWait(1500);
         keepPicture(w, "builder-goods.png");
+        w->vscWeb->setValue(0);
+        click(w->cmdOpenTeach);
+        QTest::qWait(1500);
+        keepPicture(w, "builder-tutorial.png");
     }
 }
 
