@@ -479,6 +479,9 @@ TEST_F(BuilderTest, HotPanelAndMirrorRefreshOnlyAfterAPublish)
         EXPECT_EQ(resultAtOpen, 0);
         EXPECT_EQ(view(w->webPage(33))->refreshCount(), footer + (answer == 99 ? 1 : 0));
         EXPECT_EQ(QFile::exists(SitePagePath("33")), answer == 99);
+        // The own domain is only in the published version.
+        if (answer == 99)
+            EXPECT_TRUE(readFileBytes(SitePagePath("33")).contains("www.example.com"));
     }
 }
 
