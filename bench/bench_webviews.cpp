@@ -14,6 +14,13 @@
 // VELMORA_TRACE_GAPS=1 prints each gap over 100 ms as it happens, its end also
 // on the monotonic clock, to line up with `perf record -k CLOCK_MONOTONIC`.
 //
+// BM_BuilderViews: the website builder opened on the demo site of an
+// in-process stand-in (the download not timed), from Forms::showModal until
+// every view it shows has painted, with the engine already running; against
+// one window of the same size holding bare engine views on the same pages.
+// Goals: time within 1.3 times the reference, RSS within 1.2 times, no gap
+// over 100 ms.
+//
 // BM_MainWindowAllTabs: the main window after a login against the stand-in
 // service, with every tab opened and loaded; the summed RSS of the process
 // tree (goal: under 500 MB). The stand-in runs in a process of its own,
@@ -38,6 +45,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QUrl>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -54,6 +64,15 @@
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
 #include "store/MemberContext.h"
+#include "store/Settings.h"
+#include "localservice/Members.h"
+#include "localservice/Seed.h"
+#include "localservice/Server.h"
+#include "localservice/SiteStore.h"
+#include "site/SiteDownload.h"
+#include "site/SitePageFiles.h"
+#include "website/BuilderLayout.h"
+#include "website/WebsiteForms.h"
 
 #ifndef VELMORA_LOCALSERVICE_BIN
 #define VELMORA_LOCALSERVICE_BIN ""  // not built: the main window's figure is skipped
@@ -210,6 +229,144 @@ int workerViews(bool warm)
     return 0;
 }
 
+// Counts a view's page as painted once its first frame has been drawn after
+// it loaded.
+void countWhenPainted(QWebEngineView* engine, QObject* owner, int& painted)
+{
+    auto* page = engine->page();
+    QObject::connect(page, &QWebEnginePage::titleChanged, owner, [owner, &painted](const QString& t) {
+        if (t == QLatin1String("painted") && !owner->property("counted").toBool()) {
+            owner->setProperty("counted", true);
+            ++painted;
+        }
+    });
+    QObject::connect(page, &QWebEnginePage::loadFinished, owner, [page](bool) {
+        page->runJavaScript(QStringLiteral("requestAnimationFrame(function(){requestAnimationFrame(function(){"
+                                           "document.title='painted';});});"),
+                            QWebEngineScript::ApplicationWorld);
+    });
+}
+
+// The worker of BM_BuilderViews: the builder opened on the demo site of an
+// in-process stand-in (its download not timed) until every view it shows has
+// painted, or (reference) one window of bare engine views on the same pages.
+// The builder's window is made tall enough for the whole canvas, so that
+// every area is on the screen; the view of "b.html" lies off the canvas by
+// design and is never seen, so both count the 40 views that are.
+int workerBuilder(bool reference)
+{
+    QTemporaryDir home, serviceDir;
+    Paths::setDataRoot(home.path());
+    ResetMemberContext();
+    MsgBox::setTestMode(true);
+    localservice::Server server(serviceDir.path());
+    if (!server.start(0) ||
+        !localservice::SetMemberDomain(server.state(), localservice::kDemoMember, QStringLiteral("bench")))
+        return 2;
+    ServiceDomain = server.serviceDomain();
+    AppVersion = QStringLiteral("2.0");
+    LoginInfo = *localservice::FindMember(server.state(), localservice::kDemoMember);
+    CurrentUser = LoginInfo.value(localservice::MemberField::Name);
+    UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
+    UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
+    QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
+    QDir().mkpath(UserDataPath + QStringLiteral("/data"));
+    CreateUserSettings();
+    SetUserSetting(31, QStringLiteral("3"));
+    SetUserSetting(40, QStringLiteral("1"));
+    if (!DownloadSite())
+        return 5;
+
+    // Warm: the engine already runs, as it does once the main window is up.
+    QWidget first;
+    first.resize(200, 150);
+    WebView* warm = WebView::create(&first, QStringLiteral("first"));
+    warm->resize(200, 150);
+    bool warmDone = false;
+    QObject::connect(warm, &WebView::navigationComplete, [&warmDone] { warmDone = true; });
+    warm->navigate(QStringLiteral("about:blank"));
+    first.show();
+    if (!spinUntil([&] { return warmDone; }, 30000))
+        return 4;
+    spinUntil([] { return false; }, 500);
+
+    constexpr int kShown = 40;
+    int painted = 0;
+    GapMeter gaps;
+    QElapsedTimer clock;
+    if (reference) {
+        QStringList targets;
+        for (int n = 0; n < 34; ++n)
+            targets << QUrl::fromLocalFile(SitePagePath(QString::number(n))).toString();
+        for (const char* b : {"b1", "b2", "b3"})
+            targets << QUrl::fromLocalFile(SitePagePath(QString::fromLatin1(b))).toString();
+        targets << BuilderAdvertUrl(QDate::currentDate()) << BuilderSideAdvertUrl(1) << BuilderSideAdvertUrl(2);
+        // The builder's window size, so that both draw the same surface.
+        QWidget window;
+        window.resize(1280, 2950);
+        auto* grid = new QGridLayout(&window);
+        grid->setSpacing(2);
+        for (int i = 0; i < kShown; ++i) {
+            auto* view = new QWebEngineView(&window);
+            view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+            grid->addWidget(view, i / 7, i % 7);
+            countWhenPainted(view, view, painted);
+            view->load(QUrl(targets[i]));
+        }
+        clock.start();
+        window.show();
+        if (!spinUntil([&] { return painted == kShown; }, 60000)) {
+            std::fprintf(stderr, "only %d of %d pages painted\n", painted, kShown);
+            return 3;
+        }
+    } else {
+        RegisterShellForms();
+        RegisterWebsiteForms();
+        bool ok = false;
+        Forms::setBeforeFirstShow([&](Form& form) {
+            if (form.formName() != QStringLiteral("frm网店官网"))
+                return;
+            form.resize(1280, 2950);
+            for (WebView* view : form.findChildren<WebView*>()) {
+                if (view->objectName() == QStringLiteral("webBack"))
+                    continue;
+                QObject::connect(view, &WebView::navigationComplete, view, [view, &painted] {
+                    auto* engine = view->findChild<QWebEngineView*>();
+                    if (engine && !view->property("watched").toBool()) {
+                        view->setProperty("watched", true);
+                        countWhenPainted(engine, view, painted);
+                        engine->page()->runJavaScript(
+                            QStringLiteral("requestAnimationFrame(function(){requestAnimationFrame(function(){"
+                                           "document.title='painted';});});"),
+                            QWebEngineScript::ApplicationWorld);
+                    }
+                });
+            }
+            auto* check = new QTimer(&form);
+            QObject::connect(check, &QTimer::timeout, &form, [&, check] {
+                if (painted < kShown)
+                    return;
+                ok = true;
+                check->stop();
+                form.Unload();
+            });
+            check->start(5);
+            QTimer::singleShot(60000, &form, [&form] { form.Unload(); });
+        });
+        clock.start();
+        Forms::showModal(QStringLiteral("frm网店官网"));
+        if (!ok) {
+            std::fprintf(stderr, "only %d of %d builder views painted\n", painted, kShown);
+            return 3;
+        }
+    }
+    report("seconds", clock.nsecsElapsed() / 1e9);
+    report("rss", treeRss());
+    report("gap_ms", double(gaps.largest()));
+    server.stop();
+    return 0;
+}
+
 // The worker of BM_MainWindowAllTabs: the program against the stand-in that
 // $VELMORA_SERVICE_DOMAIN names.
 int workerMainWindow()
@@ -340,6 +497,30 @@ void BM_FortyOneLocalViews(benchmark::State& state)
     state.counters["gap_ms"] = gap;
 }
 
+// The builder window on the demo site until its views have painted (arg 0),
+// against one window of bare engine views on the same pages (arg 1).
+void BM_BuilderViews(benchmark::State& state)
+{
+    if (!haveDisplay()) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    double rss = 0, gap = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto f = runWorker(state.range(0) ? "builder-reference" : "builder", &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(f["seconds"]);
+        rss = f["rss"];
+        gap = f["gap_ms"];
+    }
+    state.counters["rss_MiB"] = rss / (1024 * 1024);
+    state.counters["gap_ms"] = gap;
+}
+
 void BM_MainWindowAllTabs(benchmark::State& state)
 {
     if (!haveDisplay()) {
@@ -368,6 +549,7 @@ void BM_MainWindowAllTabs(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_FortyOneLocalViews)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuilderViews)->ArgName("reference")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MainWindowAllTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
@@ -381,6 +563,8 @@ int main(int argc, char** argv)
         QApplication app(qtArgc, argv);
         if (qstrcmp(argv[2], "views") == 0 || qstrcmp(argv[2], "views-warm") == 0)
             return workerViews(qstrcmp(argv[2], "views-warm") == 0);
+        if (qstrcmp(argv[2], "builder") == 0 || qstrcmp(argv[2], "builder-reference") == 0)
+            return workerBuilder(qstrcmp(argv[2], "builder-reference") == 0);
         if (qstrcmp(argv[2], "mainwindow") == 0)
             return workerMainWindow();
         return 2;

@@ -193,10 +193,55 @@ std::optional<PageReply> flashPlayerAddresses(ServiceState&, const PageRequest& 
     return std::nullopt;
 }
 
+// The builder's advert strip: "/shop2/<year and week>/shsiad.html", a tall
+// page of ten rows of 70 pixels, one per page of the strip.
+std::optional<PageReply> builderAdvert(ServiceState&, const PageRequest& r)
+{
+    static const QRegularExpression path(QStringLiteral("^/shop2/\\d{3,4}/shsiad\\.html$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!path.match(r.path).hasMatch())
+        return std::nullopt;
+    static const char* const kAdverts[] = {
+        "网店官网模板库：每周上新整站模板",     "二级域名免费开通，一键发布您的网站",
+        "分店展示：把您的每家店铺都放上首页",   "推荐商品区：热卖好货一目了然",
+        "商品分类：二十个分类随心管理",         "背景音乐与歌词：让网站有声有色",
+        "相册滚动模块：上传图片即刻展示",       "热点关注：首页焦点随时更换",
+        "镜像文件：独立域名也能使用本网站",     "建站教程：每周更新的视频教程",
+    };
+    QString body;
+    for (int i = 0; i < 10; ++i)
+        body += QStringLiteral("<div class=row id=ad%1><b>%1</b> %2</div>").arg(i + 1).arg(HtmlText(QString::fromUtf8(kAdverts[i])));
+    PageReply reply;
+    reply.body = page(QStringLiteral("广告"),
+                      QStringLiteral(".row{box-sizing:border-box;height:70px;overflow:hidden;padding:24px 16px;"
+                                     "font-size:15px;border-bottom:1px solid #c9d8e8}"
+                                     ".row:nth-child(odd){background:#f2f7fc}b{color:#1b5ec0;margin-right:8px}"),
+                      body);
+    return reply;
+}
+
+// The two small adverts of the builder's tool bar.
+std::optional<PageReply> builderToolAdverts(ServiceState&, const PageRequest& r)
+{
+    const char* text = nullptr;
+    if (r.path.compare(QLatin1String("/softmainad1.aspx"), Qt::CaseInsensitive) == 0)
+        text = "Velmora 网店官网：免费模板，轻松建站";
+    else if (r.path.compare(QLatin1String("/softmainad2.aspx"), Qt::CaseInsensitive) == 0)
+        text = "图片空间扩容：上传更多商品图片";
+    if (!text)
+        return std::nullopt;
+    PageReply reply;
+    reply.body = page(QStringLiteral("广告"), QStringLiteral("p{font-size:12px;margin:6px 8px;color:#1b5ec0}"),
+                      QStringLiteral("<p>") + HtmlText(QString::fromUtf8(text)) + QStringLiteral("</p>"));
+    return reply;
+}
+
 }  // namespace
 
 void RegisterSitePageHandlers(HandlerTable& table)
 {
+    table.addPages({HostKind::Pages}, QStringLiteral("/shop2/"), builderAdvert);
+    table.addPages({HostKind::Pages}, QStringLiteral("/softmainad"), builderToolAdverts);
     table.addPages({HostKind::Frame}, QStringLiteral("/photo"), widgetPage);
     table.addPages({HostKind::Frame}, QStringLiteral("/"), informationBar);
     table.addPages({HostKind::Static}, QStringLiteral("/photolist10.aspx"), widgetPage);

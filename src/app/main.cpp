@@ -22,6 +22,7 @@
 #include "shopeditor/ShopeditorForms.h"
 #include "sitecontent/SiteContentForms.h"
 #include "tutorial/TutorialForms.h"
+#include "website/WebsiteForms.h"
 #include "widgets/WidgetsForms.h"
 
 namespace {
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     RegisterPicspaceForms();
     RegisterSiteContentForms();
     RegisterAreaDesignerForms();
+    RegisterWebsiteForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

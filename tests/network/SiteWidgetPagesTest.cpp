@@ -146,4 +146,27 @@ TEST_F(SiteWidgetPagesTest, TheStaticHostServesTheSeparatorAndTheFlashAddresses)
     EXPECT_TRUE(QString::fromUtf8(player.body).contains("Flash"));
 }
 
+TEST_F(SiteWidgetPagesTest, TheBuildersAdvertsKeepTheirOwnPaths)
+{
+    const auto fetch = [&](const QString& path) { return FetchPage(service().port(), ServiceHost(FixedHost::Pages), path); };
+    const FetchedPage strip = fetch(QStringLiteral("/shop2/2450/shsiad.html?k1=key&k2=www1001&k3=2.0"));
+    ASSERT_EQ(strip.status, 200);
+    const QString text = QString::fromUtf8(strip.body);
+    EXPECT_EQ(text.count(QStringLiteral("<div class=row")), 10);
+    EXPECT_TRUE(text.contains(QStringLiteral("height:70px")));
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("id=ad%1>").arg(i))) << i;
+    EXPECT_EQ(fetch(QStringLiteral("/shop2/241/shsiad.html")).status, 200);
+    // The other strips' pages answer as before, and no path of this one is theirs.
+    EXPECT_EQ(fetch(QStringLiteral("/shop2/2450/wdzxad.html")).status, 200);
+    for (const char* path : {"/shop2/x/shsiad.html", "/shop2/shsiad.html", "/shop2/2450/shsiad.htm"})
+        EXPECT_EQ(fetch(QString::fromUtf8(path)).status, 404) << path;
+    for (const char* path : {"/softmainad1.aspx?k1=key", "/softmainad2.aspx?k1=key"}) {
+        const FetchedPage small = fetch(QString::fromUtf8(path));
+        EXPECT_EQ(small.status, 200) << path;
+        EXPECT_TRUE(QString::fromUtf8(small.body).contains(QStringLiteral("<p>"))) << path;
+    }
+    EXPECT_EQ(fetch(QStringLiteral("/softmainad3.aspx")).status, 404);
+}
+
 }  // namespace

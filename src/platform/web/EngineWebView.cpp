@@ -258,9 +258,10 @@ void EngineWebView::createView()
 
 void EngineWebView::applyRemoteAccess()
 {
-    if (m_page)
-        m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
-                                         localPageMayLoadRemote());
+    if (!m_page)
+        return;
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, localPageMayLoadRemote());
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, localPageMayReadFiles());
 }
 
 void EngineWebView::applyPageBackground()

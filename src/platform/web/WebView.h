@@ -105,6 +105,15 @@ public:
         applyRemoteAccess();
     }
     bool localPageMayLoadRemote() const { return m_localMayLoadRemote; }
+    // Whether a local page may read other local files (on by default). Views
+    // that show pages made from the member's text and from templates switch
+    // it off, so that no script in such a page reaches the member's files.
+    void setLocalPageMayReadFiles(bool on)
+    {
+        m_localMayReadFiles = on;
+        applyRemoteAccess();
+    }
+    bool localPageMayReadFiles() const { return m_localMayReadFiles; }
 
     // What the page stands on where it paints nothing itself (white unless
     // set): a page laid out over a movie the engine does not play needs a
@@ -143,7 +152,7 @@ protected:
     virtual bool runCommand(const EditCommand& command) = 0;
     // Design mode was switched; the current document follows it.
     virtual void applyDesignMode() = 0;
-    // localPageMayLoadRemote() changed.
+    // localPageMayLoadRemote() or localPageMayReadFiles() changed.
     virtual void applyRemoteAccess() {}
     // pageBackgroundColor() changed.
     virtual void applyPageBackground() {}
@@ -153,6 +162,7 @@ private:
     bool m_designMode = false;
     bool m_localMayLoadRemote = false;
     QColor m_pageBackground = Qt::white;
+    bool m_localMayReadFiles = true;
     int m_readTimeout = kDefaultReadTimeout;
     NewWindowPolicy m_policy = NewWindowPolicy::Allow;
     QString m_location;

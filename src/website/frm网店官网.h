@@ -1,0 +1,169 @@
+#pragma once
+// The website builder: the home page as a canvas of area boxes, each showing
+// its area's page in a web view with the buttons that act on the area; a tool
+// bar with the domain row, an advert strip, the tutorial panel, a wait panel,
+// a one-time tip and the hidden labels through which the picture windows
+// exchange sizes and paths with it.
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+#include "website/BuilderLayout.h"
+
+class ClickLabel;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class ScrollBar;
+class TipPanel;
+class WaitPanel;
+class WebView;
+class teachpicTeach;
+
+class frm网店官网 : public Form {
+    // No Q_OBJECT: the meta-object compiler does not take this name; handlers
+    // are connected with member-function pointers.
+public:
+    static constexpr int kAreaBoxes = 34;  // areas 0 to 32 and the footer
+
+    frm网店官网();
+
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
+
+    void Timer1_Timer();
+    void imgAD_Click(int index);
+    void vscWeb_Change();
+    void vscWeb_Scroll();
+    void cmdClosOpeMsg_Click();
+    void imgCloseOpe_Click();
+    void cmdQuit_Click();
+    void cmdOpenTeach_Click();
+    void cmdCloseTeach_Click();
+
+    void picCloseArea_Click(int index);
+    void cmdShowArea_Click(int index);
+    void cmdUploadAreaPic_Click(int index);
+    void cmdTemplate_Click();
+    void cmdViewMySite_Click();
+
+    void cmdSetColor_Click(int index);
+    void cmdHot_Click();
+    void cmdSaveMirrorFile_Click();
+
+    // Chooses entry `index` of the category list and runs the list's click
+    // handling, from code exactly as when the member chooses.
+    void selectCategory(int index);
+    void cobGoodsType_Click();
+    // The goods section needs a category: without one the member is told how
+    // to add one; false then.
+    bool GoodsCategoryGuard();
+
+    WebView* webPage(int area) const { return m_webPage[size_t(area)]; }
+
+    // Advert strip.
+    QFrame* picAD;
+    WebView* webAD;
+    QFrame* picADPage;
+    std::unique_ptr<ControlArray<QToolButton>> imgAD;
+    QLabel* labADPage;
+    ::teachpicTeach* teachpicTeach;
+
+    // Tool bar.
+    QFrame* picTools;
+    QFrame* picToolsFrame;
+    QLabel* Label19;
+    QLabel* labDomainName;
+    QLineEdit* txtDomainName;
+    QPushButton* cmdRegDomain;
+    QPushButton* cmdTestDomain;
+    QPushButton* cmdSaveMirrorFile;
+    QPushButton* cmdOpenTeach;
+    QPushButton* cmdCloseTeach;
+    QPushButton* cmdSuggest;
+    QPushButton* cmdQuit;
+    QPushButton* cmdTemplate;
+    QPushButton* cmdSetMusic;
+    QPushButton* cmdViewMySite;
+    QPushButton* cmdPicManage;
+    QPushButton* cmdPicEdit;
+    QFrame* Picture3;
+    WebView* webAD3;
+    QFrame* Picture2;
+    WebView* webAD2;
+
+    // Canvas.
+    QFrame* picFrame;
+    ScrollBar* vscWeb;
+    QFrame* picWeb;
+    std::unique_ptr<ControlArray<QFrame>> picPage;
+    std::unique_ptr<ControlArray<QPushButton>> cmdEdit;
+    std::unique_ptr<ControlArray<ClickLabel>> picCloseArea;
+    std::unique_ptr<ControlArray<QPushButton>> cmdShowArea;
+    std::unique_ptr<ControlArray<QPushButton>> cmdUploadAreaPic;
+    std::unique_ptr<ControlArray<QPushButton>> cmdSetColor;
+    QPushButton* cmdHot;
+    QPushButton* cmdSetShops;
+    QPushButton* cmdSetTJGoods;
+    QPushButton* cmdSetGoodsType;
+    QPushButton* cmdSetGoods;
+    QFrame* picA8Back;
+    QFrame* picMidBack;
+    QFrame* picGoodsBack;
+    WebView* webShopBorder;
+    WebView* webMidBack;
+    WebView* webGoodsBack;
+    WebView* webBack;
+    QFrame* picA20ToA26;
+    QLabel* Label2;
+    QComboBox* cobGoodsType;
+    QPushButton* cmdAddType;
+    QPushButton* cmdManage;
+
+    WaitPanel* picNetToService;
+    TipPanel* picOpeMsg;
+
+    // Hidden labels other windows read and write.
+    QLabel* labMBURL;
+    QLabel* labWidth;
+    QLabel* labHeight;
+    QLabel* labAddWatermark;
+    QLabel* labCutPicPath;
+    QLabel* labCutFileName;
+    QLabel* labZipPicPath;
+    QLabel* labRotation;
+    QLabel* labUploadWatermarkBorder;
+    QLabel* labZipPicWidth;
+    QLabel* labZipPicHeight;
+    QLabel* labUploadJM;
+    QLabel* labFileSN;
+
+    QTimer Timer1;
+    bool FirstTickDone = false;
+    AdvertStrip Advert;
+    bool GoodsTypeClickEnabled = false;
+
+private:
+    void buildAdvertStrip();
+    void buildToolBar();
+    void buildCanvas();
+    void buildAreaBox(int area);
+    QPushButton* button(QWidget* parent, const QString& name, const QString& face, int left, int top, int width,
+                        int height);
+    // Gives a button its parent, face, place and hand pointer.
+    void dress(QPushButton* b, QWidget* parent, const QString& face, int left, int top, int width, int height);
+    void showAdvert();
+    // Hides or shows area `index` by the first character of its AreaCode.
+    void switchArea(int index, bool show);
+    void refresh(WebView* view);
+    void showTip40();
+
+    std::array<WebView*, kAreaBoxes> m_webPage{};
+};

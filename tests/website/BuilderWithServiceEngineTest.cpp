@@ -1,0 +1,199 @@
+// The builder on the demo member's downloaded site with the real browser
+// engine: the area views draw their pages with the pictures and album frames
+// of the stand-in, a hidden and shown area comes back as it was, and the
+// pages cannot read the member's other files. Set VELMORA_SCREENSHOT_DIR (and
+// run under a display) to keep pictures of the window there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "DemoMember.h"
+#include "EngineScript.h"
+#include "InProcessService.h"
+#include "TestSupport.h"
+#include "localservice/SiteStore.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/ScrollBar.h"
+#include "platform/forms/TipPanel.h"
+#include "platform/http/Http.h"
+#include "platform/web/EngineWebView.h"
+#include "shell/ShellForms.h"
+#include "site/SiteDownload.h"
+#include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "store/Settings.h"
+#include "website/WebsiteForms.h"
+#include "website/frm网店官网.h"
+
+namespace {
+
+class BuilderEngineTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ResetSiteModel();
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "demoshop"));
+        LogInDemoMember(*service.server);
+        AppVersion = QStringLiteral("2.0");
+        // No tutorial over the canvas.
+        SetUserSetting(31, QStringLiteral("3"));
+        Forms::resetForTests();
+        RegisterShellForms();
+        RegisterWebsiteForms();
+        Forms::setModalHook([](Form&) { return 0; });
+        WebView::setBackend(WebView::Backend::Engine);
+        MsgBox::clear();
+    }
+    void TearDown() override
+    {
+        Forms::resetForTests();
+        WebView::setBackend(WebView::Backend::Headless);
+        ResetSiteModel();
+        DataRootTest::TearDown();
+    }
+
+    // The builder open on the downloaded site with the views of `areas` loaded.
+    frm网店官网* open(std::initializer_list<int> areas)
+    {
+        if (!DownloadSite())
+            return nullptr;
+        auto* w = dynamic_cast<frm网店官网*>(Forms::load(QStringLiteral("frm网店官网")));
+        if (!w)
+            return nullptr;
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (int a : areas)
+            spies.push_back(std::make_unique<QSignalSpy>(w->webPage(a), &WebView::navigationComplete));
+        w->resize(1280, 1000);
+        w->show();
+        w->Timer1_Timer();
+        // Views below the visible part of the canvas come up when scrolled
+        // to; these are wanted now.
+        for (int a : areas)
+            if (auto* e = engine(w->webPage(a)))
+                e->engineView();
+        for (auto& spy : spies)
+            if (spy->isEmpty() && !spy->wait(20000))
+                return nullptr;
+        return w;
+    }
+    static EngineWebView* engine(WebView* v) { return qobject_cast<EngineWebView*>(v); }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
+    static int distance(QRgb a, QRgb b)
+    {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    }
+    // Waits until every picture of the view's page has come.
+    static void waitForPictures(EngineWebView& view)
+    {
+        const auto drawn = [&] {
+            return runScript(view, "Array.from(document.images).every(i => i.complete)"
+                                   " && document.readyState === 'complete'")
+                .toBool();
+        };
+        for (int i = 0; i < 100 && !drawn(); ++i)
+            QTest::qWait(100);
+        QTest::qWait(300);
+    }
+    void keepPicture(QWidget* window, const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
+        }
+    }
+
+    InProcessService service;
+};
+
+TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
+{
+    frm网店官网* w = open({0, 12, 23});
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->picOpeMsg->isHidden());
+    QTest::qWait(500);
+    keepPicture(w, "builder-tip40.png");
+    click(w->picOpeMsg->cmdClosOpeMsg());
+    ASSERT_TRUE(w->picOpeMsg->isHidden());
+    EngineWebView* banner = engine(w->webPage(0));
+    ASSERT_NE(banner, nullptr);
+    waitForPictures(*banner);
+
+    // The banner is area 0's background.
+    const QString bannerUrl = SiteField(WorkingVersion, 1);
+    ASSERT_TRUE(bannerUrl.startsWith("http"));
+    const Http::Response picture = Http::get(bannerUrl);
+    ASSERT_TRUE(picture.succeeded());
+    const QImage bannerImage = QImage::fromData(picture.body);
+    ASSERT_FALSE(bannerImage.isNull());
+    const QImage box0 = w->picPage->at(0)->grab().toImage();
+    const QPoint centre(box0.width() / 2, box0.height() / 2);
+    // The background repeats the picture from the box's corner.
+    const QPoint inPicture(centre.x() % bannerImage.width(), centre.y() % bannerImage.height());
+    EXPECT_LE(distance(box0.pixel(centre), bannerImage.pixel(inPicture)), 40)
+        << std::hex << box0.pixel(centre) << " " << bannerImage.pixel(inPicture);
+
+    // Area 23 frames its album widget from the stand-in.
+    EngineWebView* slides = engine(w->webPage(23));
+    ASSERT_NE(slides, nullptr);
+    EXPECT_TRUE(runScript(*slides, "document.querySelector('iframe').src").toString().contains("/photoslide002.aspx"));
+    QTest::qWait(1000);
+    const QImage box23 = w->picPage->at(23)->grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < box23.height(); y += 4)
+        for (int x = 0; x < box23.width(); x += 4)
+            colours.insert(box23.pixel(x, y));
+    EXPECT_GT(colours.size(), 2);
+
+    // The pages run without reading the member's other files.
+    const QString other = QUrl::fromLocalFile(SiteDataPath()).toString();
+    EXPECT_EQ(runScript(*banner, "(() => { try { const x = new XMLHttpRequest(); x.open('GET', '" + other +
+                                     "', false); x.send(); return x.responseText.length; } catch (e) { return -1; } })()")
+                  .toInt(),
+              -1);
+
+    // Hidden and shown again: box 12 as it was.
+    EngineWebView* area12 = engine(w->webPage(12));
+    waitForPictures(*area12);
+    const QImage before = w->picPage->at(12)->grab().toImage();
+    click(w->picCloseArea->at(12));
+    ASSERT_TRUE(w->picPage->at(12)->isHidden());
+    click(w->cmdShowArea->at(12));
+    ASSERT_FALSE(w->picPage->at(12)->isHidden());
+    QTest::qWait(500);
+    const QImage after = w->picPage->at(12)->grab().toImage();
+    ASSERT_EQ(after.size(), before.size());
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            differing += distance(after.pixel(x, y), before.pixel(x, y)) > 24;
+    EXPECT_EQ(differing, 0);
+
+    // Area 1 hidden: its show button in its place.
+    click(w->picCloseArea->at(1));
+    EXPECT_TRUE(w->picPage->at(1)->isHidden());
+    EXPECT_FALSE(w->cmdShowArea->at(1)->isHidden());
+
+    if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
+        QTest::qWait(2000);
+        keepPicture(w, "builder-top.png");
+        w->vscWeb->setValue(15000);
+        QTest::qWait(1500);
+        keepPicture(w, "builder-middle.png");
+        w->vscWeb->setValue(21000);
+        QTest::qWait(1500);
+        keepPicture(w, "builder-goods.png");
+        w->vscWeb->setValue(0);
+        click(w->cmdOpenTeach);
+        QTest::qWait(1500);
+        keepPicture(w, "builder-tutorial.png");
+    }
+}
+
+}  // namespace
