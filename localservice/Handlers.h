@@ -71,6 +71,7 @@ void RegisterMaterialPageHandlers(HandlerTable& table);
 void RegisterSignPageHandlers(HandlerTable& table);
 void RegisterWebsiteHandlers(HandlerTable& table);
 void RegisterSitePageHandlers(HandlerTable& table);
+void RegisterImageEditorPageHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

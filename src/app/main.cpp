@@ -11,6 +11,7 @@
 #include "platform/system/Fonts.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
+#include "imageeditor/ImageEditorForms.h"
 #include "imaging/ImagingForms.h"
 #include "picspace/PicspaceForms.h"
 #include "platform/web/EngineWebView.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     RegisterShopeditorForms();
     RegisterWidgetsForms();
     RegisterPicspaceForms();
+    RegisterImageEditorForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

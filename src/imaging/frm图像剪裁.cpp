@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "imaging/CaptureWindow.h"
+#include "imaging/DottedFrame.h"
 #include "imaging/Picture.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cDIBSection.h"
@@ -34,26 +35,6 @@ namespace {
 QString item(int i) { return i < CutPicArgs.size() ? CutPicArgs.at(i) : QString(); }
 
 void failed() { MsgBox::show(Forms::kUnexpectedError, MsgBox::Icon::Information); }
-
-// A frame drawn on the canvas: a 1-pixel red dotted border. The pointer goes
-// through it to the picture below.
-class CutFrame : public QWidget {
-public:
-    explicit CutFrame(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("shaCut"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QPen pen(QColor(255, 0, 0), 1, Qt::DotLine);
-        p.setPen(pen);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
 
 // The picture on the canvas. It keeps the scaled pixels of what can be seen
 // of it, with a margin around, so that a drag (which moves it without changing
@@ -299,7 +280,7 @@ frm图像剪裁::frm图像剪裁() : Form(QStringLiteral("frm图像剪裁"))
     imgPic = new CanvasPicture(picPic, "imgPic");
     imgViewSelect = new ImageControl(picPic, "imgViewSelect");
     imgViewSelect->hide();
-    shaCut = new CutFrame(picPic);
+    shaCut = new DottedFrame(picPic, "shaCut", QColor(255, 0, 0));
 
     scrW = new ScrollBar(this, "scrW", Qt::Horizontal);
     placeTwips(scrW, 2220, 10560, 12885, 270);

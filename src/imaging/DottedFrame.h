@@ -1,0 +1,16 @@
+#pragma once
+// A frame over a canvas: a 1-pixel dotted border of one colour, transparent
+// inside. Mouse presses go through it to the picture beneath.
+#include <QColor>
+#include <QWidget>
+
+class DottedFrame : public QWidget {
+public:
+    DottedFrame(QWidget* parent, const char* name, const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor m_color;
+};
