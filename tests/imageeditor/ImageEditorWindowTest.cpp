@@ -140,6 +140,14 @@ protected:
         return target;
     }
 
+    // A picture of the window for a person to look at, when asked for.
+    void shot(const char* name) const
+    {
+        const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            editor->grab().save(QDir(dir).filePath(QString::fromUtf8(name) + QStringLiteral(".png")));
+    }
+
     frm图像编辑* editor = nullptr;
 };
 
@@ -198,6 +206,7 @@ TEST_F(ImageEditorTest, SaveWritesWhatTheFrameShowsWhereverTheWindowIs)
     outside->move(g.frameLeftPx() - 200, g.frameTopPx());
     outside->show();
     const QImage want = composition(picture);
+    shot("photo-in-frame");
     // A band of the canvas colour on the left.
     EXPECT_EQ(want.pixel(2, 2), SystemColor(12));
 
@@ -364,6 +373,7 @@ TEST_F(ImageEditorTest, FreeSizePanelAndSlider)
     EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
     EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Warning);
     EXPECT_TRUE(editor->picSetSize->isVisible());
+    shot("free-size-refused");
     QTest::keyClicks(editor->txtSizeW, QStringLiteral(" 300 "));
     QTest::keyClicks(editor->txtSizeH, QStringLiteral("200"));
     QTest::mouseClick(editor->cmdSetSizeYes, Qt::LeftButton);
@@ -387,6 +397,7 @@ TEST_F(ImageEditorTest, PanelsCloseButtonsAndStrips)
 {
     click(editor->cmdHelp);
     EXPECT_TRUE(editor->picHelp->isVisible());
+    shot("help");
     EXPECT_EQ(editor->picCloseHelp->toolTip(), QStringLiteral("关闭当前的页面"));
     click(editor->picCloseHelp);
     EXPECT_FALSE(editor->picHelp->isVisible());
