@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "imageeditor/FrameSizes.h"
+#include "imaging/CanvasPicture.h"
 #include "imaging/CaptureWindow.h"
 #include "imaging/DibPicture.h"
 #include "imaging/DottedFrame.h"
@@ -340,7 +341,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     placeTwips(vscr1, 10665, 0, 255, 7935);
 
     // The canvas's controls, bottom first.
-    imgPic = new ImageControl(picPic, "imgPic");
+    imgPic = new CanvasPicture(picPic, "imgPic");
     imgBorder = new ImageControl(picPic, "imgBorder");
     imgBorder->setStretch(true);
     imgBorder->hide();
