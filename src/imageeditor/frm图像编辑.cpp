@@ -665,7 +665,7 @@ void frm图像编辑::openPicture()
         return;
     m_dia1Name = chosen;
     QString reason;
-    const QImage picture = LoadPicture(chosen, &reason);
+    const QImage picture = LoadPicture(chosen, &reason, true);
     if (picture.isNull()) {
         MsgBox::show(QStringLiteral("无法打开图像文件“") + chosen + QStringLiteral("”，它不是可以读取的图像。"),
                      MsgBox::Icon::Information, MsgBox::kTitle);

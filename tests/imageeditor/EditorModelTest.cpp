@@ -4,6 +4,7 @@
 #include "imageeditor/AdvertStrips.h"
 #include "imageeditor/EditorGeometry.h"
 #include "imageeditor/FrameSizes.h"
+#include "imaging/FontFilter.h"
 #include "store/MemberContext.h"
 #include "store/TextHelpers.h"
 
@@ -353,4 +354,10 @@ TEST(AdvertStrips, WeekStampsAndAddresses)
     const QString address = AdvertPages::Address(QStringLiteral("picedit1.html"), QDate(2011, 5, 25));
     EXPECT_TRUE(address.startsWith(QStringLiteral("http://")));
     EXPECT_TRUE(address.endsWith(QStringLiteral("/qrlx/1122/picedit1.html?k1=key 1&x&k2=demo&k3=2.0"))) << address.toStdString();
+}
+
+TEST(FontFilter, PrinterFontsAreNotOffered)
+{
+    const QStringList screen = {"宋体", "Courier 10cpi", "Arial", "Roman 12 Point", "Mixed CpI", "pointer", "Sans"};
+    EXPECT_EQ(OfferedFonts(screen), (QStringList{"宋体", "Arial", "Sans"}));
 }

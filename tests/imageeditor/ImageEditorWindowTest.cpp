@@ -172,6 +172,13 @@ TEST_F(ImageEditorTest, OpenChoosesTheEntryByShapeAndTheLabelsFollow)
         EXPECT_EQ(editor->geometryModel().frame().height, px.height() * 15);
         EXPECT_EQ(editor->imgPic->Picture().size(), QSize(c.w, c.h));
     }
+    // An icon opens too.
+    const QString icon = QDir(root()).filePath("small.ico");
+    ASSERT_TRUE(fourColours(48, 32).save(icon, "ICO"));
+    open(icon);
+    EXPECT_EQ(editor->imgPic->Picture().size(), QSize(48, 32));
+    EXPECT_EQ(editor->cobSetSize->currentIndex(), 1);
+    open(fixture("square.png", fourColours(600, 600)));
     // The open dialog proposes the last file; an unreadable one keeps the picture.
     const QString bad = QDir(root()).filePath("broken.jpg");
     writeFileBytes(bad, "not a picture");
