@@ -9,12 +9,14 @@
 #include "imaging/WaterMarkLabel.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
+#include "platform/forms/ScrollBar.h"
 #include "platform/forms/Slider.h"
 #include "platform/forms/Twips.h"
 #include "shell/frmMain.h"
 #include "store/Pages.h"
 #include "store/TextHelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -398,6 +400,54 @@ TEST_F(ImageEditorTest, FreeSizePanelAndSlider)
     EXPECT_EQ(editor->geometryModel().picture().width, 9000 * 101 / 100.0);
     editor->sli1->setValue(100);
     EXPECT_EQ(editor->geometryModel().picture().width, 9000 * 101 / 100.0);
+}
+
+TEST_F(ImageEditorTest, WidgetsFollowTheLayoutAndTheCaptureLayoutComesBack)
+{
+    editor->resize(1200, 900);
+    QApplication::processEvents();
+    const EditorGeometry& g = editor->geometryModel();
+    EXPECT_EQ(g.windowWidth(), editor->outerWidthTwips());
+    auto px = [](const TwipsRect& r) {
+        return QRect(Twips::toPixels(r.left), Twips::toPixels(r.top), Twips::toPixels(r.width), Twips::toPixels(r.height));
+    };
+    const struct {
+        QWidget* widget;
+        TwipsRect want;
+    } cases[] = {
+        {editor->picFrame, {2160, 1905, g.windowWidth() - 2295, g.windowHeight() - 2805}},
+        {editor->picPic1, {2220, 405, g.windowWidth() - 2295 - 2235, g.windowHeight() - 2805 - 465}},
+        {editor->vscr1, g.scrollBar()},
+        {editor->shaCut, g.frame()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.widget->geometry(), px(c.want)) << c.widget->objectName().toStdString();
+    EXPECT_EQ(editor->picAD1->height(), Twips::toPixels(g.windowHeight() - 900));
+    EXPECT_EQ(editor->picAD2->width(), Twips::toPixels(g.windowWidth() - 2295));
+    EXPECT_EQ(editor->vscr1->minimum(), std::min(0, g.scrollMax()));
+    EXPECT_EQ(editor->vscr1->maximum(), std::max(0, g.scrollMax()));
+
+    // Scrolled, then through the capture layout and back.
+    editor->vscr1->setValue(editor->vscr1->maximum() / 3);
+    const QRect area = editor->picFrame->geometry(), viewport = editor->picPic1->geometry(),
+                canvas = editor->picPic->geometry();
+    EXPECT_EQ(canvas.top(), -Twips::toPixels(double(editor->vscr1->value())));
+    editor->picHelp->show();
+    editor->EnterCaptureLayout();
+    EXPECT_EQ(editor->picFrame->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_FALSE(editor->fraWebTools->isVisible());
+    EXPECT_FALSE(editor->shaCut->isVisible());
+    editor->RestoreLayout();
+    EXPECT_EQ(editor->picFrame->geometry(), area);
+    EXPECT_EQ(editor->picPic1->geometry(), viewport);
+    EXPECT_EQ(editor->picPic->geometry(), canvas);
+    EXPECT_TRUE(editor->shaCut->isVisible());
+    EXPECT_FALSE(editor->picHelp->isVisible());
+
+    // Not below 800 x 600.
+    editor->resize(500, 400);
+    EXPECT_GE(editor->width(), 800);
+    EXPECT_GE(editor->height(), 600);
 }
 
 TEST_F(ImageEditorTest, PanelsCloseButtonsAndStrips)
