@@ -144,7 +144,7 @@ void ZoomStep(benchmark::State& state)
             editor->imgZoomOut_Click();
         else
             editor->imgZoomIn_Click();
-        editor->picPic1->repaint();
+        editor->picPic->repaint();
     }
     Forms::unloadAll();
 }
@@ -159,7 +159,8 @@ void DragStep(benchmark::State& state)
     for (auto _ : state) {
         const double dx = (step++ % 2 ? -12 : 12) * 15;
         editor->imgPic_MouseMove(1, 0, int(p.width / 2 + dx), int(p.height / 2 + dx));
-        editor->picPic1->repaint();
+        // The canvas is what a drag changes; the scroll bar beside it stays.
+        editor->picPic->repaint();
     }
     editor->imgPic_MouseUp(1, 0, 0, 0);
     Forms::unloadAll();
