@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "imageeditor/FrameSizes.h"
+#include "imageeditor/SaveName.h"
 #include "imaging/CanvasPicture.h"
 #include "imaging/CaptureWindow.h"
 #include "imaging/DibPicture.h"
@@ -123,17 +124,6 @@ private:
 };
 
 }  // namespace
-
-QString ProposedSaveName(const QString& dialogName, const QString& lastSaved)
-{
-    if (!lastSaved.isEmpty())
-        return lastSaved;
-    QString name = dialogName;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (name.size() > 3 && dot >= 0)
-        name.truncate(dot);
-    return name;
-}
 
 frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
 {

@@ -197,7 +197,3 @@ private:
     QString m_dia1Name;
     QString m_dia2Name;
 };
-
-// The name the save dialog proposes: the name it holds, cut at its last "."
-// when longer than three characters and holding one; the last saved file wins.
-QString ProposedSaveName(const QString& dialogName, const QString& lastSaved);

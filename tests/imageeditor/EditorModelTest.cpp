@@ -4,6 +4,7 @@
 #include "imageeditor/AdvertStrips.h"
 #include "imageeditor/EditorGeometry.h"
 #include "imageeditor/FrameSizes.h"
+#include "imageeditor/SaveName.h"
 #include "imaging/FontFilter.h"
 #include "store/MemberContext.h"
 #include "store/TextHelpers.h"
@@ -360,4 +361,23 @@ TEST(FontFilter, PrinterFontsAreNotOffered)
 {
     const QStringList screen = {"宋体", "Courier 10cpi", "Arial", "Roman 12 Point", "Mixed CpI", "pointer", "Sans"};
     EXPECT_EQ(OfferedFonts(screen), (QStringList{"宋体", "Arial", "Sans"}));
+}
+
+TEST(SaveName, TheProposedName)
+{
+    const struct {
+        const char *held, *lastSaved, *proposed;
+    } cases[] = {
+        {"", "", ""},
+        {"/p/photo.JPG", "", "/p/photo"},
+        {"/p/photo.jpeg", "", "/p/photo"},
+        {"/p/photo.png.jpg", "", "/p/photo.png"},
+        {"/p/plain", "", "/p/plain"},
+        {"/p/dir.v2/plain", "", "/p/dir.v2/plain"},
+        {"a.b", "", "a.b"},
+        {"/p/photo.jpg", "/q/saved.jpg", "/q/saved.jpg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProposedSaveName(QString::fromUtf8(c.held), QString::fromUtf8(c.lastSaved)), QString::fromUtf8(c.proposed))
+            << c.held;
 }
