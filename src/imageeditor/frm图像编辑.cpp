@@ -1,6 +1,7 @@
 #include "imageeditor/frm图像编辑.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -232,9 +233,16 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     text(Picture1, QStringLiteral("设置图像大小(宽度×高度)"), 60, 30, 2160);
     cobSetSize = named(new QComboBox(Picture1), "cobSetSize");
     cobSetSize->addItems(FrameSizes::Entries());
-    placeTwips(cobSetSize, 60, 300, 1560, 300);
+    placeTwips(cobSetSize, 60, 300, 1590, 300);
+    {
+        // The entries fit the narrow box in a slightly smaller type; the list shows them whole.
+        QFont f = cobSetSize->font();
+        f.setPixelSize(11);
+        cobSetSize->setFont(f);
+        cobSetSize->view()->setMinimumWidth(150);
+    }
     cmdOtherSize = named(new QPushButton(QStringLiteral("其它"), Picture1), "cmdOtherSize");
-    placeTwips(cmdOtherSize, 1665, 300, 510, 300);
+    placeTwips(cmdOtherSize, 1680, 300, 495, 300);
     labOtherSize = named(new QLabel(Picture1), "labOtherSize");
     placeTwips(labOtherSize, 60, 615, 2100, 255);
     labW = hiddenLabel(Picture1, "labW", QStringLiteral("W"));
