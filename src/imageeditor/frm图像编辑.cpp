@@ -544,9 +544,15 @@ void frm图像编辑::applyLayout()
     place(picPic, m_geo.canvas());
     place(vscr1, m_geo.scrollBar());
     // The range holds 0 either way, so that minus the canvas's top never clamps.
+    // A smaller range may hold the bar's value back; the canvas then follows it.
+    const int value = vscr1->Value();
     {
         const QSignalBlocker quiet(vscr1);
         vscr1->setRange(std::min(0, m_geo.scrollMax()), std::max(0, m_geo.scrollMax()));
+    }
+    if (vscr1->Value() != value && !m_geo.inCaptureLayout()) {
+        m_geo.Pan(vscr1->Value());
+        place(picPic, m_geo.canvas());
     }
     resizeTwips(tooPic, int(m_geo.toolbarWidth()), 420);
     const TwipsRect& f = m_geo.frame();

@@ -444,6 +444,16 @@ TEST_F(ImageEditorTest, WidgetsFollowTheLayoutAndTheCaptureLayoutComesBack)
     EXPECT_TRUE(editor->shaCut->isVisible());
     EXPECT_FALSE(editor->picHelp->isVisible());
 
+    // Grown taller than the canvas: the range turns negative and the canvas
+    // stays with the bar.
+    editor->resize(1200, 1000);
+    QApplication::processEvents();
+    EXPECT_LT(g.scrollMax(), 0);
+    EXPECT_EQ(editor->picPic->y(), -Twips::toPixels(double(editor->vscr1->value())));
+    editor->vscr1->setValue(g.scrollMax());
+    EXPECT_EQ(editor->vscr1->value(), g.scrollMax());
+    EXPECT_EQ(editor->picPic->y(), -Twips::toPixels(double(g.scrollMax())));
+
     // Not below 800 x 600.
     editor->resize(500, 400);
     EXPECT_GE(editor->width(), 800);
