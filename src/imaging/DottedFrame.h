@@ -2,6 +2,8 @@
 // A frame over a canvas: a 1-pixel dotted border of one colour, transparent
 // inside. Mouse presses go through it to the picture beneath.
 #include <QColor>
+#include <QList>
+#include <QPoint>
 #include <QWidget>
 
 class DottedFrame : public QWidget {
@@ -13,4 +15,6 @@ protected:
 
 private:
     QColor m_color;
+    QList<QPoint> m_dots;
+    QSize m_dotsFor;
 };
