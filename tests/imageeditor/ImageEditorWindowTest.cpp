@@ -56,6 +56,9 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        // Keys go to the focused box only in the active window.
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     }
 
     QString fixture(const QString& name, const QImage& image)
