@@ -743,7 +743,6 @@ void frm图像编辑::cobSetSize_Click()
         labMaxWidth->setText(FrameSizes::MaxText(m_geo.maxFreeWidth()));
         labMaxHeight->setText(FrameSizes::MaxText(m_geo.maxFreeHeight()));
         picSetSize->show();
-        picSetSize->raise();
         txtSizeH->setFocus();
         txtSizeH->selectAll();
         m_geo.PlaceFrame(true);
@@ -758,7 +757,6 @@ void frm图像编辑::cmdOtherSize_Click()
     labMaxHeight->setText(FrameSizes::MaxText(m_geo.maxFreeHeight()));
     applyLayout();
     picSetSize->show();
-    picSetSize->raise();
     txtSizeW->setFocus();
     txtSizeW->selectAll();
 }
@@ -870,7 +868,6 @@ void frm图像编辑::vscr1_Change()
 void frm图像编辑::cmdHelp_Click()
 {
     picHelp->show();
-    picHelp->raise();
 }
 
 void frm图像编辑::cmdCloseHelp_Click() { picHelp->hide(); }

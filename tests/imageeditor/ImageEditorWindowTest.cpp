@@ -11,6 +11,7 @@
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/Slider.h"
+#include "platform/forms/StatusBar.h"
 #include "platform/forms/Twips.h"
 #include "shell/frmMain.h"
 #include "store/Pages.h"
@@ -456,6 +457,24 @@ TEST_F(ImageEditorTest, WidgetsFollowTheLayoutAndTheCaptureLayoutComesBack)
     editor->vscr1->setValue(g.scrollMax());
     EXPECT_EQ(editor->vscr1->value(), g.scrollMax());
     EXPECT_EQ(editor->picPic->y(), -Twips::toPixels(double(g.scrollMax())));
+
+    // Stacking, bottom first: a later control lies above an earlier one.
+    auto below = [](QWidget* lower, QWidget* upper) {
+        const QObjectList order = lower->parent()->children();
+        return order.indexOf(lower) < order.indexOf(upper);
+    };
+    const QList<QWidget*> onCanvas = {editor->imgPic,          editor->imgBorder,  editor->shaCut,
+                                    editor->labWaterMark->at(0), editor->labWaterMark->at(1), editor->imgAddPic,
+                                    editor->labWaterMark->at(2), editor->picSaveJPG};
+    const QList<QWidget*> inArea = {editor->tooPic, editor->fraWebTools, editor->picPic1, editor->picSetSize,
+                                  editor->picSetWaterMark, editor->picHelp};
+    const QList<QWidget*> inWindow = {editor->staPicInfo, editor->picAD2, editor->picAD1, editor->picFrame,
+                                    editor->picAddText};
+    QTest::mouseClick(editor->cmdOtherSize, Qt::LeftButton);
+    click(editor->cmdHelp);
+    for (const QList<QWidget*>& stack : {onCanvas, inArea, inWindow})
+        for (int i = 1; i < stack.size(); ++i)
+            EXPECT_TRUE(below(stack[i - 1], stack[i])) << stack[i]->objectName().toStdString();
 
     // Not below 800 x 600.
     editor->resize(500, 400);
