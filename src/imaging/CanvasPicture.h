@@ -3,8 +3,8 @@
 // pixels of what can be seen of it, with a margin around, so that a drag
 // (which moves it without changing its size) costs a copy of those pixels
 // instead of scaling the source again; the kept part never outgrows what can
-// be seen and its margin. Only a change of size or picture, or a move past the
-// margin, scales again.
+// be seen and its margin. Only a change of size or picture (which scales what
+// is seen alone), or a move past the kept part, scales again.
 #include "platform/forms/ImageControl.h"
 
 class CanvasPicture : public ImageControl {
