@@ -112,6 +112,10 @@ QImage arrowPicture(QSize size, Qt::ArrowType arrow)
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
+// A frame larger than a picture may be: the runtime's error for a picture it
+// cannot make.
+constexpr int kOutOfMemory = 7;
+
 // Puts the capture layout back however the capture ends.
 class LayoutGuard {
 public:
@@ -555,12 +559,10 @@ void frm图像编辑::applyLayout()
         place(picPic, m_geo.canvas());
     }
     resizeTwips(tooPic, int(m_geo.toolbarWidth()), 420);
-    const TwipsRect& f = m_geo.frame();
     shaCut->setGeometry(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
     shaCut->setVisible(m_geo.frameVisible());
     const TwipsRect& b = m_geo.border();
     imgBorder->Move(b.left, b.top, b.width, b.height);
-    Q_UNUSED(f);
     applyPicture();
     const double column = m_geo.adColumnHeight();
     resizeTwips(picAD1, 2160, int(column));
@@ -699,7 +701,7 @@ void frm图像编辑::savePicture()
         captured = captureFrame();
     }
     if (captured.isNull()) {
-        showCaptureError(JpgCannotCreate, QStringLiteral("The frame is larger than a picture can be."));
+        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
         return;
     }
     picSaveJPG->setPicture(captured);
@@ -817,7 +819,7 @@ void frm图像编辑::imgCutPic_Click()
     imgAddPic->show();
     applyLayout();
     if (captured.isNull())
-        showCaptureError(JpgCannotCreate, QStringLiteral("The frame is larger than a picture can be."));
+        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
 }
 
 void frm图像编辑::movePicture(EditorGeometry::Direction direction)
