@@ -53,6 +53,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterSignPageHandlers(table);
     RegisterWebsiteHandlers(table);
     RegisterSitePageHandlers(table);
+    RegisterImageEditorPageHandlers(table);
 }
 
 }  // namespace localservice

@@ -78,6 +78,7 @@ void RegisterSignPageHandlers(HandlerTable& table);
 void RegisterWebsiteHandlers(HandlerTable& table);
 void RegisterSitePageHandlers(HandlerTable& table);
 void RegisterSiteDomainHandlers(HandlerTable& table);
+void RegisterImageEditorPageHandlers(HandlerTable& table);
 
 // Every family, in one list.
 void RegisterAllHandlers(HandlerTable& table);

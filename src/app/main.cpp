@@ -5,16 +5,15 @@
 #include <QSessionManager>
 
 #include "StartProbe.h"
+#include "areadesigner/AreaDesignerForms.h"
+#include "imageeditor/ImageEditorForms.h"
+#include "imaging/ImagingForms.h"
+#include "picspace/PicspaceForms.h"
 #include "platform/core/Memory.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/QtLanguage.h"
 #include "platform/system/Fonts.h"
-#include "platform/web/EngineWebView.h"
-#include "platform/web/WebView.h"
-#include "areadesigner/AreaDesignerForms.h"
-#include "imaging/ImagingForms.h"
-#include "picspace/PicspaceForms.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellForms.h"
@@ -91,6 +90,7 @@ int main(int argc, char** argv)
     RegisterSiteContentForms();
     RegisterAreaDesignerForms();
     RegisterWebsiteForms();
+    RegisterImageEditorForms();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, int WidthSrc,
-                     int HeightSrc)
+                     int HeightSrc, const QColor& fill)
 {
     if (!hWndSrc || WidthSrc <= 0 || HeightSrc <= 0)
         return {};
@@ -18,16 +18,21 @@ QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, in
     else if (hWndSrc->isWindow())
         origin = hWndSrc->geometry().topLeft() - hWndSrc->frameGeometry().topLeft();
 
-    QImage rendered = hWndSrc->grab().toImage();
-    if (rendered.size() != hWndSrc->size())  // a high-density screen renders more pixels
-        rendered = rendered.scaled(hWndSrc->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The part of the widget inside the rectangle; the rest stays `fill`.
+    const QRect asked(LeftSrc - origin.x(), TopSrc - origin.y(), WidthSrc, HeightSrc);
+    const QRect part = asked & hWndSrc->rect();
+    QImage picture(WidthSrc, HeightSrc, QImage::Format_RGB32);
+    picture.fill(fill);
+    if (part.isEmpty())
+        return picture;
+    QImage rendered = hWndSrc->grab(part).toImage();
+    if (rendered.size() != part.size())  // a high-density screen renders more pixels
+        rendered = rendered.scaled(part.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     rendered = CreateBitmapPicture(rendered);
 
-    QImage picture(WidthSrc, HeightSrc, QImage::Format_RGB32);
-    picture.fill(Qt::black);
     PixelDC target = PixelDC::forImage(picture);
     const PixelDC source = PixelDC::forReading(rendered);
-    BitBlt(&target, 0, 0, WidthSrc, HeightSrc, &source, LeftSrc - origin.x(), TopSrc - origin.y(),
+    BitBlt(&target, part.x() - asked.x(), part.y() - asked.y(), part.width(), part.height(), &source, 0, 0,
            SRCCOPY);
     return picture;
 }

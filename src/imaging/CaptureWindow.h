@@ -2,6 +2,7 @@
 // Captures what a widget shows by having it render itself (never by reading
 // the screen), so a covered window, a window on another desktop or one on a
 // display without a screen gives its own pixels.
+#include <QColor>
 #include <QImage>
 
 class QWidget;
@@ -10,7 +11,8 @@ class QWidget;
 // (LeftSrc, TopSrc) of the window. With bClient the coordinates count from the
 // client area (inside the widget's frame); without it from the widget's outer
 // corner, which for a top-level window is the corner of its frame. Parts of
-// the rectangle outside what the widget renders are black. A null image for
-// no window or a size of 0 or less.
+// the rectangle outside what the widget renders are black, or the colour
+// `fill` when given. A null image for no window or a size of 0 or less. Only
+// the asked rectangle is rendered.
 QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, int WidthSrc,
-                     int HeightSrc);
+                     int HeightSrc, const QColor& fill = Qt::black);

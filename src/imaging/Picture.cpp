@@ -179,7 +179,7 @@ private:
 
 }  // namespace
 
-QImage LoadPicture(const QString& path, QString* error)
+QImage LoadPicture(const QString& path, QString* error, bool icons)
 {
     auto fail = [&](const QString& reason) {
         if (error)
@@ -195,7 +195,7 @@ QImage LoadPicture(const QString& path, QString* error)
     reader.setAutoTransform(false);
     const QByteArray format = reader.format().toLower();
     static const QList<QByteArray> bitmaps = {"bmp", "gif", "jpeg", "jpg", "png"};
-    if (!bitmaps.contains(format))
+    if (!bitmaps.contains(format) && !(icons && format == "ico"))
         return fail(QStringLiteral("not a BMP, GIF, JPEG or PNG picture: %1").arg(path));
 
     const bool jpeg = format == "jpeg" || format == "jpg";

@@ -16,7 +16,9 @@ QImage CreateBitmapPicture(const QImage& bitmap);
 // cut short included) or a picture larger than the picture classes hold gives
 // a null image and the reason in `error`; the size is checked from the header
 // before any pixel memory is taken.
-QImage LoadPicture(const QString& path, QString* error = nullptr);
+// With `icons`, an icon file is read too (its first picture), under the
+// same size check.
+QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = false);
 
 // Writes the picture as a 24-bit BMP file (rows bottom-up, padded to 4 bytes),
 // replacing the file only once the new one is complete.

@@ -14,7 +14,7 @@ class WaterMarkLabel : public QLabel {
 public:
     enum class Border { None, Single, Sunken3D };
 
-    WaterMarkLabel(QWidget* parent, const char* name);
+    explicit WaterMarkLabel(QWidget* parent, const char* name = nullptr);
 
     void setText(const QString& text);
     void setFontName(const QString& name);

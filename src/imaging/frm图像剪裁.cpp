@@ -15,6 +15,8 @@
 #include <cmath>
 
 #include "imaging/CaptureWindow.h"
+#include "imaging/CanvasPicture.h"
+#include "imaging/DottedFrame.h"
 #include "imaging/Picture.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cDIBSection.h"
@@ -34,73 +36,6 @@ namespace {
 QString cutArg(int i) { return i < CutPicArgs.size() ? CutPicArgs.at(i) : QString(); }
 
 void failed() { MsgBox::show(Forms::kUnexpectedError, MsgBox::Icon::Information); }
-
-// A frame drawn on the canvas: a 1-pixel red dotted border. The pointer goes
-// through it to the picture below.
-class CutFrame : public QWidget {
-public:
-    explicit CutFrame(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("shaCut"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        QPen pen(QColor(255, 0, 0), 1, Qt::DotLine);
-        p.setPen(pen);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-// The picture on the canvas. It keeps the scaled pixels of what can be seen
-// of it, with a margin around, so that a drag (which moves it without changing
-// its size) costs a copy of those pixels instead of scaling the source again;
-// the kept part never outgrows the work area and its margin. Only a change of
-// size or picture, or a move past the margin, scales again.
-class CanvasPicture : public ImageControl {
-public:
-    static constexpr int kMargin = 256;
-
-    CanvasPicture(QWidget* parent, const char* name) : ImageControl(parent, name) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        const QImage& picture = Picture();
-        if (picture.isNull() || !Stretch() || BorderStyle() != Border::None) {
-            setAttribute(Qt::WA_OpaquePaintEvent, false);
-            ImageControl::paintEvent(event);
-            return;
-        }
-        // Every pixel is painted, so the canvas need not paint under it.
-        setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
-        const QRect exposed = event->rect() & rect();
-        if (m_cache.isNull() || m_cacheKey != picture.cacheKey() || m_cacheSize != size() ||
-            !m_cacheRect.contains(exposed)) {
-            const QRect seen = visibleRegion().boundingRect();
-            m_cacheRect = (seen.adjusted(-kMargin, -kMargin, kMargin, kMargin) & rect()) | exposed;
-            m_cache = QImage(m_cacheRect.size(),
-                             picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-            m_cache.fill(picture.hasAlphaChannel() ? Qt::transparent : Qt::white);
-            QPainter cachePainter(&m_cache);
-            cachePainter.translate(-m_cacheRect.topLeft());
-            paintPicture(cachePainter, m_cacheRect);
-            m_cacheKey = picture.cacheKey();
-            m_cacheSize = size();
-        }
-        QPainter painter(this);
-        painter.drawImage(exposed.topLeft(), m_cache, exposed.translated(-m_cacheRect.topLeft()));
-    }
-
-private:
-    QImage m_cache;
-    QRect m_cacheRect;
-    QSize m_cacheSize;
-    qint64 m_cacheKey = 0;
-};
 
 // The faces of the tool column's picture buttons, drawn here.
 enum class Face { ZoomIn, ZoomOut, Left, Right, Up, Down, Fit, NotFit, View, CancelView, TurnLeft, TurnRight };
@@ -291,7 +226,7 @@ frm图像剪裁::frm图像剪裁() : Form(QStringLiteral("frm图像剪裁"))
     imgPic = new CanvasPicture(picPic, "imgPic");
     imgViewSelect = new ImageControl(picPic, "imgViewSelect");
     imgViewSelect->hide();
-    shaCut = new CutFrame(picPic);
+    shaCut = new DottedFrame(picPic, "shaCut", QColor(255, 0, 0));
 
     scrW = new ScrollBar(this, "scrW", Qt::Horizontal);
     placeTwips(scrW, 2220, 10560, 12885, 270);

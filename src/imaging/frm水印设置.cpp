@@ -1,5 +1,7 @@
 #include "imaging/frm水印设置.h"
 
+#include "imaging/FontFilter.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -222,16 +224,7 @@ frm水印设置::frm水印设置() : Form(QStringLiteral("frm水印设置"))
     connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
 }
 
-QStringList frm水印设置::FontList()
-{
-    QStringList fonts;
-    for (const QString& name : ScreenFonts()) {
-        const QString upper = name.toUpper();
-        if (!upper.contains(QLatin1String("CPI")) && !upper.contains(QLatin1String("POINT")))
-            fonts << name;
-    }
-    return fonts;
-}
+QStringList frm水印设置::FontList() { return OfferedFonts(ScreenFonts()); }
 
 void frm水印设置::changed()
 {

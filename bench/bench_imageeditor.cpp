@@ -1,0 +1,271 @@
+// Run: build/bench/bench_imageeditor --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//
+// The image editor on a 4000 x 3000 photo saved as a JPEG, offscreen unless
+// a display is set.
+//
+// The toolbar's Open, its file dialog answered ahead, until the canvas has
+// painted the photo. Beside it the reference: QImageReader reading the file
+// and one QPainter draw of the part of the photo the canvas shows.
+// Pair: OpenUntilPainted : ReadAndDraw.
+//
+// A zoom step (factor 1.1, in and out in turn) and a drag step, each with a
+// synchronous repaint of the viewport. Beside them the reference: the visible
+// part drawn once from a picture scaled to that size beforehand.
+// Pairs: ZoomStep : PrescaledDraw, DragStep : PrescaledDraw.
+//
+// The save road for a 600 x 600 frame, its file dialog answered ahead: the
+// capture, the JPEG and the file. Beside it the reference: the same rectangle
+// of a pre-composed QImage through libjpeg-turbo on the same write road.
+// Pair: SaveRoad : TurboJpegDirect.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <fcntl.h>
+#include <turbojpeg.h>
+#include <unistd.h>
+
+#include "BenchMain.h"
+#include "BenchPhoto.h"
+#include "imageeditor/ImageEditorForms.h"
+#include "imageeditor/frm图像编辑.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/ImageControl.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/web/WebView.h"
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+QTemporaryDir* g_dir = nullptr;
+QString g_photoFile;
+// The viewport's size and the part of the canvas it shows, from the window.
+QSize g_viewport;
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+frm图像编辑* openEditor()
+{
+    RegisterImageEditorForms();
+    auto* editor = dynamic_cast<frm图像编辑*>(Forms::load(QStringLiteral("frm图像编辑")));
+    editor->show();
+    QApplication::processEvents();
+    return editor;
+}
+
+QToolButton* key(frm图像编辑* editor, const char* name)
+{
+    return editor->tooPic->findChild<QToolButton*>(QString::fromUtf8(name));
+}
+
+bool openPhoto(frm图像编辑* editor, PaintCounter* counter = nullptr)
+{
+    FileDialog::queueAnswer(g_photoFile);
+    const int before = counter ? counter->paints : 0;
+    key(editor, "Open")->click();
+    if (!counter)
+        return !editor->imgPic->Picture().isNull();
+    QElapsedTimer waited;
+    waited.start();
+    while (counter->paints == before) {
+        if (waited.elapsed() > 10000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+void OpenUntilPainted(benchmark::State& state)
+{
+    frm图像编辑* editor = openEditor();
+    PaintCounter counter;
+    editor->imgPic->installEventFilter(&counter);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!openPhoto(editor, &counter)) {
+            state.SkipWithError("the photo did not show");
+            break;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        g_viewport = editor->picPic1->size();
+    }
+    editor->imgPic->removeEventFilter(&counter);
+    Forms::unloadAll();
+}
+
+void ReadAndDraw(benchmark::State& state)
+{
+    const QSize view = g_viewport.isEmpty() ? QSize(715, 651) : g_viewport;
+    QImage area(view, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QImageReader reader(g_photoFile);
+        const QImage photo = reader.read();
+        QPainter painter(&area);
+        painter.drawImage(QPoint(0, 0), photo,
+                          QRect((kWidth - view.width()) / 2, (kHeight - view.height()) / 2, view.width(), view.height()));
+        painter.end();
+        benchmark::DoNotOptimize(area.constBits());
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    }
+}
+
+void ZoomStep(benchmark::State& state)
+{
+    frm图像编辑* editor = openEditor();
+    openPhoto(editor);
+    editor->cobStep->setCurrentText(QStringLiteral("1.1"));
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 2)
+            editor->imgZoomOut_Click();
+        else
+            editor->imgZoomIn_Click();
+        editor->picPic->repaint();
+    }
+    Forms::unloadAll();
+}
+
+void DragStep(benchmark::State& state)
+{
+    frm图像编辑* editor = openEditor();
+    openPhoto(editor);
+    editor->imgPic_MouseDown(1, 0, 0, 0);
+    const TwipsRect& p = editor->geometryModel().picture();
+    int step = 0;
+    for (auto _ : state) {
+        const double dx = (step++ % 2 ? -12 : 12) * 15;
+        editor->imgPic_MouseMove(1, 0, int(p.width / 2 + dx), int(p.height / 2 + dx));
+        // The canvas is what a drag changes; the scroll bar beside it stays.
+        editor->picPic->repaint();
+    }
+    editor->imgPic_MouseUp(1, 0, 0, 0);
+    Forms::unloadAll();
+}
+
+void PrescaledDraw(benchmark::State& state)
+{
+    static const QImage photo = BenchPhoto(kWidth, kHeight);
+    const QSize zoomed(kWidth * 11 / 10, kHeight * 11 / 10);
+    const QImage scaled = photo.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize view = g_viewport.isEmpty() ? QSize(715, 651) : g_viewport;
+    QImage area(view, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        const int dx = step++ % 2 ? -12 : 12;
+        QPainter painter(&area);
+        const QRect visible((zoomed.width() - view.width()) / 2 + dx, (zoomed.height() - view.height()) / 2 + dx,
+                            view.width(), view.height());
+        painter.drawImage(QPoint(0, 0), scaled, visible);
+        benchmark::DoNotOptimize(area.constBits());
+    }
+}
+
+void SaveRoad(benchmark::State& state)
+{
+    frm图像编辑* editor = openEditor();
+    openPhoto(editor);
+    editor->cobSetSize->setCurrentIndex(0);  // 600 x 600
+    editor->cobSetSize_Click();
+    const QString target = g_dir->filePath(QStringLiteral("saved.jpg"));
+    for (auto _ : state) {
+        FileDialog::queueAnswer(target);
+        key(editor, "Save")->click();
+    }
+    if (QImage(target).size() != QSize(600, 600))
+        state.SkipWithError("the save did not write a 600 x 600 picture");
+    Forms::unloadAll();
+}
+
+// Writes the bytes the way SaveJPG's file replacement does.
+bool replaceFile(const QByteArray& folder, const QByteArray& path, const unsigned char* data, size_t size)
+{
+    const QByteArray tmp = path + ".new";
+    int fd = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    const bool unnamed = fd >= 0;
+    if (!unnamed)
+        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, data, size) == ssize_t(size) && ::fdatasync(fd) == 0;
+    if (ok && unnamed) {
+        ::unlink(tmp.constData());
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tmp.constData(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    ok = ok && ::rename(tmp.constData(), path.constData()) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void TurboJpegDirect(benchmark::State& state)
+{
+    static const QImage photo = BenchPhoto(kWidth, kHeight);
+    const QImage composed = photo.copy((kWidth - 600) / 2, (kHeight - 600) / 2, 600, 600)
+                                .convertToFormat(QImage::Format_RGB32);
+    const QByteArray folder = QFile::encodeName(g_dir->path());
+    const QByteArray path = QFile::encodeName(g_dir->filePath(QStringLiteral("direct.jpg")));
+    tjhandle handle = tjInitCompress();
+    const unsigned long capacity = tjBufSize(600, 600, TJSAMP_420);
+    unsigned char* jpeg = tjAlloc(int(capacity));
+    for (auto _ : state) {
+        unsigned long size = capacity;
+        if (tjCompress2(handle, composed.constBits(), 600, int(composed.bytesPerLine()), 600, TJPF_BGRX, &jpeg, &size,
+                        TJSAMP_420, 95, TJFLAG_NOREALLOC) != 0)
+            state.SkipWithError("tjCompress2 failed");
+        if (!replaceFile(folder, path, jpeg, size))
+            state.SkipWithError("writing the file failed");
+    }
+    tjFree(jpeg);
+    tjDestroy(handle);
+}
+
+BENCHMARK(OpenUntilPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(ReadAndDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(ZoomStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PrescaledDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TurboJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TuneAllocator();
+    qputenv("QT_QPA_PLATFORM", qgetenv("DISPLAY").isEmpty() ? "offscreen" : "xcb");
+    QApplication app(argc, argv);
+    WebView::setBackend(WebView::Backend::Headless);
+    MsgBox::setTestMode(true);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    g_photoFile = dir.filePath(QStringLiteral("photo.jpg"));
+    if (!BenchPhoto(kWidth, kHeight).save(g_photoFile, "JPG", 90))
+        qFatal("cannot write the photo");
+    const int rc = RunBenchmarks(argc, argv);
+    g_dir = nullptr;
+    return rc;
+}

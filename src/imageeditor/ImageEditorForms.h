@@ -1,0 +1,3 @@
+#pragma once
+// The image editor's windows, registered by name.
+void RegisterImageEditorForms();

@@ -1,0 +1,890 @@
+#include "imageeditor/frm图像编辑.h"
+
+#include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "imageeditor/FrameSizes.h"
+#include "imageeditor/SaveName.h"
+#include "imaging/CanvasPicture.h"
+#include "imaging/CaptureWindow.h"
+#include "imaging/DibPicture.h"
+#include "imaging/DottedFrame.h"
+#include "imaging/FontFilter.h"
+#include "imaging/Picture.h"
+#include "imaging/SaveJPG.h"
+#include "imaging/SystemColor.h"
+#include "imaging/WaterMarkLabel.h"
+#include "imaging/cDIBSection.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/ImageControl.h"
+#include "platform/forms/ImageList.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/ScrollBar.h"
+#include "platform/forms/Slider.h"
+#include "platform/forms/StatusBar.h"
+#include "platform/forms/Twips.h"
+#include "platform/system/Fonts.h"
+#include "platform/web/WebView.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+const QColor kToolGreen(0xBC, 0xFC, 0x65);  // &H0065FCBC
+const QColor kHelpBack(0xFD, 0xFD, 0xEE);   // &H00EEFDFD
+
+QWidget* panel(QWidget* parent, const char* name, const QColor& color)
+{
+    auto* w = named(new QWidget(parent), name);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+    return w;
+}
+
+QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = named(new QLabel(text, parent), name);
+    label->hide();
+    return label;
+}
+
+QLabel* text(QWidget* parent, const QString& caption, int left, int top, int width, int height = 255)
+{
+    auto* label = new QLabel(caption, parent);
+    Form::placeTwips(label, left, top, width, height);
+    return label;
+}
+
+// A picture button's face: the caption on a rounded block.
+QImage face(const QString& caption, const QColor& color, QSize size)
+{
+    return CaptionPicture(caption, color, size, 4, 12).pixmap(size).toImage();
+}
+
+ImageControl* pictureButton(QWidget* parent, const char* name, const QImage& picture, const QString& tip = {})
+{
+    auto* button = new ImageControl(parent, name);
+    button->setPicture(picture);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    return button;
+}
+
+QImage arrowPicture(QSize size, Qt::ArrowType arrow)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 0, 0));
+    const double w = size.width(), h = size.height();
+    QPolygonF tri;
+    switch (arrow) {
+    case Qt::LeftArrow:
+        tri << QPointF(4, h / 2) << QPointF(w / 2, 2) << QPointF(w / 2, h - 2);
+        break;
+    case Qt::RightArrow:
+        tri << QPointF(w - 4, h / 2) << QPointF(w / 2, 2) << QPointF(w / 2, h - 2);
+        break;
+    case Qt::UpArrow:
+        tri << QPointF(w / 2, 4) << QPointF(2, h / 2) << QPointF(w - 2, h / 2);
+        break;
+    default:
+        tri << QPointF(w / 2, h - 4) << QPointF(2, h / 2) << QPointF(w - 2, h / 2);
+        break;
+    }
+    p.drawPolygon(tri);
+    return image;
+}
+
+QString numberText(double v) { return QString::number(v, 'g', 15); }
+
+// A frame larger than a picture may be: the runtime's error for a picture it
+// cannot make.
+constexpr int kOutOfMemory = 7;
+
+// Puts the capture layout back however the capture ends.
+class LayoutGuard {
+public:
+    explicit LayoutGuard(frm图像编辑* form) : m_form(form) { m_form->EnterCaptureLayout(); }
+    ~LayoutGuard() { m_form->RestoreLayout(); }
+    LayoutGuard(const LayoutGuard&) = delete;
+    LayoutGuard& operator=(const LayoutGuard&) = delete;
+
+private:
+    frm图像编辑* m_form;
+};
+
+}  // namespace
+
+frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
+{
+    setWindowTitle(kCaption);
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+    setClientSizeTwips(int(EditorGeometry::kClientWidth), int(EditorGeometry::kClientHeight));
+    setMinimumSize(int(EditorGeometry::kMinWidthPx), int(EditorGeometry::kMinHeightPx));
+
+    // Made from the bottom of the stack up: the status bar, the top strip, the
+    // left column, the picture area (over the advert areas in the capture
+    // layout) and the caption-text panel.
+    staPicInfo = new StatusBar(this, "staPicInfo", 2);
+    placeTwips(staPicInfo, 0, 10275, 15360, 405);
+
+    picAD2 = panel(this, "picAD2", Qt::white);
+    placeTwips(picAD2, 2160, 0, 13200, 1905);
+    webAD2 = WebView::create(picAD2, QStringLiteral("webAD2"));
+    webAD2->setSilent(true);
+    placeTwips(webAD2, -30, -30, 13245, 19995);
+    Picture9 = panel(picAD2, "Picture9", Qt::white);
+    placeTwips(Picture9, 13200 - 405, -30, 390, 1905);
+
+    picAD1 = panel(this, "picAD1", Qt::white);
+    placeTwips(picAD1, 0, 0, 2160, 10290);
+    webAD1 = WebView::create(picAD1, QStringLiteral("webAD1"));
+    webAD1->setSilent(true);
+    placeTwips(webAD1, -30, -30, 22800, 10290 + 45);
+    Picture8 = panel(picAD1, "Picture8", Qt::white);
+    placeTwips(Picture8, -30, 10290 - 405, 2145, 420);
+
+    imgAD = std::make_unique<ControlArray<ImageControl>>(
+        QStringLiteral("imgAD"), nullptr, [this](QWidget*) { return new ImageControl(this); });
+    const struct {
+        QWidget* bar;
+        int left, top;
+        QSize size;
+        Qt::ArrowType arrow;
+    } arrows[] = {{Picture8, 30, 30, {54, 20}, Qt::LeftArrow},
+                  {Picture8, 1230, 30, {54, 20}, Qt::RightArrow},
+                  {Picture9, 0, 30, {20, 54}, Qt::UpArrow},
+                  {Picture9, 0, 1020, {20, 54}, Qt::DownArrow}};
+    for (int i = 0; i < 4; ++i) {
+        ImageControl* a = imgAD->load(i);
+        a->setParent(arrows[i].bar);
+        a->setPicture(arrowPicture(arrows[i].size, arrows[i].arrow));
+        a->setCursor(Qt::PointingHandCursor);
+        a->Move(arrows[i].left, arrows[i].top, Twips::fromPixels(arrows[i].size.width()),
+                Twips::fromPixels(arrows[i].size.height()));
+        connect(a, &ImageControl::Click, this, [this, i] { imgAD_Click(i); });
+    }
+    labADPage1 = named(new QLabel(QStringLiteral("1"), Picture8), "labADPage1");
+    placeTwips(labADPage1, 930, 90, 255, 255);
+    labADPage2 = named(new QLabel(QStringLiteral("1"), Picture9), "labADPage2");
+    placeTwips(labADPage2, 60, 840, 255, 255);
+    for (QLabel* l : {labADPage1, labADPage2}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    }
+    TimerAD = new QTimer(this);
+    TimerAD->setObjectName(QStringLiteral("TimerAD"));
+    TimerAD->setInterval(20000);
+    connect(TimerAD, &QTimer::timeout, this, [this] { TimerAD_Timer(); });
+
+    picFrame = named(new QWidget(this), "picFrame");
+    picFrame->setAutoFillBackground(true);
+    placeTwips(picFrame, 2160, 1905, 13185, 8385);
+
+    // Inside the picture area, bottom first: toolbar, tool column, viewport,
+    // then the panels that float over them.
+    tooPic = named(new QToolBar(picFrame), "tooPic");
+    tooPic->setIconSize(QSize(23, 22));
+    placeTwips(tooPic, 2220, -15, 12975, 420);
+    const struct {
+        const char* key;
+        QStyle::StandardPixmap icon;
+        const char* tip;
+    } keys[] = {{"Open", QStyle::SP_DialogOpenButton, "打开需要编辑的图像文件"},
+                {"Save", QStyle::SP_DialogSaveButton, "保存"}};
+    for (const auto& k : keys) {
+        QAction* a = tooPic->addAction(style()->standardIcon(k.icon), QString());
+        const QString key = QString::fromUtf8(k.key);
+        a->setObjectName(key);
+        a->setToolTip(QString::fromUtf8(k.tip));
+        connect(a, &QAction::triggered, this, [this, key] { tooPic_ButtonClick(key); });
+        if (QWidget* w = tooPic->widgetForAction(a))
+            w->setObjectName(key);
+    }
+    cmdHelp = pictureButton(tooPic, "cmdHelp", face(QStringLiteral("使用帮助"), QColor(0, 120, 200), {88, 23}));
+    cmdHelp->Move(975, 15, 1335, 375);
+    picBack = pictureButton(tooPic, "picBack", face(QStringLiteral("关 闭"), QColor(200, 60, 60), {75, 31}));
+    picBack->Move(9780, -75, 1140, 480);
+
+    fraWebTools = named(new QWidget(picFrame), "fraWebTools");
+    placeTwips(fraWebTools, -45, -30, 2280, 5820);
+    Picture1 = panel(fraWebTools, "Picture1", kToolGreen);
+    placeTwips(Picture1, 30, 0, 2235, 885);
+    Picture2 = panel(fraWebTools, "Picture2", kToolGreen);
+    placeTwips(Picture2, 30, 885, 2235, 1020);
+    Picture4 = panel(fraWebTools, "Picture4", kToolGreen);
+    placeTwips(Picture4, 30, 1905, 2235, 1155);
+    Picture5 = panel(fraWebTools, "Picture5", kToolGreen);
+    placeTwips(Picture5, 30, 3060, 2235, 2535);
+
+    // Size group.
+    text(Picture1, QStringLiteral("设置图像大小(宽度×高度)"), 60, 30, 2160);
+    cobSetSize = named(new QComboBox(Picture1), "cobSetSize");
+    cobSetSize->addItems(FrameSizes::Entries());
+    placeTwips(cobSetSize, 60, 300, 1590, 300);
+    {
+        // The entries fit the narrow box in a slightly smaller type; the list shows them whole.
+        QFont f = cobSetSize->font();
+        f.setPixelSize(11);
+        cobSetSize->setFont(f);
+        cobSetSize->view()->setMinimumWidth(150);
+    }
+    cmdOtherSize = named(new QPushButton(QStringLiteral("其它"), Picture1), "cmdOtherSize");
+    placeTwips(cmdOtherSize, 1680, 300, 495, 300);
+    labOtherSize = named(new QLabel(Picture1), "labOtherSize");
+    placeTwips(labOtherSize, 60, 615, 2100, 255);
+    labW = hiddenLabel(Picture1, "labW", QStringLiteral("W"));
+    labH = hiddenLabel(Picture1, "labH", QStringLiteral("H"));
+
+    // Zoom group.
+    imgZoomOut = pictureButton(Picture2, "imgZoomOut", face(QStringLiteral("缩小"), QColor(0, 120, 200), {62, 24}));
+    imgZoomOut->Move(120, 60, 930, 360);
+    imgZoomIn = pictureButton(Picture2, "imgZoomIn", face(QStringLiteral("放大"), QColor(0, 120, 200), {62, 24}));
+    imgZoomIn->Move(1155, 60, 930, 360);
+    text(Picture2, QStringLiteral("每次缩放倍数"), 60, 480, 1140);
+    cobStep = named(new QComboBox(Picture2), "cobStep");
+    cobStep->setEditable(true);
+    cobStep->addItems({QStringLiteral("1.1"), QStringLiteral("1.2"), QStringLiteral("1.3"), QStringLiteral("1.5"),
+                       QStringLiteral("2"), QStringLiteral("2.5")});
+    cobStep->setCurrentText(QStringLiteral("1.1"));
+    placeTwips(cobStep, 1200, 450, 720, 300);
+    text(Picture2, QStringLiteral("倍"), 1950, 480, 255);
+    sli1 = new Slider(Picture2, "sli1", Qt::Horizontal);
+    sli1->setMin(-100);
+    sli1->setMax(100);
+    sli1->setSmallChange(1);
+    sli1->setLargeChange(5);
+    sli1->setValue(0);
+    placeTwips(sli1, 60, 780, 2115, 225);
+    labImgW = hiddenLabel(Picture2, "labImgW", QStringLiteral("W"));
+    labImgH = hiddenLabel(Picture2, "labImgH", QStringLiteral("H"));
+
+    // Move group.
+    const QColor moveColor(0, 150, 80);
+    imgLeft = pictureButton(Picture4, "imgLeft", face(QStringLiteral("向左移"), moveColor, {62, 24}));
+    imgLeft->Move(120, 60, 930, 360);
+    imgRight = pictureButton(Picture4, "imgRight", face(QStringLiteral("向右移"), moveColor, {62, 24}));
+    imgRight->Move(1155, 60, 930, 360);
+    imgUp = pictureButton(Picture4, "imgUp", face(QStringLiteral("向上移"), moveColor, {62, 24}));
+    imgUp->Move(120, 465, 930, 360);
+    imgDown = pictureButton(Picture4, "imgDown", face(QStringLiteral("向下移"), moveColor, {62, 24}));
+    imgDown->Move(1155, 465, 930, 360);
+    text(Picture4, QStringLiteral("每次移动距离"), 60, 855, 1140);
+    cobMoveStep = named(new QComboBox(Picture4), "cobMoveStep");
+    cobMoveStep->setEditable(true);
+    cobMoveStep->addItems({QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"),
+                           QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("50")});
+    cobMoveStep->setCurrentText(QStringLiteral("2"));
+    placeTwips(cobMoveStep, 1200, 825, 630, 300);
+    text(Picture4, QStringLiteral("毫米"), 1860, 855, 375);
+    labOpenPath = hiddenLabel(Picture4, "labOpenPath", QString());
+    labSavePath = hiddenLabel(Picture4, "labSavePath", QString());
+
+    // Tools group: the faces of the toggling buttons come from imgButton.
+    imgButton = new ImageList(Picture5, "imgButton", QSize(135, 24));
+    const QColor add(0, 120, 200), remove(200, 80, 0);
+    const struct {
+        const char* key;
+        const char* caption;
+        QColor color;
+        int width;
+    } faces[] = {{"AddBorder", "插入边框", add, 135},       {"RemoveBorder", "取消边框", remove, 135},
+                 {"AddPicture", "插入图片", add, 135},      {"RemovePicture", "取消图片", remove, 106},
+                 {"AddText", "插入文字说明", add, 135},     {"RemoveText", "取消文字说明", remove, 135}};
+    for (const auto& f : faces)
+        imgButton->Add(QString::fromUtf8(f.key),
+                       QPixmap::fromImage(face(QString::fromUtf8(f.caption), f.color, {f.width, 24})));
+    const QSize tool(135, 24);
+    imgCutPic = pictureButton(Picture5, "imgCutPic", face(QStringLiteral("剪裁图像"), add, tool));
+    imgAddWaterMark = pictureButton(Picture5, "imgAddWaterMark", face(QStringLiteral("设置水印"), add, tool));
+    imgSetBorder = pictureButton(Picture5, "imgSetBorder", {});
+    imgSetAddPic = pictureButton(Picture5, "imgSetAddPic", {});
+    imgText = pictureButton(Picture5, "imgText", {});
+    imgHBPic = pictureButton(Picture5, "imgHBPic", face(QStringLiteral("合并图层"), add, tool));
+    setFace(imgSetBorder, QStringLiteral("AddBorder"));
+    setFace(imgSetAddPic, QStringLiteral("AddPicture"));
+    setFace(imgText, QStringLiteral("AddText"));
+    int top = 90;
+    for (ImageControl* b : {imgCutPic, imgAddWaterMark, imgSetBorder, imgSetAddPic, imgText, imgHBPic}) {
+        b->Move(105, top, b->Width(), b->Height());
+        top += 405;
+    }
+    chePicBorder = named(new QCheckBox(QStringLiteral("边框"), Picture5), "chePicBorder");
+    chePicBorder->hide();
+    labMyText = hiddenLabel(Picture5, "labMyText", QStringLiteral("1"));
+    labPicture = hiddenLabel(Picture5, "labPicture", QStringLiteral("1"));
+    labBorder = hiddenLabel(Picture5, "labBorder", QStringLiteral("1"));
+    labBorderPath = hiddenLabel(Picture5, "labBorderPath", QString());
+
+    // The viewport and the canvas on it.
+    picPic1 = named(new QWidget(picFrame), "picPic1");
+    placeTwips(picPic1, 2220, 405, 10950, 7920);
+    picPic = panel(picPic1, "picPic", QColor::fromRgb(SystemColor(12)));
+    placeTwips(picPic, 0, 0, 10680, 20000);
+    vscr1 = new ScrollBar(picPic1, "vscr1", Qt::Vertical);
+    vscr1->setSmallChange(100);
+    vscr1->setLargeChange(500);
+    placeTwips(vscr1, 10665, 0, 255, 7935);
+
+    // The canvas's controls, bottom first.
+    imgPic = new CanvasPicture(picPic, "imgPic");
+    imgBorder = new ImageControl(picPic, "imgBorder");
+    imgBorder->setStretch(true);
+    imgBorder->hide();
+    shaCut = new DottedFrame(picPic, "shaCut", Qt::white);
+    labWaterMark = std::make_unique<ControlArray<WaterMarkLabel>>(
+        QStringLiteral("labWaterMark"), picPic, [](QWidget* parent) { return new WaterMarkLabel(parent, nullptr); });
+    labWaterMark->load(0)->hide();
+    labWaterMark->load(1)->hide();
+    imgAddPic = new ImageControl(picPic, "imgAddPic");
+    labWaterMark->load(2)->hide();
+    picSaveJPG = new ImageControl(picPic, "picSaveJPG");
+    picSaveJPG->Move(0, 0, 1500, 1500);
+    picSaveJPG->hide();
+
+    // The floating panels, bottom first.
+    picSetSize = panel(picFrame, "picSetSize", QColor(188, 252, 101));
+    placeTwips(picSetSize, 2220, 390, 3210, 1380);
+    text(picSetSize, QStringLiteral("请输入图像的大小："), 90, 60, 2400);
+    text(picSetSize, QStringLiteral("宽度"), 90, 390, 420);
+    txtSizeW = named(new QLineEdit(picSetSize), "txtSizeW");
+    placeTwips(txtSizeW, 510, 360, 690, 300);
+    text(picSetSize, QStringLiteral("像素"), 1230, 390, 420);
+    text(picSetSize, QStringLiteral("高度"), 1680, 390, 420);
+    txtSizeH = named(new QLineEdit(picSetSize), "txtSizeH");
+    placeTwips(txtSizeH, 2100, 360, 690, 300);
+    text(picSetSize, QStringLiteral("像素"), 2820, 390, 420);
+    text(picSetSize, QStringLiteral("≤"), 510, 690, 180);
+    labMaxWidth = named(new QLabel(QStringLiteral("600"), picSetSize), "labMaxWidth");
+    placeTwips(labMaxWidth, 690, 690, 600, 255);
+    text(picSetSize, QStringLiteral("≤"), 2100, 690, 180);
+    labMaxHeight = named(new QLabel(QStringLiteral("600"), picSetSize), "labMaxHeight");
+    placeTwips(labMaxHeight, 2280, 690, 600, 255);
+    cmdSetSizeYes = named(new QPushButton(QStringLiteral("&Y.确认"), picSetSize), "cmdSetSizeYes");
+    placeTwips(cmdSetSizeYes, 690, 990, 900, 300);
+    cmdSetSizeCancel = named(new QPushButton(QStringLiteral("&C.取消"), picSetSize), "cmdSetSizeCancel");
+    placeTwips(cmdSetSizeCancel, 1740, 990, 900, 300);
+    picSetSize->hide();
+
+    picSetWaterMark = panel(picFrame, "picSetWaterMark", kToolGreen);
+    placeTwips(picSetWaterMark, 2220, 390, 7935, 2730);
+    cmdCloseWaterMark = named(new QPushButton(QStringLiteral("&C.关闭"), picSetWaterMark), "cmdCloseWaterMark");
+    placeTwips(cmdCloseWaterMark, 7065, 2265, 750, 300);
+    labTemp = hiddenLabel(picSetWaterMark, "labTemp", QStringLiteral("Temp"));
+    picSetWaterMark->hide();
+
+    picHelp = panel(picFrame, "picHelp", kHelpBack);
+    placeTwips(picHelp, 3210, 390, 7305, 4575);
+    const struct {
+        int top, left;
+        bool red;
+        const char* line;
+    } help[] = {
+        {45, 30, false, "超级简单的图像编辑方式：缩放、剪裁、加水印、加边框、加小图片、插入文字"},
+        {480, 60, false, "第一步：点击打开“    ”按钮，打开要编辑的图像。"},
+        {750, 240, true, "说明：图像打开后是按原始尺寸显示，您可以点击左侧的“缩小”、“放大”按钮对图"},
+        {1020, 750, true, "像进行缩放操作，也可以用鼠标拖动按钮下面的滑块进行快速缩放操作。"},
+        {1290, 60, false, "第二步：设置要保存的图像大小（宽度和高度）。"},
+        {1560, 240, true, "说明：白色虚线框是默认的图像大小，您也可以设置成其它的大小。"},
+        {1860, 60, false, "第三步：用鼠标拖拽图像，使您希望保留的部份套在白色虚线框内（您也可以点击向上、"},
+        {2145, 750, false, "下、左、右按钮来完成这个操作），然后点击“剪裁图像”按钮即可。"},
+        {2445, 60, false, "第四步：点击“设置水印”、“插入边框”、“插入图片”、“插入文字说明”按钮可以"},
+        {2700, 750, false, "弹出相关界面让您进行操作。"},
+        {2940, 240, true, "说明：所插入的水印、图片、文字说明都可以用鼠标拖拽到图像中的其它位置。"},
+        {3180, 750, true, "若想插入更多的水印、图片、文字说明可以点击“合并图层”按钮后继续操作。"},
+        {3495, 60, false, "第五步：点击保存“    ”按钮把编辑好的图像保存到您的计算机中。"},
+    };
+    for (const auto& h : help) {
+        QLabel* l = text(picHelp, QString::fromUtf8(h.line), h.left, h.top, 7305 - h.left, 270);
+        l->setObjectName(QStringLiteral("labHelp"));
+        if (h.red)
+            l->setStyleSheet(QStringLiteral("color: #FF0000;"));
+        if (h.top == 45) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+    }
+    auto* openIcon = new QLabel(picHelp);
+    openIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(22, 22));
+    placeTwips(openIcon, 1695, 390, 330, 330);
+    auto* saveIcon = new QLabel(picHelp);
+    saveIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(23, 22));
+    placeTwips(saveIcon, 1710, 3405, 345, 330);
+    auto* rule = panel(picHelp, "linHelp", QColor(128, 128, 128));
+    placeTwips(rule, 105, 3840, 6990, 30);
+    cmdCloseHelp = named(new QPushButton(QStringLiteral("&C.关 闭"), picHelp), "cmdCloseHelp");
+    {
+        QFont f = cmdCloseHelp->font();
+        f.setPointSizeF(10.5);
+        cmdCloseHelp->setFont(f);
+        cmdCloseHelp->setStyleSheet(QStringLiteral("background-color: #FFFFC0;"));
+    }
+    placeTwips(cmdCloseHelp, 6015, 3990, 1020, 405);
+    picCloseHelp = pictureButton(picHelp, "picCloseHelp", face(QStringLiteral("×"), QColor(200, 60, 60), {19, 19}),
+                                 QStringLiteral("关闭当前的页面"));
+    picCloseHelp->Move(6990, 0, 285, 285);
+    picHelp->hide();
+
+    picAddText = panel(this, "picAddText", kToolGreen);
+    placeTwips(picAddText, 3630, 90, 10755, 1890);
+    cmdCloseAddText = named(new QPushButton(QStringLiteral("&C.关闭"), picAddText), "cmdCloseAddText");
+    placeTwips(cmdCloseAddText, 9945, 0, 750, 300);
+    picAddText->hide();
+
+    // The font boxes of the three text lines, filled at load.
+    cobFont = std::make_unique<ControlArray<QComboBox>>(QStringLiteral("cobFont"), picSetWaterMark);
+    for (int i = 0; i < 3; ++i)
+        cobFont->load(i)->hide();
+
+    connect(cobSetSize, &QComboBox::activated, this, [this] { cobSetSize_Click(); });
+    connect(cmdOtherSize, &QPushButton::clicked, this, [this] { cmdOtherSize_Click(); });
+    connect(cmdSetSizeYes, &QPushButton::clicked, this, [this] { cmdSetSizeYes_Click(); });
+    connect(cmdSetSizeCancel, &QPushButton::clicked, this, [this] { cmdSetSizeCancel_Click(); });
+    connect(txtSizeW, &QLineEdit::returnPressed, this, [this] {
+        txtSizeH->setFocus();
+        txtSizeH->selectAll();
+    });
+    connect(txtSizeH, &QLineEdit::returnPressed, this, [this] { cmdSetSizeYes_Click(); });
+    connect(imgCutPic, &ImageControl::Click, this, [this] { imgCutPic_Click(); });
+    connect(imgUp, &ImageControl::Click, this, [this] { imgUp_Click(); });
+    connect(imgDown, &ImageControl::Click, this, [this] { imgDown_Click(); });
+    connect(imgLeft, &ImageControl::Click, this, [this] { imgLeft_Click(); });
+    connect(imgRight, &ImageControl::Click, this, [this] { imgRight_Click(); });
+    connect(imgZoomIn, &ImageControl::Click, this, [this] { imgZoomIn_Click(); });
+    connect(imgZoomOut, &ImageControl::Click, this, [this] { imgZoomOut_Click(); });
+    // Only the member's moves of the slider zoom; a value set by code does not.
+    connect(sli1, &Slider::Scroll, this, [this] { sli1_Scroll(sli1->Value()); });
+    connect(sli1, &QAbstractSlider::actionTriggered, this, [this](int) { sli1_Scroll(sli1->sliderPosition()); });
+    connect(imgPic, &ImageControl::MouseDown, this, [this](int b, int s, int x, int y) { imgPic_MouseDown(b, s, x, y); });
+    connect(imgPic, &ImageControl::MouseMove, this, [this](int b, int s, int x, int y) { imgPic_MouseMove(b, s, x, y); });
+    connect(imgPic, &ImageControl::MouseUp, this, [this](int b, int s, int x, int y) { imgPic_MouseUp(b, s, x, y); });
+    connect(vscr1, &ScrollBar::Change, this, [this] { vscr1_Change(); });
+    connect(vscr1, &ScrollBar::Scroll, this, [this] { vscr1_Change(); });
+    connect(cmdHelp, &ImageControl::Click, this, [this] { cmdHelp_Click(); });
+    connect(cmdCloseHelp, &QPushButton::clicked, this, [this] { cmdCloseHelp_Click(); });
+    connect(picCloseHelp, &ImageControl::Click, this, [this] { picCloseHelp_Click(); });
+    connect(cmdCloseWaterMark, &QPushButton::clicked, this, [this] { cmdCloseWaterMark_Click(); });
+    connect(cmdCloseAddText, &QPushButton::clicked, this, [this] { cmdCloseAddText_Click(); });
+    connect(picBack, &ImageControl::Click, this, [this] { picBack_Click(); });
+    connect(picBack, &ImageControl::MouseDown, this,
+            [this](int, int, int, int) { picBack->setBorderStyle(ImageControl::Border::FixedSingle); });
+    connect(picBack, &ImageControl::MouseUp, this,
+            [this](int, int, int, int) { picBack->setBorderStyle(ImageControl::Border::None); });
+}
+
+frm图像编辑::~frm图像编辑() = default;
+
+void frm图像编辑::setFace(ImageControl* button, const QString& key)
+{
+    button->setStretch(false);
+    button->setPicture(imgButton->ListImages(key).toImage());
+}
+
+void frm图像编辑::Form_Load()
+{
+    if (SmallScreen)
+        maximizeWindow();
+    m_formReady = false;
+    m_twipsPerPx = Twips::kPerPixel;
+    const QStringList fonts = OfferedFonts(ScreenFonts());
+    for (int i = 0; i < 3; ++i)
+        cobFont->at(i)->addItems(fonts);
+    const QDate today = QDate::currentDate();
+    webAD1->navigate(AdvertPages::Address(QStringLiteral("picedit1.html"), today));
+    webAD2->navigate(AdvertPages::Address(QStringLiteral("picedit2.html"), today));
+    TimerAD->start();
+    m_geo.Load(m_twipsPerPx, outerWidthTwips(), outerHeightTwips());
+    applyLayout();
+    centreView();
+    cobSetSize->setCurrentIndex(3);
+    cobSetSize_Click();
+    applyStrips();
+    centerOnScreen();
+    m_loaded = true;
+    m_formReady = true;
+}
+
+void frm图像编辑::Form_Unload() { TimerAD->stop(); }
+
+void frm图像编辑::Form_Resize()
+{
+    if (!m_loaded)
+        return;
+    m_geo.WindowResized(outerWidthTwips(), outerHeightTwips());
+    applyLayout();
+}
+
+void frm图像编辑::applyPicture()
+{
+    const TwipsRect& p = m_geo.picture();
+    imgPic->Move(p.left, p.top, p.width, p.height);
+}
+
+void frm图像编辑::applyLayout()
+{
+    auto place = [](QWidget* w, const TwipsRect& r) {
+        w->setGeometry(Twips::toPixels(r.left), Twips::toPixels(r.top), Twips::toPixels(r.width),
+                       Twips::toPixels(r.height));
+    };
+    place(picFrame, m_geo.area());
+    place(picPic1, m_geo.viewport());
+    place(picPic, m_geo.canvas());
+    place(vscr1, m_geo.scrollBar());
+    // The range holds 0 either way, so that minus the canvas's top never clamps.
+    // A smaller range may hold the bar's value back; the canvas then follows it.
+    const int value = vscr1->Value();
+    {
+        const QSignalBlocker quiet(vscr1);
+        vscr1->setRange(std::min(0, m_geo.scrollMax()), std::max(0, m_geo.scrollMax()));
+    }
+    if (vscr1->Value() != value && !m_geo.inCaptureLayout()) {
+        m_geo.Pan(vscr1->Value());
+        place(picPic, m_geo.canvas());
+    }
+    resizeTwips(tooPic, int(m_geo.toolbarWidth()), 420);
+    shaCut->setGeometry(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
+    shaCut->setVisible(m_geo.frameVisible());
+    const TwipsRect& b = m_geo.border();
+    imgBorder->Move(b.left, b.top, b.width, b.height);
+    applyPicture();
+    const double column = m_geo.adColumnHeight();
+    resizeTwips(picAD1, 2160, int(column));
+    moveTwips(Picture8, -30, int(column - 405));
+    const double strip = m_geo.adStripWidth();
+    resizeTwips(picAD2, int(strip), 1905);
+    moveTwips(Picture9, int(strip - 405), -30);
+    applyStrips();
+    const bool capturing = m_geo.inCaptureLayout();
+    fraWebTools->setVisible(!capturing);
+    tooPic->setVisible(!capturing);
+    vscr1->setVisible(!capturing);
+}
+
+void frm图像编辑::applyStrips()
+{
+    placeTwips(webAD1, int(m_ad1.position()), -30, 22800, int(m_geo.adColumnHeight() + 45));
+    placeTwips(webAD2, -30, int(m_ad2.position()), int(m_geo.adStripWidth() + 45), 19995);
+    labADPage1->setText(m_ad1.pageText());
+    labADPage2->setText(m_ad2.pageText());
+    imgAD->at(0)->setVisible(m_ad1.previousVisible());
+    imgAD->at(1)->setVisible(m_ad1.nextVisible());
+    imgAD->at(2)->setVisible(m_ad2.previousVisible());
+    imgAD->at(3)->setVisible(m_ad2.nextVisible());
+}
+
+void frm图像编辑::centreView()
+{
+    // The bar's value moves the canvas through its change handling.
+    vscr1->setValue(m_geo.scrollValue());
+    m_geo.Pan(vscr1->Value());
+    applyLayout();
+}
+
+void frm图像编辑::TimerAD_Timer()
+{
+    m_ad1.Tick();
+    m_ad2.Tick();
+    applyStrips();
+}
+
+void frm图像编辑::imgAD_Click(int index)
+{
+    if (index == 0 || index == 1)
+        m_ad1.Click(index == 1);
+    else if (index == 2 || index == 3)
+        m_ad2.Click(index == 3);
+    applyStrips();
+}
+
+void frm图像编辑::EnterCaptureLayout()
+{
+    m_geo.EnterCaptureLayout();
+    picAddText->hide();
+    picSetWaterMark->hide();
+    picSetSize->hide();
+    picHelp->hide();
+    applyLayout();
+}
+
+void frm图像编辑::RestoreLayout()
+{
+    m_geo.RestoreLayout();
+    applyLayout();
+}
+
+QImage frm图像编辑::captureFrame()
+{
+    const int w = m_geo.frameWidthPx();
+    const int h = m_geo.frameHeightPx();
+    if (w <= 0 || h <= 0 || !DibPicture::SizeFits(w, h, 32))
+        return {};
+    const bool shown = shaCut->isVisible();
+    shaCut->hide();
+    // Rendered from the widgets: no repaint of the screen is needed between
+    // the layout and the capture.
+    QImage picture = CaptureWindow(picPic, false, m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h,
+                                   QColor::fromRgb(SystemColor(12)));
+    shaCut->setVisible(shown);
+    return picture.isNull() ? QImage() : CreateBitmapPicture(picture);
+}
+
+void frm图像编辑::showCaptureError(int number, const QString& description)
+{
+    MsgBox::show(QStringLiteral("错误：") + QString::number(number) + QStringLiteral("\r\n\r\n") + description,
+                 MsgBox::Icon::Information, kErrorTitle);
+}
+
+void frm图像编辑::tooPic_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("Open"))
+        openPicture();
+    else if (key == QLatin1String("Save"))
+        savePicture();
+}
+
+void frm图像编辑::openPicture()
+{
+    picHelp->hide();
+    FileDialog::Request request;
+    request.kind = FileDialog::Request::Open;
+    request.filter = kOpenFilter;
+    request.fileName = labOpenPath->text().isEmpty() ? m_dia1Name : labOpenPath->text();
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    m_dia1Name = chosen;
+    QString reason;
+    const QImage picture = LoadPicture(chosen, &reason, true);
+    if (picture.isNull()) {
+        MsgBox::show(QStringLiteral("无法打开图像文件“") + chosen + QStringLiteral("”，它不是可以读取的图像。"),
+                     MsgBox::Icon::Information, MsgBox::kTitle);
+        return;
+    }
+    imgPic->setStretch(false);
+    imgPic->setPicture(picture);
+    imgPic->setStretch(true);
+    const double width = Twips::fromPixels(picture.width());
+    const double height = Twips::fromPixels(picture.height());
+    m_geo.OpenPicture(width, height);
+    labOpenPath->setText(chosen);
+    setWindowTitle(kCaption + QLatin1Char('[') + chosen + QLatin1Char(']'));
+    labImgH->setText(numberText(height));
+    labImgW->setText(numberText(width));
+    sli1->setValue(0);
+    centreView();
+    cobSetSize->setCurrentIndex(FrameSizes::EntryForShape(width, height));
+    cobSetSize_Click();
+}
+
+void frm图像编辑::savePicture()
+{
+    QImage captured;
+    {
+        const LayoutGuard layout(this);
+        captured = captureFrame();
+    }
+    if (captured.isNull()) {
+        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
+        return;
+    }
+    picSaveJPG->setPicture(captured);
+    FileDialog::Request request;
+    request.kind = FileDialog::Request::Save;
+    request.title = kSaveTitle;
+    request.filter = kSaveFilter;
+    request.fileName = ProposedSaveName(m_dia2Name, labSavePath->text());
+    const QString chosen = FileDialog::getSaveFileName(request);
+    if (chosen.isEmpty())
+        return;
+    m_dia2Name = chosen;
+    const QString target = QFileInfo(SaveTarget(chosen)).absoluteFilePath();
+    if (!FileDialog::mayReplaceMadeName(chosen, SaveTarget(chosen), FileDialog::replaceQuestion(SaveTarget(chosen))))
+        return;
+    cDIBSection dib;
+    dib.CreateFromPicture(captured);
+    JpegError error;
+    if (!SaveJPG(dib, target, 95, &error)) {
+        showCaptureError(error.Number, error.Description);
+        return;
+    }
+    if (labTemp->text() == QLatin1String("1"))
+        picSetWaterMark->show();
+    setWindowTitle(kCaption + QLatin1Char('[') + SaveTarget(chosen) + QLatin1Char(']'));
+    labSavePath->setText(SaveTarget(chosen));
+}
+
+void frm图像编辑::cobSetSize_Click()
+{
+    if (!m_formReady)
+        return;
+    m_geo.setFrameVisible(false);
+    const QString entry = cobSetSize->currentText();
+    if (entry != FrameSizes::kOther)
+        labOtherSize->clear();
+    if (const auto px = FrameSizes::PresetPixels(entry)) {
+        m_geo.ChoosePreset(px->width(), px->height());
+        vscr1->setFocus();
+    } else if (entry == FrameSizes::kOther) {
+        labMaxWidth->setText(FrameSizes::MaxText(m_geo.maxFreeWidth()));
+        labMaxHeight->setText(FrameSizes::MaxText(m_geo.maxFreeHeight()));
+        picSetSize->show();
+        txtSizeH->setFocus();
+        txtSizeH->selectAll();
+        m_geo.PlaceFrame(true);
+    }
+    centreView();
+}
+
+void frm图像编辑::cmdOtherSize_Click()
+{
+    m_geo.setFrameVisible(false);
+    labMaxWidth->setText(FrameSizes::MaxText(m_geo.maxFreeWidth()));
+    labMaxHeight->setText(FrameSizes::MaxText(m_geo.maxFreeHeight()));
+    applyLayout();
+    picSetSize->show();
+    txtSizeW->setFocus();
+    txtSizeW->selectAll();
+}
+
+void frm图像编辑::cmdSetSizeYes_Click()
+{
+    const FrameSizes::FreeSize r =
+        FrameSizes::CheckFreeSize(txtSizeW->text(), txtSizeH->text(), labMaxWidth->text(), labMaxHeight->text());
+    if (!r.accepted) {
+        MsgBox::show(r.message, MsgBox::Icon::Warning, kErrorTitle);
+        return;
+    }
+    m_geo.setFrameVisible(false);
+    labOtherSize->setText(r.label());
+    cobSetSize->setCurrentIndex(cobSetSize->count() - 1);
+    cobSetSize_Click();
+    picSetSize->hide();
+    labW->setText(r.widthText);
+    labH->setText(r.heightText);
+    m_geo.ChooseFreeSize(r.width, r.height);
+    centreView();
+}
+
+void frm图像编辑::cmdSetSizeCancel_Click() { picSetSize->hide(); }
+
+void frm图像编辑::imgCutPic_Click()
+{
+    m_geo.setCutBusy(true);
+    QImage captured;
+    {
+        const LayoutGuard layout(this);
+        // The crop takes the base picture alone.
+        imgAddPic->hide();
+        for (int i = 0; i < 3; ++i)
+            labWaterMark->at(i)->hide();
+        imgBorder->hide();
+        captured = captureFrame();
+        if (!captured.isNull()) {
+            imgPic->setStretch(false);
+            imgPic->setPicture(captured);
+            imgPic->setStretch(true);
+            m_geo.Cropped();
+            labImgW->setText(numberText(m_geo.naturalWidth()));
+            labImgH->setText(numberText(m_geo.naturalHeight()));
+        }
+        m_geo.setCutBusy(false);
+    }
+    // The overlays come back by their flags; open size or help panels stay closed.
+    if (labTemp->text() == QLatin1String("1"))
+        picSetWaterMark->show();
+    for (int i = 0; i < 2; ++i)
+        labWaterMark->at(i)->setVisible(!labWaterMark->at(i)->text().isEmpty());
+    imgBorder->setVisible(labBorder->text() == QLatin1String("0"));
+    if (labMyText->text() == QLatin1String("0")) {
+        labWaterMark->at(2)->show();
+        picAddText->show();
+    }
+    imgAddPic->show();
+    applyLayout();
+    if (captured.isNull())
+        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
+}
+
+void frm图像编辑::movePicture(EditorGeometry::Direction direction)
+{
+    m_geo.Move(direction, cobMoveStep->currentText());
+    applyLayout();
+}
+
+void frm图像编辑::zoom(bool in)
+{
+    m_geo.Zoom(in, cobStep->currentText());
+    applyLayout();
+}
+
+void frm图像编辑::sli1_Scroll(int value)
+{
+    m_geo.Slide(value);
+    applyLayout();
+}
+
+void frm图像编辑::imgPic_MouseDown(int, int, int, int)
+{
+    if (m_geo.MouseDown())
+        imgPic->setCursor(Qt::SizeAllCursor);
+}
+
+void frm图像编辑::imgPic_MouseMove(int, int, int x, int y)
+{
+    if (m_geo.MouseMove(x, y))
+        applyPicture();
+}
+
+void frm图像编辑::imgPic_MouseUp(int, int, int, int)
+{
+    m_geo.MouseUp();
+    imgPic->unsetCursor();
+}
+
+void frm图像编辑::vscr1_Change()
+{
+    if (m_geo.inCaptureLayout())
+        return;
+    m_geo.Pan(vscr1->Value());
+    const TwipsRect& c = m_geo.canvas();
+    picPic->move(Twips::toPixels(c.left), Twips::toPixels(c.top));
+}
+
+void frm图像编辑::cmdHelp_Click()
+{
+    picHelp->show();
+}
+
+void frm图像编辑::cmdCloseHelp_Click() { picHelp->hide(); }
+
+void frm图像编辑::cmdCloseWaterMark_Click()
+{
+    picSetWaterMark->hide();
+    labTemp->setText(QStringLiteral("0"));
+}
+
+void frm图像编辑::cmdCloseAddText_Click()
+{
+    picAddText->hide();
+    setFace(imgText, QStringLiteral("AddText"));
+    labMyText->setText(QStringLiteral("1"));
+}
+
+void frm图像编辑::picBack_Click() { Unload(); }
