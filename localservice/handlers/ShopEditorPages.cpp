@@ -18,7 +18,7 @@ namespace localservice {
 
 namespace {
 
-const QString kSwitchFile = QStringLiteral("switches/record-without-template");
+const QString kRecordSwitchFile = QStringLiteral("switches/record-without-template");
 
 // "/shop/10001.gif": a record. Gallery pages lie deeper and are not ours.
 std::optional<PageReply> templateRecord(ServiceState& state, const PageRequest& r)
@@ -112,7 +112,7 @@ std::optional<QByteArray> TemplateRecordFile(const QString& id, const QString& s
 
 void SetRecordsWithoutTemplateTable(ServiceState& state, bool on)
 {
-    const QString path = state.path(kSwitchFile);
+    const QString path = state.path(kRecordSwitchFile);
     if (!on) {
         QFile::remove(path);
         return;
@@ -123,7 +123,7 @@ void SetRecordsWithoutTemplateTable(ServiceState& state, bool on)
         f.close();
 }
 
-bool RecordsWithoutTemplateTable(ServiceState& state) { return QFile::exists(state.path(kSwitchFile)); }
+bool RecordsWithoutTemplateTable(ServiceState& state) { return QFile::exists(state.path(kRecordSwitchFile)); }
 
 void RegisterShopEditorPageHandlers(HandlerTable& table)
 {

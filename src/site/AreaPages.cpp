@@ -14,7 +14,6 @@ QString Area9Content;
 
 namespace {
 
-const QChar kCR(u'\r');
 
 QString joinLines(std::initializer_list<QString> lines)
 {
@@ -22,7 +21,7 @@ QString joinLines(std::initializer_list<QString> lines)
     bool first = true;
     for (const QString& line : lines) {
         if (!first)
-            out += kCR;
+            out += CR;
         out += line;
         first = false;
     }
@@ -62,17 +61,17 @@ QString ForegroundMarkup(const QString& foreground, const QString& width, const 
     const QString inner(9, u' ');
     QString out = indent + QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
                   FlashCabinetAddress() + QStringLiteral("#version=7,0,19,0\" ") + size + QStringLiteral(">");
-    out += kCR + inner + QStringLiteral("<param name=\"movie\" value=\"") + src + QStringLiteral("\" />");
-    out += kCR + inner + QStringLiteral("<param name=\"quality\" value=\"high\" />");
-    out += kCR + inner + QStringLiteral("<param name=\"allowScriptAccess\" value=\"never\">");
-    out += kCR + inner + QStringLiteral("<param name=\"allowNetworking\" value=\"none\">");
-    out += kCR + inner + QStringLiteral("<param name=\"allowFullScreen\" value=\"false\">");
+    out += CR + inner + QStringLiteral("<param name=\"movie\" value=\"") + src + QStringLiteral("\" />");
+    out += CR + inner + QStringLiteral("<param name=\"quality\" value=\"high\" />");
+    out += CR + inner + QStringLiteral("<param name=\"allowScriptAccess\" value=\"never\">");
+    out += CR + inner + QStringLiteral("<param name=\"allowNetworking\" value=\"none\">");
+    out += CR + inner + QStringLiteral("<param name=\"allowFullScreen\" value=\"false\">");
     if (areaCode.mid(1, 1) != QLatin1String("1"))
-        out += kCR + inner + QStringLiteral("<param name=\"wmode\" value=\"transparent\">");
-    out += kCR + inner + QStringLiteral("<embed src=\"") + src + QStringLiteral("\" quality=\"high\" pluginspage=\"") +
+        out += CR + inner + QStringLiteral("<param name=\"wmode\" value=\"transparent\">");
+    out += CR + inner + QStringLiteral("<embed src=\"") + src + QStringLiteral("\" quality=\"high\" pluginspage=\"") +
            FlashPlayerPage() + QStringLiteral("\" type=\"application/x-shockwave-flash\" ") + size +
            QStringLiteral("></embed>");
-    out += kCR + indent + QStringLiteral("</object>");
+    out += CR + indent + QStringLiteral("</object>");
     return out;
 }
 
@@ -88,7 +87,7 @@ void AddLayerRule(const QString& rule)
     if (LayerCss.isEmpty())
         LayerCss = rule;
     else
-        LayerCss += kCR + rule;
+        LayerCss += CR + rule;
 }
 
 QString AreaTextOrder(int area, int version)
@@ -116,8 +115,8 @@ QString bodyRule(const QString& colour)
                              QStringLiteral("    margin-top: 0px;"), QStringLiteral("    margin-right: 0px;"),
                              QStringLiteral("    margin-bottom: 0px;")});
     if (!colour.isEmpty())
-        out += kCR + QStringLiteral("    background-color: ") + colour + QStringLiteral(";");
-    out += kCR + QStringLiteral("}");
+        out += CR + QStringLiteral("    background-color: ") + colour + QStringLiteral(";");
+    out += CR + QStringLiteral("}");
     return out;
 }
 
@@ -169,7 +168,7 @@ QString AreaLayerContent(int area, int width, int height, const QString& fgm, co
                           QStringLiteral("    <td width=\"%1\" height=\"%2\"").arg(width).arg(height) + align +
                               QStringLiteral(">") + fgm + QStringLiteral("</td>"),
                           QStringLiteral("  </tr>"), QStringLiteral("</table></div>"), txt});
-    return QStringLiteral("<div id=\"Layer%1\">").arg(area) + txt + QStringLiteral("</div>") + kCR + fgm;
+    return QStringLiteral("<div id=\"Layer%1\">").arg(area) + txt + QStringLiteral("</div>") + CR + fgm;
 }
 
 QString CreateAreaHtml(int area, int version)

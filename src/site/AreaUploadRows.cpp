@@ -1,8 +1,7 @@
 #include "site/AreaUploadRows.h"
+#include "site/SiteConstants.h"
 
 namespace {
-
-const QChar kCR(13);
 
 // The explanation of the three-picture slides; `size` is the largest picture in pixels.
 QString threePictures(const QString& size)
@@ -24,14 +23,14 @@ AreaUploadRow AreaUploadRows(int member, const QString& category)
     case 0:
         row = {2, QStringLiteral("1500"), QStringLiteral("600"), QStringLiteral("dadivir网店官网六图滚动"),
                albumLine(QStringLiteral("网店官网六图滚动")),
-               QStringLiteral("网店官网六图滚动") + kCR + kCR +
+               QStringLiteral("网店官网六图滚动") + CR + CR +
                    QStringLiteral("说明：您可以上传 6 张图片,6张图片在此区域连续滚动显示,若上传的图片多于6张则滚动显示最后上传的6张。"
                                   "若上传的图像大于100×40(像素)，则上传时会弹出操作界面让您选择缩小和剪载成100×40(像素)的图像。")};
         break;
     case 1:
         row = {5, QStringLiteral("5250"), QStringLiteral("3150"), QStringLiteral("dadivir网店官网三图滚动"),
                albumLine(QStringLiteral("网店官网三图滚动")),
-               QStringLiteral("网店官网三图滚动设置") + kCR + kCR + threePictures(QStringLiteral("350×210"))};
+               QStringLiteral("网店官网三图滚动设置") + CR + CR + threePictures(QStringLiteral("350×210"))};
         break;
     case 2:
         row = {15, QStringLiteral("1500"), QStringLiteral("1500"), QStringLiteral("dadivir网店官网十图滚动"),
@@ -43,7 +42,7 @@ AreaUploadRow AreaUploadRows(int member, const QString& category)
         const QString title = category + (member == 3 ? QStringLiteral("三图滚动_上") : QStringLiteral("三图滚动_下"));
         row = {member == 3 ? 23 : 24, QStringLiteral("1500"), QStringLiteral("6600"), QStringLiteral("dadivir") + title,
                albumLine(title),
-               QLatin1Char('[') + title + QStringLiteral("]设置") + kCR + kCR + threePictures(QStringLiteral("100×440"))};
+               QLatin1Char('[') + title + QStringLiteral("]设置") + CR + CR + threePictures(QStringLiteral("100×440"))};
         break;
     }
     default:

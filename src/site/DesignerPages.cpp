@@ -17,7 +17,6 @@
 
 namespace {
 
-const QChar CR(u'\r');
 const QString kPictureIndent(6, u' ');
 
 // Positions 0, 1, 2 of the alignment lists (centre first) as code digits.

@@ -21,7 +21,6 @@
 
 namespace {
 
-const QChar CR(u'\r');
 const QString kLayerMark = QStringLiteral("<!--$*#LayerHtml*$-->");
 
 // The three rules every home page starts its layer rules with.

@@ -7,6 +7,9 @@
 #include "store/ServiceCall.h"
 
 // The service's domain name as the pages write it ("velmora.localhost:8710").
+// The line break of every page the site writes.
+inline constexpr QChar CR{u'\r'};
+
 inline QString SiteDomainText() { return ServiceDomainName(); }
 
 // The title line of the area, preview and colour pages.

@@ -1,4 +1,5 @@
 #include "site/StyleStrings.h"
+#include "site/SiteConstants.h"
 
 #include <QStringList>
 
@@ -85,7 +86,6 @@ LyricsStyleValues ParseLyricsStyle(const QString& style)
 
 QString CreateTextHtml(int version, const QString& autostart)
 {
-    const QChar CR(u'\r');
     const LyricsStyleValues s = ParseLyricsStyle(SiteField(version, 345));
     const QString noMusic = SiteField(version, 342);
     const QString player = SiteField(version, 343);
