@@ -12,7 +12,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,18 +35,26 @@ public:
     ~RealBoxes() { MsgBox::setTestMode(true); }
 };
 
-// Runs `answer` on the first modal box of type T once it is up.
+// Runs `answer` on the first modal box of type T once it is up, and again on
+// each tick while that box stays up: a file box may ignore an accept that
+// comes before it has read its folder.
 template <class T>
 void whenShown(std::function<void(T*)> answer)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto* box = qobject_cast<T*>(QApplication::activeModalWidget())) {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer, first = QPointer<T>(), seen = false]() mutable {
+        auto* box = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (seen && (!first || box != first)) {
             timer->stop();
             timer->deleteLater();
-            answer(box);
+            return;
         }
+        if (!box)
+            return;
+        seen = true;
+        first = box;
+        answer(box);
     });
     timer->start();
 }
@@ -160,8 +170,11 @@ TEST_F(QtBoxesTest, ABoxOpensWhereItWasLastLeftElseInTheHomeFolder)
     {
         RealBoxes real;
         whenShown<QFileDialog>([&](QFileDialog* box) {
+            // Typed as a whole path, as a member may: the box need not have
+            // read the folder yet to take it.
             box->setDirectory(chosenDir.path());
-            box->selectFile(chosen);
+            if (auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(chosen);
             static_cast<QDialog*>(box)->accept();
         });
         EXPECT_EQ(QFileInfo(FileDialog::getOpenFileName(FileDialog::Request(QString(), pictures))).canonicalFilePath(),
