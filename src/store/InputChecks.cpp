@@ -1,4 +1,5 @@
 #include "store/InputChecks.h"
+#include "store/TextHelpers.h"
 
 #include <QRegularExpression>
 
@@ -39,16 +40,6 @@ int GetCharType(const QString& character)
 
 namespace {
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype from = 0, to = s.size();
-    while (from < to && s[from] == QLatin1Char(' '))
-        ++from;
-    while (to > from && s[to - 1] == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
-}
-
 // Digits with an optional sign, decimal point and exponent ("12", "-3.5", "2e3").
 bool readsAsNumber(const QString& s)
 {
@@ -66,7 +57,7 @@ QString reservedPrefixItem(const QString& prefix)
 
 QString CheckDomainName(const QString& wanted)
 {
-    const QString name = trimBlanks(wanted.toLower());
+    const QString name = TrimBlanks(wanted.toLower());
     const QChar cr(13);
     int n = 1;
     QString list;

@@ -249,3 +249,13 @@ QString ExpandDatePattern(const QString& key)
 }
 
 void SetGridReader(std::function<Table(int gridNumber)> reader) { gridReader() = std::move(reader); }
+
+QString TrimBlanks(const QString& s)
+{
+    qsizetype from = 0, to = s.size();
+    while (from < to && s[from] == u' ')
+        ++from;
+    while (to > from && s[to - 1] == u' ')
+        --to;
+    return s.mid(from, to - from);
+}

@@ -16,6 +16,10 @@
 // read as if it had one ("a{,}b" and "a{,}b{,}" both give "a", "b", "").
 QStringList SplitText(const QString& text, const QString& separator);
 
+// `s` without the blanks (" ", not tabs or line breaks) at either end, as the
+// runtime's Trim gives it.
+QString TrimBlanks(const QString& s);
+
 // The text between the last start mark and the last end mark, or "" when a
 // mark is missing or the last end mark does not lie after the last start mark.
 // A place where the start mark begins never counts as an end mark.

@@ -12,20 +12,11 @@
 #include "platform/system/Paths.h"
 #include "store/HtmlEscape.h"
 #include "store/InputChecks.h"
+#include "store/TextHelpers.h"
 
 namespace {
 
 const QString kCr = QStringLiteral("\r");
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == u' ')
-        ++a;
-    while (b > a && s[b - 1] == u' ')
-        --b;
-    return s.mid(a, b - a);
-}
 
 bool fits16(qint64 v) { return v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max(); }
 
@@ -39,7 +30,7 @@ struct Margin {
 std::optional<Margin> readMargin(const QString& box, TextLayerForm form)
 {
     Margin m;
-    m.text = trimBlanks(box);
+    m.text = TrimBlanks(box);
     const bool area = form == TextLayerForm::Area;
     if (!Numbers::isNumeric(m.text))
         return area ? std::optional<Margin>(Margin{m.text, 0}) : std::nullopt;
@@ -72,7 +63,7 @@ struct Cell {
 
 std::optional<int> MarginPixels(const QString& text)
 {
-    const QString t = trimBlanks(text);
+    const QString t = TrimBlanks(text);
     if (!Numbers::isNumeric(t))
         return std::nullopt;
     const double v = Numbers::val(t);
@@ -144,7 +135,7 @@ std::optional<QString> TextLayerHtml(TextLayerValues& layer, TextLayerForm form)
     if (area && !layer.link.isEmpty())
         escaped = QStringLiteral("<a href=\"") + HtmlAttributeText(layer.link) + QStringLiteral("\" target=\"_blank\">") +
                   escaped + QStringLiteral("</a>");
-    if (trimBlanks(layer.text).isEmpty())
+    if (TrimBlanks(layer.text).isEmpty())
         return escaped;
 
     const std::optional<Margin> top = readMargin(layer.top, form), bottom = readMargin(layer.bottom, form),

@@ -29,16 +29,6 @@ QStringList cutFields(QString text, int count, QChar sep)
     return out;
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == u' ')
-        ++a;
-    while (b > a && s[b - 1] == u' ')
-        --b;
-    return s.mid(a, b - a);
-}
-
 }  // namespace
 
 QString InitialAttributes(const QString& fontName)
@@ -193,7 +183,7 @@ QString ViewHtml(const QString& domain, int width, int height, const QString& ba
 
 FileRule BackgroundFileRule(const QString& path, qint64 lengthInBytes)
 {
-    const QString ext = trimBlanks(path).right(4).toLower();
+    const QString ext = TrimBlanks(path).right(4).toLower();
     const bool picture = ext == QLatin1String(".jpg") || ext == QLatin1String(".bmp");
     if (!picture && IsTooLargeToUpload(UploadSizeFigure(lengthInBytes)))
         return FileRule::Refuse;

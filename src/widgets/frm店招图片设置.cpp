@@ -67,15 +67,6 @@ QComboBox* list(QWidget* parent, const char* name, const QStringList& entries, b
     return c;
 }
 
-QString trimBlanks(QString s)
-{
-    while (s.startsWith(u' '))
-        s.remove(0, 1);
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
-
 }  // namespace
 
 frm店招图片设置::frm店招图片设置() : Form(QStringLiteral("frm店招图片设置"))
@@ -479,7 +470,7 @@ void frm店招图片设置::Form_Load()
     }
     cheBackStyle->setChecked(colours.noBackColour);
 
-    if (!trimBlanks(txtTxt->toPlainText()).isEmpty())
+    if (!TrimBlanks(txtTxt->toPlainText()).isEmpty())
         picOpeMsg->showTip(kTipSetting, kTipText);
 
     CreateViewHtml();
@@ -712,7 +703,7 @@ void frm店招图片设置::cmdSearchBJ_Click()
     if (chosen.isEmpty())
         return;
     txtBJ->setText(chosen);
-    const QString path = trimBlanks(chosen);
+    const QString path = TrimBlanks(chosen);
     if (path.isEmpty())
         return;
     const Sign::FileRule rule = Sign::BackgroundFileRule(path, QFileInfo(path).size());

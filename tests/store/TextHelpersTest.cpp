@@ -32,6 +32,18 @@ TEST(TextHelpers, SplitText)
         EXPECT_EQ(SplitText(QString::fromUtf8(c.text), QString::fromUtf8(c.sep)), c.items) << c.text;
 }
 
+TEST(TextHelpers, TrimBlanksTakesOnlyBlanks)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  店招 文字  ", "店招 文字"}, {"", ""}, {"   ", ""}, {"\t a\t", "\t a\t"}, {"\r\n x \r\n", "\r\n x \r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimBlanks(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(TextHelpers, MarksAndFields)
 {
     struct Case { const char* text; const char* a; const char* b; const char* between_marks; const char* between; };
