@@ -7,7 +7,6 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
-#include "store/TextHelpers.h"
 
 namespace {
 
@@ -32,6 +31,24 @@ QString restoredTemplateText(QString data)
     return data;
 }
 
+// The data between the last "{{{" and the last "}}}". A record whose first
+// field is empty begins with "{/F}", so the opening mark is then followed by
+// more braces: the data starts after the first three of that run, or every
+// field would move one place.
+QString templateWireData(const QString& page)
+{
+    qsizetype start = page.lastIndexOf(QLatin1String("{{{"));
+    const qsizetype end = page.lastIndexOf(QLatin1String("}}}"));
+    if (start < 0 || end < 0)
+        return {};
+    while (start > 0 && page[start - 1] == u'{')
+        --start;
+    start += 3;
+    if (end < start)
+        return {};
+    return page.mid(start, end - start);
+}
+
 QString memberField(int field) { return SiteField(PublishVersion, field); }
 
 void keepMemberField(int field) { SetSiteField(TemplateVersion, field, memberField(field)); }
@@ -54,7 +71,7 @@ TemplateData ReadTemplatePage(const QString& pageText)
                                                                 : TemplatePageState::Failed;
         return data;
     }
-    data.recordText = restoredTemplateText(GetTextBetweenMarks(pageText, QStringLiteral("{{{"), QStringLiteral("}}}")));
+    data.recordText = restoredTemplateText(templateWireData(pageText));
     const Table site = ParseTable(QStringLiteral("SiteInfo"), data.recordText);
     if (IsNullTable(site) || site.first().size() < kTemplateMinFields)
         return data;

@@ -80,6 +80,12 @@ TEST_F(TemplateRulesTest, ThePageTextGivesTheTemplateOrSaysWhyNot)
          TemplatePageState::Chosen, 372, "<b>标题</b>", "", ""},
         {"short goods design padded", "{{{" + site372 + templateWireTable("GoodsAreaMode", {mode}) + "}}}",
          TemplatePageState::Chosen, 372, "t37", "bg20", ""},
+        {"empty first field", "{{{" + templateWireTable("SiteInfo", {[] {
+             QStringList r = templateRow(372);
+             r[0].clear();
+             return r;
+         }()}) + "}}}",
+         TemplatePageState::Chosen, 372, "t37", "", ""},
         {"long row kept whole", "{{{" + templateWireTable("SiteInfo", {templateRow(400)}) + "}}}",
          TemplatePageState::Chosen, 400, "t37", "", ""},
     };
