@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Form.h"
+#include "platform/http/Http.h"
+#include "store/ServiceCall.h"
+#include <QRegularExpression>
 #include "platform/forms/MsgBox.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
@@ -300,6 +303,25 @@ TEST_F(TemplateServiceTest, ARefusedApplyPutsTheMembersSiteBack)
     EXPECT_EQ(GoodsArea, areas);
     EXPECT_EQ(GoodsAreaMode, mode);
     EXPECT_EQ(DialogResult, 0);
+}
+
+TEST_F(TemplateServiceTest, TheGalleryOffersWholeSiteDesigns)
+{
+    const Http::Response page = Http::get("http://" + ServiceHost(FixedHost::Pages) + "/shop/mb01/mb001.aspx");
+    const QString html = QString::fromUtf8(page.body);
+    ASSERT_TRUE(html.contains("[[[]]]"));
+    static const QRegularExpression idAttribute("data-id=\"([^\"]*)\"");
+    QStringList goodsColours;
+    for (auto it = idAttribute.globalMatch(html); it.hasNext();) {
+        QString id = it.next().captured(1);
+        id.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        const TemplateData data = ReadTemplatePage("{{{" + id + "}}}");
+        ASSERT_EQ(data.state, TemplatePageState::Chosen);
+        EXPECT_EQ(data.siteRow.size(), 372);
+        EXPECT_TRUE(data.siteRow[1].contains("/banner.jpg"));
+        goodsColours << data.goodsMode[100];
+    }
+    EXPECT_EQ(goodsColours, (QStringList{"#6AAF4A", "#2F6FB0", ""}));
 }
 
 } // namespace
