@@ -5,7 +5,9 @@
 // Building the site's pages from the same site: the template preview's home
 // page (every area, view.html written) beside encoding and writing that page
 // text, and the area pages of the working version beside encoding and
-// writing the same texts to the same files.
+// writing the same texts to the same files. Applying a site template, from
+// the gallery page's text to the rebuilt area pages, beside publishing the
+// same site and rebuilding its area pages.
 //   build/bench/bench_site --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,7 @@
 #include "site/SitePageFiles.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
+#include "website/TemplateApply.h"
 
 namespace {
 
@@ -219,6 +222,65 @@ void BM_RebuildAreaPagesWriteOnly(benchmark::State& state)
             }
 }
 BENCHMARK(BM_RebuildAreaPagesWriteOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A gallery page holding the working site as a template, its banner `banner`.
+QString templatePage(const QString& banner)
+{
+    QStringList row = SiteInfo[WorkingVersion];
+    row[1] = banner;
+    QString text = QStringLiteral("{{{");
+    for (QString field : row)
+        text += field.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;")) +
+                QStringLiteral("{/F}");
+    text += QStringLiteral("{//R}SiteInfo{///T}");
+    for (QString field : GoodsAreaMode[0])
+        text += field.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;")) +
+                QStringLiteral("{/F}");
+    return text + QStringLiteral("{//R}GoodsAreaMode{///T}}}}");
+}
+
+void BM_ApplyTemplate(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the stand-in or the site is not ready");
+        return;
+    }
+    // Two templates in turn, so that every apply has something to publish.
+    const QString pages[2] = {templatePage(QStringLiteral("http://static.example/a.jpg")),
+                              templatePage(QStringLiteral("http://static.example/b.jpg"))};
+    static int turn = 0;  // across runs too: a run may end on either template
+    for (auto _ : state) {
+        const TemplateData data = ReadTemplatePage(pages[turn]);
+        turn ^= 1;
+        BuildTemplateVersion(data.siteRow, TemplateKeep{});
+        if (const TemplateApplyResult r = ApplyTemplate(data.goodsMode, TemplateKeep{}); r != TemplateApplyResult::Applied) {
+            const std::string why = QStringLiteral("the template was not applied (%1, page %2, %3 fields)")
+                                        .arg(int(r))
+                                        .arg(int(data.state))
+                                        .arg(data.siteRow.size())
+                                        .toStdString();
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ApplyTemplate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UpdateAndRebuild(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the stand-in or the site is not ready");
+        return;
+    }
+    for (auto _ : state) {
+        if (UpdateWebsite() != kPlainOk) {
+            state.SkipWithError("the site was not accepted");
+            break;
+        }
+        RebuildAreaPages();
+    }
+}
+BENCHMARK(BM_UpdateAndRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -47,6 +47,7 @@ void RegisterAllHandlers(HandlerTable& table)
     RegisterShellPageHandlers(table);
     RegisterAccountHandlers(table);
     RegisterGalleryHandlers(table);
+    RegisterSiteTemplateGallery(table);
     RegisterShopEditorPageHandlers(table);
     RegisterStaticHostHandlers(table);
     RegisterMaterialPageHandlers(table);

@@ -71,6 +71,7 @@ void RegisterLoginHandlers(HandlerTable& table);
 void RegisterShellPageHandlers(HandlerTable& table);
 void RegisterAccountHandlers(HandlerTable& table);
 void RegisterGalleryHandlers(HandlerTable& table);
+void RegisterSiteTemplateGallery(HandlerTable& table);
 void RegisterShopEditorPageHandlers(HandlerTable& table);
 void RegisterStaticHostHandlers(HandlerTable& table);
 void RegisterMaterialPageHandlers(HandlerTable& table);

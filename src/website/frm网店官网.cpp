@@ -31,6 +31,9 @@
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "tutorial/TeachPanel.h"
+#include "website/GoodsCategories.h"
+#include "platform/forms/InputBox.h"
+#include "store/PictureSpace.h"
 
 namespace {
 
@@ -224,7 +227,28 @@ frm网店官网::frm网店官网() : Form(QStringLiteral("frm网店官网"))
 
     connect(&Timer1, &QTimer::timeout, this, &frm网店官网::Timer1_Timer);
     Timer1.setInterval(100);
+    connectCommands();
     centerOnScreen();
+}
+
+void frm网店官网::connectCommands()
+{
+    const auto on = [this](QPushButton* b, void (frm网店官网::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { Forms::guard([this, handler] { (this->*handler)(); }); });
+    };
+    for (int area = 0; area < kAreaBoxes; ++area)
+        connect(cmdEdit->at(area), &QPushButton::clicked, this,
+                [this, area] { Forms::guard([this, area] { cmdEdit_Click(area); }); });
+    on(cmdAddType, &frm网店官网::cmdAddType_Click);
+    on(cmdManage, &frm网店官网::cmdManage_Click);
+    on(cmdSetGoods, &frm网店官网::cmdSetGoods_Click);
+    on(cmdSetGoodsType, &frm网店官网::cmdSetGoodsType_Click);
+    on(cmdSetTJGoods, &frm网店官网::cmdSetTJGoods_Click);
+    on(cmdSetShops, &frm网店官网::cmdSetShops_Click);
+    on(cmdSetMusic, &frm网店官网::cmdSetMusic_Click);
+    on(cmdRegDomain, &frm网店官网::cmdRegDomain_Click);
+    on(cmdPicManage, &frm网店官网::cmdPicManage_Click);
+    on(cmdSuggest, &frm网店官网::cmdSuggest_Click);
 }
 
 QPushButton* frm网店官网::button(QWidget* parent, const QString& name, const QString& face, int left, int top,
@@ -541,14 +565,7 @@ void frm网店官网::Form_Load()
     moveTwips(picMidBack, 390, 6525);
     moveTwips(picGoodsBack, 390, 21990);
 
-    // All versions hold the downloaded values here; the page's background is
-    // the published one.
-    const QColor page = SiteField(PublishVersion, 331).isEmpty() ? QColor(Qt::white) : fieldColour(PublishVersion, 331);
-    setBackColour(picWeb, page);
-    setBackColour(picFrame, page);
-    setBackColour(picA8Back, fieldColour(WorkingVersion, 333));
-    setBackColour(picMidBack, fieldColour(WorkingVersion, 334));
-    setBackColour(picGoodsBack, fieldColour(WorkingVersion, 335));
+    applySiteColours();
 
     cobGoodsType->clear();
     for (qsizetype i = 0; i < GoodsType.size(); ++i) {
@@ -728,6 +745,15 @@ void frm网店官网::cobGoodsType_Click()
 {
     if (!GoodsTypeClickEnabled)
         return;
+    const int found = FindGoodsAreaRecord(cobGoodsType->currentText());
+    if (found >= 0)
+        CurrentGoodsType = found;
+    LoadGoodsCategoryIntoSite(CurrentGoodsType);
+    CompleteGoodsAreaCodes();
+    RegenerateGoodsAreas(true);
+    refresh(webGoodsBack);
+    for (int n = 20; n <= 26; ++n)
+        refresh(webPage(n));
 }
 
 bool frm网店官网::GoodsCategoryGuard()
@@ -741,6 +767,26 @@ bool frm网店官网::GoodsCategoryGuard()
 // ------------------------------------------------------------------ area commands
 
 void frm网店官网::refresh(WebView* view) { view->execCommand(QStringLiteral("Refresh")); }
+
+void frm网店官网::applySiteColours()
+{
+    // The page's background is the published one; the others are what the
+    // builder edits.
+    const QColor page = SiteField(PublishVersion, 331).isEmpty() ? QColor(Qt::white) : fieldColour(PublishVersion, 331);
+    setBackColour(picWeb, page);
+    setBackColour(picFrame, page);
+    setBackColour(picA8Back, fieldColour(WorkingVersion, 333));
+    setBackColour(picMidBack, fieldColour(WorkingVersion, 334));
+    setBackColour(picGoodsBack, fieldColour(WorkingVersion, 335));
+}
+
+void frm网店官网::refreshAllViews()
+{
+    for (int n = 0; n < kAreaBoxes; ++n)
+        refresh(webPage(n));
+    for (WebView* v : {webBack, webMidBack, webGoodsBack, webShopBorder})
+        refresh(v);
+}
 
 void frm网店官网::switchArea(int index, bool show)
 {
@@ -884,4 +930,237 @@ void frm网店官网::cmdSaveMirrorFile_Click()
         // The footer view keeps its page; the change itself is published.
     }
     refresh(webPage(33));
+}
+
+// ------------------------------------------------------------------ content commands
+
+namespace {
+
+const QString kAreaDesigner = QStringLiteral("frm图片设置");
+const QString kCategoryAdded = QStringLiteral("添加商品分类成功！");
+const QString kCategoryNotAdded = QStringLiteral("遇到意外错误,请您稍后再试...");
+const QString kTooManyCategories =
+    QStringLiteral("抱歉！网站最多只能有%1个商品分类，请您先在“商品分类管理”中删除不用的分类后再添加。").arg(kMaxGoodsCategories);
+
+// The designer's preview starts from the area's current page.
+void preparePreviewCopy(const QString& page)
+{
+    const QString preview = SitePagePath(QStringLiteral("setpic"));
+    QFile::remove(preview);
+    const QString source = SitePagePath(page);
+    if (QFile::exists(source))
+        QFile::copy(source, preview);
+}
+
+void areaItems(int area, int first)
+{
+    const int b = GetAreaFieldBase(area);
+    for (int i = 0; i < 10; ++i)
+        DialogParams[first + i] = SiteField(WorkingVersion, b + i);
+}
+
+} // namespace
+
+void frm网店官网::cmdEdit_Click(int index)
+{
+    if (!SiteDomainGuard())
+        return;
+    DialogResult = 0;
+    moveTwips(picA20ToA26, leftTwips(picA20ToA26), index == 19 ? 21270 : 20490);
+    const bool goodsArea = index >= 20 && index <= 26;
+    if (goodsArea && !GoodsCategoryGuard())
+        return;
+    preparePreviewCopy(QString::number(index));
+    ReDimArgs(DialogParams, 14);
+    DialogParams[0] = QString::number(index);
+    DialogParams[1] = QString::number(GetAreaWidth(index));
+    DialogParams[2] = QString::number(GetAreaHeight(index));
+    areaItems(index, 3);
+    PicEditorId = 0;
+    if (goodsArea)
+        LoadGoodsCategoryIntoSite(CurrentGoodsType);
+    Forms::showModal(kAreaDesigner);
+    if (DialogResult == 99)
+        refresh(webPage(index));
+}
+
+void frm网店官网::cmdAddType_Click()
+{
+    if (!SiteDomainGuard())
+        return;
+    const QString name =
+        InputBox::ask(QString(4, QChar(13)) + QStringLiteral("请输入商品分类："), QStringLiteral("添加商品分类")).trimmed();
+    if (name.isEmpty())
+        return;
+    if (const QString problem = GoodsCategoryNameProblem(name); !problem.isEmpty()) {
+        MsgBox::info(problem);
+        return;
+    }
+    if (GoodsCategoryExists(name)) {
+        MsgBox::info(QStringLiteral("商品分类“") + name + QStringLiteral("”已经存在，添加商品分类失败。"));
+        return;
+    }
+    if (GoodsCategoryCount() >= kMaxGoodsCategories) {
+        MsgBox::info(kTooManyCategories);
+        return;
+    }
+    int index = 0;
+    if (CommitSiteChange(AddGoodsCategoryChange(name, &index), picNetToService) != QLatin1String("OK_0001")) {
+        MsgBox::info(kCategoryNotAdded);
+        return;
+    }
+    MsgBox::info(kCategoryAdded);
+    const bool showingOne = !cobGoodsType->currentText().isEmpty();
+    cobGoodsType->addItem(name);
+    if (showingOne)
+        return;
+    selectCategory(cobGoodsType->count() - 1);
+    CurrentGoodsType = index;
+    LoadGoodsCategoryIntoSite(index);
+    CompleteGoodsAreaCodes();
+    RegenerateGoodsAreas(false);
+    for (int n = 20; n <= 26; ++n)
+        refresh(webPage(n));
+}
+
+void frm网店官网::cmdManage_Click()
+{
+    if (!SiteDomainGuard())
+        return;
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm商品分类管理"));
+    if (DialogResult != 99)
+        return;
+    const QString remembered = cobGoodsType->currentText();
+    bool kept = false;
+    GoodsTypeClickEnabled = false;
+    cobGoodsType->clear();
+    for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r) {
+        const QString name = SiteValue(GoodsType, r, 0);
+        if (name.isEmpty())
+            continue;
+        cobGoodsType->addItem(name);
+        if (name == remembered && !kept) {
+            CurrentGoodsType = int(cobGoodsType->count() - 1);
+            kept = true;
+        }
+    }
+    if (kept) {
+        cobGoodsType->setCurrentIndex(CurrentGoodsType);
+        GoodsTypeClickEnabled = true;
+        return;
+    }
+    GoodsTypeClickEnabled = true;
+    CurrentGoodsType = 0;
+    if (cobGoodsType->count() > 0)
+        selectCategory(0);
+    CurrentGoodsType = 0;
+}
+
+void frm网店官网::cmdSetGoods_Click()
+{
+    if (!SiteDomainGuard() || !GoodsCategoryGuard())
+        return;
+    ReDimArgs(DialogParams, 14);
+    DialogParams[0] = QStringLiteral("26");
+    DialogParams[1] = QStringLiteral("160");
+    DialogParams[2] = QStringLiteral("160");
+    FillGoodsEditBuffer(cobGoodsType->currentText());
+    Forms::showModal(QStringLiteral("frm商品设置"));
+    refresh(webPage(26));
+}
+
+void frm网店官网::cmdSetGoodsType_Click()
+{
+    if (!SiteDomainGuard() || !GoodsCategoryGuard())
+        return;
+    Forms::showModal(QStringLiteral("frm商品分类设置"));
+    refresh(webPage(25));
+}
+
+void frm网店官网::cmdSetTJGoods_Click()
+{
+    if (!SiteDomainGuard())
+        return;
+    ReDimArgs(DialogParams, 14);
+    DialogParams[0] = QStringLiteral("18");
+    DialogParams[1] = QString::number(GetAreaWidth(18));
+    DialogParams[2] = QString::number(GetAreaHeight(18));
+    areaItems(18, 3);
+    Forms::showModal(QStringLiteral("frm推荐商品设置"));
+    refresh(webPage(18));
+}
+
+void frm网店官网::cmdSetShops_Click()
+{
+    if (!SiteDomainGuard())
+        return;
+    ReDimArgs(DialogParams, 14);
+    DialogParams[0] = QStringLiteral("8");
+    DialogParams[1] = QStringLiteral("180");
+    DialogParams[2] = QStringLiteral("50");
+    DialogResult = 2;
+    Forms::showModal(QStringLiteral("frm分店设置"));
+    if (DialogResult == 99)
+        refresh(webPage(8));
+}
+
+void frm网店官网::cmdSetMusic_Click()
+{
+    if (!SiteDomainGuard())
+        return;
+    cmdSetMusic->setEnabled(false);
+    struct Reenable {
+        QPushButton* button;
+        ~Reenable() { button->setEnabled(true); }
+    } reenable{cmdSetMusic};
+    preparePreviewCopy(QStringLiteral("4"));
+    DialogParams = MusicDialogItems();
+    Forms::showModal(QStringLiteral("frm背景音乐设置"));
+    refresh(webPage(4));
+}
+
+// ------------------------------------------------------------------ domain and tools
+
+void frm网店官网::cmdRegDomain_Click()
+{
+    const QString kRegistration = QStringLiteral("frm注册域名");
+    cmdRegDomain->setEnabled(false);
+    const QString typed = txtDomainName->text().trimmed();
+    if (!typed.isEmpty()) {
+        Forms::load(kRegistration);
+        if (auto* box = Forms::find<QLineEdit>(kRegistration, QStringLiteral("txtDomainName")))
+            box->setText(typed);
+    }
+    Forms::showModal(kRegistration);
+    cmdRegDomain->setEnabled(true);
+    if (LoginField(12).isEmpty() || GetUserSetting(56) == QLatin1String("1"))
+        return;
+    const QString tip = QStringLiteral("提示：如果您拥有独立的顶级域名和网络空间，则可以使用“导出网站文件”功能把网站的镜像文件上传到您的顶"
+                                       "级域名所绑定的网络空间上。");
+    if (!picOpeMsg->showTip(56, tip))
+        return;
+    QFont f = picOpeMsg->labOpeMsg()->font();
+    f.setPointSize(9);
+    picOpeMsg->labOpeMsg()->setFont(f);
+    moveTwips(picOpeMsg, leftTwips(picToolsFrame) + 6855, topTwips(picTools) + 400);
+    picOpeMsg->raise();
+}
+
+void frm网店官网::cmdPicManage_Click()
+{
+    picNetToService->ShowNow();
+    RefreshAlbumInfo();
+    picNetToService->HideNow();
+    if (PickPictureArgs.isEmpty())
+        PickPictureArgs.append(QString());
+    PickPictureArgs[0] = QStringLiteral("0");
+    Forms::showModal(QStringLiteral("frmMyUploadFiles"));
+}
+
+void frm网店官网::cmdSuggest_Click()
+{
+    WebPageURL = QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/suggest.aspx?k1=") +
+                 LoginField(11) + QStringLiteral("&k2=") + LoginField(6);
+    Forms::showModal(QStringLiteral("frmWebFrame"));
 }

@@ -66,6 +66,23 @@ public:
     // to add one; false then.
     bool GoodsCategoryGuard();
 
+    void cmdEdit_Click(int index);
+    void cmdAddType_Click();
+    void cmdManage_Click();
+    void cmdSetGoods_Click();
+    void cmdSetGoodsType_Click();
+    void cmdSetTJGoods_Click();
+    void cmdSetShops_Click();
+    void cmdSetMusic_Click();
+    void cmdRegDomain_Click();
+    void cmdPicManage_Click();
+    void cmdSuggest_Click();
+
+    // The canvas' colour boxes from the site's colour fields.
+    void applySiteColours();
+    // Every area view, then the four background views, reloaded from disk.
+    void refreshAllViews();
+
     WebView* webPage(int area) const { return m_webPage[size_t(area)]; }
 
     // Advert strip.
@@ -151,6 +168,7 @@ public:
     bool GoodsTypeClickEnabled = false;
 
 private:
+    void connectCommands();
     void buildAdvertStrip();
     void buildToolBar();
     void buildCanvas();

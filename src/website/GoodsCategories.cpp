@@ -1,0 +1,202 @@
+#include "website/GoodsCategories.h"
+
+#include <exception>
+
+#include "site/AreaPages.h"
+#include "site/ModuleAreas.h"
+#include "site/SiteConstants.h"
+#include "site/SiteModel.h"
+#include "store/TextHelpers.h"
+
+namespace {
+
+constexpr int kGoodsBufferRecords = 13;
+constexpr int kGoodsHandedOver = 12;
+constexpr int kGoodsCategoryField = 7;
+
+// Grows a category table by one record before its spare: the new record at
+// the spare's place, a new empty spare after it. Returns the new record's index.
+int growCategoryTable(Table& table, qsizetype fields)
+{
+    if (table.isEmpty())
+        table.append(QStringList(fields, QString()));
+    const int n = int(table.size()) - 1;
+    const qsizetype width = std::max<qsizetype>(fields, table.last().size());
+    table[n] = QStringList(width, QString());
+    table.append(QStringList(width, QString()));
+    return n;
+}
+
+bool firstRecordEmpty(const Table& table) { return SiteValue(table, 0, 0).isEmpty(); }
+
+} // namespace
+
+QString CategoryTitleHtml(const QString& name)
+{
+    return QStringLiteral("<table width=\"160\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">") + CR +
+           QStringLiteral("  <tr>") + CR +
+           QStringLiteral("    <td width=\"160\" height=\"70\" align=\"center\" valign=\"middle\"><SPAN style=\"DISPLAY: "
+                          "inline-block; FILTER: glow(color=#FF0080,strength=3); COLOR:#FFFF80; LINE-HEIGHT: 1.3em; "
+                          "FONT-SIZE: 16px; FONT-FAMILY: 宋体\">") +
+           name + QStringLiteral("</SPAN></td>") + CR + QStringLiteral("  </tr>") + CR + QStringLiteral("</table>");
+}
+
+QString CategoryTitleStyle() { return QStringLiteral("2,11,0/0/0/0/,16,宋体,#FFFF80,#FF0080,0,0,0,2,0,0,,,,,,"); }
+
+int GoodsCategoryCount()
+{
+    if (firstRecordEmpty(GoodsType))
+        return 0;
+    return int(GoodsType.size()) - 1;
+}
+
+bool GoodsCategoryExists(const QString& name)
+{
+    for (const QStringList& record : GoodsType)
+        if (record.value(0) == name)
+            return true;
+    return false;
+}
+
+QString GoodsCategoryNameProblem(const QString& name)
+{
+    static const char* const markers[] = {"{/F}", "{//R}", "{///T}", "&x_;", "&d_;", "</F>", "<//R>", "<///T>"};
+    bool bad = false;
+    for (const QChar c : name)
+        if (c == u'"' || c == u'<' || c == u'>' || c == u'&' || c.category() == QChar::Other_Control)
+            bad = true;
+    for (const char* m : markers)
+        if (name.contains(QLatin1String(m)))
+            bad = true;
+    if (!bad)
+        return {};
+    return QStringLiteral("商品分类名称中不能含有引号、尖括号、“&”或控制字符，请您换一个名称再添加。");
+}
+
+SiteChange AddGoodsCategoryChange(const QString& name, int* index)
+{
+    SiteChange change;
+    change.everyField = true;
+    change.tables = {&GoodsType, &GoodsArea};
+    change.changeTables = [name, index] {
+        int n = 0;
+        if (firstRecordEmpty(GoodsType)) {
+            if (GoodsType.isEmpty())
+                GoodsType = MakeTable(2, 3);
+            GoodsType[0][0] = name;
+        } else {
+            n = growCategoryTable(GoodsType, 3);
+            GoodsType[n][0] = name;
+        }
+        if (firstRecordEmpty(GoodsArea)) {
+            if (GoodsArea.isEmpty())
+                GoodsArea = MakeTable(2, 132);
+            n = 0;
+        } else {
+            n = growCategoryTable(GoodsArea, 132);
+        }
+        QStringList& record = GoodsArea[n];
+        if (record.size() < 132)
+            record.resize(132);
+        record[0] = name;
+        for (int k = 1; k <= 70; ++k)
+            record[k] = SiteValue(GoodsAreaMode, 0, k);
+        record[16] = CategoryTitleHtml(name);
+        record[17] = name;
+        record[18] = CategoryTitleStyle();
+        // The frame colour every version shows after the first category.
+        record[100] = SiteValue(GoodsAreaMode, 0, 100);
+        if (index)
+            *index = n;
+    };
+    return change;
+}
+
+void LoadGoodsCategoryIntoSite(int index)
+{
+    for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
+        for (int k = 1; k <= 70; ++k)
+            SetSiteField(v, 200 + k, SiteValue(GoodsArea, index, k));
+        SetSiteField(v, 335, SiteValue(GoodsArea, index, 100));
+    }
+}
+
+void CompleteGoodsAreaCodes()
+{
+    for (int n = 20; n <= 26; ++n) {
+        const int f = 10 * n + 5;
+        if (SiteField(WorkingVersion, f).size() <= 3)
+            for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
+                SetSiteField(v, f, QLatin1Char('1') + SiteField(v, f));
+    }
+}
+
+void RegenerateGoodsAreas(bool withBackground)
+{
+    const auto step = [](const auto& build) {
+        try {
+            build();
+        } catch (const std::exception&) {
+            // One page that cannot be written leaves the others to be built.
+        }
+    };
+    for (int n = 20; n <= 26; ++n)
+        step([n] {
+            if (n == 23 || n == 24)
+                CreateModuleAreaHtml(n, WorkingVersion);
+            else
+                CreateAreaHtml(n, WorkingVersion);
+        });
+    if (withBackground)
+        step([] { CreateBackHtml(QStringLiteral("b3"), WorkingVersion); });
+}
+
+int FindGoodsAreaRecord(const QString& name)
+{
+    for (qsizetype r = 0; r + 1 < GoodsArea.size(); ++r)
+        if (GoodsArea[r].value(0) == name)
+            return int(r);
+    return -1;
+}
+
+void FillGoodsEditBuffer(const QString& category)
+{
+    const qsizetype width = AllGoods.isEmpty() ? 11 : std::max<qsizetype>(11, AllGoods.first().size());
+    GoodsEditBuffer = MakeTable(kGoodsBufferRecords, width);
+    int copied = 0;
+    for (qsizetype r = 0; r + 1 < AllGoods.size() && copied < kGoodsHandedOver; ++r) {
+        if (AllGoods[r].value(kGoodsCategoryField) != category)
+            continue;
+        for (qsizetype f = 0; f < AllGoods[r].size() && f < width; ++f)
+            GoodsEditBuffer[copied][f] = AllGoods[r][f];
+        ++copied;
+    }
+}
+
+QStringList MusicDialogItems()
+{
+    static const char* const whenEmpty[] = {"-1", "50", "0", "#FFFF80", "", "0", "3000", "0", "1"};
+    static const char* const whenItemEmpty[] = {"1", "50", "0", "#FFFF80", "", "0", "3000", "0", ""};
+    QStringList items(15, QString());
+    QString style = SiteField(WorkingVersion, 345);
+    const bool noStyle = style.isEmpty();
+    for (int i = 0; i < 9; ++i) {
+        if (noStyle) {
+            items[i] = QString::fromUtf8(whenEmpty[i]);
+            continue;
+        }
+        const qsizetype comma = style.indexOf(QLatin1Char(','));
+        if (comma < 0) {
+            // A shorter style has no value here: the item stays empty.
+            style.clear();
+            continue;
+        }
+        const QString item = style.left(comma);
+        style = style.mid(comma + 1);
+        items[i] = item.isEmpty() ? QString::fromUtf8(whenItemEmpty[i]) : item;
+    }
+    const int fields[] = {341, 342, 343, 344, 346};
+    for (int i = 0; i < 5; ++i)
+        items[9 + i] = SiteField(WorkingVersion, fields[i]);
+    return items;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The template chooser: the service's gallery of site designs in a browser,
+// the boxes choosing what of the member's own site survives, a preview of
+// the site in the chosen design, and its apply to the published site.
+#include "platform/forms/Form.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class WaitPanel;
+class WebView;
+struct TemplateData;
+struct TemplateKeep;
+
+class frm网站模板 : public Form {
+public:
+    frm网站模板();
+
+    void Form_Load() override;
+    void Form_Resize() override;
+
+    void cmdView_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    WebView* webMB;
+    QCheckBox* cheQJ;
+    QCheckBox* cheBJ;
+    QCheckBox* cheTxt;
+    QCheckBox* cheMusic;
+    QPushButton* cmdView;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+    WaitPanel* picNetToService;
+    QGroupBox* fraSM;
+    QLabel* Label1[4];
+
+private:
+    // The chosen template from the gallery page, with the member told why
+    // there is none; false then (the wait panel hidden again).
+    bool readTemplate(bool preview, TemplateData& data);
+    TemplateKeep keepBoxes() const;
+    // After an accepted apply: every view of the builder reloaded and its
+    // colour boxes set from the site.
+    void refreshBuilder();
+};

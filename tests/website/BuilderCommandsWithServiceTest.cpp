@@ -1,0 +1,546 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+#include "DemoMember.h"
+#include "InProcessService.h"
+#include "TestSupport.h"
+#include "localservice/SiteStore.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/InputBox.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TipPanel.h"
+#include "platform/forms/WaitPanel.h"
+#include "platform/text/CodePage.h"
+#include "platform/web/HeadlessWebView.h"
+#include "shell/ShellForms.h"
+#include "site/SiteDownload.h"
+#include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/ServiceCall.h"
+#include "store/Settings.h"
+#include "website/GoodsCategories.h"
+#include "website/WebsiteForms.h"
+#include "website/frm网店官网.h"
+#include "website/frm网站模板.h"
+
+namespace {
+
+const QString kCommandsBuilder = QStringLiteral("frm网店官网");
+
+// The registration dialog as far as the builder uses it: its own domain box.
+class RegistrationFixture : public Form {
+public:
+    RegistrationFixture() : Form(QStringLiteral("frm注册域名"))
+    {
+        (new QLineEdit(this))->setObjectName(QStringLiteral("txtDomainName"));
+    }
+};
+
+class BuilderCommandsTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ResetSiteModel();
+        WebView::setBackend(WebView::Backend::Headless);
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "demoshop"));
+        LogInDemoMember(*service.server);
+        AppVersion = QStringLiteral("2.0");
+        DialogResult = 0;
+        Forms::resetForTests();
+        RegisterShellForms();
+        RegisterWebsiteForms();
+        Forms::registerForm(QStringLiteral("frm注册域名"), [] { return new RegistrationFixture; });
+        for (const char* name : {"frm图片设置", "frm商品分类管理", "frm商品分类设置", "frm商品设置", "frm推荐商品设置",
+                                 "frm分店设置", "frm背景音乐设置", "frmIE", "frmWebFrame", "frmMyUploadFiles"})
+            Forms::registerForm(QString::fromUtf8(name), [n = QString::fromUtf8(name)] { return new Form(n); });
+        Forms::setModalHook([this](Form& f) {
+            modalSeen << f.formName();
+            auto it = onModal.find(f.formName());
+            return it == onModal.end() ? 0 : it->second(f);
+        });
+        MsgBox::clear();
+        InputBox::clear();
+    }
+    void TearDown() override
+    {
+        Forms::resetForTests();
+        ResetSiteModel();
+        DataRootTest::TearDown();
+    }
+
+    frm网店官网* openBuilder()
+    {
+        EXPECT_TRUE(DownloadSite());
+        auto* w = dynamic_cast<frm网店官网*>(Forms::show(kCommandsBuilder));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    static HeadlessWebView* headless(WebView* v) { return static_cast<HeadlessWebView*>(v); }
+    static void press(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
+    QStringList shownTexts() const
+    {
+        QStringList out;
+        for (const auto& m : MsgBox::shown())
+            out << m.text;
+        return out;
+    }
+    QStringList uploadCalls() { return service->requestLog().subjects().filter("UploadWebsite"); }
+    void refuseNextUpload()
+    {
+        service->faults().add(
+            localservice::Fault{localservice::Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
+    }
+
+    InProcessService service;
+    QStringList modalSeen;
+    std::map<QString, std::function<int(Form&)>> onModal;
+};
+
+// A template page: the site's own record with a new banner and page colour.
+QString galleryPage(const QStringList& row, const QString& goodsColour)
+{
+    const auto wire = [](const QString& name, const QStringList& fields) {
+        QString text;
+        for (QString f : fields)
+            text += f.replace("<", "&x_;").replace(">", "&d_;") + "{/F}";
+        return text + "{//R}" + name + "{///T}";
+    };
+    QStringList mode(101, QString());
+    mode[100] = goodsColour;
+    return "模板{{{" + wire("SiteInfo", row) + wire("GoodsAreaMode", mode) + "}}}";
+}
+
+TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
+{
+    auto* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    builder->labMBURL->setText("http://" + ServiceHost(FixedHost::Pages) + "/shop/mb01/mb001.aspx");
+    QStringList row = SiteInfo[PublishVersion];
+    row[1] = "http://static.velmora.localhost/template/banner.jpg";
+    row[331] = "#224466";
+    row[336] = "template.example";
+    row[37] = "模板文字";
+    const QString memberText = SiteInfo[PublishVersion][37];
+    const QString member336 = SiteInfo[PublishVersion][336];
+
+    QString previewArg, previewPage;
+    onModal["frmIE"] = [&](Form&) {
+        previewArg = DialogArgs.value(0);
+        QFile f(previewArg);
+        if (f.open(QIODevice::ReadOnly))
+            previewPage = CodePage::decode(f.readAll());
+        return 0;
+    };
+    const struct {
+        const char* what;
+        QString page;
+        bool preview;
+        QString message;
+    } refusals[] = {
+        {"preview, nothing chosen", "列表[[[]]]", true, "您尚未选择要调用的模板，请您先选择模板再按“预览”按钮。"},
+        {"apply, nothing chosen", "列表[[[]]]", false, "您尚未选择要调用的模板，请您先选择模板再继续..."},
+        {"no marks", "页面", false, "调用失败！请您稍后再试..."},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        auto* chooser = dynamic_cast<frm网站模板*>(Forms::show("frm网站模板"));
+        ASSERT_NE(chooser, nullptr);
+        headless(chooser->webMB)->setPageText(c.page);
+        MsgBox::clear();
+        press(c.preview ? chooser->cmdView : chooser->cmdOK);
+        EXPECT_EQ(shownTexts(), QStringList{c.message});
+        EXPECT_TRUE(chooser->picNetToService->isHidden());
+        EXPECT_TRUE(Forms::isLoaded("frm网站模板"));
+    }
+
+    auto* chooser = dynamic_cast<frm网站模板*>(Forms::show("frm网站模板"));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->windowTitle(), "网站模板库");
+    EXPECT_TRUE(chooser->cheTxt->isChecked());
+    EXPECT_FALSE(chooser->cheTxt->isEnabled());
+    EXPECT_TRUE(chooser->cheMusic->isChecked());
+    EXPECT_EQ(headless(chooser->webMB)->location(), builder->labMBURL->text());
+    headless(chooser->webMB)->setPageText(galleryPage(row, "FF0000"));
+
+    // Preview: version 3 into view.html, the builder's pages untouched.
+    const QByteArray areaZero = readFileBytes(SitePagePath("0"));
+    MsgBox::clear();
+    press(chooser->cmdView);
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("|").toStdString();
+    EXPECT_EQ(previewArg, SitePagePath("view"));
+    EXPECT_EQ(WebPageURL, previewArg);
+    EXPECT_EQ(DialogArgs.size(), 2);
+    EXPECT_TRUE(previewPage.contains("banner.jpg"));
+    EXPECT_EQ(readFileBytes(SitePagePath("0")), areaZero);
+    EXPECT_EQ(PreviewMode, 0);
+    EXPECT_EQ(uploadCalls().size(), 0);
+
+    // A refused apply puts everything back and leaves the window open.
+    const Table site = SiteInfo, areas = GoodsArea, mode = GoodsAreaMode;
+    refuseNextUpload();
+    MsgBox::clear();
+    press(chooser->cmdOK);
+    EXPECT_EQ(shownTexts().last(), "抱歉！网站更新失败，请您稍后再试...");
+    for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
+        EXPECT_EQ(SiteInfo[v], site[v]);
+    EXPECT_EQ(GoodsArea, areas);
+    EXPECT_EQ(GoodsAreaMode, mode);
+    EXPECT_TRUE(Forms::isLoaded("frm网站模板"));
+    service->faults().clear();
+
+    // Applied: published, rebuilt, every view refreshed, the window closed.
+    const int before = headless(builder->webPage(0))->refreshCount();
+    const int backBefore = headless(builder->webBack)->refreshCount();
+    MsgBox::clear();
+    service->requestLog().clear();
+    press(chooser->cmdOK);
+    EXPECT_EQ(shownTexts(), QStringList{"模板成功应用到网站！"});
+    EXPECT_EQ(uploadCalls().size(), 1);
+    EXPECT_FALSE(Forms::isLoaded("frm网站模板"));
+    EXPECT_EQ(headless(builder->webPage(0))->refreshCount(), before + 1);
+    EXPECT_EQ(headless(builder->webBack)->refreshCount(), backBefore + 1);
+    EXPECT_EQ(SiteInfo[WorkingVersion][1], row[1]);
+    EXPECT_EQ(SiteInfo[WorkingVersion][37], memberText.isEmpty() ? "模板文字" : SiteInfo[WorkingVersion][37]);
+    EXPECT_EQ(SiteInfo[WorkingVersion][336], member336);
+    for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
+        EXPECT_EQ(SiteInfo[v][335], "#FF0000");
+    EXPECT_TRUE(CodePage::decode(readFileBytes(SitePagePath("0"))).contains("banner.jpg"));
+    const localservice::StoredSite stored = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
+    EXPECT_TRUE(stored.recordText.contains("banner.jpg"));
+    EXPECT_EQ(DialogResult, 99);
+}
+
+TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
+{
+    auto* w = openBuilder();
+    ASSERT_NE(w, nullptr);
+    QStringList seenItems;
+    int answer = 0;
+    onModal["frm图片设置"] = [&](Form&) {
+        seenItems = DialogParams;
+        return 0;
+    };
+    const auto edit = [&](int area, int result) {
+        answer = result;
+        onModal["frm图片设置"] = [&seenItems, result](Form&) {
+            seenItems = DialogParams;
+            DialogResult = result;
+            return 0;
+        };
+        modalSeen.clear();
+        MsgBox::clear();
+        seenItems.clear();
+        w->cmdEdit_Click(area);
+    };
+
+    for (const int result : {0, 99}) {
+        SCOPED_TRACE(result);
+        const int before = headless(w->webPage(0))->refreshCount();
+        const int other = headless(w->webPage(1))->refreshCount();
+        edit(0, result);
+        ASSERT_EQ(seenItems.size(), 14);
+        EXPECT_EQ(seenItems[0], "0");
+        EXPECT_EQ(seenItems[1], QString::number(GetAreaWidth(0)));
+        EXPECT_EQ(seenItems[2], QString::number(GetAreaHeight(0)));
+        for (int i = 3; i <= 12; ++i)
+            EXPECT_EQ(seenItems[i], SiteInfo[WorkingVersion][i - 2]);
+        EXPECT_EQ(seenItems[13], "");
+        EXPECT_EQ(PicEditorId, 0);
+        EXPECT_EQ(headless(w->webPage(0))->refreshCount(), before + (result == 99 ? 1 : 0));
+        EXPECT_EQ(headless(w->webPage(1))->refreshCount(), other);
+    }
+
+    edit(19, 0);
+    EXPECT_EQ(Form::topTwips(w->picA20ToA26), 21270);
+    EXPECT_EQ(seenItems.value(0), "19");
+
+    // A goods area while the list shows only blanks: told, nothing prepared.
+    w->cobGoodsType->setEditable(true);
+    w->cobGoodsType->setEditText("   ");
+    QFile::remove(SitePagePath("setpic"));
+    edit(22, 0);
+    EXPECT_EQ(Form::topTwips(w->picA20ToA26), 20490);
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts()[0].startsWith("第20至26区为分类商品设置区"));
+    EXPECT_TRUE(shownTexts()[0].contains(QString(2, QChar(13)) + "注："));
+    EXPECT_FALSE(modalSeen.contains("frm图片设置"));
+    EXPECT_FALSE(QFile::exists(SitePagePath("setpic")));
+    w->cobGoodsType->setEditable(false);
+}
+
+TEST_F(BuilderCommandsTest, GoodsAreasOfACategoryReachTheDesigner)
+{
+    auto* w = openBuilder();
+    ASSERT_NE(w, nullptr);
+    if (GoodsCategoryCount() == 0) {
+        InputBox::queueAnswer("女装");
+        w->cmdAddType_Click();
+    }
+    ASSERT_FALSE(w->cobGoodsType->currentText().isEmpty());
+    GoodsArea[CurrentGoodsType][15] = "类别的代码";
+    GoodsArea[CurrentGoodsType][100] = "#0A0B0C";
+    QStringList items;
+    onModal["frm图片设置"] = [&](Form&) {
+        items = DialogParams;
+        for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
+            EXPECT_EQ(SiteInfo[v][215], "类别的代码");
+            EXPECT_EQ(SiteInfo[v][335], "#0A0B0C");
+        }
+        EXPECT_EQ(readFileBytes(SitePagePath("setpic")), readFileBytes(SitePagePath("26")));
+        return 0;
+    };
+    w->cmdEdit_Click(26);
+    ASSERT_EQ(items.size(), 14);
+    EXPECT_EQ(items[0], "26");
+}
+
+TEST_F(BuilderCommandsTest, CategoriesAreAddedCheckedAndSwitched)
+{
+    auto* w = openBuilder();
+    ASSERT_NE(w, nullptr);
+    // Start without categories.
+    GoodsType = MakeTable(2, 3);
+    GoodsArea = MakeTable(2, 132);
+    w->cobGoodsType->clear();
+    GoodsAreaMode[0][100] = "#778899";
+
+    InputBox::queueAnswer("  女装  ");
+    press(w->cmdAddType);
+    ASSERT_FALSE(InputBox::asked().isEmpty());
+    EXPECT_EQ(InputBox::asked().last().title, "添加商品分类");
+    EXPECT_EQ(InputBox::asked().last().prompt, QString(4, QChar(13)) + "请输入商品分类：");
+    EXPECT_EQ(shownTexts(), QStringList{"添加商品分类成功！"});
+    EXPECT_EQ(w->cobGoodsType->count(), 1);
+    EXPECT_EQ(w->cobGoodsType->currentText(), "女装");
+    EXPECT_EQ(CurrentGoodsType, 0);
+    for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
+        EXPECT_EQ(SiteInfo[v][217], "女装");
+        EXPECT_EQ(SiteInfo[v][335], "#778899");
+    }
+    EXPECT_TRUE(CodePage::decode(readFileBytes(SitePagePath("21"))).contains("女装"));
+
+    const struct {
+        const char* answer;
+        bool cancel;
+        QString message;
+        int entries;
+    } cases[] = {
+        {"男装", false, "添加商品分类成功！", 2},
+        {"女装", false, "商品分类“女装”已经存在，添加商品分类失败。", 2},
+        {"Shoes", false, "添加商品分类成功！", 3},
+        {"shoes", false, "添加商品分类成功！", 4},
+        {"   ", false, "", 4},
+        {"", true, "", 4},
+        {"A&B", false, GoodsCategoryNameProblem("A&B"), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        MsgBox::clear();
+        if (c.cancel)
+            InputBox::queueCancel();
+        else
+            InputBox::queueAnswer(c.answer);
+        press(w->cmdAddType);
+        EXPECT_EQ(shownTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(w->cobGoodsType->count(), c.entries);
+        EXPECT_EQ(w->cobGoodsType->currentText(), "女装");
+        EXPECT_EQ(GoodsType.size(), c.entries + 1);
+    }
+
+    // A refused publish: tables and list exactly as before.
+    const Table types = GoodsType, areas = GoodsArea;
+    refuseNextUpload();
+    MsgBox::clear();
+    InputBox::queueAnswer("童装");
+    press(w->cmdAddType);
+    EXPECT_EQ(shownTexts().last(), "遇到意外错误,请您稍后再试...");
+    EXPECT_EQ(GoodsType, types);
+    EXPECT_EQ(GoodsArea, areas);
+    EXPECT_EQ(w->cobGoodsType->count(), 4);
+    service->faults().clear();
+
+    // Switching: the category's areas in versions 0 to 2, nothing to publish.
+    const int back = headless(w->webGoodsBack)->refreshCount();
+    const int area20 = headless(w->webPage(20))->refreshCount();
+    w->selectCategory(1);
+    EXPECT_EQ(CurrentGoodsType, 1);
+    for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
+        EXPECT_EQ(SiteInfo[v][217], "男装");
+    EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
+    EXPECT_EQ(headless(w->webGoodsBack)->refreshCount(), back + 1);
+    EXPECT_EQ(headless(w->webPage(20))->refreshCount(), area20 + 1);
+
+    // The twenty-first category is refused before anything is sent.
+    for (int i = GoodsCategoryCount(); i < kMaxGoodsCategories; ++i) {
+        GoodsType.insert(GoodsType.size() - 1, QStringList{QStringLiteral("填充%1").arg(i), "", ""});
+        GoodsArea.insert(GoodsArea.size() - 1, QStringList(132, QString()));
+    }
+    service->requestLog().clear();
+    MsgBox::clear();
+    InputBox::queueAnswer("第二十一");
+    press(w->cmdAddType);
+    ASSERT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts()[0].contains("20"));
+    EXPECT_EQ(uploadCalls().size(), 0);
+    EXPECT_EQ(GoodsCategoryCount(), kMaxGoodsCategories);
+}
+
+TEST_F(BuilderCommandsTest, TheManagerRebuildsTheList)
+{
+    auto* w = openBuilder();
+    ASSERT_NE(w, nullptr);
+    GoodsType = MakeTable(2, 3);
+    GoodsArea = MakeTable(2, 132);
+    w->cobGoodsType->clear();
+    for (const char* name : {"甲", "乙", "丙"}) {
+        InputBox::queueAnswer(name);
+        w->cmdAddType_Click();
+    }
+    w->selectCategory(1);
+    ASSERT_EQ(w->cobGoodsType->currentText(), "乙");
+
+    const struct {
+        const char* what;
+        QStringList names;
+        QString selected;
+        int current;
+    } cases[] = {
+        {"kept", {"丙", "乙"}, "乙", 1},
+        {"renamed", {"丙", "乙二"}, "丙", 0},
+        {"all deleted", {}, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        onModal["frm商品分类管理"] = [&](Form&) {
+            GoodsType = MakeTable(c.names.size() + 1, 3);
+            GoodsArea = MakeTable(c.names.size() + 1, 132);
+            for (int i = 0; i < c.names.size(); ++i)
+                GoodsType[i][0] = GoodsArea[i][0] = c.names[i];
+            DialogResult = 99;
+            return 0;
+        };
+        w->cmdManage_Click();
+        EXPECT_EQ(w->cobGoodsType->count(), c.names.size());
+        EXPECT_EQ(w->cobGoodsType->currentText(), c.selected);
+        EXPECT_EQ(CurrentGoodsType, c.current);
+        EXPECT_TRUE(w->GoodsTypeClickEnabled);
+    }
+}
+
+TEST_F(BuilderCommandsTest, TheEditorCommandsPrepareTheirDialogs)
+{
+    auto* w = openBuilder();
+    ASSERT_NE(w, nullptr);
+    if (GoodsCategoryCount() == 0) {
+        InputBox::queueAnswer("女装");
+        w->cmdAddType_Click();
+    }
+    const struct {
+        QPushButton* button;
+        const char* dialog;
+        int area;
+        int items;
+        QStringList head;
+        int answer;
+        bool refreshed;
+    } cases[] = {
+        {w->cmdSetGoods, "frm商品设置", 26, 14, {"26", "160", "160"}, 0, true},
+        {w->cmdSetGoodsType, "frm商品分类设置", 25, -1, {}, 0, true},
+        {w->cmdSetTJGoods, "frm推荐商品设置", 18, 14, {"18", "950", "290"}, 0, true},
+        {w->cmdSetShops, "frm分店设置", 8, 14, {"8", "180", "50"}, 0, false},
+        {w->cmdSetShops, "frm分店设置", 8, 14, {"8", "180", "50"}, 99, true},
+        {w->cmdSetMusic, "frm背景音乐设置", 4, 15, {}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        QStringList seen;
+        int resultBefore = -1;
+        bool musicEnabled = true;
+        ReDimArgs(DialogParams, 3);
+        onModal[c.dialog] = [&](Form&) {
+            seen = DialogParams;
+            resultBefore = DialogResult;
+            musicEnabled = w->cmdSetMusic->isEnabled();
+            if (c.answer)
+                DialogResult = c.answer;
+            return 0;
+        };
+        DialogResult = 7;
+        const int before = headless(w->webPage(c.area))->refreshCount();
+        press(c.button);
+        EXPECT_EQ(headless(w->webPage(c.area))->refreshCount(), before + (c.refreshed ? 1 : 0));
+        if (c.items > 0) {
+            ASSERT_EQ(seen.size(), c.items);
+            EXPECT_EQ(seen.mid(0, c.head.size()), c.head);
+        }
+        if (c.area == 8)
+            EXPECT_EQ(resultBefore, 2);
+        if (c.area == 18)
+            for (int i = 3; i <= 12; ++i)
+                EXPECT_EQ(seen[i], SiteInfo[WorkingVersion][178 + i]);
+        if (c.area == 4) {
+            EXPECT_EQ(seen, MusicDialogItems());
+            EXPECT_FALSE(musicEnabled);
+            EXPECT_TRUE(w->cmdSetMusic->isEnabled());
+        }
+        if (c.area == 26)
+            EXPECT_EQ(GoodsEditBuffer.size(), 13);
+    }
+}
+
+TEST_F(BuilderCommandsTest, DomainPictureSpaceAndSuggestionButtons)
+{
+    auto* w = openBuilder();
+    ASSERT_NE(w, nullptr);
+    QString handed;
+    onModal["frm注册域名"] = [&](Form& f) {
+        handed = f.findChild<QLineEdit*>("txtDomainName")->text();
+        EXPECT_FALSE(w->cmdRegDomain->isEnabled());
+        return 0;
+    };
+    w->txtDomainName->setText("  myshop  ");
+    press(w->cmdRegDomain);
+    EXPECT_EQ(handed, "myshop");
+    EXPECT_TRUE(w->cmdRegDomain->isEnabled());
+    EXPECT_FALSE(w->picOpeMsg->isHidden());
+    EXPECT_EQ(w->picOpeMsg->labMsgSN()->text(), "56");
+    EXPECT_EQ(w->picOpeMsg->labOpeMsg()->font().pointSize(), 9);
+    w->picOpeMsg->chkIKnowOpe()->setChecked(true);
+    w->picOpeMsg->cmdClosOpeMsg_Click();
+    press(w->cmdRegDomain);
+    EXPECT_TRUE(w->picOpeMsg->isHidden());
+
+    // No sub-domain and none registered: no tip.
+    SetUserSetting(56, "");
+    LoginInfo[12].clear();
+    press(w->cmdRegDomain);
+    EXPECT_TRUE(w->picOpeMsg->isHidden());
+
+    PickPictureArgs.clear();
+    modalSeen.clear();
+    press(w->cmdPicManage);
+    EXPECT_EQ(PickPictureArgs, QStringList{"0"});
+    EXPECT_EQ(modalSeen, QStringList{"frmMyUploadFiles"});
+
+    press(w->cmdSuggest);
+    EXPECT_EQ(WebPageURL, "http://" + ServiceHost(FixedHost::Pages) + "/suggest.aspx?k1=" + LoginField(11) +
+                              "&k2=" + LoginField(6));
+    EXPECT_EQ(modalSeen.last(), "frmWebFrame");
+}
+
+} // namespace
