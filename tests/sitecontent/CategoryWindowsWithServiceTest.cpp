@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -304,6 +305,29 @@ TEST_F(CategoryWindowsTest, UnchangedMenuPublishesNothingAndARefusalPutsEverythi
     EXPECT_TRUE(MsgBox::last().text.contains("第3行"));
     EXPECT_TRUE(GoodsArea[0] == before);
     EXPECT_EQ(record[kMenuFirstField], "春装");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CategoryWindowsTest, TheMenusBannerAndPlaceholderPageComeFromTheStaticHost)
+{
+    const QList<MenuRow> rows = {{"连衣裙", ""}};
+    const QString html = CategoryMenuHtml(rows);
+    for (const QString& path : {QStringLiteral("/images/typestar.gif"), QStringLiteral("/thistypeisbuilding.html")}) {
+        const QString address = "http://" + ServiceHost(FixedHost::Static) + path;
+        SCOPED_TRACE(address.toStdString());
+        EXPECT_TRUE(html.contains("\"" + address + "\""));
+        const Http::Response r = Http::get(address);
+        ASSERT_TRUE(r.succeeded());
+        if (path.endsWith(".gif")) {
+            const QImage banner = QImage::fromData(r.body, "GIF");
+            EXPECT_EQ(banner.size(), QSize(121, 19));
+        } else {
+            EXPECT_TRUE(r.body.contains("</html>"));
+        }
+    }
 }
 
 }  // namespace
