@@ -2,6 +2,7 @@
 // publishing to the stand-in: real clicks, the site read back afterwards.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -100,6 +101,13 @@ protected:
     }
     int uploads() { return service->requestLog().subjects().filter("UploadWebsite").size(); }
     static QColor baseOf(QLineEdit* box) { return box->palette().color(QPalette::Base); }
+    // With VELMORA_SCREENSHOT_DIR set (and a display), keeps a picture of the window.
+    static void keepCategoryPicture(QWidget* window, const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
+    }
 
     InProcessService service;
     int networkErrors = 0;
@@ -147,6 +155,7 @@ TEST_F(CategoryWindowsTest, ManagerPublishesTheReorderedCategoriesAndTheSiteRead
     EXPECT_EQ(f->rowNames().mid(0, 6), kEditedCategories + QStringList{""});
     EXPECT_EQ(baseOf(f->txtType.at(0)), QColor(192, 255, 192));
     EXPECT_EQ(baseOf(f->txtType.at(1)), QColor(255, 255, 242));
+    keepCategoryPicture(f, "category-manager.png");
 
     const GoodsTables expected = RebuildGoodsTables(f->rowNames(), {GoodsType, GoodsArea, AllGoods});
     MsgBox::clear();
@@ -245,6 +254,7 @@ TEST_F(CategoryWindowsTest, MenuMovesRowsPublishesAndMakesAreaTwentyFiveAgain)
     EXPECT_EQ(baseOf(f->txtURL.at(1)), QColor(192, 255, 192));
     QTest::mouseClick(f->cmdClearURL.at(1), Qt::LeftButton);
     EXPECT_EQ(f->txtURL.at(1)->text(), "");
+    keepCategoryPicture(f, "category-menu.png");
 
     QFile::remove(SitePagePath("25"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
