@@ -7,7 +7,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "shopeditor/ElementDialogRules.h"
-#include "shopeditor/TypingLimit.h"
+#include "platform/forms/TypingLimit.h"
 #include "store/DialogExchange.h"
 
 frm图片描述信息::frm图片描述信息() : Form(QStringLiteral("frm图片描述信息"))

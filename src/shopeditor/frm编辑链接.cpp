@@ -9,7 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "shopeditor/ElementDialogRules.h"
-#include "shopeditor/TypingLimit.h"
+#include "platform/forms/TypingLimit.h"
 #include "store/DialogExchange.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "sitecontent/SiteContentForms.h"
 
 #include "platform/forms/Form.h"
+#include "sitecontent/frm商品分类管理.h"
+#include "sitecontent/frm商品分类设置.h"
 #include "sitecontent/frm注册域名.h"
 #include "sitecontent/frm站长证书.h"
 
@@ -8,4 +10,6 @@ void RegisterSiteContentForms()
 {
     Forms::registerForm(QStringLiteral("frm注册域名"), [] { return new frm注册域名; });
     Forms::registerForm(QStringLiteral("frm站长证书"), [] { return new frm站长证书; });
+    Forms::registerForm(QStringLiteral("frm商品分类管理"), [] { return new frm商品分类管理; });
+    Forms::registerForm(QStringLiteral("frm商品分类设置"), [] { return new frm商品分类设置; });
 }

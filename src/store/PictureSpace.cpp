@@ -361,3 +361,21 @@ QString UnreadablePictureMessage(const QString& path)
 {
     return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 不是可以读取的图片文件，请您另选一张图片。");
 }
+
+QString ChosenExtension(const QString& path) { return path.trimmed().right(4).toLower(); }
+
+ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes, qint64 limitK)
+{
+    const QString ext = ChosenExtension(path);
+    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".bmp"))
+        return ChosenFile::CompareWithArea;
+    if (UploadSizeFigure(lengthInBytes) > limitK)
+        return ChosenFile::TooLarge;
+    return ChosenFile::Pending;
+}
+
+QString SizeRefusal(const QString& path, qint64 limitK)
+{
+    return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 的大小超出") + QString::number(limitK)
+           + QStringLiteral("K！");
+}

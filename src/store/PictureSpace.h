@@ -91,6 +91,19 @@ qint64 FileSizeFigure(const QString& path);
 inline constexpr qint64 kUploadSizeLimit = 500;
 inline bool IsTooLargeToUpload(qint64 sizeFigure) { return sizeFigure > kUploadSizeLimit; }
 
+// What becomes of a local file the member chose for a picture slot.
+enum class ChosenFile {
+    TooLarge,        // refused with SizeRefusal
+    CompareWithArea, // a .jpg or .bmp: loaded, and cropped when larger than the area
+    Pending,         // anything else within the size limit: pending as chosen
+};
+// `limitK` is the size figure above which a file other than JPEG or BMP is
+// refused (500 for most slots, 100 for the site's hot-attention panel).
+ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes, qint64 limitK = kUploadSizeLimit);
+// The last four characters of the trimmed path, lower-cased.
+QString ChosenExtension(const QString& path);
+QString SizeRefusal(const QString& path, qint64 limitK = kUploadSizeLimit);
+
 // A name from the service that may become a cache file name below the member's
 // data folder: not empty, no path separator, no "..", no control character,
 // not the name of a list cache (F01, F02, F03 in any letter case), and short

@@ -189,23 +189,6 @@ QString UploadFailureLine(int slot)
     return QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片上传失败！") + QLatin1Char('\r');
 }
 
-QString ChosenExtension(const QString& path) { return path.trimmed().right(4).toLower(); }
-
-ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes)
-{
-    const QString ext = ChosenExtension(path);
-    if (ext == QLatin1String(".jpg") || ext == QLatin1String(".bmp"))
-        return ChosenFile::CompareWithArea;
-    if (IsTooLargeToUpload(UploadSizeFigure(lengthInBytes)))
-        return ChosenFile::TooLarge;
-    return ChosenFile::Pending;
-}
-
-QString SizeRefusal(const QString& path)
-{
-    return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 的大小超出500K！");
-}
-
 std::optional<int> AreaNumber(const QString& text)
 {
     if (!Numbers::isNumeric(text))

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "store/PictureSpace.h"
+
 // The three dialogs share one design; they differ in the values of Members.
 enum class PicWidgetKind { ShopPictures, Marquee, Hot };
 
@@ -82,16 +84,9 @@ QString UploadMemo(const QString& tip);
 // One line of the failure list for slot i (0-based), carriage return included.
 QString UploadFailureLine(int slot);
 
-// What becomes of a file the member chose for a slot.
-enum class ChosenFile {
-    TooLarge,        // refused with SizeRefusal
-    CompareWithArea, // a .jpg or .bmp: loaded, and cropped when larger than the area
-    Pending,         // anything else within the size limit: pending as chosen
-};
-ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes);
-// The last four characters of the trimmed path, lower-cased.
-QString ChosenExtension(const QString& path);
-QString SizeRefusal(const QString& path);
+// The rules for a chosen local file (ClassifyChosenFile, SizeRefusal) are the
+// picture space's, shared with the site's picture slots.
+
 
 // A whole number read from an area size text; nothing when it is no number.
 std::optional<int> AreaNumber(const QString& text);

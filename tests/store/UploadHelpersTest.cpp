@@ -212,3 +212,30 @@ TEST_F(AlbumStampFromAnswer, AStampTheCachesCannotKeepIsNotStoredAndTheListIsFet
         EXPECT_EQ(DownDirFlag(), c.stored ? "1" : "0") << c.what;
     }
 }
+
+TEST(ChosenFileRule, EachLimitRefusesFromTheFirstByteOverAndNeverJpegOrBmp)
+{
+    struct Case {
+        const char* path;
+        qint64 bytes;
+        qint64 limitK;
+        ChosenFile rule;
+    };
+    const Case cases[] = {
+        {"/p/a.png", 513536, 500, ChosenFile::Pending},
+        {"/p/a.png", 513537, 500, ChosenFile::TooLarge},
+        {"/p/a.gif", 103936, 100, ChosenFile::Pending},
+        {"/p/a.gif", 103937, 100, ChosenFile::TooLarge},
+        {"/p/X.JPG", 5000000, 100, ChosenFile::CompareWithArea},
+        {" /p/a.bmp ", 5000000, 500, ChosenFile::CompareWithArea},
+        // ".jpeg" is not one of the compared kinds: size-limited, never prompted.
+        {"/p/a.jpeg", 103936, 100, ChosenFile::Pending},
+        {"/p/a.jpeg", 513537, 500, ChosenFile::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.bytes));
+        EXPECT_EQ(ClassifyChosenFile(c.path, c.bytes, c.limitK), c.rule);
+    }
+    EXPECT_EQ(SizeRefusal(" /p/a.png ", 100), QStringLiteral("错误！文件：/p/a.png 的大小超出100K！"));
+    EXPECT_EQ(SizeRefusal("/p/a.png"), QStringLiteral("错误！文件：/p/a.png 的大小超出500K！"));
+}

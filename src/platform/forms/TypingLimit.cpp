@@ -1,4 +1,4 @@
-#include "shopeditor/TypingLimit.h"
+#include "platform/forms/TypingLimit.h"
 
 #include <QLineEdit>
 #include <QValidator>

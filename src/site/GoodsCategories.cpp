@@ -1,0 +1,189 @@
+#include "site/GoodsCategories.h"
+
+#include "site/AreaPages.h"
+#include "site/Publish.h"
+#include "site/SiteConstants.h"
+#include "site/SiteModel.h"
+#include "store/HtmlEscape.h"
+#include "store/ServiceCall.h"
+
+namespace {
+
+constexpr int kCategoryTypeFields = 3;
+constexpr int kCategoryAreaFields = 132;
+constexpr int kGoodsCategoryField = 7;
+
+// Records before the spare; a table read from nothing has none.
+qsizetype CategoryDataRecords(const Table& t)
+{
+    return IsNullTable(t) ? 0 : t.size() - 1;
+}
+
+qsizetype CategoryTableWidth(const Table& t, qsizetype least)
+{
+    return IsNullTable(t) ? least : std::max<qsizetype>(least, t.first().size());
+}
+
+// The record of `name` among the data records of `t`, or -1.
+qsizetype CategoryRecordOf(const Table& t, const QString& name)
+{
+    for (qsizetype r = 0; r < CategoryDataRecords(t); ++r)
+        if (!t[r].isEmpty() && t[r][0] == name)
+            return r;
+    return -1;
+}
+
+Table CategoryTableFor(const QStringList& names, const Table& old, qsizetype width)
+{
+    Table out;
+    for (const QString& name : names) {
+        const qsizetype r = CategoryRecordOf(old, name);
+        QStringList record = r >= 0 ? old[r] : QStringList{name};
+        record.resize(width);
+        out.append(record);
+    }
+    out.append(QStringList(width));
+    return out;
+}
+
+QString CategoryMenuRowText(const MenuRow& row)
+{
+    QString cell;
+    if (row.name.isEmpty()) {
+        cell = QStringLiteral("          <td height=\"40\" align=\"center\" valign=\"middle\"></td>");
+    } else {
+        const QString link = row.link.isEmpty()
+                                 ? QStringLiteral("http://") + ServiceHost(FixedHost::Static)
+                                       + QStringLiteral("/thistypeisbuilding.html")
+                                 : row.link;
+        cell = QStringLiteral("          <td height=\"40\" align=\"center\" valign=\"middle\"><a href=\"")
+               + HtmlAttributeText(link)
+               + QStringLiteral("\" target=\"_blank\"><SPAN style=\"DISPLAY: inline-block; "
+                                "FILTER: glow(color=#FBFCC5,strength=3); COLOR:#0000FF; LINE-HEIGHT: 1.3em; "
+                                "FONT-SIZE: 13px; FONT-FAMILY: 宋体\">")
+               + HtmlText(row.name) + QStringLiteral("</SPAN></a></td>");
+    }
+    return CR + QStringLiteral("        <tr>") + CR + cell + CR + QStringLiteral("        </tr>");
+}
+
+}  // namespace
+
+GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < rows.size() && i < kShownCategories && !rows[i].isEmpty(); ++i)
+        names.append(rows[i]);
+    for (qsizetype r = kShownCategories; r < CategoryDataRecords(old.goodsType); ++r)
+        names.append(old.goodsType[r].value(0));
+
+    GoodsTables out;
+    out.goodsType = CategoryTableFor(names, old.goodsType, CategoryTableWidth(old.goodsType, kCategoryTypeFields));
+    out.goodsArea = CategoryTableFor(names, old.goodsArea, CategoryTableWidth(old.goodsArea, kCategoryAreaFields));
+
+    if (IsNullTable(old.allGoods)) {
+        out.allGoods = old.allGoods;
+    } else {
+        const qsizetype width = old.allGoods.last().size();
+        for (qsizetype r = 0; r < CategoryDataRecords(old.allGoods); ++r) {
+            const QStringList& item = old.allGoods[r];
+            if (item.size() > kGoodsCategoryField && names.contains(item[kGoodsCategoryField]))
+                out.allGoods.append(item);
+        }
+        out.allGoods.append(QStringList(width));
+    }
+    return out;
+}
+
+QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel)
+{
+    SiteChange change;
+    change.tables = {&GoodsType, &GoodsArea, &AllGoods};
+    change.changeTables = [rows] {
+        const GoodsTables rebuilt = RebuildGoodsTables(rows, {GoodsType, GoodsArea, AllGoods});
+        GoodsType = rebuilt.goodsType;
+        GoodsArea = rebuilt.goodsArea;
+        AllGoods = rebuilt.allGoods;
+    };
+    return CommitSiteChange(change, panel);
+}
+
+QString CategoryMenuHtml(const QList<MenuRow>& rows)
+{
+    QString menu;
+    for (int j = 0; j < kMenuRows; ++j)
+        menu += CategoryMenuRowText(rows.value(j));
+    const QString banner = QStringLiteral("http://") + ServiceHost(FixedHost::Static) + QStringLiteral("/images/typestar.gif");
+    const QStringList lines = {
+        QStringLiteral("<table width=\"158\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"),
+        QStringLiteral("  <tr>"),
+        QStringLiteral("    <td height=\"879\" valign=\"top\">"),
+        QStringLiteral("      <table width=\"158\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"),
+        QStringLiteral("        <tr>"),
+        QStringLiteral("          <td height=\"40\" align=\"center\" valign=\"middle\"><img src=\"") + banner
+            + QStringLiteral("\" alt=\"★ ☆ ★ ☆ ★\" width=\"121\" height=\"19\" /></td>"),
+        QStringLiteral("        </tr>") + menu,
+        QStringLiteral("      </table>"),
+        QStringLiteral("    </td>"),
+        QStringLiteral("  </tr>"),
+        QStringLiteral("</table>"),
+    };
+    return lines.join(CR);
+}
+
+int UnsafeMenuLinkRow(const QList<MenuRow>& rows)
+{
+    for (int j = 0; j < rows.size() && j < kMenuRows; ++j) {
+        // Browsers drop blanks and control characters inside a scheme.
+        QString scheme;
+        for (QChar c : rows[j].link)
+            if (c.unicode() > 0x20)
+                scheme.append(c.toLower());
+        if (scheme.startsWith(QLatin1String("javascript:")) || scheme.startsWith(QLatin1String("vbscript:"))
+            || scheme.startsWith(QLatin1String("data:")))
+            return j;
+    }
+    return -1;
+}
+
+QString UnsafeMenuLinkMessage(int row)
+{
+    return QStringLiteral("第%1行的分类链接不能是脚本（javascript:、vbscript:或data:开头），请改为网页地址后再应用。")
+        .arg(row + 1);
+}
+
+MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel)
+{
+    if (CurrentGoodsType < 0 || CurrentGoodsType >= CategoryDataRecords(GoodsArea))
+        return MenuApply::NotAccepted;
+    const QString html = CategoryMenuHtml(rows);
+    const auto storeRows = [rows, html](bool withHtml) {
+        QStringList& record = GoodsArea[CurrentGoodsType];
+        if (record.size() < kCategoryAreaFields)
+            record.resize(kCategoryAreaFields);
+        for (int j = 0; j < kMenuRows; ++j) {
+            record[kMenuFirstField + 2 * j] = rows.value(j).name;
+            record[kMenuFirstField + 2 * j + 1] = rows.value(j).link;
+        }
+        if (withHtml)
+            record[kMenuHtmlField] = html;
+    };
+    if (GoodsArea[CurrentGoodsType].value(kMenuHtmlField) == html) {
+        storeRows(false);
+        return MenuApply::Unchanged;
+    }
+
+    SiteChange change;
+    change.fields = {{kMenuSiteField, html}};
+    change.tables = {&GoodsArea};
+    change.changeTables = [storeRows] { storeRows(true); };
+    const QString answer = CommitSiteChange(change, panel);
+    if (IsPlainSuccess(answer)) {
+        SiteInfo[AcceptedVersion] = SiteInfo[PublishVersion];
+        CreateAreaHtml(25, WorkingVersion);
+        return MenuApply::Accepted;
+    }
+    const QString accepted = SiteField(AcceptedVersion, kMenuSiteField);
+    SetSiteField(PublishVersion, kMenuSiteField, accepted);
+    SetSiteField(WorkingVersion, kMenuSiteField, accepted);
+    return MenuApply::NotAccepted;
+}

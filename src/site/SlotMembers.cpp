@@ -1,0 +1,70 @@
+#include "site/SlotMembers.h"
+
+#include "platform/core/Numbers.h"
+#include "store/PictureSpace.h"
+
+namespace {
+
+QStringList SlotCaptionsNumbered(const QString& word, int count)
+{
+    QStringList captions;
+    for (int i = 1; i <= count; ++i)
+        captions << word + QLatin1Char(' ') + QString::number(i);
+    return captions;
+}
+
+const SlotDialogMembers& SlotMembersTable(SlotDialogKind kind)
+{
+    static const SlotDialogMembers hot{SlotDialogKind::HotAttention, "frm热点关注设置", 15,
+                                       SlotCaptionsNumbered(QStringLiteral("关注"), 15), true, 100, "8", "hotpic",
+                                       true, false, 60, 40,
+                                       {QStringLiteral("cmdClearTip"), QStringLiteral("cmdClearURL")}, false,
+                                       1665, 1680, 25200, 9330, 15930, "cmdBack", "&B.退 出"};
+    static const SlotDialogMembers goods{SlotDialogKind::Goods, "frm商品设置", 12,
+                                         SlotCaptionsNumbered(QStringLiteral("商品"), 12), true, kUploadSizeLimit, "9",
+                                         "goodspic", false, false, 60, 0,
+                                         {QStringLiteral("cmdClearTBURL"), QStringLiteral("cmdClearPPURL"),
+                                          QStringLiteral("cmdClearYAURL")},
+                                         true, 2775, 2775, 33300, 9330, 24030, "cmdBack", "&B.退 出"};
+    static const SlotDialogMembers recommended{
+        SlotDialogKind::RecommendedGoods, "frm推荐商品设置", 5,
+        {QStringLiteral("推荐商品一"), QStringLiteral("推荐商品二"), QStringLiteral("推荐商品三"),
+         QStringLiteral("推荐商品四"), QStringLiteral("推荐商品五")},
+        false, kUploadSizeLimit, "11", "goodspic", false, false, 60, 0,
+        {QStringLiteral("cmdClearTBURL"), QStringLiteral("cmdClearPPURL"), QStringLiteral("cmdClearYAURL")}, true,
+        2775, 2775, 13875, 10005, 3945, "cmdBack", "&B.退 出"};
+    static const SlotDialogMembers branches{
+        SlotDialogKind::BranchShops, "frm分店设置", 4,
+        {QStringLiteral("一分店设置"), QStringLiteral("二分店设置"), QStringLiteral("三分店设置"),
+         QStringLiteral("四分店设置")},
+        true, kUploadSizeLimit, "10", "shoppic", true, true, 0, 0, {}, false, 0, 0, 0, 0, 0, "cmdQuit", "&Q.退 出"};
+    switch (kind) {
+    case SlotDialogKind::HotAttention: return hot;
+    case SlotDialogKind::Goods: return goods;
+    case SlotDialogKind::RecommendedGoods: return recommended;
+    case SlotDialogKind::BranchShops: break;
+    }
+    return branches;
+}
+
+}  // namespace
+
+const SlotDialogMembers& SlotMembersOf(SlotDialogKind kind) { return SlotMembersTable(kind); }
+
+QString SlotFrameWidthText(const SlotDialogMembers& m, const QStringList& dialogParams)
+{
+    return m.frameFromParams ? dialogParams.value(1) : QString::number(kFixedSlotFrame);
+}
+
+QString SlotFrameHeightText(const SlotDialogMembers& m, const QStringList& dialogParams)
+{
+    return m.frameFromParams ? dialogParams.value(2) : QString::number(kFixedSlotFrame);
+}
+
+bool SlotPictureNeedsPrompt(int pictureWidth, int pictureHeight, const QString& frameWidth,
+                            const QString& frameHeight)
+{
+    if (!Numbers::isNumeric(frameWidth) || !Numbers::isNumeric(frameHeight))
+        return false;
+    return pictureWidth > Numbers::val(frameWidth.trimmed()) || pictureHeight > Numbers::val(frameHeight.trimmed());
+}
