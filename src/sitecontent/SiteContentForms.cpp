@@ -2,10 +2,12 @@
 
 #include "platform/forms/Form.h"
 #include "sitecontent/frm注册域名.h"
+#include "sitecontent/frm背景音乐设置.h"
 #include "sitecontent/frm站长证书.h"
 
 void RegisterSiteContentForms()
 {
     Forms::registerForm(QStringLiteral("frm注册域名"), [] { return new frm注册域名; });
     Forms::registerForm(QStringLiteral("frm站长证书"), [] { return new frm站长证书; });
+    Forms::registerForm(QStringLiteral("frm背景音乐设置"), [] { return new frm背景音乐设置; });
 }
