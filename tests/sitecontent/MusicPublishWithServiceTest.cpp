@@ -1,6 +1,13 @@
 // Publishing the music settings against the stand-in over loopback: what is
 // sent, what the stand-in keeps, and the fields put back when it is not taken.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
 
 #include "DemoMember.h"
 #include "InProcessService.h"
@@ -9,6 +16,10 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
+#include "platform/system/Desktop.h"
+#include "platform/web/HeadlessWebView.h"
+#include "site/SitePageFiles.h"
+#include "sitecontent/SiteContentForms.h"
 #include "site/Publish.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
@@ -152,6 +163,85 @@ TEST_F(MusicPublishTest, TheBuildersDomainBoxStopsThePublish)
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。"));
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(musicFields(), before);
+}
+
+// The dialog opened as the builder opens it: the area page copied over the
+// preview and the items filled from the working version.
+class MusicWindowWithServiceTest : public MusicPublishTest {
+protected:
+    void SetUp() override
+    {
+        MusicPublishTest::SetUp();
+        WebView::setBackend(WebView::Backend::Headless);
+        RegisterSiteContentForms();
+        QFile::remove(SitePagePath(QStringLiteral("setpic")));
+        QFile::copy(SitePagePath(QStringLiteral("4")), SitePagePath(QStringLiteral("setpic")));
+        DialogParams = {QStringLiteral("-1"), QStringLiteral("50"), QStringLiteral("0"), QStringLiteral("#FFFF80"),
+                        QString(),           QStringLiteral("0"),  QStringLiteral("3000"), QStringLiteral("0"),
+                        QStringLiteral("1"), SiteField(0, 341), SiteField(0, 342), SiteField(0, 343),
+                        SiteField(0, 344), SiteField(0, 346), QString()};
+    }
+    void TearDown() override
+    {
+        Desktop::setOpenUrlHook({});
+        MusicPublishTest::TearDown();
+    }
+    Form* open()
+    {
+        Form* f = Forms::load(QStringLiteral("frm背景音乐设置"));
+        if (f)
+            f->show();
+        return f;
+    }
+    template <typename T>
+    static T* child(Form* f, const char* name)
+    {
+        return f->findChild<T*>(QString::fromUtf8(name));
+    }
+};
+
+TEST_F(MusicWindowWithServiceTest, ApplyPublishesAndCloseRebuildsTheArea)
+{
+    Form* f = open();
+    ASSERT_TRUE(f);
+    child<QLineEdit>(f, "txtMusicURL")->setText(QStringLiteral(" HTTP://m.example/b.wma"));
+    child<QPlainTextEdit>(f, "txtLyrics")->setPlainText(QStringLiteral("第一句<b>\n第二句"));
+    QTest::mouseClick(child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_EQ(uploads().size(), 1);
+    EXPECT_EQ(SiteField(WorkingVersion, 341), QStringLiteral("HTTP://m.example/b.wma"));
+    EXPECT_EQ(SiteField(WorkingVersion, 346), QStringLiteral("第一句&lt;b&gt;<br>第二句"));
+    EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
+    EXPECT_TRUE(child<QPushButton>(f, "cmdOK")->isEnabled());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frm背景音乐设置")));  // the dialog stays open
+
+    QFile::remove(SitePagePath(QStringLiteral("4")));
+    QTest::mouseClick(child<QPushButton>(f, "cmdCloseSound"), Qt::LeftButton);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frm背景音乐设置")));
+    QFile page(SitePagePath(QStringLiteral("4")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("HTTP://m.example/b.wma"));
+}
+
+TEST_F(MusicWindowWithServiceTest, TheHelpLinkOpensTheServicesMusicPage)
+{
+    LoginInfo[11] = QStringLiteral("key&1");
+    QList<QUrl> opened;
+    Desktop::setOpenUrlHook([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    Form* f = open();
+    ASSERT_TRUE(f);
+    QTest::mouseClick(child<QLabel>(f, "labHowToGetMusicURL"), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(WebPageURL, QStringLiteral("http://www") + ServiceDomain + QStringLiteral("/music.html?k1=key%261&k2=") +
+                              LoginField(6));
+    const Http::Response page = Http::get(WebPageURL);
+    EXPECT_EQ(page.status, 200);
+    const localservice::LoggedRequest logged = service->requestLog().of("/music.html").value(0);
+    EXPECT_EQ(logged.queryValue("k1"), QStringLiteral("key&1"));
+    EXPECT_EQ(logged.queryValue("k2"), LoginField(6));
 }
 
 }  // namespace
