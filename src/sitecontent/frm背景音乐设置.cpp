@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrl>
 
 #include "platform/forms/Clipboard.h"
@@ -49,6 +51,21 @@ void paintMusicSwatch(QLabel* swatch, const QString& html)
 {
     const qint32 c = HtmlToColor(QString(html));
     swatch->setStyleSheet(QStringLiteral("background: rgb(%1,%2,%3);").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF));
+}
+
+// The view has no background-sound element and no player plugin, so the
+// music is started by an audio element added after the page has loaded; the
+// page file stays as the site publishes it.
+QString musicPlayScript(const QString& address, const QString& playCount)
+{
+    const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact));
+    bool ok = false;
+    const int count = playCount.toInt(&ok);
+    const QString plays = ok && count > 0 ? QString::number(count) : QStringLiteral("-1");
+    return QStringLiteral("(function(){var a=document.createElement('audio');a.src=") + quoted +
+           QStringLiteral("[0];var n=") + plays +
+           QStringLiteral(";a.onended=function(){if(n<0||--n>0){a.currentTime=0;a.play();}};"
+                          "document.body.appendChild(a);var p=a.play();if(p&&p.catch)p.catch(function(){});})();");
 }
 
 QString musicEncoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
@@ -184,6 +201,7 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     moveTwips(picView, 4800, 4140);
     webView = WebView::create(picView, QStringLiteral("webView"));
     webView->setSilent(true);
+    webView->setLocalPageMayLoadRemote(true);
     webView->resize(280 + 4, 210 + 4);
     chkTest = musicControl(new QCheckBox(QStringLiteral("试听"), this), "chkTest");
     chkTest->setChecked(true);
@@ -221,6 +239,10 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     resizeTwips(picOpeMsg, 5400, 1740);
     picOpeMsg->hide();
 
+    connect(webView, &WebView::navigationComplete, this, [this] {
+        if (m_loaded && MusicPreviewPlaysSound(DialogParams, chkTest->isChecked()))
+            webView->evaluate(musicPlayScript(DialogParams[9], DialogParams[0]));
+    });
     connect(chkNull, &QCheckBox::toggled, this, [this] { chkNull_Click(); });
     connect(optShowPlayer, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
