@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,7 +105,22 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     placeTwips(optMusic[1], 1560, 1380, 2200, 300);
     cobMusicTimes = musicControl(new QComboBox(this), "cobMusicTimes");
     cobMusicTimes->addItems(MusicTimesEntries());
-    placeTwips(cobMusicTimes, 2160, 1365, 620, 330);
+    // The list sits in the blanks of "播放       次后停止", measured in the
+    // option's own font so that it covers neither word.
+    cobMusicTimes->setStyleSheet(
+        QStringLiteral("QComboBox { padding: 0px 0px 0px 1px; } QComboBox::drop-down { width: 8px; }"));
+    {
+        const QFontMetrics fm(optMusic[1]->font());
+        QStyleOptionButton opt;
+        opt.initFrom(optMusic[1]);
+        const QRect label = optMusic[1]->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, optMusic[1]);
+        const int gapLeft = label.left() + fm.horizontalAdvance(QStringLiteral("播放"));
+        const int gap = fm.horizontalAdvance(QStringLiteral("       "));
+        const int height = cobMusicTimes->sizeHint().height();
+        const int width = qMax(gap - 2, 28);
+        cobMusicTimes->setGeometry(optMusic[1]->x() + gapLeft + (gap - width) / 2,
+                                   optMusic[1]->y() + (optMusic[1]->height() - height) / 2, width, height);
+    }
 
     auto* frame1 = musicControl(new QLabel(this), "Frame1");
     frame1->setFrameShape(QFrame::Box);
@@ -152,16 +169,16 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     auto* label4 = musicControl(new QLabel(QStringLiteral("歌词："), this), "Label4");
     placeTwips(label4, 120, 2640, 700, 255);
     txtLyrics = musicControl(new QPlainTextEdit(this), "txtLyrics");
-    placeTwips(txtLyrics, 120, 2910, 4500, 3150);
+    placeTwips(txtLyrics, 120, 2910, 4500, 2790);
     cmdPastLyrics = musicControl(new QPushButton(QStringLiteral("粘贴"), this), "cmdPastLyrics");
     placeTwips(cmdPastLyrics, 900, 2595, 700, 300);
     labCodeNum = musicControl(new QLabel(QStringLiteral("[歌词代码最多3000字节,当前0字节]"), this), "labCodeNum");
-    placeTwips(labCodeNum, 1700, 2640, 2900, 255);
+    placeTwips(labCodeNum, 1650, 2640, 3120, 255);
     chkShowLyrics = musicControl(new QCheckBox(QStringLiteral("不显示歌词"), this), "chkShowLyrics");
-    placeTwips(chkShowLyrics, 120, 6120, 1500, 300);
+    placeTwips(chkShowLyrics, 120, 5760, 1500, 300);
     chkAddGC = musicControl(new QCheckBox(QStringLiteral("在第一行插入“<移入鼠标可暂停歌词>”的提示。"), this), "chkAddGC");
     chkAddGC->setChecked(true);
-    placeTwips(chkAddGC, 120, 6420, 4500, 300);
+    placeTwips(chkAddGC, 120, 6030, 4500, 300);
 
     auto* label11 = musicControl(new QLabel(QStringLiteral("艺术字"), this), "Label1_11");
     placeTwips(label11, 4800, 2640, 800, 255);
@@ -205,12 +222,12 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     webView->resize(280 + 4, 210 + 4);
     chkTest = musicControl(new QCheckBox(QStringLiteral("试听"), this), "chkTest");
     chkTest->setChecked(true);
-    placeTwips(chkTest, 9000 - 700, 4200, 700, 300);
+    placeTwips(chkTest, 120, 6360, 800, 300);
     cmdView = musicControl(new QPushButton(QStringLiteral("&V.预览->"), this), "cmdView");
-    placeTwips(cmdView, 9000 - 1100, 4560, 1100, 330);
+    placeTwips(cmdView, 1000, 6330, 1200, 330);
 
     auto* label10 = musicControl(new QLabel(QStringLiteral("说明"), this), "Label10");
-    placeTwips(label10, 120, 6780, 600, 255);
+    placeTwips(label10, 120, 7350, 600, 255);
     const char* noteNames[] = {"Label11", "Label5", "Label8", "Label9"};
     const QString notes[] = {
         QStringLiteral("1、在浏览网站时把鼠标移入歌词区可暂停歌词跳行，这样可避免因跳行过快而与音乐不同步的现象。"),
@@ -219,13 +236,13 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
         QStringLiteral("第二次播放可伴随网页的打开即时播放（因为已经加载到电脑中了）。")};
     for (int i = 0; i < 4; ++i) {
         auto* l = musicControl(new QLabel(notes[i], this), noteNames[i]);
-        placeTwips(l, i == 3 ? 420 : 120, 7020 + i * 270, 9300, 255);
+        placeTwips(l, i == 3 ? 420 : 120, 7620 + i * 225, 9300, 225);
     }
 
     cmdOK = musicControl(new QPushButton(QStringLiteral("&U.应用到网站中"), this), "cmdOK");
-    placeTwips(cmdOK, 4800, 6400, 2000, 375);
+    placeTwips(cmdOK, 120, 6780, 2000, 375);
     cmdCloseSound = musicControl(new QPushButton(QStringLiteral("&C.关 闭"), this), "cmdCloseSound");
-    placeTwips(cmdCloseSound, 7000, 6400, 1500, 375);
+    placeTwips(cmdCloseSound, 2300, 6780, 1500, 375);
 
     picNetToService = new WaitPanel(this, "picNetToService", QStringLiteral("正在提交数据，请您稍候..."));
     placeTwips(picNetToService, 2700, 3600, 4200, 1080);
