@@ -104,4 +104,54 @@ TEST_F(MusicWindowEngineTest, ThePaneShowsTheLyricsScrolling)
         EXPECT_TRUE(f->grab().save(QDir(shots).filePath("music-lyrics-scrolling.png")));
 }
 
+bool isGlowCyan(QRgb p) { return qRed(p) < 120 && qGreen(p) > 150 && qBlue(p) > 150; }
+
+TEST_F(MusicWindowEngineTest, GlowLetteringAndThePlayerRow)
+{
+    struct Case {
+        const char* shot;
+        QString noMusic;
+        QString player;
+        bool glow;
+    };
+    const Case cases[] = {
+        {"music-player-shown.png", QStringLiteral("0"), QStringLiteral("1"), true},
+        {"music-tip-panel.png", QStringLiteral("1"), QStringLiteral("0"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        Forms::resetForTests();
+        RegisterSiteContentForms();
+        DialogParams[7] = QStringLiteral("2");
+        DialogParams[9] = QStringLiteral("http://m.example/a.wma");
+        DialogParams[10] = c.noMusic;
+        DialogParams[11] = c.player;
+        Form* f = Forms::load(QStringLiteral("frm背景音乐设置"));
+        ASSERT_TRUE(f);
+        auto* view = qobject_cast<EngineWebView*>(f->findChild<WebView*>(QStringLiteral("webView")));
+        ASSERT_NE(view, nullptr);
+        f->findChild<QCheckBox*>(QStringLiteral("chkTest"))->setChecked(false);
+        f->show();
+        view->engineView();
+        QSignalSpy done(view, &WebView::navigationComplete);
+        auto* art = f->findChild<QComboBox*>(QStringLiteral("cobTX1"));
+        art->setCurrentIndex(2);
+        art->activated(2);
+        ASSERT_TRUE(done.wait(20000));
+        auto* pane = f->findChild<QLabel*>(QStringLiteral("picView"));
+        bool glow = false;
+        for (int i = 0; i < 50 && !glow; ++i) {
+            QTest::qWait(100);
+            const QImage image = pane->grab().toImage();
+            for (int y = 0; y < image.height() && !glow; ++y)
+                for (int x = 0; x < image.width() && !glow; ++x)
+                    glow = isGlowCyan(image.pixel(x, y));
+        }
+        EXPECT_EQ(glow, c.glow);
+        const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            EXPECT_TRUE(f->grab().save(QDir(shots).filePath(QString::fromLatin1(c.shot))));
+    }
+}
+
 }  // namespace
