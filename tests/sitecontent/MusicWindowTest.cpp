@@ -181,4 +181,18 @@ TEST_F(MusicWindowTest, RefusedAddressAndOverlongLyricsStoreNothing)
     EXPECT_TRUE(SiteField(WorkingVersion, 346).isEmpty());
 }
 
+TEST_F(MusicWindowTest, WithoutASubDomainApplyOpensTheRegistration)
+{
+    LoginInfo[12].clear();
+    Forms::setModalHook([](Form&) { return 0; });
+    Form* f = open();
+    ASSERT_TRUE(f);
+    QTest::mouseClick(child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text,
+              QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"));
+    EXPECT_TRUE(Forms::modalHistory().contains(QStringLiteral("frm注册域名")));
+    EXPECT_TRUE(SiteField(WorkingVersion, 345).isEmpty());
+}
+
 }  // namespace
