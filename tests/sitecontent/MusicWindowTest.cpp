@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/web/HeadlessWebView.h"
@@ -193,6 +194,31 @@ TEST_F(MusicWindowTest, WithoutASubDomainApplyOpensTheRegistration)
               QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"));
     EXPECT_TRUE(Forms::modalHistory().contains(QStringLiteral("frm注册域名")));
     EXPECT_TRUE(SiteField(WorkingVersion, 345).isEmpty());
+}
+
+TEST_F(MusicWindowTest, TheColourPickerStartsFromTheColourAndACancelChangesNothing)
+{
+    ColorDialog::clear();
+    Form* f = open();
+    ASSERT_TRUE(f);
+    ColorDialog::queueAnswer(-1);
+    QTest::mouseClick(child<QPushButton>(f, "cmdSetFontColor"), Qt::LeftButton);
+    EXPECT_EQ(DialogParams[3], QStringLiteral("#FFFF80"));
+    EXPECT_FALSE(previewWritten());
+    ASSERT_EQ(ColorDialog::requests().size(), 1);
+    EXPECT_EQ(ColorDialog::requests().first(), 0xFF + 0xFF * 256 + 0x80 * 65536);
+
+    ColorDialog::queueAnswer(0xFF);  // red
+    QTest::mouseClick(child<QPushButton>(f, "cmdSetFontColor"), Qt::LeftButton);
+    EXPECT_EQ(DialogParams[3], QStringLiteral("#FF0000"));
+    EXPECT_TRUE(previewWritten());
+
+    // A background colour chosen while "无" is ticked is kept.
+    ColorDialog::queueAnswer(0xFF00);
+    QTest::mouseClick(child<QPushButton>(f, "cmdSetFontBackColor"), Qt::LeftButton);
+    EXPECT_EQ(DialogParams[4], QStringLiteral("#00FF00"));
+    EXPECT_FALSE(child<QCheckBox>(f, "chkFontBackColor")->isChecked());
+    ColorDialog::clear();
 }
 
 }  // namespace
