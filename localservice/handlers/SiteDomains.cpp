@@ -86,6 +86,20 @@ std::optional<PageReply> agreement(ServiceState&, const PageRequest& r)
     return reply;
 }
 
+// The help page on finding a music file's address and its lyrics.
+std::optional<PageReply> musicHelp(ServiceState&, const PageRequest& r)
+{
+    if (!IsPublicSiteHost(r.host))
+        return std::nullopt;
+    return PlainPage(QStringLiteral("如何获取音乐的网址及歌词"), QString(),
+                     QStringLiteral("<h1>如何获取音乐的网址及歌词</h1>"
+                                    "<p>1. 在网上找到音乐文件（最好是.wma格式），复制它以“http://”开头的网址。</p>"
+                                    "<p>2. 歌词可从歌词网站复制，每句一行粘贴到歌词框中。</p>"
+                                    "<p class=k>k1=") +
+                         Escaped(r.query.value(QStringLiteral("k1"))) + QStringLiteral(" k2=") +
+                         Escaped(r.query.value(QStringLiteral("k2"))) + QStringLiteral("</p>"));
+}
+
 }  // namespace
 
 void RegisterSiteDomainHandlers(HandlerTable& table)
@@ -94,6 +108,7 @@ void RegisterSiteDomainHandlers(HandlerTable& table)
     table.addMethod(QStringLiteral("shopwwwser001"), QStringLiteral("RegDomainName2"), regDomainName);
     // Before the member sites, whose route takes every path of this host.
     table.addPages({HostKind::Unknown, HostKind::Site}, QStringLiteral("/dnsagreement.html"), agreement);
+    table.addPages({HostKind::Unknown, HostKind::Site}, QStringLiteral("/music.html"), musicHelp);
 }
 
 }  // namespace localservice

@@ -84,13 +84,8 @@ LyricsStyleValues ParseLyricsStyle(const QString& style)
     return v;
 }
 
-QString CreateTextHtml(int version, const QString& autostart)
+QString MusicBlockFrame(bool playerRow)
 {
-    const LyricsStyleValues s = ParseLyricsStyle(SiteField(version, 345));
-    const QString noMusic = SiteField(version, 342);
-    const QString player = SiteField(version, 343);
-
-    const bool playerRow = noMusic != QLatin1String("1") && player != QLatin1String("0");
     const QString h = playerRow ? QStringLiteral("168") : QStringLiteral("210");
     QString frame = QStringLiteral("<table width=\"") + QStringLiteral("280") +
                     QStringLiteral("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">") + CR + QStringLiteral("   <tr>") +
@@ -101,8 +96,12 @@ QString CreateTextHtml(int version, const QString& autostart)
         frame += QStringLiteral("   <tr>") + CR + QStringLiteral("     <!--$*Replace#Player#*$-->") + CR +
                  QStringLiteral("     </tr>") + CR;
     frame += QStringLiteral("</table>");
+    return frame;
+}
 
-    QString lyrics = SiteField(version, 346);
+QString LyricsMarquee(const LyricsStyleValues& s, bool playerRow, QString lyrics)
+{
+    const QString h = playerRow ? QStringLiteral("168") : QStringLiteral("210");
     if (s.fontStyle == QLatin1String("1"))
         lyrics = QStringLiteral("<em>") + lyrics + QStringLiteral("</em>");
     else if (s.fontStyle == QLatin1String("2"))
@@ -114,21 +113,35 @@ QString CreateTextHtml(int version, const QString& autostart)
     const QString lettering =
         LetteringHtml(effect, QStringLiteral("宋体"), QStringLiteral("15"), s.colour, s.backColour, lyrics);
 
-    QString box = QStringLiteral("<marquee align=\"left\" behavior=\"scroll\" direction=\"up\" height=\"") + h +
-                  QStringLiteral("\" width=\"240\" scrollamount=\"15\" scrolldelay=\"") + s.scrollDelay +
-                  QStringLiteral("\" onMouseOut=\"this.start()\" onMouseOver=\"this.stop()\">") + s.hint + lettering +
-                  QStringLiteral("</marquee>");
+    return QStringLiteral("<marquee align=\"left\" behavior=\"scroll\" direction=\"up\" height=\"") + h +
+           QStringLiteral("\" width=\"240\" scrollamount=\"15\" scrolldelay=\"") + s.scrollDelay +
+           QStringLiteral("\" onMouseOut=\"this.start()\" onMouseOver=\"this.stop()\">") + s.hint + lettering +
+           QStringLiteral("</marquee>");
+}
 
+QString MusicPlayerCell(const LyricsStyleValues& s, const QString& address, const QString& autostart)
+{
     const QString start = autostart == QLatin1String("0") ? QStringLiteral("autostart=\"false\"")
                                                           : QStringLiteral("autostart=\"true\"");
+    return QStringLiteral("<td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=") + s.opacity +
+           QStringLiteral(",style=") + s.opacityStyle + QStringLiteral(")\"><embed src=") + embedSource(address) +
+           QStringLiteral(" width=280 height=42 type=audio/mpeg loop=\"") + s.playCount + QStringLiteral("\" ") + start +
+           QStringLiteral(" volume=\"0\"></td>");
+}
+
+QString CreateTextHtml(int version, const QString& autostart)
+{
+    const LyricsStyleValues s = ParseLyricsStyle(SiteField(version, 345));
+    const QString noMusic = SiteField(version, 342);
+    const QString player = SiteField(version, 343);
+
+    const bool playerRow = noMusic != QLatin1String("1") && player != QLatin1String("0");
+    QString frame = MusicBlockFrame(playerRow);
+    QString box = LyricsMarquee(s, playerRow, SiteField(version, 346));
+
     QString cell;
-    if (player == QLatin1String("1")) {
-        const QString src = noMusic == QLatin1String("1") ? QString() : embedSource(SiteField(version, 341));
-        cell = QStringLiteral("<td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=") + s.opacity +
-               QStringLiteral(",style=") + s.opacityStyle + QStringLiteral(")\"><embed src=") + src +
-               QStringLiteral(" width=280 height=42 type=audio/mpeg loop=\"") + s.playCount + QStringLiteral("\" ") +
-               start + QStringLiteral(" volume=\"0\"></td>");
-    }
+    if (player == QLatin1String("1"))
+        cell = MusicPlayerCell(s, noMusic == QLatin1String("1") ? QString() : SiteField(version, 341), autostart);
 
     if (noMusic == QLatin1String("1") && player == QLatin1String("0"))
         box = SiteField(version, 46);

@@ -36,6 +36,15 @@ struct LyricsStyleValues {
 };
 LyricsStyleValues ParseLyricsStyle(const QString& style);
 
+// The pieces of the lyrics-and-player block, shared by the site and the music
+// dialog's preview. The frame holds the placeholders
+// "<!--$*Replace#GC#*$-->" and (with the player row) "<!--$*Replace#Player#*$-->".
+QString MusicBlockFrame(bool playerRow);
+// The scrolling lyrics (height 168 beside the player row, else 210).
+QString LyricsMarquee(const LyricsStyleValues& style, bool playerRow, QString lyrics);
+// The player row's cell; the address is quoted only when it must be.
+QString MusicPlayerCell(const LyricsStyleValues& style, const QString& address, const QString& autostart);
+
 // The lyrics-and-player block of the music area from SiteInfo version
 // `version`; autostart "0" keeps the player from starting by itself.
 QString CreateTextHtml(int version, const QString& autostart);

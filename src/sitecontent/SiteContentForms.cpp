@@ -4,6 +4,7 @@
 #include "sitecontent/frm商品分类管理.h"
 #include "sitecontent/frm商品分类设置.h"
 #include "sitecontent/frm注册域名.h"
+#include "sitecontent/frm背景音乐设置.h"
 #include "sitecontent/frm站长证书.h"
 
 void RegisterSiteContentForms()
@@ -12,4 +13,5 @@ void RegisterSiteContentForms()
     Forms::registerForm(QStringLiteral("frm站长证书"), [] { return new frm站长证书; });
     Forms::registerForm(QStringLiteral("frm商品分类管理"), [] { return new frm商品分类管理; });
     Forms::registerForm(QStringLiteral("frm商品分类设置"), [] { return new frm商品分类设置; });
+    Forms::registerForm(QStringLiteral("frm背景音乐设置"), [] { return new frm背景音乐设置; });
 }
