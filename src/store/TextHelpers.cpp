@@ -249,3 +249,12 @@ QString ExpandDatePattern(const QString& key)
 }
 
 void SetGridReader(std::function<Table(int gridNumber)> reader) { gridReader() = std::move(reader); }
+
+QStringList FontEntries(const QStringList& screenFonts)
+{
+    QStringList list = screenFonts;
+    list << QString();
+    QStringList sorted = SortTextList(list);
+    sorted.removeLast();
+    return sorted;
+}
