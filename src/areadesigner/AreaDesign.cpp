@@ -262,10 +262,10 @@ QString AdvertUrl(const QDate& day, const QString& k1, const QString& k2, const 
     return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + AdvertPath(day, k1, k2, k3);
 }
 
-AreaUploadRow AreaUploadRowFor(bool waiting, const QString& stem, int area, const QString& category,
+AreaPictureUpload AreaPictureUploadFor(bool waiting, const QString& stem, int area, const QString& category,
                                const QString& picture)
 {
-    AreaUploadRow row;
+    AreaPictureUpload row;
     if (!waiting)
         return row;
     row.flag = QStringLiteral("1");

@@ -126,9 +126,9 @@ QString AdvertUrl(const QDate& day, const QString& k1, const QString& k2, const 
 // An upload row of an apply: stem "shopb" (background) or "shopp"
 // (foreground) + the category for a goods area + the area number, with the
 // picture's own extension in lower case.
-struct AreaUploadRow {
+struct AreaPictureUpload {
     QString flag = QStringLiteral("0");
     QString album, name, address;
 };
-AreaUploadRow AreaUploadRowFor(bool waiting, const QString& stem, int area, const QString& category,
+AreaPictureUpload AreaPictureUploadFor(bool waiting, const QString& stem, int area, const QString& category,
                                const QString& picture);

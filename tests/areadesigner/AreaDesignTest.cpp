@@ -291,13 +291,13 @@ TEST_F(AreaDesignMemberTest, UploadRowsNameTheGoodsCategoryOnlyForGoodsAreas)
         {20, "shopp", "女装", "/p/y.jpeg", "shopp女装20", "shopp女装20.jpeg"},
     };
     for (const auto& c : cases) {
-        const AreaUploadRow row = AreaUploadRowFor(true, c.stem, c.area, u8(c.category), u8(c.picture));
+        const AreaPictureUpload row = AreaPictureUploadFor(true, c.stem, c.area, u8(c.category), u8(c.picture));
         EXPECT_EQ(row.flag, "1");
         EXPECT_EQ(row.album, "dadivir");
         EXPECT_EQ(row.name, u8(c.name));
         EXPECT_EQ(row.address, base + u8(c.file)) << row.address.toStdString();
     }
-    const AreaUploadRow none = AreaUploadRowFor(false, "shopb", 3, "", "x.jpg");
+    const AreaPictureUpload none = AreaPictureUploadFor(false, "shopb", 3, "", "x.jpg");
     EXPECT_EQ(none.flag, "0");
     EXPECT_TRUE(none.name.isEmpty());
 }
