@@ -3,6 +3,9 @@
 // and no request at all when nothing differs from the accepted site.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
@@ -15,6 +18,7 @@
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
+#include "store/PictureSpace.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 
@@ -138,6 +142,65 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
             ASSERT_FALSE(site.isEmpty());
             EXPECT_EQ(site[0][7], DialogParams[9]);
         }
+    }
+}
+
+TEST_F(AreaUpdateRunTest, UploadedLayersMoveAndFailedOnesStayMarked)
+{
+    const struct {
+        const char* name;
+        std::optional<Fault> fault;
+        bool backgroundFile, foregroundFile;  // the local file exists
+        bool backgroundStored, foregroundStored;
+        const char* message;
+    } cases[] = {
+        {"both stored", std::nullopt, true, true, true, true, "背景上传成功！前景上传成功！\r\r网站更新成功！"},
+        {"background refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0004", 1}, true, true,
+         false, true,
+         "错误 0004：背景上传失败！网络空间已满，请您删除部份文件或扩容后再试。前景上传成功！\r\r网站更新成功！"},
+        {"foreground missing", std::nullopt, true, false, true, false,
+         "背景上传成功！前景文件不存在，前景上传失败！\r\r网站更新成功！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString before[] = {SiteField(PublishVersion, 1), SiteField(PublishVersion, 2),
+                                  SiteField(PublishVersion, 3), SiteField(PublishVersion, 5)};
+        const QString back = dataPath("pics/back.jpg");
+        const QString front = dataPath("pics/front.jpg");
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QDir().mkpath(dataPath("pics"));
+        if (c.backgroundFile)
+            ASSERT_TRUE(picture.save(back, "JPG"));
+        if (c.foregroundFile)
+            ASSERT_TRUE(picture.save(front, "JPG"));
+        const QString backAddress = *PictureSpaceAddress("dadivir", "shopb0.jpg");
+        const QString frontAddress = *PictureSpaceAddress("dadivir", "shopp0.jpg");
+        UploadList[0] = {"1", back, "dadivir", "shopb0", backAddress, ""};
+        UploadList[1] = {"1", front, "dadivir", "shopp0", frontAddress, ""};
+        DialogParams[5] = "40";
+        DialogParams[6] = "30";
+        DialogParams[7] = "1022";
+        if (c.fault)
+            service->faults().add(*c.fault);
+        const AreaRunResult r = RunAreaUpdate({"1", "1", true, {}});
+        service->faults().clear();
+
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(r.backgroundFlag, c.backgroundStored ? "0" : "1");
+        EXPECT_EQ(r.foregroundFlag, c.foregroundStored ? "0" : "1");
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_EQ(SiteField(WorkingVersion, 1), c.backgroundStored ? back : before[0]);
+        EXPECT_EQ(SiteField(PublishVersion, 1), c.backgroundStored ? backAddress : before[0]);
+        EXPECT_EQ(SiteField(PublishVersion, 2), c.foregroundStored ? frontAddress : before[1]);
+        EXPECT_EQ(SiteField(PublishVersion, 3), c.foregroundStored ? "40" : before[2]);
+        EXPECT_EQ(SiteField(PublishVersion, 5), c.foregroundStored ? "1022" : before[3]);
+        const Table site = storedSite();
+        ASSERT_FALSE(site.isEmpty());
+        EXPECT_EQ(site[0][1], SiteField(PublishVersion, 1));
+        EXPECT_EQ(site[0][2], SiteField(PublishVersion, 2));
     }
 }
 
