@@ -5,11 +5,15 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
+#include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/AreaUpdateRun.h"
+#include "areadesigner/frm更新网站.h"
+#include "platform/forms/Controls.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -202,6 +206,35 @@ TEST_F(AreaUpdateRunTest, UploadedLayersMoveAndFailedOnesStayMarked)
         EXPECT_EQ(site[0][1], SiteField(PublishVersion, 1));
         EXPECT_EQ(site[0][2], SiteField(PublishVersion, 2));
     }
+}
+
+TEST_F(AreaUpdateRunTest, TheWaitWindowRunsOnceFromTheDesignersLabelsAndUnloads)
+{
+    // The designer as far as the run reads it: its flags and foreground row.
+    Forms::registerForm("frm图片设置", [] {
+        auto* f = new Form("frm图片设置");
+        HiddenLabel(f, "labBJFlag", "3");
+        HiddenLabel(f, "labQJFlag", "0");
+        auto* row = new QLabel(f);
+        row->setObjectName("picSetQJ");
+        return f;
+    });
+    RegisterAreaDesignerForms();
+    ASSERT_TRUE(Forms::load("frm图片设置"));
+    DialogParams[3] = "http://static" + ServiceDomain + "/material/b1.jpg";
+    ASSERT_TRUE(Forms::load("frm更新网站"));
+    auto* label = Forms::find<QLabel>("frm更新网站", "Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QString::fromUtf8("正在更新网站，请您稍候..."));
+    auto* run = dynamic_cast<frm更新网站*>(Forms::find("frm更新网站", "Label1")->window());
+    ASSERT_NE(run, nullptr);
+    run->Timer1_Timer();
+    EXPECT_FALSE(Forms::isLoaded("frm更新网站"));
+    EXPECT_EQ(Forms::find<QLabel>("frm图片设置", "labBJFlag")->text(), "0");
+    EXPECT_EQ(SiteField(AcceptedVersion, 1), DialogParams[3]);
+    EXPECT_EQ(storedSite().value(0).value(1), DialogParams[3]);
+    EXPECT_EQ(publishes().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, QString::fromUtf8("网站更新成功！"));
 }
 
 }  // namespace
