@@ -157,6 +157,24 @@ QString PictureStore::touch(Table& albums, int row, const Table& files)
     return stamp;
 }
 
+namespace {
+
+// A fixed name the member's program chooses, such as a goods area's
+// "shopb女装20": letters of any script, digits, "_" and "-", so no separator,
+// ".." or control character reaches the path; with its extension and the
+// thumbnail's ".jpg" it must still fit one file-system name.
+bool isFixedPictureName(const QString& name, const QString& extension)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name)
+        if (!c.isLetterOrNumber() && c != u'_' && c != u'-')
+            return false;
+    return (name + extension + QStringLiteral(".jpg")).toUtf8().size() <= 255;
+}
+
+}  // namespace
+
 PictureStore::Stored PictureStore::store(const QString& album, const QString& fixedName, const QString& fileName,
                                          const QString& ext, const QString& memo, const QByteArray& bytes)
 {
@@ -187,8 +205,7 @@ PictureStore::Stored PictureStore::store(const QString& album, const QString& fi
 
     QString name;
     if (fixedName == QLatin1String("1")) {
-        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-        if (!plain.match(fileName).hasMatch()) {
+        if (!isFixedPictureName(fileName, extension)) {
             out.refusal = kBadFileAnswer;
             return out;
         }

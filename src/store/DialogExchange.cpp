@@ -5,6 +5,7 @@ int DialogResult = 0;
 QStringList DialogParams;
 QStringList PickPictureArgs;
 QStringList CutPicArgs;
+Table UploadList;
 QStringList SubTemplateResult;
 qint16 PicEditorId = 0;
 Table EditData;
@@ -16,7 +17,13 @@ void ResetDialogExchange()
     DialogParams.clear();
     PickPictureArgs.clear();
     CutPicArgs.clear();
+    UploadList.clear();
     SubTemplateResult.clear();
     PicEditorId = 0;
     EditData.clear();
+}
+
+void ReDimUploadList()
+{
+    UploadList = MakeTable(3, 6);
 }

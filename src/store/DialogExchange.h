@@ -12,6 +12,12 @@ extern int DialogResult;             // 1 or 99 when the dialog confirmed
 extern QStringList DialogParams;     // the website dialogs' exchange
 extern QStringList PickPictureArgs;  // the picture picker's request and answer
 extern QStringList CutPicArgs;       // the crop dialog's request and answer
+// The pictures an area (row 0 background, 1 foreground, 2 spare) or a sign
+// (row 0) waits to upload: field 0 "1" to upload, 1 the local file, 2 the
+// album, 3 the stored name, 4 the address it will have, 5 unused.
+extern Table UploadList;
+// UploadList anew: three rows of six empty fields.
+void ReDimUploadList();
 // The HTML editor's request to the sub-template picker, re-created with items
 // 0 to 2 for each use: item 0 the mode ("1" item description, "2" purchase
 // notes), item 1 the chosen sub-template's text on return, item 2 unused.

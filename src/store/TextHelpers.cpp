@@ -259,3 +259,12 @@ QString TrimBlanks(const QString& s)
         --to;
     return s.mid(from, to - from);
 }
+
+QStringList FontEntries(const QStringList& screenFonts)
+{
+    QStringList list = screenFonts;
+    list << QString();
+    QStringList sorted = SortTextList(list);
+    sorted.removeLast();
+    return sorted;
+}

@@ -42,6 +42,10 @@ QString GetFieldText(const QString& text, int n, const QString& separator);
 // and signs); equal first characters keep their order, empty texts go last, and
 // one extra empty item closes the list.
 QStringList SortTextList(const QStringList& list);
+// The entries of a font list: the screen fonts sorted by first character
+// (descending, equal first characters in the given order) and the one empty
+// entry, which comes last.
+QStringList FontEntries(const QStringList& screenFonts);
 
 // A colour value (red + 256 * green + 65536 * blue) as "#RRGGBB", upper case.
 // Only the three colour bytes count; a higher byte is ignored.

@@ -128,15 +128,6 @@ Colours ApplyColourRule(QStringList& fields)
     return c;
 }
 
-QStringList FontEntries(const QStringList& screenFonts)
-{
-    QStringList list = screenFonts;
-    list << QString();
-    QStringList sorted = SortTextList(list);
-    sorted.removeLast();
-    return sorted;
-}
-
 QString DefaultFont(const QStringList& entries)
 {
     for (const char* name : {"华文彩云", "宋体"})

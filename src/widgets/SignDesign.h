@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "store/TextHelpers.h"
 #include "store/TextLayer.h"
 
 namespace Sign {
@@ -73,10 +74,7 @@ struct Colours {
 };
 Colours ApplyColourRule(QStringList& fields);
 
-// The entries of the font list: the screen fonts sorted by first character
-// (descending, equal first characters in the given order) and the one empty
-// entry, which comes last.
-QStringList FontEntries(const QStringList& screenFonts);
+using ::FontEntries;
 // The entry the list selects at load: "华文彩云", else "宋体", else none ("").
 QString DefaultFont(const QStringList& entries);
 

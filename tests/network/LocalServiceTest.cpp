@@ -162,6 +162,48 @@ TEST_F(LocalServiceTest, EveryChangeGivesANewStampAndEscapesAngleBrackets)
     EXPECT_EQ(fixed, 1);  // the fixed name replaced its file each time
 }
 
+TEST_F(LocalServiceTest, FixedNamesTakeAnyScriptButNoPathOrOverlongName)
+{
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
+    QFile f(pictureFile("p.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const struct {
+        QString name;
+        bool stored;
+    } cases[] = {
+        {QString::fromUtf8("shopb女装20"), true},
+        {QStringLiteral("shopb3"), true},
+        {QStringLiteral("a_b-c"), true},
+        {QString::fromUtf8("shoppЖенская20"), true},
+        {QString(82, QChar(0x5973)), true},  // 254 bytes with ".jpg" and the thumbnail's ".jpg"
+        {QString(83, QChar(0x5973)), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("a\tb"), false},
+        {QStringLiteral("a.b"), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        const CallOutcome o = CallService(url, "UploadFile01", {"demo", LoginField(5), "www1001", "dadivir", "1",
+                                                                 c.name, ".jpg", "", bytes});
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        EXPECT_EQ(IsDataSuccess(o.answer), c.stored) << c.name.toStdString() << " " << o.answer.toStdString();
+        if (!c.stored) {
+            EXPECT_EQ(o.answer, "Error_0003") << c.name.toStdString();
+        }
+    }
+    const CallOutcome list = CallService(url, "GetDirFileInfo", {"demo", LoginField(5), "www1001", "dadivir"});
+    const Table files = ParseTable("FileInfo", RestoreWireText(list.answer, WirePrefix::Data, false));
+    QStringList names;
+    for (const QStringList& row : files)
+        names << row.value(9);
+    EXPECT_TRUE(names.contains(QString::fromUtf8("shopb女装20.jpg"))) << names.join(' ').toStdString();
+    EXPECT_FALSE(names.contains("x.jpg"));
+}
+
 // The files below the service's picture space, pictures and thumbnails.
 int storedFiles(Server& service)
 {

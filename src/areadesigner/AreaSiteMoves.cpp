@@ -1,0 +1,59 @@
+#include "areadesigner/AreaSiteMoves.h"
+
+#include "site/SiteModel.h"
+
+QStringList KeepAreaFields(int area)
+{
+    const int b = GetAreaFieldBase(area);
+    QStringList kept;
+    for (int f = b; f <= b + 7; ++f)
+        kept << SiteField(PublishVersion, f);
+    return kept;
+}
+
+namespace {
+void setAreaFieldBoth(int field, const QString& value)
+{
+    SetSiteField(WorkingVersion, field, value);
+    SetSiteField(PublishVersion, field, value);
+}
+}  // namespace
+
+void MoveAreaFields(int area, const QStringList& params, const AreaMoveInputs& in)
+{
+    const int b = GetAreaFieldBase(area);
+    const auto item = [&params](int i) { return params.value(i); };
+    if (in.backgroundFlag == QLatin1String("2"))
+        setAreaFieldBoth(b, QString());
+    else if (in.backgroundFlag == QLatin1String("3"))
+        setAreaFieldBoth(b, item(3));
+    if (!in.foregroundShown)
+        return;
+    if (in.foregroundFlag == QLatin1String("2"))
+        setAreaFieldBoth(b + 1, QString());
+    else if (in.foregroundFlag == QLatin1String("3"))
+        setAreaFieldBoth(b + 1, item(4));
+    const int first = in.foregroundUploadFailed ? 5 : 2;
+    for (int version : {WorkingVersion, PublishVersion})
+        for (int k = first; k <= 8; ++k)
+            SetSiteField(version, b + k, item(k + 3));
+}
+
+void PutAreaFieldsBack(int area, const QStringList& kept)
+{
+    const int b = GetAreaFieldBase(area);
+    for (int k = 0; k < 8 && k < kept.size(); ++k)
+        setAreaFieldBoth(b + k, kept[k]);
+}
+
+void MirrorGoodsArea()
+{
+    for (int f = 201; f <= 270; ++f)
+        SetSiteValue(GoodsArea, CurrentGoodsType, f - 200, SiteField(PublishVersion, f));
+    SetSiteValue(GoodsArea, CurrentGoodsType, 100, SiteField(PublishVersion, 335));
+}
+
+QString FlagAfterAcceptedPublish(const QString& flag)
+{
+    return flag == QLatin1String("1") ? flag : QStringLiteral("0");
+}

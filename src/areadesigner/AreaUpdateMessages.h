@@ -1,0 +1,17 @@
+#pragma once
+// The texts of an area's update run: what each upload answer tells the
+// member, what the publish answer gives, and the one message that reports both.
+#include <QString>
+
+enum class AreaLayer { Background, Foreground };
+
+// The message of one upload answer ("OK_0001_" in any case counts as stored).
+QString AreaUploadMessage(AreaLayer layer, const QString& answer);
+
+// The result text of a publish answer ("OK_0001" exactly is accepted).
+QString AreaPublishResult(const QString& answer);
+inline const QString kAreaPublishedText = QStringLiteral("网站更新成功！");
+
+// The run's message: the upload messages, two CRs and the result, or the
+// result alone when nothing was uploaded.
+QString AreaRunMessage(const QString& uploadMessages, const QString& result);

@@ -1,0 +1,25 @@
+#pragma once
+// An applied area's update run without its window: the pending pictures
+// uploaded, the area moved into the site model and the whole site published
+// by the commit rule, told to the member in one message.
+#include <QString>
+
+#include <functional>
+
+struct AreaRunInputs {
+    QString backgroundFlag;        // labBJFlag
+    QString foregroundFlag;        // labQJFlag
+    bool foregroundShown = true;   // picSetQJ visible
+    // Called between the steps with 1 (uploads done) and 2 (before the publish)
+    // so the window can repaint its label.
+    std::function<void(int)> progress;
+};
+
+struct AreaRunResult {
+    QString backgroundFlag;
+    QString foregroundFlag;
+    QString message;   // the one message shown; "" when a guard or a failure report spoke instead
+};
+
+// Reads DialogParams and UploadList rows 0 and 1; sets DialogResult.
+AreaRunResult RunAreaUpdate(const AreaRunInputs& in);
