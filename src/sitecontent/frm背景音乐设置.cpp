@@ -23,6 +23,7 @@
 #include "shell/ShellPages.h"
 #include "site/MusicArea.h"
 #include "site/Publish.h"
+#include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "sitecontent/MusicPreview.h"
 #include "sitecontent/MusicPublish.h"
