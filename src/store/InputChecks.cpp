@@ -37,8 +37,6 @@ int GetCharType(const QString& character)
     return type;
 }
 
-namespace {
-
 QString trimBlanks(const QString& s)
 {
     qsizetype from = 0, to = s.size();
@@ -48,6 +46,8 @@ QString trimBlanks(const QString& s)
         --to;
     return s.mid(from, to - from);
 }
+
+namespace {
 
 // Digits with an optional sign, decimal point and exponent ("12", "-3.5", "2e3").
 bool readsAsNumber(const QString& s)

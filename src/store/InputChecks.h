@@ -3,6 +3,10 @@
 // generated page.
 #include <QString>
 
+// The text without the blanks at both ends; tabs and line breaks stay, as the
+// legacy Trim() left them.
+QString trimBlanks(const QString& s);
+
 // False when the text carries a database or shell command word ("DELETE",
 // "UPDATE", "SELECT", "INSERT", "NET USER"), in any letter case and also
 // inside a longer word.
