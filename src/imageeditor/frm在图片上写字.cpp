@@ -342,7 +342,7 @@ QImage frm在图片上写字::composed() const
     // or a covered window still gives all its pixels; the label is cut at
     // the picture's edge by the image's own bounds.
     imgPic->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
-    if (labText->isVisible() && !labText->text().isEmpty())
+    if (!labText->isHidden() && !labText->text().isEmpty())
         labText->render(&painter, labText->pos() - imgPic->pos(), QRegion(), QWidget::DrawChildren);
     painter.end();
     return out;
