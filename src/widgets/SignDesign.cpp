@@ -29,16 +29,6 @@ QStringList cutFields(QString text, int count, QChar sep)
     return out;
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == u' ')
-        ++a;
-    while (b > a && s[b - 1] == u' ')
-        --b;
-    return s.mid(a, b - a);
-}
-
 }  // namespace
 
 QString InitialAttributes(const QString& fontName)

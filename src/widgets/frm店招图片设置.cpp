@@ -31,6 +31,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellPages.h"
+#include "store/InputChecks.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
@@ -65,15 +66,6 @@ QComboBox* list(QWidget* parent, const char* name, const QStringList& entries, b
         c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(entries);
     return c;
-}
-
-QString trimBlanks(QString s)
-{
-    while (s.startsWith(u' '))
-        s.remove(0, 1);
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
 }
 
 }  // namespace
