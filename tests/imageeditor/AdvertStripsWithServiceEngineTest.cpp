@@ -87,8 +87,10 @@ TEST_F(AdvertStripsEngineTest, TheWriteTextBandShowsItsPage)
     tool->show();
     EXPECT_TRUE(shows(tool->webAD, QPoint(600, 180), qRgb(0x1f, 0x5f, 0xbf)));
     const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
+        tool->txtText->setText(QStringLiteral("Sale 新品"));
         tool->grab().save(dir + QStringLiteral("/write-text-band.png"));
+    }
 }
 
 }  // namespace
