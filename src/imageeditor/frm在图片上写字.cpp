@@ -236,14 +236,14 @@ void frm在图片上写字::cobFontSize_Click(const QString& entry)
 
 void frm在图片上写字::cobFontType_Click(const QString& entry)
 {
-    if (entry == QLatin1String("常规")) {
+    if (entry == QStringLiteral("常规")) {
         labText->setBold(false);
         labText->setItalic(false);
-    } else if (entry == QLatin1String("斜体")) {
+    } else if (entry == QStringLiteral("斜体")) {
         labText->setItalic(true);
-    } else if (entry == QLatin1String("粗体")) {
+    } else if (entry == QStringLiteral("粗体")) {
         labText->setBold(true);
-    } else if (entry == QLatin1String("粗斜体")) {
+    } else if (entry == QStringLiteral("粗斜体")) {
         labText->setBold(true);
         labText->setItalic(true);
     }

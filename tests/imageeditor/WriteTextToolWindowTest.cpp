@@ -12,6 +12,7 @@
 #include "store/DialogExchange.h"
 #include "store/TextHelpers.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -260,4 +261,35 @@ TEST_F(WriteTextToolTest, AnAreaThatIsNotAPlainNameIsRefusedAndTheBandShowsTheWe
     EXPECT_TRUE(navigated.endsWith(QStringLiteral("/shop2/") + YearWeek(QDate::currentDate()) +
                                    QStringLiteral("/setpic1.html?k1=key11&k2=wwwbob&k3=2.0")))
         << navigated.toStdString();
+}
+
+TEST_F(WriteTextToolTest, TheStyleListTurnsBoldAndItalicOnAndOff)
+{
+    const QString picture = bmp("area.bmp", fourColours(400, 100));
+    struct Step {
+        Qt::Key key;
+        bool bold, italic;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, false, true},  // 斜体
+        {Qt::Key_Down, true, true},   // 粗体 keeps the italic
+        {Qt::Key_Up, true, true},     // 斜体 keeps the bold
+        {Qt::Key_Up, false, false},   // 常规 clears both
+    };
+    openTool("0", picture, [&](frm在图片上写字& tool) {
+        EXPECT_EQ(tool.cobFontType->currentText(), QStringLiteral("常规"));
+        EXPECT_FALSE(tool.labText->font().italic());
+        EXPECT_FALSE(tool.labText->font().bold());
+        for (const Step& s : steps) {
+            QTest::keyClick(tool.cobFontType, s.key);
+            SCOPED_TRACE(tool.cobFontType->currentText().toStdString());
+            EXPECT_EQ(tool.labText->font().bold(), s.bold);
+            EXPECT_EQ(tool.labText->font().italic(), s.italic);
+        }
+        // A size typed into the box waits until a list entry is chosen.
+        const double points = tool.labText->points();
+        tool.cobFontSize->lineEdit()->setText(QStringLiteral("40"));
+        EXPECT_EQ(tool.labText->points(), points);
+        tool.close();
+    });
 }
