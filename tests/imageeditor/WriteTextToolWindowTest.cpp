@@ -293,3 +293,28 @@ TEST_F(WriteTextToolTest, TheStyleListTurnsBoldAndItalicOnAndOff)
         tool.close();
     });
 }
+
+TEST_F(WriteTextToolTest, ACancelledColourDialogChangesNothingAndOpensOnTheCurrentColour)
+{
+    const QString picture = bmp("area.bmp", fourColours(400, 100));
+    openTool("0", picture, [&](frm在图片上写字& tool) {
+        const uint32_t ink = tool.labText->textColorValue();
+        const uint32_t paper = tool.labText->backColorValue();
+        ColorDialog::queueAnswer(-1);
+        QTest::mouseClick(tool.cmdSetFontColor, Qt::LeftButton);
+        ColorDialog::queueAnswer(-1);
+        QTest::mouseClick(tool.cmdSetBackColor, Qt::LeftButton);
+        EXPECT_EQ(tool.labText->textColorValue(), ink);
+        EXPECT_EQ(tool.labText->backColorValue(), paper);
+        EXPECT_TRUE(tool.cheBackStyle->isChecked());
+        EXPECT_EQ(ColorDialog::requests(), (QList<int>{int(ink & 0xFFFFFF), int(paper & 0xFFFFFF)}));
+        // A chosen text colour is kept when the border is switched on, which
+        // applies the colours again from the buttons' faces.
+        ColorDialog::queueAnswer(0x0000FF);
+        QTest::mouseClick(tool.cmdSetFontColor, Qt::LeftButton);
+        tool.cheBorder->click();
+        EXPECT_EQ(tool.labText->textColorValue(), 0x0000FFu);
+        EXPECT_TRUE(tool.che3DBorder->isEnabled());
+        tool.close();
+    });
+}
