@@ -19,6 +19,7 @@
 #include "store/InputChecks.h"
 #include "store/MemberContext.h"
 #include "store/TextHelpers.h"
+#include "tutorial/TeachPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,6 +136,14 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
     labText->setTransparent(true);
     labText->raise();
     labText->installEventFilter(this);
+    cmdCloseTeach = named(new QPushButton(QStringLiteral("关闭教学视频"), this), "cmdCloseTeach");
+    placeTwips(cmdCloseTeach, 0, 2820, 1980, 375);
+    cmdOpenTeach = named(new QPushButton(QStringLiteral("打开教学视频"), this), "cmdOpenTeach");
+    placeTwips(cmdOpenTeach, 0, 2820, 1980, 375);
+    teachpicTeach = new ::teachpicTeach(this, *TeachHostForForm(QStringLiteral("frm在图片上写字")));
+    connect(cmdOpenTeach, &QPushButton::clicked, this, [this] { teachpicTeach->Open(); });
+    connect(cmdCloseTeach, &QPushButton::clicked, this, [this] { teachpicTeach->Close(); });
+
     paintFace(cmdSetFontColor, kWriteTextInk);
     paintFace(cmdSetBackColor, kWriteTextPaper);
 
@@ -199,6 +208,7 @@ void frm在图片上写字::Form_Load()
     }
     cobFontType->setCurrentIndex(0);
     cobFontType_Click(cobFontType->currentText());
+    teachpicTeach->AutoShow(TeachHostForForm(formName())->counter);
     webAD->navigate(WriteTextRules::AdvertAddress(QDate::currentDate()));
 }
 

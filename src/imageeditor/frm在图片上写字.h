@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class WaterMarkLabel;
 class WebView;
+class teachpicTeach;
 
 // No Q_OBJECT: the meta-object compiler does not take this name.
 class frm在图片上写字 : public Form {
@@ -69,6 +70,9 @@ public:
     QWidget* picEdit;
     ImageControl* imgPic;
     WaterMarkLabel* labText;
+    ::teachpicTeach* teachpicTeach;
+    QPushButton* cmdOpenTeach;
+    QPushButton* cmdCloseTeach;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

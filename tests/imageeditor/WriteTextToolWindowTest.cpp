@@ -10,7 +10,9 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/web/WebView.h"
 #include "store/DialogExchange.h"
+#include "store/Settings.h"
 #include "store/TextHelpers.h"
+#include "tutorial/TeachPanel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -317,4 +319,24 @@ TEST_F(WriteTextToolTest, ACancelledColourDialogChangesNothingAndOpensOnTheCurre
         EXPECT_TRUE(tool.che3DBorder->isEnabled());
         tool.close();
     });
+}
+
+TEST_F(WriteTextToolTest, TheTutorialOpensByItselfOnItsFirstUses)
+{
+    const QString picture = bmp("area.bmp", fourColours(400, 100));
+    const struct {
+        const char *before, *after;
+        bool shown;
+    } cases[] = {{"", "1", true}, {"1", "2", true}, {"3", "3", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetUserSetting(34, QString::fromUtf8(c.before));
+        bool shown = !c.shown;
+        openTool("0", picture, [&](frm在图片上写字& tool) {
+            shown = !tool.teachpicTeach->isHidden();
+            tool.close();
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(GetUserSetting(34), QString::fromUtf8(c.after));
+    }
 }
