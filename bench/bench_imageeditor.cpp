@@ -17,6 +17,12 @@
 // capture, the JPEG and the file. Beside it the reference: the same rectangle
 // of a pre-composed QImage through libjpeg-turbo on the same write road.
 // Pair: SaveRoad : TurboJpegDirect.
+//
+// The write-text tool's OK on a 950 x 414 picture with one text: the picture
+// and the label rendered by their widgets, the JPEG and the file. Beside it
+// the reference: QPainter drawing the same picture and text into a QImage
+// and libjpeg-turbo on the same write road.
+// Pair: WriteTextOK : WriteTextDirect.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -37,6 +43,12 @@
 #include "BenchPhoto.h"
 #include "imageeditor/ImageEditorForms.h"
 #include "imageeditor/frm图像编辑.h"
+#include "imageeditor/frm在图片上写字.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
@@ -243,6 +255,68 @@ void TurboJpegDirect(benchmark::State& state)
     tjDestroy(handle);
 }
 
+QString writeTextPicture()
+{
+    static const QString path = [] {
+        const QString file = g_dir->filePath(QStringLiteral("area.bmp"));
+        BenchPhoto(950, 414).save(file, "BMP");
+        return file;
+    }();
+    return path;
+}
+
+void WriteTextOK(benchmark::State& state)
+{
+    UserDataPath = g_dir->path();
+    RegisterImageEditorForms();
+    for (auto _ : state) {
+        DialogArgs = QStringList{QString(), QString(), QString(), writeTextPicture(), QString()};
+        DialogParams = QStringList{QStringLiteral("4")};
+        auto* tool = dynamic_cast<frm在图片上写字*>(Forms::load(QStringLiteral("frm在图片上写字")));
+        tool->show();
+        tool->txtText->setText(QStringLiteral("新品上市 每周特价"));
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        tool->cmdOK->click();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        QApplication::processEvents();
+    }
+    if (QImage(DialogParams.value(4)).size() != QSize(950, 414))
+        state.SkipWithError("the OK did not write a 950 x 414 picture");
+    Forms::unloadAll();
+}
+
+void WriteTextDirect(benchmark::State& state)
+{
+    const QImage picture = QImage(writeTextPicture()).convertToFormat(QImage::Format_RGB32);
+    const QByteArray folder = QFile::encodeName(g_dir->path());
+    const QByteArray path = QFile::encodeName(g_dir->filePath(QStringLiteral("direct-text.jpg")));
+    tjhandle handle = tjInitCompress();
+    const unsigned long capacity = tjBufSize(950, 414, TJSAMP_420);
+    unsigned char* jpeg = tjAlloc(int(capacity));
+    QFont font(QStringLiteral("华文新魏"));
+    font.setPixelSize(21);
+    for (auto _ : state) {
+        QImage out = picture.copy();
+        {
+            QPainter painter(&out);
+            painter.setFont(font);
+            painter.setPen(QColor(255, 255, 128));
+            painter.drawText(QRect(380, 190, 300, 40), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("新品上市 每周特价"));
+        }
+        unsigned long size = capacity;
+        if (tjCompress2(handle, out.constBits(), 950, int(out.bytesPerLine()), 414, TJPF_BGRX, &jpeg, &size,
+                        TJSAMP_420, 95, TJFLAG_NOREALLOC) != 0)
+            state.SkipWithError("tjCompress2 failed");
+        if (!replaceFile(folder, path, jpeg, size))
+            state.SkipWithError("writing the file failed");
+    }
+    tjFree(jpeg);
+    tjDestroy(handle);
+}
+
 BENCHMARK(OpenUntilPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(ReadAndDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(ZoomStep)->Unit(benchmark::kMicrosecond);
@@ -250,6 +324,8 @@ BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrescaledDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TurboJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteTextOK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(WriteTextDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

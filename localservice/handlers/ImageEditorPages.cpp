@@ -2,7 +2,8 @@
 // "/qrlx/<year and week>/picedit1.html", ten tiles 141 pixels apart across
 // for the left column, and "picedit2.html", ten tiles 122 pixels apart down
 // for the top strip. Each tile is one solid colour with its number, so that a
-// picture of the strip tells which tile is in view.
+// picture of the strip tells which tile is in view. The write-text tool's
+// band "/shop2/<year and week>/setpic1.html" is one solid colour.
 #include <QRegularExpression>
 
 #include "localservice/Handlers.h"
@@ -41,11 +42,27 @@ std::optional<PageReply> editorAdvert(ServiceState&, const PageRequest& request)
     return reply;
 }
 
+std::optional<PageReply> writeTextAdvert(ServiceState&, const PageRequest& request)
+{
+    static const QRegularExpression path(QStringLiteral("^/shop2/\\d{3,4}/setpic1\\.html$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!path.match(request.path).hasMatch())
+        return std::nullopt;
+    PageReply reply;
+    reply.body = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>在图片上写字</title></head>"
+                                "<body style=\"margin:0;overflow:hidden;background:#1f5fbf\">"
+                                "<b style=\"display:block;padding:40px;font:bold 28px sans-serif;color:#fff\">"
+                                "setpic1</b></body></html>")
+                     .toUtf8();
+    return reply;
+}
+
 }  // namespace
 
 void RegisterImageEditorPageHandlers(HandlerTable& table)
 {
     table.addPages({HostKind::Pages}, QStringLiteral("/qrlx/"), editorAdvert);
+    table.addPages({HostKind::Pages}, QStringLiteral("/shop2/"), writeTextAdvert);
 }
 
 }  // namespace localservice

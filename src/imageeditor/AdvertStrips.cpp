@@ -29,8 +29,13 @@ void AdvertStrip::Click(bool next)
 
 QString AdvertPages::Address(const QString& page, const QDate& today)
 {
+    return Address(QStringLiteral("/qrlx/"), page, today);
+}
+
+QString AdvertPages::Address(const QString& folder, const QString& page, const QDate& today)
+{
     auto login = [](int i) { return i < LoginInfo.size() ? LoginInfo.at(i) : QString(); };
-    return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/qrlx/") + YearWeek(today) +
+    return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + folder + YearWeek(today) +
            QLatin1Char('/') + page + QStringLiteral("?k1=") + login(11) + QStringLiteral("&k2=") + login(6) +
            QStringLiteral("&k3=") + AppVersion;
 }

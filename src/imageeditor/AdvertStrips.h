@@ -40,4 +40,6 @@ namespace AdvertPages {
 // for the top strip, under the week's folder of the pages host, with the
 // member key, host prefix and version unescaped as the other windows send them.
 QString Address(const QString& page, const QDate& today);
+// The same under another folder ("/shop2/" for the write-text tool's band).
+QString Address(const QString& folder, const QString& page, const QDate& today);
 }  // namespace AdvertPages

@@ -31,6 +31,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellPages.h"
+#include "store/InputChecks.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"

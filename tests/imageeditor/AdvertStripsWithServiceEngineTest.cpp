@@ -1,14 +1,18 @@
 // The image editor's advert strips in the real web engine against the
 // stand-in's tiled pages: each strip shows its first tile at load and the
-// second after one tick of the timer.
+// second after one tick of the timer; the write-text tool's band shows its
+// week's page.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTest>
 
 #include "InProcessService.h"
 #include "TestSupport.h"
 #include "imageeditor/ImageEditorForms.h"
 #include "imageeditor/frm图像编辑.h"
+#include "imageeditor/frm在图片上写字.h"
+#include "store/DialogExchange.h"
 #include "platform/forms/Form.h"
 #include "platform/web/WebView.h"
 #include "store/MemberContext.h"
@@ -68,6 +72,25 @@ TEST_F(AdvertStripsEngineTest, StripsShowTheirFirstTileThenTheSecondAfterATick)
     const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         editor->grab().save(dir + QStringLiteral("/strips-tile2.png"));
+}
+
+TEST_F(AdvertStripsEngineTest, TheWriteTextBandShowsItsPage)
+{
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString path = QDir(root()).filePath(QStringLiteral("area.bmp"));
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    DialogArgs = QStringList{QString(), QString(), QString(), path, QString()};
+    DialogParams = QStringList{QStringLiteral("4")};
+    auto* tool = dynamic_cast<frm在图片上写字*>(Forms::load(QStringLiteral("frm在图片上写字")));
+    ASSERT_NE(tool, nullptr);
+    tool->show();
+    EXPECT_TRUE(shows(tool->webAD, QPoint(600, 180), qRgb(0x1f, 0x5f, 0xbf)));
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        tool->txtText->setText(QStringLiteral("Sale 新品"));
+        tool->grab().save(dir + QStringLiteral("/write-text-band.png"));
+    }
 }
 
 }  // namespace
