@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "PageLoadWait.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -43,21 +44,6 @@ struct World {
     QWebEnginePage* preview = nullptr;
     std::unique_ptr<QWebEngineView> bare;
 };
-
-// Waits for the page's next loadFinished; false after 10 s.
-bool waitLoaded(QWebEnginePage* page)
-{
-    QEventLoop loop;
-    bool done = false;
-    const auto c = QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(c);
-    return done;
-}
 
 World* made = nullptr;  // the world, once a benchmark has asked for it
 
