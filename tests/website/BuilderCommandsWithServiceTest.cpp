@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "BuilderServiceFixture.h"
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-const QString kCommandsBuilder = QStringLiteral("frm网店官网");
 
 // The registration dialog as far as the builder uses it: its own domain box.
 class RegistrationFixture : public Form {
@@ -49,66 +49,19 @@ public:
     }
 };
 
-class BuilderCommandsTest : public DataRootTest {
+class BuilderCommandsTest : public BuilderServiceTest {
 protected:
-    void SetUp() override
+    void registerStandIns() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        WebView::setBackend(WebView::Backend::Headless);
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "demoshop"));
-        LogInDemoMember(*service.server);
-        AppVersion = QStringLiteral("2.0");
-        DialogResult = 0;
-        Forms::resetForTests();
-        RegisterShellForms();
-        RegisterWebsiteForms();
         Forms::registerForm(QStringLiteral("frm注册域名"), [] { return new RegistrationFixture; });
-        for (const char* name : {"frm图片设置", "frm商品分类管理", "frm商品分类设置", "frm商品设置", "frm推荐商品设置",
-                                 "frm分店设置", "frm背景音乐设置", "frmIE", "frmWebFrame", "frmMyUploadFiles"})
-            Forms::registerForm(QString::fromUtf8(name), [n = QString::fromUtf8(name)] { return new Form(n); });
-        Forms::setModalHook([this](Form& f) {
-            modalSeen << f.formName();
-            auto it = onModal.find(f.formName());
-            return it == onModal.end() ? 0 : it->second(f);
-        });
-        MsgBox::clear();
-        InputBox::clear();
+        registerPlainForms({"frm图片设置", "frm商品分类管理", "frm商品分类设置", "frm商品设置", "frm推荐商品设置", "frm分店设置",
+                            "frm背景音乐设置", "frmIE", "frmWebFrame", "frmMyUploadFiles"});
     }
-    void TearDown() override
-    {
-        Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
-    }
-
-    frm网店官网* openBuilder()
-    {
-        EXPECT_TRUE(DownloadSite());
-        auto* w = dynamic_cast<frm网店官网*>(Forms::show(kCommandsBuilder));
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
-    static HeadlessWebView* headless(WebView* v) { return static_cast<HeadlessWebView*>(v); }
-    static void press(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
-    QStringList shownTexts() const
-    {
-        QStringList out;
-        for (const auto& m : MsgBox::shown())
-            out << m.text;
-        return out;
-    }
-    QStringList uploadCalls() { return service->requestLog().subjects().filter("UploadWebsite"); }
     void refuseNextUpload()
     {
         service->faults().add(
             localservice::Fault{localservice::Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
     }
-
-    InProcessService service;
-    QStringList modalSeen;
-    std::map<QString, std::function<int(Form&)>> onModal;
 };
 
 // A template page: the site's own record with a new banner and page colour.
@@ -127,7 +80,7 @@ QString galleryPage(const QStringList& row, const QString& goodsColour)
 
 TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
 {
-    auto* builder = openBuilder();
+    auto* builder = open();
     ASSERT_NE(builder, nullptr);
     builder->labMBURL->setText("http://" + ServiceHost(FixedHost::Pages) + "/shop/mb01/mb001.aspx");
     QStringList row = SiteInfo[PublishVersion];
@@ -160,10 +113,10 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
         SCOPED_TRACE(c.what);
         auto* chooser = dynamic_cast<frm网站模板*>(Forms::show("frm网站模板"));
         ASSERT_NE(chooser, nullptr);
-        headless(chooser->webMB)->setPageText(c.page);
+        view(chooser->webMB)->setPageText(c.page);
         MsgBox::clear();
-        press(c.preview ? chooser->cmdView : chooser->cmdOK);
-        EXPECT_EQ(shownTexts(), QStringList{c.message});
+        click(c.preview ? chooser->cmdView : chooser->cmdOK);
+        EXPECT_EQ(messages(), QStringList{c.message});
         EXPECT_TRUE(chooser->picNetToService->isHidden());
         EXPECT_TRUE(Forms::isLoaded("frm网站模板"));
     }
@@ -174,28 +127,28 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
     EXPECT_TRUE(chooser->cheTxt->isChecked());
     EXPECT_FALSE(chooser->cheTxt->isEnabled());
     EXPECT_TRUE(chooser->cheMusic->isChecked());
-    EXPECT_EQ(headless(chooser->webMB)->location(), builder->labMBURL->text());
-    headless(chooser->webMB)->setPageText(galleryPage(row, "FF0000"));
+    EXPECT_EQ(view(chooser->webMB)->location(), builder->labMBURL->text());
+    view(chooser->webMB)->setPageText(galleryPage(row, "FF0000"));
 
     // Preview: version 3 into view.html, the builder's pages untouched.
     const QByteArray areaZero = readFileBytes(SitePagePath("0"));
     MsgBox::clear();
-    press(chooser->cmdView);
-    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join("|").toStdString();
+    click(chooser->cmdView);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
     EXPECT_EQ(previewArg, SitePagePath("view"));
     EXPECT_EQ(WebPageURL, previewArg);
     EXPECT_EQ(DialogArgs.size(), 2);
     EXPECT_TRUE(previewPage.contains("banner.jpg"));
     EXPECT_EQ(readFileBytes(SitePagePath("0")), areaZero);
     EXPECT_EQ(PreviewMode, 0);
-    EXPECT_EQ(uploadCalls().size(), 0);
+    EXPECT_EQ(uploads().size(), 0);
 
     // A refused apply puts everything back and leaves the window open.
     const Table site = SiteInfo, areas = GoodsArea, mode = GoodsAreaMode;
     refuseNextUpload();
     MsgBox::clear();
-    press(chooser->cmdOK);
-    EXPECT_EQ(shownTexts().last(), "抱歉！网站更新失败，请您稍后再试...");
+    click(chooser->cmdOK);
+    EXPECT_EQ(messages().last(), "抱歉！网站更新失败，请您稍后再试...");
     for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
         EXPECT_EQ(SiteInfo[v], site[v]);
     EXPECT_EQ(GoodsArea, areas);
@@ -204,16 +157,16 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
     service->faults().clear();
 
     // Applied: published, rebuilt, every view refreshed, the window closed.
-    const int before = headless(builder->webPage(0))->refreshCount();
-    const int backBefore = headless(builder->webBack)->refreshCount();
+    const int before = view(builder->webPage(0))->refreshCount();
+    const int backBefore = view(builder->webBack)->refreshCount();
     MsgBox::clear();
     service->requestLog().clear();
-    press(chooser->cmdOK);
-    EXPECT_EQ(shownTexts(), QStringList{"模板成功应用到网站！"});
-    EXPECT_EQ(uploadCalls().size(), 1);
+    click(chooser->cmdOK);
+    EXPECT_EQ(messages(), QStringList{"模板成功应用到网站！"});
+    EXPECT_EQ(uploads().size(), 1);
     EXPECT_FALSE(Forms::isLoaded("frm网站模板"));
-    EXPECT_EQ(headless(builder->webPage(0))->refreshCount(), before + 1);
-    EXPECT_EQ(headless(builder->webBack)->refreshCount(), backBefore + 1);
+    EXPECT_EQ(view(builder->webPage(0))->refreshCount(), before + 1);
+    EXPECT_EQ(view(builder->webBack)->refreshCount(), backBefore + 1);
     EXPECT_EQ(SiteInfo[WorkingVersion][1], row[1]);
     EXPECT_EQ(SiteInfo[WorkingVersion][37], memberText.isEmpty() ? "模板文字" : SiteInfo[WorkingVersion][37]);
     EXPECT_EQ(SiteInfo[WorkingVersion][336], member336);
@@ -227,7 +180,7 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
 
 TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
 {
-    auto* w = openBuilder();
+    auto* w = open();
     ASSERT_NE(w, nullptr);
     QStringList seenItems;
     int answer = 0;
@@ -250,8 +203,8 @@ TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
 
     for (const int result : {0, 99}) {
         SCOPED_TRACE(result);
-        const int before = headless(w->webPage(0))->refreshCount();
-        const int other = headless(w->webPage(1))->refreshCount();
+        const int before = view(w->webPage(0))->refreshCount();
+        const int other = view(w->webPage(1))->refreshCount();
         edit(0, result);
         ASSERT_EQ(seenItems.size(), 14);
         EXPECT_EQ(seenItems[0], "0");
@@ -261,8 +214,8 @@ TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
             EXPECT_EQ(seenItems[i], SiteInfo[WorkingVersion][i - 2]);
         EXPECT_EQ(seenItems[13], "");
         EXPECT_EQ(PicEditorId, 0);
-        EXPECT_EQ(headless(w->webPage(0))->refreshCount(), before + (result == 99 ? 1 : 0));
-        EXPECT_EQ(headless(w->webPage(1))->refreshCount(), other);
+        EXPECT_EQ(view(w->webPage(0))->refreshCount(), before + (result == 99 ? 1 : 0));
+        EXPECT_EQ(view(w->webPage(1))->refreshCount(), other);
     }
 
     edit(19, 0);
@@ -275,9 +228,9 @@ TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
     QFile::remove(SitePagePath("setpic"));
     edit(22, 0);
     EXPECT_EQ(Form::topTwips(w->picA20ToA26), 20490);
-    ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_TRUE(shownTexts()[0].startsWith("第20至26区为分类商品设置区"));
-    EXPECT_TRUE(shownTexts()[0].contains(QString(2, QChar(13)) + "注："));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("第20至26区为分类商品设置区"));
+    EXPECT_TRUE(messages()[0].contains(QString(2, QChar(13)) + "注："));
     EXPECT_FALSE(modalSeen.contains("frm图片设置"));
     EXPECT_FALSE(QFile::exists(SitePagePath("setpic")));
     w->cobGoodsType->setEditable(false);
@@ -285,7 +238,7 @@ TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
 
 TEST_F(BuilderCommandsTest, GoodsAreasOfACategoryReachTheDesigner)
 {
-    auto* w = openBuilder();
+    auto* w = open();
     ASSERT_NE(w, nullptr);
     if (GoodsCategoryCount() == 0) {
         InputBox::queueAnswer("女装");
@@ -311,7 +264,7 @@ TEST_F(BuilderCommandsTest, GoodsAreasOfACategoryReachTheDesigner)
 
 TEST_F(BuilderCommandsTest, CategoriesAreAddedCheckedAndSwitched)
 {
-    auto* w = openBuilder();
+    auto* w = open();
     ASSERT_NE(w, nullptr);
     // Start without categories.
     GoodsType = MakeTable(2, 3);
@@ -320,11 +273,11 @@ TEST_F(BuilderCommandsTest, CategoriesAreAddedCheckedAndSwitched)
     GoodsAreaMode[0][100] = "#778899";
 
     InputBox::queueAnswer("  女装  ");
-    press(w->cmdAddType);
+    click(w->cmdAddType);
     ASSERT_FALSE(InputBox::asked().isEmpty());
     EXPECT_EQ(InputBox::asked().last().title, "添加商品分类");
     EXPECT_EQ(InputBox::asked().last().prompt, QString(4, QChar(13)) + "请输入商品分类：");
-    EXPECT_EQ(shownTexts(), QStringList{"添加商品分类成功！"});
+    EXPECT_EQ(messages(), QStringList{"添加商品分类成功！"});
     EXPECT_EQ(w->cobGoodsType->count(), 1);
     EXPECT_EQ(w->cobGoodsType->currentText(), "女装");
     EXPECT_EQ(CurrentGoodsType, 0);
@@ -355,8 +308,8 @@ TEST_F(BuilderCommandsTest, CategoriesAreAddedCheckedAndSwitched)
             InputBox::queueCancel();
         else
             InputBox::queueAnswer(c.answer);
-        press(w->cmdAddType);
-        EXPECT_EQ(shownTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        click(w->cmdAddType);
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(w->cobGoodsType->count(), c.entries);
         EXPECT_EQ(w->cobGoodsType->currentText(), "女装");
         EXPECT_EQ(GoodsType.size(), c.entries + 1);
@@ -367,23 +320,23 @@ TEST_F(BuilderCommandsTest, CategoriesAreAddedCheckedAndSwitched)
     refuseNextUpload();
     MsgBox::clear();
     InputBox::queueAnswer("童装");
-    press(w->cmdAddType);
-    EXPECT_EQ(shownTexts().last(), "遇到意外错误,请您稍后再试...");
+    click(w->cmdAddType);
+    EXPECT_EQ(messages().last(), "遇到意外错误,请您稍后再试...");
     EXPECT_EQ(GoodsType, types);
     EXPECT_EQ(GoodsArea, areas);
     EXPECT_EQ(w->cobGoodsType->count(), 4);
     service->faults().clear();
 
     // Switching: the category's areas in versions 0 to 2, nothing to publish.
-    const int back = headless(w->webGoodsBack)->refreshCount();
-    const int area20 = headless(w->webPage(20))->refreshCount();
+    const int back = view(w->webGoodsBack)->refreshCount();
+    const int area20 = view(w->webPage(20))->refreshCount();
     w->selectCategory(1);
     EXPECT_EQ(CurrentGoodsType, 1);
     for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
         EXPECT_EQ(SiteInfo[v][217], "男装");
     EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
-    EXPECT_EQ(headless(w->webGoodsBack)->refreshCount(), back + 1);
-    EXPECT_EQ(headless(w->webPage(20))->refreshCount(), area20 + 1);
+    EXPECT_EQ(view(w->webGoodsBack)->refreshCount(), back + 1);
+    EXPECT_EQ(view(w->webPage(20))->refreshCount(), area20 + 1);
 
     // The twenty-first category is refused before anything is sent.
     for (int i = GoodsCategoryCount(); i < kMaxGoodsCategories; ++i) {
@@ -393,16 +346,16 @@ TEST_F(BuilderCommandsTest, CategoriesAreAddedCheckedAndSwitched)
     service->requestLog().clear();
     MsgBox::clear();
     InputBox::queueAnswer("第二十一");
-    press(w->cmdAddType);
-    ASSERT_EQ(shownTexts().size(), 1);
-    EXPECT_TRUE(shownTexts()[0].contains("20"));
-    EXPECT_EQ(uploadCalls().size(), 0);
+    click(w->cmdAddType);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains("20"));
+    EXPECT_EQ(uploads().size(), 0);
     EXPECT_EQ(GoodsCategoryCount(), kMaxGoodsCategories);
 }
 
 TEST_F(BuilderCommandsTest, TheManagerRebuildsTheList)
 {
-    auto* w = openBuilder();
+    auto* w = open();
     ASSERT_NE(w, nullptr);
     GoodsType = MakeTable(2, 3);
     GoodsArea = MakeTable(2, 132);
@@ -444,7 +397,7 @@ TEST_F(BuilderCommandsTest, TheManagerRebuildsTheList)
 
 TEST_F(BuilderCommandsTest, TheEditorCommandsPrepareTheirDialogs)
 {
-    auto* w = openBuilder();
+    auto* w = open();
     ASSERT_NE(w, nullptr);
     if (GoodsCategoryCount() == 0) {
         InputBox::queueAnswer("女装");
@@ -481,9 +434,9 @@ TEST_F(BuilderCommandsTest, TheEditorCommandsPrepareTheirDialogs)
             return 0;
         };
         DialogResult = 7;
-        const int before = headless(w->webPage(c.area))->refreshCount();
-        press(c.button);
-        EXPECT_EQ(headless(w->webPage(c.area))->refreshCount(), before + (c.refreshed ? 1 : 0));
+        const int before = view(w->webPage(c.area))->refreshCount();
+        click(c.button);
+        EXPECT_EQ(view(w->webPage(c.area))->refreshCount(), before + (c.refreshed ? 1 : 0));
         if (c.items > 0) {
             ASSERT_EQ(seen.size(), c.items);
             EXPECT_EQ(seen.mid(0, c.head.size()), c.head);
@@ -505,7 +458,7 @@ TEST_F(BuilderCommandsTest, TheEditorCommandsPrepareTheirDialogs)
 
 TEST_F(BuilderCommandsTest, DomainPictureSpaceAndSuggestionButtons)
 {
-    auto* w = openBuilder();
+    auto* w = open();
     ASSERT_NE(w, nullptr);
     QString handed;
     onModal["frm注册域名"] = [&](Form& f) {
@@ -514,7 +467,7 @@ TEST_F(BuilderCommandsTest, DomainPictureSpaceAndSuggestionButtons)
         return 0;
     };
     w->txtDomainName->setText("  myshop  ");
-    press(w->cmdRegDomain);
+    click(w->cmdRegDomain);
     EXPECT_EQ(handed, "myshop");
     EXPECT_TRUE(w->cmdRegDomain->isEnabled());
     EXPECT_FALSE(w->picOpeMsg->isHidden());
@@ -522,22 +475,22 @@ TEST_F(BuilderCommandsTest, DomainPictureSpaceAndSuggestionButtons)
     EXPECT_EQ(w->picOpeMsg->labOpeMsg()->font().pointSize(), 9);
     w->picOpeMsg->chkIKnowOpe()->setChecked(true);
     w->picOpeMsg->cmdClosOpeMsg_Click();
-    press(w->cmdRegDomain);
+    click(w->cmdRegDomain);
     EXPECT_TRUE(w->picOpeMsg->isHidden());
 
     // No sub-domain and none registered: no tip.
     SetUserSetting(56, "");
     LoginInfo[12].clear();
-    press(w->cmdRegDomain);
+    click(w->cmdRegDomain);
     EXPECT_TRUE(w->picOpeMsg->isHidden());
 
     PickPictureArgs.clear();
     modalSeen.clear();
-    press(w->cmdPicManage);
+    click(w->cmdPicManage);
     EXPECT_EQ(PickPictureArgs, QStringList{"0"});
     EXPECT_EQ(modalSeen, QStringList{"frmMyUploadFiles"});
 
-    press(w->cmdSuggest);
+    click(w->cmdSuggest);
     EXPECT_EQ(WebPageURL, "http://" + ServiceHost(FixedHost::Pages) + "/suggest.aspx?k1=" + LoginField(11) +
                               "&k2=" + LoginField(6));
     EXPECT_EQ(modalSeen.last(), "frmWebFrame");

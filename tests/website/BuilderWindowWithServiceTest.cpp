@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "BuilderServiceFixture.h"
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
@@ -60,63 +61,14 @@ public:
     }
 };
 
-class BuilderTest : public DataRootTest {
+class BuilderTest : public BuilderServiceTest {
 protected:
-    void SetUp() override
+    void registerStandIns() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        WebView::setBackend(WebView::Backend::Headless);
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "demoshop"));
-        LogInDemoMember(*service.server);
-        AppVersion = QStringLiteral("2.0");
-        DialogResult = 0;
-        Forms::resetForTests();
-        RegisterShellForms();
-        RegisterWebsiteForms();
         Forms::registerForm(QStringLiteral("frm上传特定"), [] { return new UploadFixture; });
         // The site's dialogs answer as a test tells them.
-        for (const char* name : {"frm颜色设置", "frm热点关注设置", "frm导出网站文件", "frm注册域名", "frm网站模板", "frmIE2"})
-            Forms::registerForm(QString::fromUtf8(name), [n = QString::fromUtf8(name)] { return new Form(n); });
-        Forms::setModalHook([this](Form& f) {
-            modalSeen << f.formName();
-            auto it = onModal.find(f.formName());
-            return it == onModal.end() ? 0 : it->second(f);
-        });
-        MsgBox::clear();
+        registerPlainForms({"frm颜色设置", "frm热点关注设置", "frm导出网站文件", "frm注册域名", "frm网站模板", "frmIE2"});
     }
-    void TearDown() override
-    {
-        Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
-    }
-
-    // The site downloaded as the main window does, then the builder loaded.
-    frm网店官网* open(const std::function<void()>& beforeLoad = {})
-    {
-        EXPECT_TRUE(DownloadSite());
-        if (beforeLoad)
-            beforeLoad();
-        auto* w = dynamic_cast<frm网店官网*>(Forms::show(kBuilder));
-        EXPECT_NE(w, nullptr);
-        return w;
-    }
-    static HeadlessWebView* view(WebView* v) { return static_cast<HeadlessWebView*>(v); }
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2)); }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const auto& m : MsgBox::shown())
-            out << m.text;
-        return out;
-    }
-    QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
-
-    InProcessService service;
-    QStringList modalSeen;
-    std::map<QString, std::function<int(Form&)>> onModal;
 };
 
 TEST_F(BuilderTest, OpensFromTheMainWindowWithTheDownloadedSite)
