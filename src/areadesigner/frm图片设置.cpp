@@ -3,7 +3,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +14,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
+
+#include <memory>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "areadesigner/AreaDesign.h"
+#include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaUpdateRun.h"
 #include "platform/core/Numbers.h"
@@ -26,6 +33,7 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/system/Fonts.h"
+#include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
 #include "site/DesignerPages.h"
@@ -35,6 +43,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
+#include "store/PictureSpace.h"
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "store/TextLayer.h"
@@ -175,10 +184,6 @@ void frm图片设置::buildControls()
     labArea = placed(named(new QLabel(Picture1), "labArea"), 1000, 45, 700, 270);
     labSize = placed(named(new QLabel(Picture1), "labSize"), 1700, 45, 2500, 270);
     picAD = designerPanel(p, "picAD", 4440, 0, 8160, 480);
-    webAD = WebView::create(picAD, QStringLiteral("webAD"));
-    webAD->setSilent(true);
-    webAD->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
-    placeTwips(webAD, -30, -30, 8160 + 60, 480 + 60);
     cmdCloseTeach = placed(named(new QPushButton(QStringLiteral("关闭教学视频"), p), "cmdCloseTeach"),
                            12840, 60, 1980, 375);
     cmdOpenTeach = placed(named(new QPushButton(QStringLiteral("打开教学视频"), p), "cmdOpenTeach"),
@@ -416,12 +421,25 @@ void frm图片设置::buildControls()
     connect(cheStrikethru, &QCheckBox::toggled, this, [this] { cheStrikethru_Click(); });
     connect(cheBackStyle, &QCheckBox::toggled, this, [this] { cheBackStyle_Click(); });
     connect(chkShowViewLine, &QCheckBox::toggled, this, [this] { chkShowViewLine_Click(); });
-    for (QComboBox* c : {cobQJSP, cobQJCZ})
-        connect(c, &QComboBox::currentIndexChanged, this, [this] { foregroundChange(); });
-    connect(cheFlash, &QCheckBox::toggled, this, [this] {
-        if (cheFlash->isVisible())
-            foregroundChange();
-    });
+    connect(cobQJSP, &QComboBox::currentIndexChanged, this, [this] { cobQJSP_Click(); });
+    connect(cobQJCZ, &QComboBox::currentIndexChanged, this, [this] { cobQJCZ_Click(); });
+    connect(cheFlash, &QCheckBox::toggled, this, [this] { cheFlash_Click(); });
+    connect(txtQJW, &QLineEdit::textChanged, this, [this] { txtQJW_Change(); });
+    connect(txtQJH, &QLineEdit::textChanged, this, [this] { txtQJH_Change(); });
+    connect(txtQJW, &QLineEdit::returnPressed, this, [this] { txtQJW_KeyDown(13); });
+    connect(txtQJH, &QLineEdit::returnPressed, this, [this] { txtQJH_KeyDown(13); });
+    txtQJW->installEventFilter(this);
+    txtQJH->installEventFilter(this);
+    connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { cmdSearchBJ_Click(); });
+    connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { cmdSearchQJ_Click(); });
+    connect(CmdBJSC, &QPushButton::clicked, this, [this] { CmdBJSC_Click(); });
+    connect(cmdQJSC, &QPushButton::clicked, this, [this] { cmdQJSC_Click(); });
+    connect(cmdBJXZ, &QPushButton::clicked, this, [this] { cmdBJXZ_Click(); });
+    connect(cmdQJXZ, &QPushButton::clicked, this, [this] { cmdQJXZ_Click(); });
+    connect(cmdDelBJ, &QPushButton::clicked, this, [this] { cmdDelBJ_Click(); });
+    connect(cmdDelQJ, &QPushButton::clicked, this, [this] { cmdDelQJ_Click(); });
+    for (int i = 0; i < 4; ++i)
+        connect(cmdUploadAreaPic[i], &QPushButton::clicked, this, [this, i] { cmdUploadAreaPic_Click(i); });
     connect(cmdSetFontColor, &QPushButton::clicked, this, [this] { cmdSetFontColor_Click(); });
     connect(cmdSetBackColor, &QPushButton::clicked, this, [this] { cmdSetBackColor_Click(); });
     connect(cmdDelTxt, &QPushButton::clicked, this, [this] { cmdDelTxt_Click(); });
@@ -518,8 +536,24 @@ void frm图片设置::Form_Load()
     if (picSetTextInfo->isHidden() && !txtTxt->toPlainText().isEmpty() && picOpeMsg->showTip(kTipSetting, kTipText))
         moveTwips(picOpeMsg, 1110, 75);
 
-    placeTwips(webAD, -30, -30, widthTwips(picAD) + 60, heightTwips(picAD) + 60);
-    webAD->navigate(AdvertUrl(QDate::currentDate(), LoginField(11), LoginField(6), AppVersion));
+    // The advert starts its own renderer: it loads once the area's preview,
+    // which the member waits for, has loaded (or a moment later without one).
+    const QString advert = AdvertUrl(QDate::currentDate(), LoginField(11), LoginField(6), AppVersion);
+    auto advertStarted = std::make_shared<bool>(false);
+    const auto startAdvert = [this, advert, advertStarted] {
+        if (*advertStarted)
+            return;
+        *advertStarted = true;
+        // Made here: a view costs the opening time even before it loads.
+        webAD = WebView::create(picAD, QStringLiteral("webAD"));
+        webAD->setSilent(true);
+        webAD->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
+        placeTwips(webAD, -30, -30, widthTwips(picAD) + 60, heightTwips(picAD) + 60);
+        webAD->show();
+        webAD->navigate(advert);
+    };
+    connect(webView, &WebView::navigationComplete, this, startAdvert, Qt::SingleShotConnection);
+    QTimer::singleShot(kAdvertDelayMs, this, startAdvert);
 
     IsLoaded = true;
     cmdOK->setEnabled(false);
@@ -723,8 +757,18 @@ void frm图片设置::plainStyleChange()
 
 void frm图片设置::foregroundChange()
 {
-    if (IsLoaded)
-        CreateViewHtml();
+    if (!IsLoaded)
+        return;
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cheFlash_Click()
+{
+    if (cheFlash->isHidden())
+        return;
+    CreateViewHtml();
+    enableCommands();
 }
 
 void frm图片设置::txtTxt_Change()
@@ -1057,3 +1101,320 @@ void frm图片设置::cmdReSet_Click()
 }
 
 void frm图片设置::cmdQuit_Click() { Unload(); }
+
+// ------------------------------------------------------------------ pictures
+
+QString frm图片设置::tempPicture(const QString& stem, int area)
+{
+    return Paths::resolve(UserDataPath, QStringLiteral("\\temp\\") + stem + QString::number(area) + QStringLiteral(".jpg"));
+}
+
+void frm图片设置::cmdSearchBJ_Click()
+{
+    FileDialog::Request request;
+    request.filter = kBackgroundFilter;
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    txtBJ->setText(chosen);
+    const QString path = TrimBlanks(chosen);
+    if (path.isEmpty())
+        return;
+    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
+    if (rule == ChosenFile::TooLarge) {
+        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
+        txtBJ->clear();
+        return;
+    }
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+    QString picture = path;
+    if (rule == ChosenFile::CompareWithArea) {
+        // Measured before anything is written: an unreadable file changes nothing.
+        if (!imgSize->setPictureFile(path)) {
+            MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+            txtBJ->clear();
+            return;
+        }
+        const int w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
+        const int h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
+        if (LargerThanArea(w, h, int(Numbers::val(DialogParams[1])), int(Numbers::val(DialogParams[2])))) {
+            ReDimArgs(CutPicArgs, 7);
+            CutPicArgs[0] = QStringLiteral("5");
+            CutPicArgs[1] = QStringLiteral("0");
+            CutPicArgs[2] = DialogParams[1];
+            CutPicArgs[3] = DialogParams[2];
+            CutPicArgs[4] = path;
+            CutPicArgs[5] = tempPicture(QStringLiteral("shopb"), area());
+            Forms::showModal(QStringLiteral("frm背景图片设置"));
+            if (CutPicArgs.size() > 5 && CutPicArgs[1] == QLatin1String("1"))
+                picture = CutPicArgs[5];
+        }
+    }
+    DialogParams[3] = picture;
+    UploadList[0][1] = picture;
+    labBJFlag->setText(QStringLiteral("1"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cmdSearchQJ_Click()
+{
+    if (GetUserSetting(39).isEmpty()) {
+        DialogResult = 0;
+        Forms::showModal(QStringLiteral("frm更换前景图提示"));
+        if (DialogResult == 0)
+            return;
+    }
+    FileDialog::Request request;
+    request.filter = kForegroundFilter;
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    txtQJ->setText(chosen);
+    const QString path = TrimBlanks(chosen);
+    if (path.isEmpty())
+        return;
+    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
+    if (rule == ChosenFile::TooLarge) {
+        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
+        txtQJ->clear();
+        return;
+    }
+    const QString type = ChosenExtension(path);
+    const bool gif = type == QLatin1String(".gif");
+    int w = 0, h = 0;
+    if (rule == ChosenFile::CompareWithArea || gif) {
+        if (!imgSize->setPictureFile(path)) {
+            MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+            txtQJ->clear();
+            return;
+        }
+        w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
+        h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
+    }
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+    const int areaW = int(Numbers::val(DialogParams[1]));
+    const int areaH = int(Numbers::val(DialogParams[2]));
+    DialogParams[4] = path;
+    DialogParams[5] = DialogParams[1];
+    DialogParams[6] = DialogParams[2];
+    txtQJW->setText(DialogParams[1]);
+    txtQJH->setText(DialogParams[2]);
+    UploadList[1][1] = path;
+    if (type == QLatin1String(".swf")) {
+        cheFlash->show();
+        cmdQJXZ->hide();
+    } else {
+        cheFlash->hide();
+        cmdQJXZ->setVisible(type != QLatin1String(".png"));
+    }
+    if (gif) {
+        const GifFit fit = FitGifToArea(w, h, areaW, areaH);
+        if (!fit.item5.isEmpty())
+            DialogParams[5] = fit.item5;
+        if (!fit.item6.isEmpty())
+            DialogParams[6] = fit.item6;
+        txtQJW->setText(QString::number(fit.width));
+        txtQJH->setText(QString::number(fit.height));
+    } else if (rule == ChosenFile::CompareWithArea) {
+        if (LargerThanArea(w, h, areaW, areaH)) {
+            ReDimArgs(CutPicArgs, 7);
+            CutPicArgs[0] = QStringLiteral("6");
+            CutPicArgs[1] = QStringLiteral("0");
+            CutPicArgs[2] = DialogParams[1];
+            CutPicArgs[3] = DialogParams[2];
+            CutPicArgs[4] = path;
+            CutPicArgs[5] = tempPicture(QStringLiteral("shopp"), area());
+            Forms::showModal(QStringLiteral("frm前景图片设置"));
+            if (CutPicArgs.size() > 5 && CutPicArgs[1] == QLatin1String("1")) {
+                DialogParams[4] = CutPicArgs[5];
+                UploadList[1][1] = CutPicArgs[5];
+                txtQJW->setText(DialogParams[5]);
+                txtQJH->setText(DialogParams[6]);
+            }
+        } else {
+            txtQJW->setText(QString::number(w));
+            txtQJH->setText(QString::number(h));
+        }
+    }
+    labQJFlag->setText(QStringLiteral("1"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::materialLibrary(bool foreground)
+{
+    const QString flag = foreground ? QStringLiteral("1") : QStringLiteral("0");
+    labSCURL->setText(MaterialGalleryUrl(area(), foreground));
+    // The library keeps the page it loaded with: another gallery needs a new window.
+    if (labURLFlag->text() != flag) {
+        Forms::unload(kDesignerMaterials);
+        labURLFlag->setText(flag);
+    }
+    Forms::showModal(kDesignerMaterials);
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::writeText(bool foreground)
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+    const WriteTextLayer layer = WriteTextLayerOf(foreground);
+    labXZFlag->setText(layer.flag);
+    labXZPic->setText(DialogParams[layer.item]);
+    const QLineEdit* box = foreground ? txtQJ : txtBJ;
+    ReDimArgs(DialogArgs, 5);
+    if (TrimBlanks(box->text()).isEmpty()) {
+        // Not a local file: the picture as the area shows it, captured.
+        const QSize size = WriteTextPageSize(foreground, int(Numbers::val(DialogParams[1])),
+                                             int(Numbers::val(DialogParams[2])), txtQJW->text(), txtQJH->text());
+        const QString page = SitePagePath(QStringLiteral("webpic"));
+        QFile::remove(page);
+        QFile file(page);
+        const QByteArray bytes = CodePage::encode(
+            CreateCutPicHtml(DialogParams[layer.item], size.width(), size.height(), layer.mode, cheFlash->isChecked()));
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        file.close();
+        DialogArgs[0] = page;
+        DialogArgs[1] = QString::number(size.width());
+        DialogArgs[2] = QString::number(size.height());
+        DialogArgs[3] = QString();
+        // The renderer accepts only when it wrote its capture; without one the
+        // tool would open on nothing.
+        if (!written || Forms::showModal(QStringLiteral("frm网络截图")) != QDialog::Accepted ||
+            TrimBlanks(DialogArgs.value(3)).isEmpty()) {
+            MsgBox::show(Forms::kUnexpectedError, MsgBox::Icon::Information, MsgBox::kTitle);
+            return;
+        }
+    } else {
+        DialogArgs[3] = labXZPic->text();
+    }
+    Forms::showModal(QStringLiteral("frm在图片上写字"));
+    if (labXZFlag->text() != QLatin1String("OK"))
+        return;
+    (foreground ? labQJFlag : labBJFlag)->setText(QStringLiteral("1"));
+    UploadList[layer.row][1] = DialogParams[layer.item];
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cmdDelBJ_Click()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    DialogParams[3] = QString();
+    labBJFlag->setText(QStringLiteral("2"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cmdDelQJ_Click()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    DialogParams[4] = QString();
+    labQJFlag->setText(QStringLiteral("2"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::txtQJW_Change() { sizeBoxChanged(txtQJW, 1, QStringLiteral("宽度")); }
+
+void frm图片设置::txtQJH_Change() { sizeBoxChanged(txtQJH, 2, QStringLiteral("高度")); }
+
+void frm图片设置::sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word)
+{
+    if (!IsLoaded)
+        return;
+    const QString text = box->text();
+    if (text.isEmpty())
+        return;
+    const bool numeric = Numbers::isNumeric(text);
+    const qint64 value = numeric ? Numbers::roundHalfEven(Numbers::val(text)) : 0;
+    if (!numeric || value <= 0) {
+        // A size of 0 or below would reach the page as it is: refused like text.
+        MsgBox::show(QStringLiteral("错误！") + word + QStringLiteral("必须为数字。"), MsgBox::Icon::Critical,
+                     MsgBox::kTitle);
+        const QString repaired = numeric ? QString() : TrimBlanks(text.left(text.size() - 1));
+        box->setText(repaired);  // runs this check again on the repaired text
+        box->setFocus();
+        box->end(false);
+        SizeChanged = true;
+        return;
+    }
+    const QString areaValue = DialogParams.value(areaItem);
+    if (value > Numbers::val(areaValue)) {
+        MsgBox::show(QStringLiteral("错误！") + word + QStringLiteral("不能大于当前设置区域的") + word +
+                         QStringLiteral("（") + areaValue + QStringLiteral("）。"),
+                     MsgBox::Icon::Critical, MsgBox::kTitle);
+        box->setText(areaValue);  // runs this check again on the area's value
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    enableCommands();
+    box->setFocus();
+    box->end(false);
+    SizeChanged = true;
+}
+
+void frm图片设置::txtQJW_KeyDown(int keyCode)
+{
+    if (keyCode == 13)
+        txtQJH->setFocus();
+}
+
+void frm图片设置::txtQJH_KeyDown(int keyCode)
+{
+    if (keyCode == 13)
+        cobQJSP->setFocus();
+}
+
+void frm图片设置::sizeBoxLeft()
+{
+    if (!SizeChanged)
+        return;
+    SizeChanged = false;
+    CreateViewHtml();
+}
+
+bool frm图片设置::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtQJW)
+            txtQJW_LostFocus();
+        else if (watched == txtQJH)
+            txtQJH_LostFocus();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frm图片设置::cmdUploadAreaPic_Click(int index)
+{
+    const AreaAlbumUpload up = AreaAlbumUploadFor(index, area(), goodsCategory());
+    const auto setLabel = [](const QString& form, const char* name, const QString& text) {
+        if (auto* l = Forms::find<QLabel>(form, QString::fromLatin1(name)))
+            l->setText(text);
+    };
+    setLabel(kDesignerBuilder, "labWidth", up.width);
+    setLabel(kDesignerBuilder, "labHeight", up.height);
+    setLabel(kDesignerBuilder, "labAddWatermark", QStringLiteral("1"));
+    const QString upload = QStringLiteral("frm上传特定");
+    if (Forms::load(upload)) {
+        setLabel(upload, "labWebDir", up.album);
+        setLabel(upload, "labDirInfo", up.caption);
+        setLabel(upload, "labUploadToAlbum", up.caption);
+        setLabel(upload, "labUploadInfo", up.info);
+        Forms::showModal(upload);
+    }
+    webView->execCommand(QStringLiteral("Refresh"));
+}

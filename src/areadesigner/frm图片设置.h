@@ -27,10 +27,16 @@ class teachpicTeach;
 class frm图片设置 : public Form {
 public:
     static inline const QString kTipText = QStringLiteral("提示：\r    您可以把此处的文字修改成其它文字。");
+    static inline const QString kBackgroundFilter =
+        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
+    static inline const QString kForegroundFilter =
+        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.swf;*.png)|*.jpg;*.gif;*.bmp;*.swf;*.png");
     static inline const QString kMarginMessage = QStringLiteral("边距必须是数字，请您重请设输入。");
     static inline const QString kApplyQuestion = QStringLiteral("是否要把刚才所做的修改应用到您的网站中?");
     static constexpr int kTipSetting = 65;
     static constexpr int kMaxTextLength = 500;
+    // How long the advert waits for a preview that never reports itself loaded.
+    static constexpr int kAdvertDelayMs = 3000;
     // Design sizes, in twips.
     static constexpr int kClientWidth = 15360;
     static constexpr int kClientHeight = 10800;
@@ -75,8 +81,25 @@ public:
     void txtQJLink_Change();
     void vscPic_Change();
     void hscPic_Change();
-    // The foreground's alignment, size and Flash mode rebuild the preview.
-    void foregroundChange();
+    // Pictures.
+    void cmdSearchBJ_Click();
+    void cmdSearchQJ_Click();
+    void CmdBJSC_Click() { materialLibrary(false); }
+    void cmdQJSC_Click() { materialLibrary(true); }
+    void cmdBJXZ_Click() { writeText(false); }
+    void cmdQJXZ_Click() { writeText(true); }
+    void cmdDelBJ_Click();
+    void cmdDelQJ_Click();
+    void txtQJW_Change();
+    void txtQJH_Change();
+    void txtQJW_KeyDown(int keyCode);
+    void txtQJH_KeyDown(int keyCode);
+    void txtQJW_LostFocus() { sizeBoxLeft(); }
+    void txtQJH_LostFocus() { sizeBoxLeft(); }
+    void cobQJSP_Click() { foregroundChange(); }
+    void cobQJCZ_Click() { foregroundChange(); }
+    void cheFlash_Click();
+    void cmdUploadAreaPic_Click(int index);
 
     // Tutorial and tip.
     void cmdOpenTeach_Click();
@@ -90,6 +113,7 @@ public:
     void cmdQuit_Click();
 
     bool IsLoaded = false;
+    bool SizeChanged = false;
     QStringList StyleFields;
     // Whether the last apply ended with the area committed (published, or
     // nothing differing from the accepted site).
@@ -105,7 +129,7 @@ public:
     QLabel* labArea;
     QLabel* labSize;
     QWidget* picAD;
-    WebView* webAD;
+    WebView* webAD = nullptr;  // made when the advert starts
     QPushButton* cmdOpenTeach;
     QPushButton* cmdCloseTeach;
     ::teachpicTeach* teachpicTeach;
@@ -200,8 +224,17 @@ public:
     QLabel* labXZPic;
     ImageControl* imgSize;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
+    void foregroundChange();
+    void materialLibrary(bool foreground);
+    void writeText(bool foreground);
+    void sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word);
+    void sizeBoxLeft();
+    static QString tempPicture(const QString& stem, int area);
     void layoutPreview();
     void fillForeground();
     void fillTextAndStyle();

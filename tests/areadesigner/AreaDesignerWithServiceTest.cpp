@@ -85,6 +85,10 @@ TEST_F(AreaDesignerWindowTest, AnAreaWithoutStoredFieldsOpensOnTheDefaults)
             EXPECT_EQ(row, QStringList(6, QString()));
         EXPECT_EQ(f->StyleFields.size(), 15);
         EXPECT_TRUE(f->webView->location().endsWith(QStringLiteral("setpic.html")));
+        // The advert follows the preview.
+        EXPECT_EQ(f->webAD, nullptr);
+        qobject_cast<HeadlessWebView*>(f->webView)->simulateLoaded();
+        ASSERT_NE(f->webAD, nullptr);
         EXPECT_TRUE(f->webAD->location().contains(QStringLiteral("/setpic.html?k1=")));
     });
     EXPECT_TRUE(modalSeen.contains(areatest::kDesigner));
