@@ -6,6 +6,14 @@
 // BM_EngineReloadSameFile: a bare engine view reloading the same file, the
 // least any preview can cost. Goal: the first within 1.2x of the second.
 //
+// BM_DesignerOpened: the area designer opened on area 0 (a background picture
+// and glow lettering) until its preview has loaded setpic.html, beside
+// BM_BareViewOpened: a bare engine view made, shown and loaded with the same
+// file. Goal: within 1.3x.
+// BM_DesignerCharacterTyped: one character typed into the designer's text
+// until the preview has loaded the rewritten setpic.html, beside
+// BM_BareViewReloadPreview: a bare view reloading that file. Goal: within 1.2x.
+//
 // Runs on Qt's offscreen platform unless a display is set. Medians:
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -14,7 +22,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -26,6 +36,7 @@
 #include "BenchMain.h"
 #include "PageLoadWait.h"
 #include "areadesigner/AreaDesignerForms.h"
+#include "areadesigner/frm图片设置.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -121,6 +132,123 @@ void BM_EngineReloadSameFile(benchmark::State& state)
 }
 BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The designer's area 0 as the builder hands it over.
+struct DesignerWorld {
+    std::unique_ptr<QWebEngineView> bare;
+    frm图片设置* designer = nullptr;
+};
+
+DesignerWorld* designerMade = nullptr;
+
+void designerParams()
+{
+    ReDimArgs(DialogParams, 14);
+    DialogParams[0] = QStringLiteral("0");
+    DialogParams[1] = QStringLiteral("950");
+    DialogParams[2] = QStringLiteral("150");
+    for (int i = 0; i < 10; ++i)
+        DialogParams[3 + i] = SiteInfo[WorkingVersion][1 + i];
+}
+
+QWebEnginePage* designerPage(frm图片设置* f)
+{
+    return dynamic_cast<EngineWebView*>(f->webView)->engineView()->page();
+}
+
+DesignerWorld& designerWorld()
+{
+    static DesignerWorld d;
+    if (d.bare)
+        return d;
+    World& w = world();
+    designerMade = &d;
+    const QString background = QDir(w.dir.path()).filePath(QStringLiteral("area0.jpg"));
+    QImage img(950, 150, QImage::Format_RGB32);
+    img.fill(QColor(40, 120, 200));
+    img.save(background, "JPG", 95);
+    SiteInfo[WorkingVersion][1] = background;
+    SiteInfo[WorkingVersion][7] = QStringLiteral("欢迎光临本店");
+    SiteInfo[WorkingVersion][8] = QStringLiteral("2,11,0/0/0/0/,36,宋体,#FFFFFF,,2,0,0,2,0,0,,,,,,");
+    // The preview the builder hands over is the area's page.
+    SetUserSetting(32, QStringLiteral("3"));
+    CreateAreaHtml(0, WorkingVersion);
+    QFile::remove(SitePagePath(QStringLiteral("setpic")));
+    QFile::copy(SitePagePath(QStringLiteral("0")), SitePagePath(QStringLiteral("setpic")));
+    d.bare = std::make_unique<QWebEngineView>();
+    d.bare->resize(950 + 67, 150 + 67);
+    d.bare->show();
+    d.bare->load(QUrl::fromLocalFile(SitePagePath(QStringLiteral("setpic"))));
+    waitLoaded(d.bare->page());
+    return d;
+}
+
+void BM_DesignerOpened(benchmark::State& state)
+{
+    designerWorld();
+    for (auto _ : state) {
+        designerParams();
+        auto* f = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
+        f->show();
+        if (!waitLoaded(designerPage(f)))
+            state.SkipWithError("the preview did not load");
+        state.PauseTiming();
+        Forms::unload(QStringLiteral("frm图片设置"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesignerOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareViewOpened(benchmark::State& state)
+{
+    designerWorld();
+    for (auto _ : state) {
+        auto view = std::make_unique<QWebEngineView>();
+        view->resize(950 + 67, 150 + 67);
+        view->show();
+        view->load(QUrl::fromLocalFile(SitePagePath(QStringLiteral("setpic"))));
+        if (!waitLoaded(view->page()))
+            state.SkipWithError("the page did not load");
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareViewOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DesignerCharacterTyped(benchmark::State& state)
+{
+    DesignerWorld& d = designerWorld();
+    if (!d.designer) {
+        designerParams();
+        d.designer = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
+        d.designer->show();
+        waitLoaded(designerPage(d.designer));
+    }
+    QPlainTextEdit* box = d.designer->txtTxt;
+    QWebEnginePage* page = designerPage(d.designer);
+    int n = 0;
+    for (auto _ : state) {
+        box->insertPlainText(QString(QChar(u'a' + n)));
+        n = (n + 1) % 26;
+        if (!waitLoaded(page))
+            state.SkipWithError("the preview did not load again");
+    }
+}
+BENCHMARK(BM_DesignerCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareViewReloadPreview(benchmark::State& state)
+{
+    DesignerWorld& d = designerWorld();
+    for (auto _ : state) {
+        d.bare->page()->triggerAction(QWebEnginePage::Reload);
+        if (!waitLoaded(d.bare->page()))
+            state.SkipWithError("the page did not load again");
+    }
+}
+BENCHMARK(BM_BareViewReloadPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Ends the world while the application still stands.
 void endWorld()
 {
@@ -128,6 +256,11 @@ void endWorld()
         return;
     World& w = *made;
     w.bare.reset();
+    if (designerMade) {
+        if (designerMade->designer)
+            designerMade->designer->cmdOK->setEnabled(false);  // closes without the apply question
+        designerMade->bare.reset();
+    }
     Forms::resetForTests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.app.reset();
