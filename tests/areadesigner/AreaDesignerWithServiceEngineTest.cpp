@@ -50,7 +50,7 @@ TEST_F(AreaDesignerEngineTest, ThePreviewShowsTheServicesBackgroundAndTheTypedTe
     storeArea(0, 0, background);
     storeArea(0, 1, QString());
     storeArea(0, 6, QString());
-    storeArea(0, 7, QStringLiteral("2,11,0/0/0/0/,78,宋体,#000000,,2,0,0,0,0,0,,,,,,"));
+    storeArea(0, 7, QStringLiteral("2,11,0/0/0/0/,78,宋体,#000000,,2,0,0,2,0,0,,,,,,"));
     SetUserSetting(32, QStringLiteral("3"));
     open(0, [&](frm图片设置* f) {
         const QPoint corner(20, 20);
@@ -59,8 +59,12 @@ TEST_F(AreaDesignerEngineTest, ThePreviewShowsTheServicesBackgroundAndTheTypedTe
         const QPoint middle(f->picView->width() / 2, f->picView->height() / 2);
         const QColor before = centreOf(frameShot(f), middle);
         f->txtTxt->setFocus();
-        f->txtTxt->insertPlainText(QStringLiteral("■■■■■■■■"));
+        f->txtTxt->insertPlainText(QStringLiteral("本店新品上市了"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !nearColour(centreOf(frameShot(f), middle), before, 30); }, 30000));
+        // The page is read in the program's code page: the text shows as typed.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return f->webView->pageText().value_or(QString()).contains(QStringLiteral("本店新品上市了")); }, 10000))
+            << f->webView->pageText().value_or(QString()).toStdString();
         keepShot(f, QStringLiteral("designer-area-0-text.png"));
     });
 
