@@ -78,6 +78,8 @@ TEST_F(AreaDesignerEngineTest, ThePreviewShowsTheServicesBackgroundAndTheTypedTe
         open(area, [&](frm图片设置* f) {
             // Pictures only: the pages settle before they are kept.
             QTest::qWait(1500);
+            keepShot(f, QStringLiteral("designer-area-%1-tutorial.png").arg(area));
+            f->cmdCloseTeach->click();
             keepShot(f, QStringLiteral("designer-area-%1.png").arg(area));
         });
     }
