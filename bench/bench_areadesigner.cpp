@@ -14,6 +14,11 @@
 // until the preview has loaded the rewritten setpic.html, beside
 // BM_BareViewReloadPreview: a bare view reloading that file. Goal: within 1.2x.
 //
+// BM_DesignerBackgroundChosen: a 4000 x 3000 JPEG (about 4 MB) chosen as the
+// background of area 0 until the size prompt is shown (the file rule, the
+// picture loaded into imgSize and measured), beside BM_DecodeChosenJpeg: the
+// same file decoded into a QImage with QImageReader. Goal: within 1.2x.
+//
 // Runs on Qt's offscreen platform unless a display is set. Medians:
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -22,6 +27,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,11 +40,16 @@
 
 #include <memory>
 
+#include <QImageReader>
+
 #include "BenchMain.h"
+#include "BenchPhoto.h"
 #include "PageLoadWait.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/frm图片设置.h"
 #include "platform/forms/Form.h"
+#include "imaging/SizePrompt.h"
+#include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 #include "platform/web/EngineWebView.h"
@@ -171,6 +183,7 @@ DesignerWorld& designerWorld()
     SiteInfo[WorkingVersion][8] = QStringLiteral("2,11,0/0/0/0/,36,宋体,#FFFFFF,,2,0,0,2,0,0,,,,,,");
     // The preview the builder hands over is the area's page.
     SetUserSetting(32, QStringLiteral("3"));
+    RegisterSizePrompts();
     CreateAreaHtml(0, WorkingVersion);
     QFile::remove(SitePagePath(QStringLiteral("setpic")));
     QFile::copy(SitePagePath(QStringLiteral("0")), SitePagePath(QStringLiteral("setpic")));
@@ -248,6 +261,66 @@ void BM_BareViewReloadPreview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareViewReloadPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QString chosenPhoto()
+{
+    static QString path;
+    if (path.isEmpty()) {
+        path = QDir(world().dir.path()).filePath(QStringLiteral("photo.jpg"));
+        BenchPhoto().save(path, "JPG", 95);
+    }
+    return path;
+}
+
+void BM_DesignerBackgroundChosen(benchmark::State& state)
+{
+    DesignerWorld& d = designerWorld();
+    const QString photo = chosenPhoto();
+    if (!d.designer) {
+        designerParams();
+        d.designer = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
+        d.designer->show();
+        waitLoaded(designerPage(d.designer));
+    }
+    int prompts = 0;
+    QElapsedTimer clock;
+    double untilPrompt = 0;
+    // The prompt is where the member's answer is awaited: the time ends there.
+    Forms::setModalHook([&](Form& f) {
+        if (f.formName() == QStringLiteral("frm背景图片设置")) {
+            untilPrompt = clock.nsecsElapsed() / 1e9;
+            ++prompts;
+        }
+        return 0;
+    });
+    for (auto _ : state) {
+        FileDialog::queueAnswer(photo);
+        clock.start();
+        d.designer->cmdSearchBJ_Click();
+        state.SetIterationTime(untilPrompt);
+        // The preview's reload after the prompt is not part of the choice.
+        waitLoaded(designerPage(d.designer));
+    }
+    Forms::setModalHook({});
+    if (prompts != int(state.iterations()))
+        state.SkipWithError("the size prompt was not shown");
+    state.counters["bytes"] = double(QFileInfo(photo).size());
+}
+BENCHMARK(BM_DesignerBackgroundChosen)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_DecodeChosenJpeg(benchmark::State& state)
+{
+    designerWorld();
+    const QString photo = chosenPhoto();
+    for (auto _ : state) {
+        QImageReader reader(photo);
+        const QImage image = reader.read();
+        if (image.isNull())
+            state.SkipWithError("the photo did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DecodeChosenJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Ends the world while the application still stands.
 void endWorld()
