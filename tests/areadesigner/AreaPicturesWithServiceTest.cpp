@@ -16,6 +16,7 @@
 #include "imaging/ImagingForms.h"
 #include "imaging/frm素材.h"
 #include "platform/forms/ImageControl.h"
+#include "platform/http/Http.h"
 #include "platform/system/Paths.h"
 #include "platform/web/HeadlessWebView.h"
 #include "store/PictureSpace.h"
@@ -418,6 +419,10 @@ TEST_F(AreaPicturesTest, ACroppedBackgroundReachesThePictureSpaceAndADeletedOneE
         f->cmdOK->click();
         EXPECT_EQ(DialogResult, 99);
         EXPECT_TRUE(UploadList[0][4].endsWith(QStringLiteral("/dadivir/shopb3.jpg")));
+        // The published address serves the bytes uploaded.
+        const Http::Response r = Http::get(UploadList[0][4]);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, readFileBytes(temp(QStringLiteral("shopb3.jpg"))));
     });
     EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("背景上传成功！")));
     const int b = GetAreaFieldBase(3);
