@@ -439,4 +439,31 @@ TEST_F(AreaPicturesTest, ACroppedBackgroundReachesThePictureSpaceAndADeletedOneE
     EXPECT_TRUE(storedSite().value(0).value(b).isEmpty());
 }
 
+TEST_F(AreaPicturesTest, AMaterialBackgroundIsPublishedAsItsAddressWithoutAnUpload)
+{
+    const QString material = QStringLiteral("http://") + ServiceHost(FixedHost::Static) + QStringLiteral("/m/5.jpg");
+    open(3, [&](frm图片设置* f) {
+        onModal = [&](Form& form) {
+            if (auto* lib = dynamic_cast<frm素材*>(&form)) {
+                qobject_cast<HeadlessWebView*>(lib->webSC)->setPageText("{{{" + material + "}}}");
+                lib->cmdOK_Click();
+            }
+            return 0;
+        };
+        QTest::mouseClick(f->CmdBJSC, Qt::LeftButton);
+        ASSERT_EQ(f->labBJFlag->text(), QStringLiteral("3"));
+        f->cmdOK->click();
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_EQ(UploadList[0][0], QStringLiteral("0"));
+        EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("0"));
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+    });
+    EXPECT_TRUE(service->requestLog().subjects().filter("UploadFile01").isEmpty());
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+    const int b = GetAreaFieldBase(3);
+    EXPECT_EQ(SiteField(AcceptedVersion, b), material);
+    EXPECT_EQ(SiteField(WorkingVersion, b), material);
+    EXPECT_EQ(storedSite().value(0).value(b), material);
+}
+
 }  // namespace
