@@ -574,7 +574,6 @@ void frm图片设置::fillForeground()
         if (IsFlashFile(foreground)) {
             if (code.transparent)
                 cheFlash->setChecked(*code.transparent);
-            cheFlash->show();
         }
     } else {
         txtQJW->setText(DialogParams.value(1));
@@ -582,6 +581,10 @@ void frm图片设置::fillForeground()
         cobQJCZ->setCurrentIndex(0);
         cobQJSP->setCurrentIndex(0);
     }
+    // The box and the write-text button follow the stored foreground, also
+    // after a reset undid a choice that showed them.
+    cheFlash->setVisible(IsFlashFile(foreground));
+    cmdQJXZ->hide();
 }
 
 void frm图片设置::fillTextAndStyle()

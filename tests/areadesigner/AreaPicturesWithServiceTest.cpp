@@ -466,4 +466,28 @@ TEST_F(AreaPicturesTest, AMaterialBackgroundIsPublishedAsItsAddressWithoutAnUplo
     EXPECT_EQ(storedSite().value(0).value(b), material);
 }
 
+TEST_F(AreaPicturesTest, ResetPutsTheStoredForegroundsControlsBack)
+{
+    const QString swf = dataPath(QStringLiteral("movie.swf"));
+    writeFileBytes(swf, QByteArray("FWS"));
+    storeArea(3, 1, QStringLiteral("http://x/p.jpg"));
+    storeArea(3, 2, QStringLiteral("120"));
+    storeArea(3, 4, QStringLiteral("1100"));
+    open(3, [&](frm图片设置* f) {
+        FileDialog::queueAnswer(swf);
+        QTest::mouseClick(f->cmdSearchQJ, Qt::LeftButton);
+        ASSERT_TRUE(f->cheFlash->isVisible());
+        f->cobQJSP->setCurrentIndex(2);
+        QTest::mouseClick(f->cmdReSet, Qt::LeftButton);
+        EXPECT_FALSE(f->cheFlash->isVisible());
+        EXPECT_FALSE(f->cmdQJXZ->isVisible());
+        EXPECT_TRUE(f->txtQJ->text().isEmpty());
+        EXPECT_EQ(DialogParams[4], QStringLiteral("http://x/p.jpg"));
+        EXPECT_EQ(f->txtQJW->text(), QStringLiteral("120"));
+        EXPECT_EQ(f->cobQJSP->currentIndex(), 1);
+        EXPECT_EQ(f->cobQJCZ->currentIndex(), 1);
+        EXPECT_EQ(f->labQJFlag->text(), QStringLiteral("0"));
+    });
+}
+
 }  // namespace
