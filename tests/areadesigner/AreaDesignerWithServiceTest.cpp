@@ -388,7 +388,11 @@ TEST_F(AreaDesignerWindowTest, ApplyPublishesTheAreaAndKeepsThePreviewAsTheAreaP
         f->txtTxt->insertPlainText(QStringLiteral("新<店>"));
         f->cobTxtSP->setCurrentIndex(1);
         f->cobTxtCZ->setCurrentIndex(2);
+        // A size beyond 200 keeps the one the area had: the style list stays readable.
+        const QString size = f->StyleFields[3];
+        f->cobFontSize->setEditText(QStringLiteral("300"));
         f->cmdOK->click();
+        EXPECT_EQ(DialogParams[10].split(u',').value(3), size);
         EXPECT_EQ(DialogResult, 99);
         EXPECT_FALSE(f->cmdOK->isEnabled());
         EXPECT_FALSE(f->cmdReSet->isEnabled());
