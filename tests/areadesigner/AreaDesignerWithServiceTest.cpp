@@ -14,6 +14,7 @@
 
 #include "AreaDesignerFixture.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/http/Http.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/web/HeadlessWebView.h"
 #include "store/PictureSpace.h"
@@ -529,6 +530,10 @@ TEST_F(AreaDesignerWindowTest, TheHelpLinkOpensTheDesignersQuestionsPage)
     open(3, [&](frm图片设置* f) { QTest::mouseClick(f->labANQ, Qt::LeftButton); });
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].contains(QStringLiteral("/setpicqa.html?k1=")));
+    // The stand-in serves it.
+    const Http::Response r = Http::get(opened[0]);
+    EXPECT_TRUE(r.succeeded());
+    EXPECT_TRUE(CodePage::decode(r.body).contains(QStringLiteral("常见问题解答")));
 }
 
 }  // namespace
