@@ -1,5 +1,6 @@
 #include "areadesigner/AreaDesignerForms.h"
 
+#include "areadesigner/frm导出网站文件.h"
 #include "areadesigner/frm更新网站.h"
 #include "areadesigner/frm颜色设置.h"
 #include "platform/forms/Form.h"
@@ -8,6 +9,7 @@ void RegisterAreaDesignerForms()
 {
     Forms::registerForm(QStringLiteral("frm颜色设置"), [] { return new frm颜色设置; });
     Forms::registerForm(QStringLiteral("frm更新网站"), [] { return new frm更新网站; });
+    Forms::registerForm(QStringLiteral("frm导出网站文件"), [] { return new frm导出网站文件; });
     // The area designer itself comes later; the windows that open it by name
     // meanwhile find an empty one.
     Forms::registerPlaceholder(QStringLiteral("frm图片设置"), QStringLiteral("图片设置"));
