@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "tutorial/TeachPanel.h"
+#include "website/DomainRow.h"
 #include "website/GoodsCategories.h"
 #include "platform/forms/InputBox.h"
 #include "store/PictureSpace.h"
@@ -301,6 +303,17 @@ void frm网店官网::buildAdvertStrip()
     labADPage->setObjectName(QStringLiteral("labADPage"));
     setTextColour(labADPage, QColor(255, 0, 0));
     placeTwips(labADPage, 60, 450, 300, 240);
+}
+
+void frm网店官网::fitDomainRow()
+{
+    const QFontMetrics metrics(labDomainName->font());
+    const DomainRowPlaces places = DomainRowLayout(Twips::fromPixels(metrics.horizontalAdvance(labDomainName->text())));
+    resizeTwips(labDomainName, places.labelWidth, std::max(300, Twips::fromPixels(metrics.height())));
+    QWidget* const row[DomainRowButtons] = {cmdRegDomain, cmdSaveMirrorFile, cmdOpenTeach,
+                                            cmdCloseTeach, cmdSuggest,        cmdQuit};
+    for (int b = 0; b < DomainRowButtons; ++b)
+        moveTwips(row[b], places.lefts[b], topTwips(row[b]));
 }
 
 void frm网店官网::buildToolBar()
@@ -593,7 +606,15 @@ void frm网店官网::Form_Load()
     webGoodsBack->navigate(SitePagePath(QStringLiteral("b3")));
 
     const QString sub = LoginField(12);
-    labDomainName->setText(QStringLiteral("www.") + QString(18, QLatin1Char(' ')) + ServiceDomain);
+    {
+        // Enough blanks to carry the service domain past the name box.
+        const QFontMetricsF metrics(labDomainName->font());
+        const int blanks = DomainBlanks([&](int n) {
+            return int(metrics.horizontalAdvance(QStringLiteral("www.") + QString(n, QLatin1Char(' '))) *
+                       Twips::kPerPixel);
+        });
+        labDomainName->setText(QStringLiteral("www.") + QString(blanks, QLatin1Char(' ')) + ServiceDomain);
+    }
     if (!sub.isEmpty()) {
         const QString name = QStringLiteral("www.") + sub + ServiceDomain;
         labDomainName->setText(name);
@@ -606,6 +627,7 @@ void frm网店官网::Form_Load()
         txtDomainName->hide();
         cmdCloseTeach->hide();
     }
+    fitDomainRow();
 
     teachpicTeach->AutoShow(31);
 
