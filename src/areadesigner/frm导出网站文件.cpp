@@ -42,10 +42,10 @@ frm导出网站文件::frm导出网站文件()
     : Form(QStringLiteral("frm导出网站文件")), optFileName(QStringLiteral("optFileName"), nullptr)
 {
     setWindowTitle(QStringLiteral("导出网站镜像文件"));
-    setClientSizeTwips(8280, 6960);
+    setClientSizeTwips(8280, 6540);
 
     Frame1 = mirrorNamed(new QGroupBox(QStringLiteral("网站备案信息设置"), this), "Frame1");
-    placeTwips(Frame1, 120, 120, 8040, 2880);
+    placeTwips(Frame1, 120, 120, 8040, 2460);
     Label1 = mirrorNamed(new QLabel(QStringLiteral("您的顶级域名："), Frame1), "Label1");
     placeTwips(Label1, 240, 420, 1680, 255);
     txtDomainName = mirrorNamed(new QLineEdit(Frame1), "txtDomainName");
@@ -65,10 +65,10 @@ frm导出网站文件::frm导出网站文件()
     labBAInfo = mirrorNote(Frame1, "labBAInfo",
                            QStringLiteral("说明：当您的网站通过您自己的顶级域名打开时，请填写该域名及其备案号并显示到网站中，"
                                           "它们将出现在您网站每一页的底部。"));
-    placeTwips(labBAInfo, 240, 1800, 7560, 900);
+    placeTwips(labBAInfo, 240, 1800, 7560, 600);
 
     Frame2 = mirrorNamed(new QGroupBox(QStringLiteral("网站镜像文件"), this), "Frame2");
-    placeTwips(Frame2, 120, 3120, 8040, 3180);
+    placeTwips(Frame2, 120, 2700, 8040, 3180);
     labMirrorInfo = mirrorNote(Frame2, "labMirrorInfo",
                                QStringLiteral("说明：把导出的镜像网站文件上传到您的顶级域名所在网络空间的根目录中，"
                                               "访问您的顶级域名时就会显示您在本站的网站。网站仍保存在本站，"
@@ -94,7 +94,7 @@ frm导出网站文件::frm导出网站文件()
     placeTwips(cmdSaveMirroFile, 4680, 2640, 2640, 375);
 
     cmdQuti = mirrorNamed(new QPushButton(QStringLiteral("&Q.退 出"), this), "cmdQuti");
-    placeTwips(cmdQuti, 6600, 6420, 1560, 375);
+    placeTwips(cmdQuti, 6600, 6000, 1560, 375);
 
     picNetToService = new WaitPanel(this, "picNetToService");
     placeTwips(picNetToService, 2040, 2400, 4200, 1080);
