@@ -2,6 +2,7 @@
 // address label shows its whole text (bold, 12 points, once a sub-domain is
 // registered), the service domain after the name box shows whole before one
 // is, and no button of the row lies over the label or another button.
+#include <QDir>
 #include <QFontMetrics>
 
 #include <array>
@@ -115,6 +116,12 @@ TEST_F(BuilderDomainRowTest, BeforeRegisteringTheServiceDomainShowsAfterTheBox)
     EXPECT_GE(suffixLeft, w->txtDomainName->geometry().right());
     EXPECT_FALSE(w->txtDomainName->isHidden());
     expectRowClear(w);
+    // Set VELMORA_SCREENSHOT_DIR to keep a picture of the tool bar there.
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        w->txtDomainName->setText(QStringLiteral("myshop"));
+        EXPECT_TRUE(w->picTools->grab().save(QDir(shots).filePath("builder-domain-entry.png")));
+    }
 }
 
 }  // namespace
