@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-DomainRowPlaces DomainRowLayout(int textWidth)
+DomainRowPlaces DomainRowLayout(int textWidth, const int (&placed)[DomainRowButtons])
 {
     DomainRowPlaces places;
     // A little beyond the text: a label exactly as wide as its text can still
     // drop the last letter on rounding to pixels.
-    places.labelWidth = std::max(kDomainLabelWidth, textWidth + 30);
+    places.labelWidth = std::max(0, textWidth) + 30;
     int free = kDomainLabelLeft + places.labelWidth + kDomainRowGap;
     for (int b = 0; b < DomainRowButtons; ++b) {
-        places.lefts[b] = std::max(kDomainRowLefts[b], free);
+        places.lefts[b] = std::max(placed[b], free);
         // The open button lies over the close button: both start from where
         // the mirror button ends.
         if (b == OpenTeach)

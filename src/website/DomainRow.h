@@ -1,14 +1,14 @@
 #pragma once
 // The builder's domain row: the site address label is as wide as its text
-// (the service's domain is longer than the row was drawn for), and the row's
-// buttons after it move right just as far as they must, each keeping its
-// drawn place while the label leaves it free. Before a sub-domain is
-// registered the label holds "www.", blanks under the name box, and the
-// service domain after the box. Widths in twips; no widgets here.
+// (the service's domain is longer than the row was drawn for, and a label
+// wider than its text would lie under the buttons the registration moves
+// closer), and the row's buttons after it move right just as far as they
+// must, each keeping its place while the label leaves it free. Before a
+// sub-domain is registered the label holds "www.", blanks under the name
+// box, and the service domain after the box. Widths in twips; no widgets.
 
 // The design's places of the row.
 inline constexpr int kDomainLabelLeft = 1530;
-inline constexpr int kDomainLabelWidth = 3150;
 inline constexpr int kDomainBoxLeft = 1950;
 inline constexpr int kDomainBoxWidth = 1950;
 inline constexpr int kDomainRowGap = 30;
@@ -19,14 +19,15 @@ inline constexpr int kDomainRowLefts[DomainRowButtons] = {4830, 5985, 8025, 8010
 inline constexpr int kDomainRowWidths[DomainRowButtons] = {1065, 1965, 1980, 1980, 1725, 1065};
 
 struct DomainRowPlaces {
-    int labelWidth = kDomainLabelWidth;
+    int labelWidth = 0;
     int lefts[DomainRowButtons] = {};
 };
 
 // The label's width for a text `textWidth` wide and the buttons' lefts: each
-// at its drawn place, or right after the label or the button before it. The
-// two tutorial buttons share one place.
-DomainRowPlaces DomainRowLayout(int textWidth);
+// at its place (`placed`, the drawn row unless given), or right after the
+// label or the button before it. The two tutorial buttons share one place.
+// Applied again to its own result it changes nothing.
+DomainRowPlaces DomainRowLayout(int textWidth, const int (&placed)[DomainRowButtons] = kDomainRowLefts);
 
 // The fewest blanks that put the text after them to the right of the name
 // box; `prefixWidth(n)` is the width of "www." and n blanks as the label

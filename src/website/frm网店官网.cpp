@@ -308,12 +308,26 @@ void frm网店官网::buildAdvertStrip()
 void frm网店官网::fitDomainRow()
 {
     const QFontMetrics metrics(labDomainName->font());
-    const DomainRowPlaces places = DomainRowLayout(Twips::fromPixels(metrics.horizontalAdvance(labDomainName->text())));
-    resizeTwips(labDomainName, places.labelWidth, std::max(300, Twips::fromPixels(metrics.height())));
     QWidget* const row[DomainRowButtons] = {cmdRegDomain, cmdSaveMirrorFile, cmdOpenTeach,
                                             cmdCloseTeach, cmdSuggest,        cmdQuit};
+    // From where the buttons stand now: the registration places them itself.
+    int placed[DomainRowButtons];
+    for (int b = 0; b < DomainRowButtons; ++b)
+        placed[b] = leftTwips(row[b]);
+    const DomainRowPlaces places =
+        DomainRowLayout(Twips::fromPixels(metrics.horizontalAdvance(labDomainName->text())), placed);
+    resizeTwips(labDomainName, places.labelWidth, std::max(300, Twips::fromPixels(metrics.height())));
     for (int b = 0; b < DomainRowButtons; ++b)
         moveTwips(row[b], places.lefts[b], topTwips(row[b]));
+}
+
+bool frm网店官网::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new address (the registration writes it in bold, from its own
+    // window) asks the tool bar for room: the row is fitted again.
+    if (watched == picToolsFrame && event->type() == QEvent::LayoutRequest)
+        fitDomainRow();
+    return Form::eventFilter(watched, event);
 }
 
 void frm网店官网::buildToolBar()
@@ -322,6 +336,7 @@ void frm网店官网::buildToolBar()
     placeTwips(picTools, -15, 1035, 15375, 1275);
     picToolsFrame = region(picTools, "picToolsFrame");
     placeTwips(picToolsFrame, -15, 0, 15315, 1245);
+    picToolsFrame->installEventFilter(this);
 
     Label19 = new QLabel(QStringLiteral("您的网站域名："), picToolsFrame);
     Label19->setObjectName(QStringLiteral("Label19"));

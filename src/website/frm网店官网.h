@@ -173,6 +173,7 @@ private:
     void buildToolBar();
     // labDomainName as wide as its text, the buttons after it out of its way.
     void fitDomainRow();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void buildCanvas();
     void buildAreaBox(int area);
     QPushButton* button(QWidget* parent, const QString& name, const QString& face, int left, int top, int width,

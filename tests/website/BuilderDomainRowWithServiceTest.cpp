@@ -23,7 +23,7 @@ TEST(DomainRowRules, TheButtonsMakeRoomForALongAddress)
         std::array<int, DomainRowButtons> lefts;  // RegDomain, SaveMirrorFile, OpenTeach, CloseTeach, Suggest, Quit
     } cases[] = {
         // The drawn row, and a text just short of the first button.
-        {1000, 3150, {4830, 5985, 8025, 8010, 12165, 14160}},
+        {1000, 1030, {4830, 5985, 8025, 8010, 12165, 14160}},
         {3240, 3270, {4830, 5985, 8025, 8010, 12165, 14160}},
         // One pixel longer: the first button moves, the gap after it takes up the rest.
         {3255, 3285, {4845, 5985, 8025, 8010, 12165, 14160}},
@@ -37,6 +37,22 @@ TEST(DomainRowRules, TheButtonsMakeRoomForALongAddress)
         for (int b = 0; b < DomainRowButtons; ++b)
             EXPECT_EQ(p.lefts[b], c.lefts[b]) << c.textWidth << " button " << b;
     }
+}
+
+TEST(DomainRowRules, FromTheRegistrationsPlacesAndAgainWithoutChange)
+{
+    // Where a registration puts the buttons: 4590, then +1155 and +3210.
+    const int registered[DomainRowButtons] = {4590, 5745, 7800, 7800, 12165, 14160};
+    const DomainRowPlaces shortText = DomainRowLayout(1000, registered);
+    for (int b = 0; b < DomainRowButtons; ++b)
+        EXPECT_EQ(shortText.lefts[b], registered[b]) << b;
+    const DomainRowPlaces longText = DomainRowLayout(5610, registered);
+    const int expected[DomainRowButtons] = {7200, 8295, 10290, 10290, 12300, 14160};
+    for (int b = 0; b < DomainRowButtons; ++b)
+        EXPECT_EQ(longText.lefts[b], expected[b]) << b;
+    const DomainRowPlaces again = DomainRowLayout(5610, longText.lefts);
+    for (int b = 0; b < DomainRowButtons; ++b)
+        EXPECT_EQ(again.lefts[b], longText.lefts[b]) << b;
 }
 
 TEST(DomainRowRules, BlanksCarryTheDomainPastTheBox)
@@ -122,6 +138,31 @@ TEST_F(BuilderDomainRowTest, BeforeRegisteringTheServiceDomainShowsAfterTheBox)
         w->txtDomainName->setText(QStringLiteral("myshop"));
         EXPECT_TRUE(w->picTools->grab().save(QDir(shots).filePath("builder-domain-entry.png")));
     }
+}
+
+TEST_F(BuilderDomainRowTest, AnAddressWrittenByTheRegistrationGetsRoomToo)
+{
+    LoginInfo[12] = "";
+    frm网店官网* w = open();
+    ASSERT_NE(w, nullptr);
+    // What a registration does to the builder from its own window.
+    w->txtDomainName->hide();
+    QLabel* label = w->labDomainName;
+    label->setText(QStringLiteral("www.abcd12") + ServiceDomain);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPointSizeF(12);
+    label->setFont(bold);
+    label->adjustSize();
+    Form::moveTwips(w->cmdRegDomain, 4590, Form::topTwips(w->cmdRegDomain));
+    Form::moveTwips(w->cmdSaveMirrorFile, 4590 + 1155, Form::topTwips(w->cmdSaveMirrorFile));
+    for (QWidget* teach : {static_cast<QWidget*>(w->cmdOpenTeach), static_cast<QWidget*>(w->cmdCloseTeach)})
+        Form::moveTwips(teach, 4590 + 3210, Form::topTwips(teach));
+    QCoreApplication::processEvents();
+
+    const QFontMetrics metrics(label->font());
+    EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+    expectRowClear(w);
 }
 
 }  // namespace
