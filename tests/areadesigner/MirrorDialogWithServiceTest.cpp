@@ -223,4 +223,31 @@ TEST_F(MirrorPublishTest, TheMirrorPageShowsTheRegisteredSubDomain)
     EXPECT_EQ(DialogResult, 0);
 }
 
+TEST_F(MirrorPublishTest, WhileTheBuilderOffersTheSubDomainBoxNothingIsSent)
+{
+    // The builder still shows its entry box: no sub-domain to publish to.
+    Forms::registerForm(QStringLiteral("frm网店官网"), [] {
+        auto* f = new Form(QStringLiteral("frm网店官网"));
+        (new QLineEdit(f))->setObjectName(QStringLiteral("txtDomainName"));
+        return f;
+    });
+    Forms::load(QStringLiteral("frm网店官网"));
+    setFiling({"", "", "old.com", "旧备案号", "", ""});
+    open();
+    type("txtDomainName", QStringLiteral("myshop.com"));
+    type("txtBA", QStringLiteral("京ICP备12345678号"));
+    click("cmdShowBAInfo");
+
+    EXPECT_TRUE(uploads().isEmpty());
+    QStringList texts;
+    for (const MsgBox::Shown& m : MsgBox::shown())
+        texts << m.text;
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。"));
+    EXPECT_EQ(texts[1], QStringLiteral("遇到错误,请您稍后再试..."));
+    EXPECT_EQ(filing(WorkingVersion), (QStringList{"old.com", "旧备案号"}));
+    EXPECT_EQ(filing(PublishVersion), (QStringList{"old.com", "旧备案号"}));
+    EXPECT_EQ(DialogResult, 0);
+}
+
 }  // namespace
