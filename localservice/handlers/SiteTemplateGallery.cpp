@@ -2,7 +2,13 @@
 // click-to-choose page whose entries are whole site designs, each id the
 // design's tables in wire form. The designs are the demo site with a banner
 // and colours of their own; the last has no goods-area design, as some of
-// the service's older designs have none.
+// the service's older designs have none. A test switch spoils every design.
+#include "localservice/handlers/SiteTemplateGallery.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "localservice/DemoPictures.h"
 #include "localservice/DemoSite.h"
 #include "localservice/Handlers.h"
@@ -12,6 +18,9 @@
 namespace localservice {
 
 namespace {
+
+const QString kSiteTemplateSwitchFile = QStringLiteral("switches/site-template");
+constexpr int kShortSiteRowFields = 120;
 
 struct SiteDesign {
     const char* name;
@@ -25,7 +34,7 @@ const SiteDesign kSiteDesigns[] = {
     {"classic", "经典简约", "#F7F3EA", nullptr},
 };
 
-QString siteDesignText(const SiteDesign& d, const QString& staticHost)
+QString siteDesignText(const SiteDesign& d, const QString& staticHost, SiteTemplateFault fault)
 {
     const QString demo = DemoSiteRecordText(staticHost);
     Table site = ParseTable(QStringLiteral("SiteInfo"), demo);
@@ -38,8 +47,10 @@ QString siteDesignText(const SiteDesign& d, const QString& staticHost)
                                          QStringLiteral("/banner.jpg"),
                                      staticHost);
     site[0][331] = QString::fromUtf8(d.pageColour);
-    QString text = BuildTableText(site, QStringLiteral("SiteInfo"));
-    if (d.goodsColour) {
+    if (fault == SiteTemplateFault::ShortSiteRow)
+        site[0].resize(kShortSiteRowFields);
+    QString text = fault == SiteTemplateFault::NoSiteRow ? QString() : BuildTableText(site, QStringLiteral("SiteInfo"));
+    if (d.goodsColour && fault != SiteTemplateFault::NoGoodsDesign) {
         Table mode = ParseTable(QStringLiteral("GoodsAreaMode"), demo);
         if (IsNullTable(mode))
             mode = MakeTable(1, 101);
@@ -52,22 +63,60 @@ QString siteDesignText(const SiteDesign& d, const QString& staticHost)
     return text;
 }
 
-std::optional<PageReply> siteTemplateGallery(ServiceState&, const PageRequest& r)
+std::optional<PageReply> siteTemplateGallery(ServiceState& state, const PageRequest& r)
 {
     if (r.path.compare(QLatin1String("/shop/mb01/mb001.aspx"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QString staticHost = StaticHostLike(r.host);
+    const SiteTemplateFault fault = SiteTemplateFaultOf(state);
     QList<PickEntry> entries;
     for (const SiteDesign& d : kSiteDesigns) {
         const QString thumbnail = QStringLiteral("http://img.example.com/sitetpl/") + QString::fromUtf8(d.name) +
                                   QStringLiteral("/thumb.jpg");
-        entries.append({ToWireText(siteDesignText(d, staticHost)), QString::fromUtf8(d.caption),
+        entries.append({ToWireText(siteDesignText(d, staticHost, fault)), QString::fromUtf8(d.caption),
                         RewriteDemoPictures(thumbnail, staticHost), {}});
     }
     return MaterialPickReply(QStringLiteral("网站模板库"), entries);
 }
 
+const char* switchText(SiteTemplateFault fault)
+{
+    switch (fault) {
+    case SiteTemplateFault::NoSiteRow: return "no-site-row";
+    case SiteTemplateFault::ShortSiteRow: return "short-site-row";
+    case SiteTemplateFault::NoGoodsDesign: return "no-goods-design";
+    case SiteTemplateFault::None: break;
+    }
+    return "";
+}
+
 }  // namespace
+
+void SetSiteTemplateFault(ServiceState& state, SiteTemplateFault fault)
+{
+    const QString path = state.path(kSiteTemplateSwitchFile);
+    if (fault == SiteTemplateFault::None) {
+        QFile::remove(path);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(switchText(fault));
+}
+
+SiteTemplateFault SiteTemplateFaultOf(ServiceState& state)
+{
+    QFile f(state.path(kSiteTemplateSwitchFile));
+    if (!f.open(QIODevice::ReadOnly))
+        return SiteTemplateFault::None;
+    const QByteArray text = f.read(64).trimmed();
+    for (SiteTemplateFault fault :
+         {SiteTemplateFault::NoSiteRow, SiteTemplateFault::ShortSiteRow, SiteTemplateFault::NoGoodsDesign})
+        if (text == switchText(fault))
+            return fault;
+    return SiteTemplateFault::None;
+}
 
 void RegisterSiteTemplateGallery(HandlerTable& table)
 {

@@ -1,6 +1,7 @@
 #include "areadesigner/AreaDesignerForms.h"
 
 #include "areadesigner/frm图片设置.h"
+#include "areadesigner/frm导出网站文件.h"
 #include "areadesigner/frm更新网站.h"
 #include "areadesigner/frm颜色设置.h"
 #include "platform/forms/Form.h"
@@ -10,4 +11,5 @@ void RegisterAreaDesignerForms()
     Forms::registerForm(QStringLiteral("frm颜色设置"), [] { return new frm颜色设置; });
     Forms::registerForm(QStringLiteral("frm更新网站"), [] { return new frm更新网站; });
     Forms::registerForm(QStringLiteral("frm图片设置"), [] { return new frm图片设置; });
+    Forms::registerForm(QStringLiteral("frm导出网站文件"), [] { return new frm导出网站文件; });
 }

@@ -19,6 +19,9 @@ void frmIE::Form_Load()
     if (SmallScreen)
         maximizeWindow();
     web->setSilent(true);
+    // The pages shown here are previews written locally (a template, a shop
+    // page) whose pictures are kept on the service.
+    web->setLocalPageMayLoadRemote(true);
     web->navigate(DialogArgs.value(0));
 }
 

@@ -277,11 +277,14 @@ void frmMain::labShopSite_Click()
 {
     // The site is fetched again at every opening: the builder shows what the
     // service holds, never an earlier opening's tables.
+    // The panel goes before any message: it must not stand behind a box
+    // that waits for the member.
     showWaitPanel(true);
     bool downloaded = false;
     try {
-        downloaded = DownloadSite();
+        downloaded = DownloadSite(picNetToService);
     } catch (const std::exception& e) {
+        showWaitPanel(false);
         MsgBox::info(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));
     }
     showWaitPanel(false);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/WaitPanel.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
 #include "store/MemberContext.h"
@@ -23,21 +24,26 @@ QString SiteErrorMessage(int number, const QString& description)
     return QStringLiteral("错误:") + QString::number(number) + description + QStringLiteral("\r\r遇到错误，请您稍后再试...");
 }
 
-bool DownloadSite()
+bool DownloadSite(WaitPanel* panel)
 {
+    const auto tell = [panel](const QString& message) {
+        if (panel)
+            panel->HideNow();
+        MsgBox::info(message);
+    };
     const CallOutcome outcome =
         CallService(ServiceWsdlUrl(ServiceHost(HostRole::Service, LoginField(6)), QStringLiteral("shopwebser001")),
                     QStringLiteral("GetSiteInfo"), {CurrentUser, LoginField(5), LoginField(6), AppVersion});
     if (!outcome.ok) {
         switch (outcome.failure == CallOutcome::None ? ClassifyFailure(outcome.error) : outcome.failure) {
-        case CallOutcome::WsdlNotLoadable: MsgBox::info(kBusyWsdl); break;
-        case CallOutcome::TimeOut: MsgBox::info(kBusyTimeOut); break;
-        default: MsgBox::info(SiteErrorMessage(outcome.errorNumber, outcome.error)); break;
+        case CallOutcome::WsdlNotLoadable: tell(kBusyWsdl); break;
+        case CallOutcome::TimeOut: tell(kBusyTimeOut); break;
+        default: tell(SiteErrorMessage(outcome.errorNumber, outcome.error)); break;
         }
         return false;
     }
     if (!IsDataSuccess(outcome.answer)) {
-        MsgBox::info(kRefused);
+        tell(kRefused);
         return false;
     }
     // Only the leading status goes; a value that holds "OK_0001_" keeps it.
@@ -46,13 +52,13 @@ bool DownloadSite()
     // that cannot be written never brings back an older download.
     SaveDataFile(text, SiteDataPath());
     if (!LoadSiteTablesFromText(text)) {
-        MsgBox::info(kRefused);
+        tell(kRefused);
         return false;
     }
     try {
         RebuildAreaPages();
     } catch (const std::exception& e) {
-        MsgBox::info(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));
+        tell(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));
         return false;
     }
     return true;

@@ -3,11 +3,15 @@
 // site.dat, the eight tables loaded and the area pages rebuilt.
 #include <QString>
 
+class WaitPanel;
+
 // The site download's message for an error that is neither a busy network nor
 // a refused answer: "错误:" + number + description, then "遇到错误，请您稍后再试...".
 QString SiteErrorMessage(int number, const QString& description);
 
 // Downloads and loads the site. Every failure is told to the member here; the
 // tables and site.dat are left as they were unless the answer was a site.
-// True when the builder may open.
-bool DownloadSite();
+// The caller's wait panel, when given, is hidden before any message, so it
+// never stands behind a box that waits for an answer. True when the builder
+// may open.
+bool DownloadSite(WaitPanel* panel = nullptr);

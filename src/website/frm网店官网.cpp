@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "tutorial/TeachPanel.h"
+#include "website/DomainRow.h"
 #include "website/GoodsCategories.h"
 #include "platform/forms/InputBox.h"
 #include "store/PictureSpace.h"
@@ -303,12 +305,38 @@ void frm网店官网::buildAdvertStrip()
     placeTwips(labADPage, 60, 450, 300, 240);
 }
 
+void frm网店官网::fitDomainRow()
+{
+    const QFontMetrics metrics(labDomainName->font());
+    QWidget* const row[DomainRowButtons] = {cmdRegDomain, cmdSaveMirrorFile, cmdOpenTeach,
+                                            cmdCloseTeach, cmdSuggest,        cmdQuit};
+    // From where the buttons stand now: the registration places them itself.
+    int placed[DomainRowButtons];
+    for (int b = 0; b < DomainRowButtons; ++b)
+        placed[b] = leftTwips(row[b]);
+    const DomainRowPlaces places =
+        DomainRowLayout(Twips::fromPixels(metrics.horizontalAdvance(labDomainName->text())), placed);
+    resizeTwips(labDomainName, places.labelWidth, std::max(300, Twips::fromPixels(metrics.height())));
+    for (int b = 0; b < DomainRowButtons; ++b)
+        moveTwips(row[b], places.lefts[b], topTwips(row[b]));
+}
+
+bool frm网店官网::eventFilter(QObject* watched, QEvent* event)
+{
+    // A new address (the registration writes it in bold, from its own
+    // window) asks the tool bar for room: the row is fitted again.
+    if (watched == picToolsFrame && event->type() == QEvent::LayoutRequest)
+        fitDomainRow();
+    return Form::eventFilter(watched, event);
+}
+
 void frm网店官网::buildToolBar()
 {
     picTools = region(this, "picTools");
     placeTwips(picTools, -15, 1035, 15375, 1275);
     picToolsFrame = region(picTools, "picToolsFrame");
     placeTwips(picToolsFrame, -15, 0, 15315, 1245);
+    picToolsFrame->installEventFilter(this);
 
     Label19 = new QLabel(QStringLiteral("您的网站域名："), picToolsFrame);
     Label19->setObjectName(QStringLiteral("Label19"));
@@ -593,7 +621,15 @@ void frm网店官网::Form_Load()
     webGoodsBack->navigate(SitePagePath(QStringLiteral("b3")));
 
     const QString sub = LoginField(12);
-    labDomainName->setText(QStringLiteral("www.") + QString(18, QLatin1Char(' ')) + ServiceDomain);
+    {
+        // Enough blanks to carry the service domain past the name box.
+        const QFontMetricsF metrics(labDomainName->font());
+        const int blanks = DomainBlanks([&](int n) {
+            return int(metrics.horizontalAdvance(QStringLiteral("www.") + QString(n, QLatin1Char(' '))) *
+                       Twips::kPerPixel);
+        });
+        labDomainName->setText(QStringLiteral("www.") + QString(blanks, QLatin1Char(' ')) + ServiceDomain);
+    }
     if (!sub.isEmpty()) {
         const QString name = QStringLiteral("www.") + sub + ServiceDomain;
         labDomainName->setText(name);
@@ -606,6 +642,7 @@ void frm网店官网::Form_Load()
         txtDomainName->hide();
         cmdCloseTeach->hide();
     }
+    fitDomainRow();
 
     teachpicTeach->AutoShow(31);
 

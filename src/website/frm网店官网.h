@@ -171,6 +171,9 @@ private:
     void connectCommands();
     void buildAdvertStrip();
     void buildToolBar();
+    // labDomainName as wide as its text, the buttons after it out of its way.
+    void fitDomainRow();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void buildCanvas();
     void buildAreaBox(int area);
     QPushButton* button(QWidget* parent, const QString& name, const QString& face, int left, int top, int width,

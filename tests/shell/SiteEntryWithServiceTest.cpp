@@ -16,15 +16,19 @@ namespace {
 
 using localservice::Fault;
 
-// Records the wait panel's showing and hiding in order.
+// Records the wait panel's showing and hiding in order, and how many
+// messages had been shown when it was hidden.
 struct ShowHideLog : QObject {
     QStringList events;
+    QList<qsizetype> messagesAtHide;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Show)
+        if (e->type() == QEvent::Show) {
             events << "show";
-        else if (e->type() == QEvent::Hide)
+        } else if (e->type() == QEvent::Hide) {
             events << "hide";
+            messagesAtHide << MsgBox::shown().size();
+        }
         return false;
     }
 };
@@ -98,6 +102,7 @@ TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
         MsgBox::clear();
         modalSeen.clear();
         panelLog.events.clear();
+        panelLog.messagesAtHide.clear();
         server->faults().add(c.fault);
         QTest::mouseClick(main->labShopSite, Qt::LeftButton);
         ASSERT_EQ(MsgBox::shown().size(), 1);
@@ -105,6 +110,8 @@ TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
         EXPECT_EQ(MsgBox::last().title, "提示");
         EXPECT_TRUE(modalSeen.isEmpty());  // neither the builder nor the network-error window
         EXPECT_EQ(panelLog.events, (QStringList{"show", "hide"}));
+        // Gone before the message, not behind it until it is answered.
+        EXPECT_EQ(panelLog.messagesAtHide, QList<qsizetype>{0});
         EXPECT_TRUE(main->picNetToService->isHidden());
         EXPECT_EQ(readFileBytes(siteFile()), earlier);
         EXPECT_TRUE(SiteInfo.isEmpty());

@@ -6,6 +6,7 @@
 #include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
+#include "localservice/handlers/SiteTemplateGallery.h"
 #include "platform/forms/Form.h"
 #include "platform/http/Http.h"
 #include "store/ServiceCall.h"
@@ -322,6 +323,50 @@ TEST_F(TemplateServiceTest, TheGalleryOffersWholeSiteDesigns)
         goodsColours << data.goodsMode[100];
     }
     EXPECT_EQ(goodsColours, (QStringList{"#6AAF4A", "#2F6FB0", ""}));
+}
+
+// Every design of the gallery's entries, read as the chooser reads a click.
+QList<TemplateData> galleryDesigns()
+{
+    const Http::Response page = Http::get("http://" + ServiceHost(FixedHost::Pages) + "/shop/mb01/mb001.aspx");
+    const QString html = QString::fromUtf8(page.body);
+    static const QRegularExpression idAttribute("data-id=\"([^\"]*)\"");
+    QList<TemplateData> designs;
+    for (auto it = idAttribute.globalMatch(html); it.hasNext();) {
+        QString id = it.next().captured(1);
+        id.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        designs << ReadTemplatePage("{{{" + id + "}}}");
+    }
+    return designs;
+}
+
+TEST_F(TemplateServiceTest, TheGallerysSwitchSpoilsEveryDesign)
+{
+    using localservice::SiteTemplateFault;
+    const struct {
+        SiteTemplateFault fault;
+        TemplatePageState state;
+        bool goodsDesign;
+    } cases[] = {
+        {SiteTemplateFault::NoSiteRow, TemplatePageState::Failed, false},
+        {SiteTemplateFault::ShortSiteRow, TemplatePageState::Failed, false},
+        {SiteTemplateFault::NoGoodsDesign, TemplatePageState::Chosen, false},
+        {SiteTemplateFault::None, TemplatePageState::Chosen, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        localservice::SetSiteTemplateFault(service->state(), c.fault);
+        EXPECT_EQ(localservice::SiteTemplateFaultOf(service->state()), c.fault);
+        const QList<TemplateData> designs = galleryDesigns();
+        ASSERT_EQ(designs.size(), 3);
+        for (const TemplateData& d : designs)
+            EXPECT_EQ(d.state, c.state);
+        if (c.state == TemplatePageState::Chosen) {
+            EXPECT_EQ(designs[0].siteRow.size(), 372);
+            EXPECT_EQ(designs[0].goodsMode.value(100).isEmpty(), !c.goodsDesign);
+        }
+    }
+    localservice::SetSiteTemplateFault(service->state(), SiteTemplateFault::None);
 }
 
 } // namespace

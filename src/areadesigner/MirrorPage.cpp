@@ -1,0 +1,135 @@
+#include "areadesigner/MirrorPage.h"
+
+#include <QSaveFile>
+
+#include "platform/forms/WaitPanel.h"
+#include "platform/text/CodePage.h"
+#include "site/Publish.h"
+#include "site/SiteConstants.h"
+#include "site/SiteModel.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+constexpr int kOwnDomainSiteField = 336;
+constexpr int kOwnFilingSiteField = 337;
+
+QString filingDigits()
+{
+    QString digits;
+    for (const QChar c : ServiceFilingNumber())
+        if (c >= u'0' && c <= u'9')
+            digits += c;
+    return digits;
+}
+
+// Printable ASCII to the full-width forms the member's input method types.
+QString fullWidth(const QString& ascii)
+{
+    QString out;
+    for (const QChar c : ascii)
+        out += c.unicode() > 0x20 && c.unicode() < 0x7F ? QChar(char16_t(c.unicode() + 0xFEE0)) : c;
+    return out;
+}
+
+}  // namespace
+
+QString FilingFilter(QString text)
+{
+    const QString domain = ServiceDomainName();
+    QString underscored = domain;
+    underscored.replace(QLatin1Char('.'), QLatin1Char('_'));
+    QString ideographic = domain;
+    ideographic.replace(QLatin1Char('.'), QStringLiteral("。"));
+    const QString digits = filingDigits();
+    const QString names[] = {QStringLiteral(" "),        domain, underscored, ideographic, digits,
+                             fullWidth(domain.section(QLatin1Char('.'), 0, 0)), fullWidth(digits)};
+    for (const QString& name : names)
+        if (!name.isEmpty())
+            text.remove(name, Qt::CaseSensitive);
+    return text;
+}
+
+QString MirrorPageHtml(const QString& subDomain)
+{
+    const QStringList lines = {
+        QStringLiteral("<html>"),
+        QStringLiteral("  <head><title>网店</title>"),
+        QStringLiteral("  </head>"),
+        QStringLiteral("  <frameset rows=\"*\" cols=\"*\" framespacing=\"0\" frameborder=\"no\" border=\"0\" id=top >"),
+        QStringLiteral("    <frame src=\"http://www.") + subDomain + ServiceDomain
+            + QStringLiteral("\" name=\"topframe\" scrolling=\"no\" noresize id=\"topframe\">"),
+        QStringLiteral("  </frameset>"),
+        QStringLiteral("  <noframes>"),
+        QStringLiteral("    <body></body>"),
+        QStringLiteral("  </noframes>"),
+        QStringLiteral("</html>"),
+    };
+    return lines.join(CR);
+}
+
+QStringList MirrorFileOptions()
+{
+    // A web server serves the mirror as the folder's default document only
+    // under one of these names.
+    return {QStringLiteral("default.htm"), QStringLiteral("default.html"), QStringLiteral("index.htm"),
+            QStringLiteral("index.html"), QStringLiteral("其它名称：")};
+}
+
+QString ProposedMirrorName(int selected, const QString& otherName)
+{
+    if (selected == kOtherMirrorName)
+        return otherName.trimmed();
+    const QStringList options = MirrorFileOptions();
+    return selected >= 0 && selected < kOtherMirrorName ? options.at(selected) : options.first();
+}
+
+bool WriteMirrorPage(const QString& path, const QString& page)
+{
+    QSaveFile file(path);
+    // Without a scratch file beside it the target would be written in place.
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that a write the disk takes only in part is seen here:
+    // a buffered flush can lose that and commit a cut page.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray bytes = CodePage::encode(page);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel)
+{
+    const QString oldDomain = SiteField(PublishVersion, kOwnDomainSiteField);
+    const QString oldFiling = SiteField(PublishVersion, kOwnFilingSiteField);
+    for (int v : {WorkingVersion, PublishVersion}) {
+        SetSiteField(v, kOwnDomainSiteField, domain);
+        SetSiteField(v, kOwnFilingSiteField, filing);
+    }
+
+    if (panel)
+        panel->ShowNow();
+    QString answer;
+    try {
+        answer = UpdateWebsite();
+    } catch (...) {
+        answer.clear();
+    }
+    if (panel)
+        panel->HideNow();
+
+    if (answer == QLatin1String("OK_0001")) {
+        DialogResult = 99;
+        SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
+        return answer;
+    }
+    for (int v : {WorkingVersion, PublishVersion}) {
+        SetSiteField(v, kOwnDomainSiteField, oldDomain);
+        SetSiteField(v, kOwnFilingSiteField, oldFiling);
+    }
+    return answer;
+}

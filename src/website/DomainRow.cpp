@@ -1,0 +1,35 @@
+#include "website/DomainRow.h"
+
+#include <algorithm>
+
+DomainRowPlaces DomainRowLayout(int textWidth, const int (&placed)[DomainRowButtons])
+{
+    DomainRowPlaces places;
+    // A little beyond the text: a label exactly as wide as its text can still
+    // drop the last letter on rounding to pixels.
+    places.labelWidth = std::max(0, textWidth) + 30;
+    int free = kDomainLabelLeft + places.labelWidth + kDomainRowGap;
+    for (int b = 0; b < DomainRowButtons; ++b) {
+        places.lefts[b] = std::max(placed[b], free);
+        // The open button lies over the close button: both start from where
+        // the mirror button ends.
+        if (b == OpenTeach)
+            continue;
+        const int right = b == CloseTeach ? std::max(places.lefts[OpenTeach] + kDomainRowWidths[OpenTeach],
+                                                     places.lefts[CloseTeach] + kDomainRowWidths[CloseTeach])
+                                          : places.lefts[b] + kDomainRowWidths[b];
+        free = right + kDomainRowGap;
+    }
+    return places;
+}
+
+int DomainBlanks(const std::function<int(int blanks)>& prefixWidth)
+{
+    const int after = kDomainBoxLeft + kDomainBoxWidth - kDomainLabelLeft + kDomainRowGap;
+    // A font without a visible blank width would never get there.
+    constexpr int kMostBlanks = 400;
+    int n = 0;
+    while (n < kMostBlanks && prefixWidth(n) < after)
+        ++n;
+    return n;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The builder's domain row: the site address label is as wide as its text
+// (the service's domain is longer than the row was drawn for, and a label
+// wider than its text would lie under the buttons the registration moves
+// closer), and the row's buttons after it move right just as far as they
+// must, each keeping its place while the label leaves it free. Before a
+// sub-domain is registered the label holds "www.", blanks under the name
+// box, and the service domain after the box. Widths in twips; no widgets.
+
+// The design's places of the row.
+inline constexpr int kDomainLabelLeft = 1530;
+inline constexpr int kDomainBoxLeft = 1950;
+inline constexpr int kDomainBoxWidth = 1950;
+inline constexpr int kDomainRowGap = 30;
+
+// The row's buttons after the label, in order.
+enum DomainRowButton { RegDomain, SaveMirrorFile, OpenTeach, CloseTeach, Suggest, Quit, DomainRowButtons };
+inline constexpr int kDomainRowLefts[DomainRowButtons] = {4830, 5985, 8025, 8010, 12165, 14160};
+inline constexpr int kDomainRowWidths[DomainRowButtons] = {1065, 1965, 1980, 1980, 1725, 1065};
+
+struct DomainRowPlaces {
+    int labelWidth = 0;
+    int lefts[DomainRowButtons] = {};
+};
+
+// The label's width for a text `textWidth` wide and the buttons' lefts: each
+// at its place (`placed`, the drawn row unless given), or right after the
+// label or the button before it. The two tutorial buttons share one place.
+// Applied again to its own result it changes nothing.
+DomainRowPlaces DomainRowLayout(int textWidth, const int (&placed)[DomainRowButtons] = kDomainRowLefts);
+
+// The fewest blanks that put the text after them to the right of the name
+// box; `prefixWidth(n)` is the width of "www." and n blanks as the label
+// draws them (blanks need not be a whole number of twips wide each).
+int DomainBlanks(const std::function<int(int blanks)>& prefixWidth);
