@@ -181,11 +181,10 @@ void SlotWindow::buildSlot(int i, int frameWidth)
     // The preview box takes the frame size, up to what the frame holds.
     const int boxW = Twips::fromPixels(SlotBoxPixels(frameWidthText(), kSlotMaxBoxWidth));
     const int boxH = Twips::fromPixels(SlotBoxPixels(frameHeightText(), kSlotMaxBoxHeight));
-    SlotCaption(fra, QStringLiteral("图片"), 120, 240, 600);
     QFrame* box = picPic.load(i);
     box->setParent(fra);
     box->setStyleSheet(QStringLiteral("background: white;"));
-    placeTwips(box, 180, 540, boxW, boxH);
+    placeTwips(box, 180, 300, boxW, boxH);
     WebView* web = WebView::create(box, ControlArray<WebView>::elementName(QStringLiteral("webPic"), i));
     webPic.append(web);
     web->setSilent(true);
@@ -196,6 +195,7 @@ void SlotWindow::buildSlot(int i, int frameWidth)
     placeTwips(web, -30, -30, boxW + 60, boxH + 60);
 
     const int fileLeft = frameWidth - 120 - kSlotFileColumn;
+    SlotCaption(fra, QStringLiteral("图片"), fileLeft, 0, 600);
     QLineEdit* path = txtPic.load(i);
     path->setParent(fra);
     path->setReadOnly(true);

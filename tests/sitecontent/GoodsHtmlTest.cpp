@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <functional>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -241,3 +242,87 @@ TEST_F(GoodsHtmlTest, UploadNamesCarryCategorySlotClockAndRandom)
     EXPECT_EQ(GoodsUploadFileName(0, 11, QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59)), 9999),
               QStringLiteral("goodspic_0_11_0912312359599999"));
 }
+
+#include "sitecontent/BranchPanel.h"
+
+namespace {
+
+BranchTexts branchOf(QString banner, QString link, QString name, QString kind, QString contact, QString code)
+{
+    BranchTexts b;
+    b.banner = banner;
+    b.link = link;
+    b.name = name;
+    b.kind = kind;
+    b.contact = contact;
+    b.code = code;
+    b.deleteFlag = QStringLiteral("0");
+    return b;
+}
+
+const QList<BranchTexts> kBranches = {
+    branchOf("http://img1.example.test/space/f/dadivir/shoppic0.gif", "http://shop1.example.test/", "淘宝分店", "旺旺",
+             "小店主", ""),
+    branchOf("http://img1.example.test/space/f/dadivir/shoppic1.jpg", "", "拍拍分店", "QQ", "", ""),
+    branchOf("", "http://shop3.example.test/", "  ", "百度HI", "hi3",
+             "<a href=\"http://wpa.example.test/3\"><img src=\"http://wpa.example.test/3.gif\" /></a>"),
+    branchOf("", "", "有啊分店", "旺旺", "", ""),
+};
+
+TEST_F(GoodsHtmlTest, TheBranchPanelMatchesItsGoldenFile)
+{
+    const QByteArray golden = readFileBytes(TEST_FILE("golden/branch-panel.html"));
+    ASSERT_FALSE(golden.isEmpty());
+    const QString page = BranchPanelHtml(kBranches);
+    EXPECT_EQ(CodePage::encode(page), golden);
+    // 8 + 50 + four times 50 + 25 + 25 + 10: the area's 498 pixels.
+    int height = 0;
+    const QRegularExpression rows(QStringLiteral("<td height=\"(\\d+)\""));
+    for (auto it = rows.globalMatch(page); it.hasNext();)
+        height += it.next().captured(1).toInt();
+    EXPECT_EQ(height, 498);
+    expectWellFormed(page);
+}
+
+TEST_F(GoodsHtmlTest, BranchTextsCannotBreakThePanel)
+{
+    QList<BranchTexts> b = kBranches;
+    b[0].name = QStringLiteral("A\"<b>");
+    b[0].link = QStringLiteral("http://x.example.test/?q=\"><script>");
+    b[1].contact = QStringLiteral("<i>me</i>");
+    const QString page = BranchPanelHtml(b);
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<i>")));
+    expectWellFormed(page);
+}
+
+TEST_F(GoodsHtmlTest, TheBranchChangeTestStopsAtAnyDifference)
+{
+    Table stored(5, QStringList(7));
+    for (int i = 0; i < 4; ++i)
+        stored[i] = {kBranches[i].name, kBranches[i].banner, kBranches[i].link, "1", kBranches[i].kind,
+                     kBranches[i].contact, kBranches[i].code};
+    EXPECT_FALSE(BranchesChanged(kBranches, stored));
+    const struct {
+        const char* what;
+        std::function<void(BranchTexts&)> edit;
+        bool changed;
+    } cases[] = {
+        {"blanks around the link", [](BranchTexts& b) { b.link = "  " + b.link + " "; }, false},
+        {"a blank after the name", [](BranchTexts& b) { b.name += " "; }, true},
+        {"a material picture", [](BranchTexts& b) { b.material = "http://sc/1.gif"; }, true},
+        {"a deleted banner", [](BranchTexts& b) { b.deleteFlag = "1"; }, true},
+        {"a chosen file", [](BranchTexts& b) { b.pathBox = "/p/a.jpg"; }, true},
+        {"another messenger kind", [](BranchTexts& b) { b.kind = "QQ"; }, true},
+        {"another code", [](BranchTexts& b) { b.code = "x"; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<BranchTexts> edited = kBranches;
+        c.edit(edited[3]);
+        EXPECT_EQ(BranchesChanged(edited, stored), c.changed);
+    }
+}
+
+}  // namespace

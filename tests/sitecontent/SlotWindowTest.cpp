@@ -208,7 +208,6 @@ protected:
     QStringList promptLabels;
 };
 
-}  // namespace
 
 // Every event of a slot's life on each dialog: what the path box, the pending
 // picture, the delete flag, the material picture and the preview hold after it.
@@ -535,3 +534,5 @@ TEST_F(SlotWindowTest, PricesShowTwoDecimalsOnceLeftAndClearButtonsEmptyTheirBox
     EXPECT_EQ(hot->txtURL[4]->text(), QString());
     hot->Unload();
 }
+
+}  // namespace
