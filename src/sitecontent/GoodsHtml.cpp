@@ -96,6 +96,26 @@ QString MoreGoodsButton(const QString& link)
            + QStringLiteral("/images/moregoods.gif\" alt=\"更多商品\" width=\"70\" height=\"20\" border=\"0\" /></a>");
 }
 
+QString MoreGoodsLinkOf(const QString& goodsList)
+{
+    const qsizetype button = goodsList.indexOf(QStringLiteral("/images/moregoods.gif\""));
+    if (button < 0)
+        return {};
+    const QString open = QStringLiteral("<a href=\"");
+    const qsizetype start = goodsList.lastIndexOf(open, button);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + open.size();
+    const qsizetype end = goodsList.indexOf(QLatin1Char('"'), from);
+    if (end < 0 || end > button)
+        return {};
+    QString link = goodsList.mid(from, end - from);
+    link.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    link.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    link.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    return link;
+}
+
 QString GoodsListHtml(const QList<GoodsFragments>& slots, const QString& moreGoodsButton)
 {
     const QString empty = QStringLiteral("    <td></td>");

@@ -34,6 +34,10 @@ GoodsFragments MakeGoodsFragments(const GoodsSlotTexts& slot);
 // The more-goods button for a link (trimmed), or "" when there is none.
 QString MoreGoodsButton(const QString& link);
 
+// The link of the more-goods button in a stored goods list, as the member
+// typed it; "" when the list has no button.
+QString MoreGoodsLinkOf(const QString& goodsList);
+
 // The goods list of a category's goods area: twelve slots in three bands of
 // four, the more-goods button under the fourth column.
 QString GoodsListHtml(const QList<GoodsFragments>& slots, const QString& moreGoodsButton);

@@ -326,3 +326,13 @@ TEST_F(GoodsHtmlTest, TheBranchChangeTestStopsAtAnyDifference)
 }
 
 }  // namespace
+
+TEST_F(GoodsHtmlTest, TheMoreGoodsLinkIsReadBackAsTyped)
+{
+    for (const QString& link : {QStringLiteral("http://shop.example.test/more?a=1&b=\"2\""), QString()}) {
+        SCOPED_TRACE(link.toStdString());
+        const QString list = GoodsListHtml({}, MoreGoodsButton(link));
+        EXPECT_EQ(MoreGoodsLinkOf(list), link);
+    }
+    EXPECT_EQ(MoreGoodsLinkOf(QString()), QString());
+}
