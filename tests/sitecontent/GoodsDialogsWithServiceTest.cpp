@@ -364,3 +364,34 @@ TEST_F(GoodsDialogsTest, ARefusedRecommendedRowPutsGoodsAndRowBackAndKeepsTheUpl
     EXPECT_EQ(GoodsInfo[0][0], QStringLiteral("新"));
     EXPECT_TRUE(GoodsInfo[0][1].endsWith(QStringLiteral("goodspic0.png")));
 }
+
+namespace {
+
+TEST_F(GoodsDialogsTest, TheGoodsPagesButtonsAndPlaceholderPagesComeFromTheStaticHost)
+{
+    const GoodsSlotTexts bare{QString(), QStringLiteral("名"), QString(), 0, QString(), {}, {}, {}};
+    const GoodsFragments f = MakeGoodsFragments(bare);
+    const QString page = f.buy + f.tb + f.pp + f.ya + MoreGoodsButton(QStringLiteral("http://m/"));
+    const struct {
+        const char* path;
+        QSize size;  // empty for a page
+    } items[] = {
+        {"/images/Buy.gif", {40, 21}},      {"/images/BuyTB.gif", {30, 21}},  {"/images/BuyPP.gif", {30, 21}},
+        {"/images/BuyYA.gif", {30, 21}},    {"/images/moregoods.gif", {70, 20}}, {"/noshelftaobao.html", {}},
+        {"/noshelfpaipai.html", {}},        {"/noshelfyoua.html", {}},          {"/theshopisbuilding.html", {}},
+    };
+    for (const auto& item : items) {
+        const QString address = "http://" + ServiceHost(FixedHost::Static) + QString::fromUtf8(item.path);
+        SCOPED_TRACE(address.toStdString());
+        if (!QString::fromUtf8(item.path).contains("theshop"))
+            EXPECT_TRUE(page.contains("\"" + address + "\""));
+        const Http::Response r = Http::get(address);
+        ASSERT_TRUE(r.succeeded());
+        if (item.size.isEmpty())
+            EXPECT_TRUE(r.body.contains("</html>"));
+        else
+            EXPECT_EQ(QImage::fromData(r.body, "GIF").size(), item.size);
+    }
+}
+
+}  // namespace
