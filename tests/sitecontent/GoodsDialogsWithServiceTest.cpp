@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <functional>
 #include <QMutexLocker>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,7 +150,10 @@ protected:
             return 0;
         }
         modalsSeen << f.formName();
-        f.Unload();
+        if (formAction)
+            formAction(f);
+        else
+            f.Unload();
         return 0;
     }
 
@@ -202,6 +207,7 @@ protected:
     InProcessService service;
     GoodsBuilderFixture* builder = nullptr;
     QStringList modalsSeen;
+    std::function<void(Form&)> formAction;  // plays any other window shown modally
 };
 
 }  // namespace
@@ -392,6 +398,116 @@ TEST_F(GoodsDialogsTest, TheGoodsPagesButtonsAndPlaceholderPagesComeFromTheStati
         else
             EXPECT_EQ(QImage::fromData(r.body, "GIF").size(), item.size);
     }
+}
+
+}  // namespace
+
+#include <QPlainTextEdit>
+
+#include "sitecontent/frm分店设置.h"
+
+namespace {
+
+class BranchDialogTest : public GoodsDialogsTest {
+protected:
+    void SetUp() override
+    {
+        GoodsDialogsTest::SetUp();
+        ShopInfo = MakeTable(5, 7);
+        ShopInfo[0] = {"淘宝分店", "http://img.example.test/old0.jpg", "http://shop1.example.test/", "1", "旺旺", "店主",
+                       "<b>code</b>"};
+        ShopInfo[1] = {"拍拍分店", "http://img.example.test/old1.jpg", "", "0", "QQ", "", ""};
+        SiteInfo[AcceptedVersion][86] = SiteInfo[WorkingVersion][86];
+    }
+    frm分店设置* openBranches()
+    {
+        auto* f = open<frm分店设置>("frm分店设置", {"8", "180", "50"});
+        DialogResult = 2;
+        return f;
+    }
+};
+
+TEST_F(BranchDialogTest, NoChangeStoresAndPublishesNothing)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cobShop[0]->currentText(), QStringLiteral("淘宝分店"));
+    EXPECT_EQ(f->txtIMCode[0]->toPlainText(), QStringLiteral("<b>code</b>"));
+    EXPECT_TRUE(f->chkOpen[0]->isChecked());
+    EXPECT_FALSE(f->chkOpen[1]->isChecked());
+    EXPECT_TRUE(f->chkOpen[2]->isChecked());  // an empty field shows ticked
+    const Table before = ShopInfo;
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
+    EXPECT_EQ(service->requestLog().subjects(), QStringList());
+    EXPECT_EQ(DialogResult, 2);
+    EXPECT_TRUE(ShopInfo == before);
+}
+
+TEST_F(BranchDialogTest, BannersFromTheLibraryAFileAndADeletionArePublished)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    // Branch 0: a banner from the material library.
+    formAction = [](Form& library) {
+        if (QLabel* back = Forms::find<QLabel>(QStringLiteral("frm分店设置"), QStringLiteral("labSCPicURL")))
+            back->setText(QStringLiteral("http://sc.example.test/sc01/banner3.gif"));
+        library.Unload();
+    };
+    QTest::mouseClick(f->cmdSC[0], Qt::LeftButton);
+    EXPECT_EQ(modalsSeen, QStringList{"frm素材"});
+    EXPECT_EQ(PicEditorId, 3);
+    EXPECT_TRUE(f->labSCURL->text().endsWith(QStringLiteral("/shop/sc01/fd.aspx")));
+    EXPECT_EQ(f->labPicSC[0]->text(), QStringLiteral("http://sc.example.test/sc01/banner3.gif"));
+    // Branch 1: deleted. Branch 2: deleted, then a file chosen, which is sent.
+    QTest::mouseClick(f->cmdDelPic[1], Qt::LeftButton);
+    QTest::mouseClick(f->cmdDelPic[2], Qt::LeftButton);
+    const QString banner = picture(QStringLiteral("banner.png"), {180, 50});
+    choose(*f, 2, banner);
+    f->txtShopURL[2]->setText(QStringLiteral(" http://shop3.example.test/ "));
+    f->txtIMName[2]->setText(QStringLiteral("小三"));
+
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"分店信息成功应用到网站中！", "3分店图片上传成功！\r"}));
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_TRUE(memosOf("dadivir").contains(QStringLiteral("3分店图片")));
+    const QString address = ShopInfo[2][1];
+    EXPECT_TRUE(address.endsWith(QStringLiteral("/dadivir/shoppic2.png"))) << address.toStdString();
+    EXPECT_EQ(Http::get(servedAddress(address, "dadivir")).body, readFileBytes(banner));
+    EXPECT_EQ(ShopInfo[0][1], QStringLiteral("http://sc.example.test/sc01/banner3.gif"));
+    EXPECT_EQ(ShopInfo[1][1], QString());
+    EXPECT_EQ(ShopInfo[2][2], QStringLiteral("http://shop3.example.test/"));
+    EXPECT_EQ(f->labDelFlag[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txtPic[2]->text(), QString());
+    EXPECT_TRUE(QFile::exists(UserDataPath + QStringLiteral("/temp/8.html")));
+    const QString panel = SiteInfo[WorkingVersion][86];
+
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(SiteInfo[WorkingVersion][86], panel);
+    EXPECT_EQ(ShopInfo[2][1], address);
+    EXPECT_EQ(ShopInfo[2][5], QStringLiteral("小三"));
+}
+
+TEST_F(BranchDialogTest, ARefusalPutsPanelAndBranchesBackSoTheNextApplyPublishes)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    const Table before = ShopInfo;
+    const QString panelBefore = SiteInfo[WorkingVersion][86];
+    f->txtIMName[1]->setText(QStringLiteral("新名"));
+    service->faults().add(Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"遇到错误,请您稍后再试..."});
+    EXPECT_TRUE(ShopInfo == before);
+    EXPECT_EQ(SiteInfo[WorkingVersion][86], panelBefore);
+    EXPECT_EQ(SiteInfo[PublishVersion][86], panelBefore);
+
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
+    EXPECT_EQ(calls("UploadWebsite"), 2);
+    EXPECT_EQ(ShopInfo[1][5], QStringLiteral("新名"));
 }
 
 }  // namespace
