@@ -24,6 +24,7 @@
 #include "imaging/frm图像剪裁.h"
 #include "localservice/Faults.h"
 #include "localservice/Members.h"
+#include "localservice/SiteStore.h"
 #include "localservice/PictureStore.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
@@ -508,6 +509,77 @@ TEST_F(BranchDialogTest, ARefusalPutsPanelAndBranchesBackSoTheNextApplyPublishes
     EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
     EXPECT_EQ(calls("UploadWebsite"), 2);
     EXPECT_EQ(ShopInfo[1][5], QStringLiteral("新名"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GoodsDialogsTest, ARefusedUploadIsToldInSlotOrderAndSentAgainByTheNextApply)
+{
+    fillBuffer();
+    auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 3; ++i)
+        choose(*f, i, picture(QStringLiteral("p%1.png").arg(i), {40, 40}));
+    const QString second = f->labUploadPath[1]->text();
+    service->faults().add(Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0001", -1, {2}});
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"商品信息提交成功！",
+                                       "商品1 图片上传成功！\r商品2 图片上传失败！\r商品3 图片上传成功！\r"}));
+    EXPECT_EQ(f->labUploadPath[1]->text(), second);
+    EXPECT_EQ(GoodsEditBuffer[1][1], QString());
+    EXPECT_FALSE(GoodsEditBuffer[2][1].isEmpty());
+
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"商品信息提交成功！", "商品2 图片上传成功！\r"}));
+    EXPECT_EQ(calls("UploadFile01"), 4);
+    EXPECT_FALSE(AllGoods[3][1].isEmpty());
+}
+
+TEST_F(GoodsDialogsTest, APublishThatCannotHappenLeavesTheTablesAndTellsWhy)
+{
+    int networkErrors = 0;
+    SetNetworkErrorHook([&networkErrors] { networkErrors++; });
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        int networkErrors;
+        int published;
+    } cases[] = {
+        {"description missing",
+         [this] { service->faults().add(Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}); },
+         1, 0},
+        {"no sub-domain yet", [this] { builder->txtDomainName->show(); }, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        networkErrors = 0;
+        MsgBox::clear();
+        service->requestLog().clear();
+        builder->txtDomainName->hide();
+        fillBuffer();
+        const Table goodsBefore = AllGoods;
+        const QString listBefore = GoodsArea[1][66];
+        auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+        ASSERT_NE(f, nullptr);
+        f->txtName[0]->setText(QStringLiteral("改名"));
+        c.spoil();
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(networkErrors, c.networkErrors);
+        const QStringList shown = messages();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last(), QStringLiteral("遇到错误,请您稍后再试..."));
+        // The publish's own message comes first when it refused to send.
+        EXPECT_EQ(shown.size(), c.networkErrors ? 1 : 2);
+        EXPECT_EQ(calls("UploadWebsite"), c.published);
+        EXPECT_TRUE(AllGoods == goodsBefore);
+        EXPECT_EQ(GoodsArea[1][66], listBefore);
+        EXPECT_EQ(DialogResult, 0);
+        f->Unload();
+    }
+    SetNetworkErrorHook({});
 }
 
 }  // namespace
