@@ -183,6 +183,14 @@ protected:
         const QString folder = albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Folder);
         return address.replace(QLatin1Char('/') + album + QLatin1Char('/'), QLatin1Char('/') + folder + QLatin1Char('/'));
     }
+    QString stampOf(const QString& album)
+    {
+        QMutexLocker lock(&service->state().mutex());
+        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
+        localservice::PictureStore store(service->state(), member);
+        const Table albums = store.albums();
+        return albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Stamp);
+    }
     QStringList memosOf(const QString& album)
     {
         QMutexLocker lock(&service->state().mutex());
@@ -247,6 +255,9 @@ TEST_F(GoodsDialogsTest, GoodsUploadPublishAndReadBack)
     EXPECT_EQ(Http::get(servedAddress(second, "dadivir商品")).body, cropped);
     // A goods without a name is told by its category and slot.
     EXPECT_EQ(memosOf("dadivir商品"), (QStringList{"米酒", "酒_商品2"}));
+    // The album list was not fetched since login: the stamp goes to the login record.
+    EXPECT_FALSE(stampOf("dadivir商品").isEmpty());
+    EXPECT_EQ(LoginField(7), stampOf("dadivir商品"));
     const QString list = GoodsArea[1][66];
     EXPECT_EQ(MoreGoodsLinkOf(list), QStringLiteral("http://shop.example.test/more"));
     EXPECT_EQ(SiteInfo[WorkingVersion][266], list);
