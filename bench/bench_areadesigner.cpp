@@ -6,6 +6,19 @@
 // BM_EngineReloadSameFile: a bare engine view reloading the same file, the
 // least any preview can cost. Goal: the first within 1.2x of the second.
 //
+// BM_DesignerOpened: the area designer opened on area 0 (a background picture
+// and glow lettering) until its preview has loaded setpic.html, beside
+// BM_BareViewOpened: a bare engine view made, shown and loaded with the same
+// file. Goal: within 1.3x.
+// BM_DesignerCharacterTyped: one character typed into the designer's text
+// until the preview has loaded the rewritten setpic.html, beside
+// BM_BareViewReloadPreview: a bare view reloading that file. Goal: within 1.2x.
+//
+// BM_DesignerBackgroundChosen: a 4000 x 3000 JPEG (about 4 MB) chosen as the
+// background of area 0 until the size prompt is shown (the file rule, the
+// picture loaded into imgSize and measured), beside BM_DecodeChosenJpeg: the
+// same file decoded into a QImage with QImageReader. Goal: within 1.2x.
+//
 // Runs on Qt's offscreen platform unless a display is set. Medians:
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -14,7 +27,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -23,10 +40,16 @@
 
 #include <memory>
 
+#include <QImageReader>
+
 #include "BenchMain.h"
+#include "BenchPhoto.h"
 #include "PageLoadWait.h"
 #include "areadesigner/AreaDesignerForms.h"
+#include "areadesigner/frm图片设置.h"
 #include "platform/forms/Form.h"
+#include "imaging/SizePrompt.h"
+#include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 #include "platform/web/EngineWebView.h"
@@ -121,6 +144,184 @@ void BM_EngineReloadSameFile(benchmark::State& state)
 }
 BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The designer's area 0 as the builder hands it over.
+struct DesignerWorld {
+    std::unique_ptr<QWebEngineView> bare;
+    frm图片设置* designer = nullptr;
+};
+
+DesignerWorld* designerMade = nullptr;
+
+void designerParams()
+{
+    ReDimArgs(DialogParams, 14);
+    DialogParams[0] = QStringLiteral("0");
+    DialogParams[1] = QStringLiteral("950");
+    DialogParams[2] = QStringLiteral("150");
+    for (int i = 0; i < 10; ++i)
+        DialogParams[3 + i] = SiteInfo[WorkingVersion][1 + i];
+}
+
+QWebEnginePage* designerPage(frm图片设置* f)
+{
+    return dynamic_cast<EngineWebView*>(f->webView)->engineView()->page();
+}
+
+DesignerWorld& designerWorld()
+{
+    static DesignerWorld d;
+    if (d.bare)
+        return d;
+    World& w = world();
+    designerMade = &d;
+    const QString background = QDir(w.dir.path()).filePath(QStringLiteral("area0.jpg"));
+    QImage img(950, 150, QImage::Format_RGB32);
+    img.fill(QColor(40, 120, 200));
+    img.save(background, "JPG", 95);
+    SiteInfo[WorkingVersion][1] = background;
+    SiteInfo[WorkingVersion][7] = QStringLiteral("欢迎光临本店");
+    SiteInfo[WorkingVersion][8] = QStringLiteral("2,11,0/0/0/0/,36,宋体,#FFFFFF,,2,0,0,2,0,0,,,,,,");
+    // The preview the builder hands over is the area's page.
+    SetUserSetting(32, QStringLiteral("3"));
+    RegisterSizePrompts();
+    CreateAreaHtml(0, WorkingVersion);
+    QFile::remove(SitePagePath(QStringLiteral("setpic")));
+    QFile::copy(SitePagePath(QStringLiteral("0")), SitePagePath(QStringLiteral("setpic")));
+    d.bare = std::make_unique<QWebEngineView>();
+    d.bare->resize(950 + 67, 150 + 67);
+    d.bare->show();
+    d.bare->load(QUrl::fromLocalFile(SitePagePath(QStringLiteral("setpic"))));
+    waitLoaded(d.bare->page());
+    return d;
+}
+
+void BM_DesignerOpened(benchmark::State& state)
+{
+    designerWorld();
+    for (auto _ : state) {
+        designerParams();
+        auto* f = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
+        f->show();
+        if (!waitLoaded(designerPage(f)))
+            state.SkipWithError("the preview did not load");
+        state.PauseTiming();
+        Forms::unload(QStringLiteral("frm图片设置"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesignerOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareViewOpened(benchmark::State& state)
+{
+    designerWorld();
+    for (auto _ : state) {
+        auto view = std::make_unique<QWebEngineView>();
+        view->resize(950 + 67, 150 + 67);
+        view->show();
+        view->load(QUrl::fromLocalFile(SitePagePath(QStringLiteral("setpic"))));
+        if (!waitLoaded(view->page()))
+            state.SkipWithError("the page did not load");
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareViewOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DesignerCharacterTyped(benchmark::State& state)
+{
+    DesignerWorld& d = designerWorld();
+    if (!d.designer) {
+        designerParams();
+        d.designer = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
+        d.designer->show();
+        waitLoaded(designerPage(d.designer));
+    }
+    QPlainTextEdit* box = d.designer->txtTxt;
+    QWebEnginePage* page = designerPage(d.designer);
+    int n = 0;
+    for (auto _ : state) {
+        box->insertPlainText(QString(QChar(u'a' + n)));
+        n = (n + 1) % 26;
+        if (!waitLoaded(page))
+            state.SkipWithError("the preview did not load again");
+    }
+}
+BENCHMARK(BM_DesignerCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareViewReloadPreview(benchmark::State& state)
+{
+    DesignerWorld& d = designerWorld();
+    for (auto _ : state) {
+        d.bare->page()->triggerAction(QWebEnginePage::Reload);
+        if (!waitLoaded(d.bare->page()))
+            state.SkipWithError("the page did not load again");
+    }
+}
+BENCHMARK(BM_BareViewReloadPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QString chosenPhoto()
+{
+    static QString path;
+    if (path.isEmpty()) {
+        path = QDir(world().dir.path()).filePath(QStringLiteral("photo.jpg"));
+        BenchPhoto().save(path, "JPG", 95);
+    }
+    return path;
+}
+
+void BM_DesignerBackgroundChosen(benchmark::State& state)
+{
+    DesignerWorld& d = designerWorld();
+    const QString photo = chosenPhoto();
+    if (!d.designer) {
+        designerParams();
+        d.designer = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
+        d.designer->show();
+        waitLoaded(designerPage(d.designer));
+    }
+    int prompts = 0;
+    QElapsedTimer clock;
+    double untilPrompt = 0;
+    // The prompt is where the member's answer is awaited: the time ends there.
+    Forms::setModalHook([&](Form& f) {
+        if (f.formName() == QStringLiteral("frm背景图片设置")) {
+            untilPrompt = clock.nsecsElapsed() / 1e9;
+            ++prompts;
+        }
+        return 0;
+    });
+    for (auto _ : state) {
+        FileDialog::queueAnswer(photo);
+        clock.start();
+        d.designer->cmdSearchBJ_Click();
+        state.SetIterationTime(untilPrompt);
+        // The preview's reload after the prompt is not part of the choice.
+        waitLoaded(designerPage(d.designer));
+    }
+    Forms::setModalHook({});
+    if (prompts != int(state.iterations()))
+        state.SkipWithError("the size prompt was not shown");
+    state.counters["bytes"] = double(QFileInfo(photo).size());
+}
+BENCHMARK(BM_DesignerBackgroundChosen)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_DecodeChosenJpeg(benchmark::State& state)
+{
+    designerWorld();
+    const QString photo = chosenPhoto();
+    for (auto _ : state) {
+        QImageReader reader(photo);
+        const QImage image = reader.read();
+        if (image.isNull())
+            state.SkipWithError("the photo did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DecodeChosenJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Ends the world while the application still stands.
 void endWorld()
 {
@@ -128,6 +329,11 @@ void endWorld()
         return;
     World& w = *made;
     w.bare.reset();
+    if (designerMade) {
+        if (designerMade->designer)
+            designerMade->designer->cmdOK->setEnabled(false);  // closes without the apply question
+        designerMade->bare.reset();
+    }
     Forms::resetForTests();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.app.reset();

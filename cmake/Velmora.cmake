@@ -22,6 +22,7 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
 
 # velmora_component(<folder>): a component library over the store.
 function(velmora_component folder)
@@ -34,7 +35,7 @@ function(velmora_feature folder)
 endfunction()
 
 # velmora_test(<name> SOURCES files... DEPS targets... [DIR folder of its test files])
-# One GoogleTest executable; every test in it is registered with CTest.
+# One GoogleTest executable; each of its test suites is one CTest test.
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "DIR" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_DIR)
@@ -51,8 +52,7 @@ function(velmora_test name)
   if(TARGET velmora_tests)
     add_dependencies(velmora_tests ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1")
+  velmora_suite_tests(${name})
 endfunction()
 
 # velmora_folder_tests(<folder> [DIR folder of its test files] [DEPS targets...])

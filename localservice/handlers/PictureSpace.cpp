@@ -108,6 +108,26 @@ QString replaceFile(ServiceState& state, const MethodCall& call)
     return dataAnswer(BuildTableText(row, QStringLiteral("NewFile")));
 }
 
+QString storedFileByAlbumName(ServiceState& state, const QString& addressPath)
+{
+    const QStringList parts = addressPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() != 4 || parts.at(0) != QLatin1String("space"))
+        return {};
+    const Table members = ReadMembers(state);
+    for (const QStringList& member : members) {
+        if (member.value(MemberField::PictureFolder) != parts.at(1))
+            continue;
+        PictureStore space(state, member);
+        const Table albums = space.albums();
+        const int row = space.findAlbum(albums, parts.at(2));
+        if (row < 0)
+            return {};
+        return StoredFilePath(state, QStringLiteral("/space/") + parts.at(1) + QLatin1Char('/') +
+                                         albums.at(row).value(DirField::Folder) + QLatin1Char('/') + parts.at(3));
+    }
+    return {};
+}
+
 std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& request)
 {
     QString path = StoredFilePath(state, request.path);
@@ -118,6 +138,10 @@ std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& requ
         if (base.right(4) == request.path.right(4) && !StoredFilePath(state, base).isEmpty())
             path = StoredFilePath(state, base + QStringLiteral(".jpg"));
     }
+    // The address the client builds for a picture it uploaded names the album
+    // itself: "/space/<member folder>/<album>/<name>".
+    if (path.isEmpty())
+        path = storedFileByAlbumName(state, request.path);
     if (path.isEmpty())
         return std::nullopt;
     QFile f(path);

@@ -71,6 +71,23 @@ std::optional<PageReply> help(ServiceState&, const PageRequest& r)
                 QStringLiteral("body{padding:12px 18px}h1{font-size:20px;color:#c0501b}h2{font-size:15px}"), body);
 }
 
+std::optional<PageReply> areaHelp(ServiceState&, const PageRequest& r)
+{
+    if (r.path.compare(QLatin1String("/setpicqa.html"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    static const char* const kQuestions[][2] = {
+        {"区域的大小是多少？", "设置窗口顶端显示当前区域的宽和高（像素），预览按实际大小显示。"},
+        {"前景图片比区域大怎么办？", "前景图片的宽和高不能大于区域的宽和高，较大的图片可以剪裁或缩小。"},
+        {"修改后网站为什么没有变化？", "点击“应用到网站中”后修改才会发布到网站。"},
+    };
+    QString body = QStringLiteral("<h1>常见问题解答</h1>");
+    for (const auto& qa : kQuestions)
+        body += QStringLiteral("<h2>") + QString::fromUtf8(qa[0]) + QStringLiteral("</h2><p>") +
+                QString::fromUtf8(qa[1]) + QStringLiteral("</p>");
+    return PlainPage(QStringLiteral("常见问题解答"),
+                QStringLiteral("body{padding:12px 18px}h1{font-size:20px;color:#c0501b}h2{font-size:15px}"), body);
+}
+
 }  // namespace
 
 void RegisterSignPageHandlers(HandlerTable& table)
@@ -78,6 +95,7 @@ void RegisterSignPageHandlers(HandlerTable& table)
     table.addPages({HostKind::Static}, kDefaultSignPath, defaultSign);
     table.addPages({HostKind::Pages}, QStringLiteral("/shop2/"), advert);
     table.addPages({HostKind::Pages}, QStringLiteral("/setsign.html"), help);
+    table.addPages({HostKind::Pages}, QStringLiteral("/setpicqa.html"), areaHelp);
 }
 
 }  // namespace localservice

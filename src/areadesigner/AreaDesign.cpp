@@ -7,6 +7,7 @@
 #include "store/PictureSpace.h"
 #include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
+#include "store/TextLayer.h"
 
 QString AlignCode(int index)
 {
@@ -105,6 +106,22 @@ QStringList MarginBoxes(const QString& margins)
         out << (v.isEmpty() ? QStringLiteral("0") : v);
     }
     return out;
+}
+
+std::optional<int> AreaMarginPixels(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool whole = false;
+    const int m = t.toInt(&whole);
+    if (!whole || m < 0 || m > kLargestMargin)
+        return std::nullopt;
+    return m;
+}
+
+QString AreaHelpUrl(const QString& k1, const QString& k2)
+{
+    return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/setpicqa.html?k1=") + k1 +
+           QStringLiteral("&k2=") + k2;
 }
 
 bool IsFontSizeText(const QString& text)

@@ -58,6 +58,13 @@ QString ComposeAreaStyle(const AreaStyleControls& c);
 // missing number is "0".
 QStringList MarginBoxes(const QString& margins);
 
+// A margin box's text as pixels: a whole number from 0 to the largest margin
+// whose guide line still fits 16-bit twips; nothing for any other text.
+std::optional<int> AreaMarginPixels(const QString& text);
+
+// The designer's help page on the pages host, with the member's keys.
+QString AreaHelpUrl(const QString& k1, const QString& k2);
+
 // A font size box's text that may be stored: a whole number from 1 to 200.
 bool IsFontSizeText(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "areadesigner/AreaDesignerForms.h"
 
+#include "areadesigner/frm图片设置.h"
 #include "areadesigner/frm更新网站.h"
 #include "areadesigner/frm颜色设置.h"
 #include "platform/forms/Form.h"
@@ -8,7 +9,5 @@ void RegisterAreaDesignerForms()
 {
     Forms::registerForm(QStringLiteral("frm颜色设置"), [] { return new frm颜色设置; });
     Forms::registerForm(QStringLiteral("frm更新网站"), [] { return new frm更新网站; });
-    // The area designer itself comes later; the windows that open it by name
-    // meanwhile find an empty one.
-    Forms::registerPlaceholder(QStringLiteral("frm图片设置"), QStringLiteral("图片设置"));
+    Forms::registerForm(QStringLiteral("frm图片设置"), [] { return new frm图片设置; });
 }

@@ -12,6 +12,8 @@
 
 namespace {
 
+bool lastAreaRunCommitted = false;
+
 // One layer's pending upload; true when the picture was stored.
 bool uploadAreaLayer(int row, AreaLayer layer, QString& messages)
 {
@@ -30,8 +32,11 @@ bool uploadAreaLayer(int row, AreaLayer layer, QString& messages)
 
 }  // namespace
 
+bool LastAreaRunCommitted() { return lastAreaRunCommitted; }
+
 AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
 {
+    lastAreaRunCommitted = false;
     AreaRunResult out{in.backgroundFlag, in.foregroundFlag, QString()};
     // Nothing is uploaded for a site that cannot be published.
     if (!PublishGuard())
@@ -73,6 +78,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     QString result;
     if (!SiteVersionsDiffer(PublishVersion, AcceptedVersion)) {
         DialogResult = 99;
+        out.committed = true;
         result = kAreaPublishedText;
     } else {
         const bool goods = IsGoodsArea(area);
@@ -99,6 +105,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
         result = AreaPublishResult(answer);
         if (answer == QLatin1String("OK_0001")) {
             DialogResult = 99;
+            out.committed = true;
             SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
             out.backgroundFlag = FlagAfterAcceptedPublish(out.backgroundFlag);
             out.foregroundFlag = FlagAfterAcceptedPublish(out.foregroundFlag);
@@ -110,6 +117,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
             putBack();
         }
     }
+    lastAreaRunCommitted = out.committed;
     out.message = AreaRunMessage(messages, result);
     MsgBox::info(out.message);
     return out;

@@ -19,7 +19,13 @@ struct AreaRunResult {
     QString backgroundFlag;
     QString foregroundFlag;
     QString message;   // the one message shown; "" when a guard or a failure report spoke instead
+    // The area reached the accepted site: the publish was accepted, or
+    // nothing differed from it.
+    bool committed = false;
 };
 
 // Reads DialogParams and UploadList rows 0 and 1; sets DialogResult.
 AreaRunResult RunAreaUpdate(const AreaRunInputs& in);
+// Whether the last run committed the area (false before any run): the
+// designer reads it after the wait window has closed.
+bool LastAreaRunCommitted();

@@ -5,6 +5,7 @@
 
 #include "areadesigner/AreaDesign.h"
 #include "store/MemberContext.h"
+#include "store/ServiceCall.h"
 
 namespace {
 
@@ -300,6 +301,23 @@ TEST_F(AreaDesignMemberTest, UploadRowsNameTheGoodsCategoryOnlyForGoodsAreas)
     const AreaPictureUpload none = AreaPictureUploadFor(false, "shopb", 3, "", "x.jpg");
     EXPECT_EQ(none.flag, "0");
     EXPECT_TRUE(none.name.isEmpty());
+}
+
+TEST(AreaDesignCodes, AMarginIsAWholeNumberWhoseGuideLineFitsSixteenBits)
+{
+    const struct {
+        const char* text;
+        std::optional<int> pixels;
+    } cases[] = {{"0", 0},          {" 12 ", 12},        {"2184", 2184},       {"2185", std::nullopt},
+                 {"-1", std::nullopt}, {"", std::nullopt}, {"1.5", std::nullopt}, {"12a", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AreaMarginPixels(u8(c.text)), c.pixels) << c.text;
+}
+
+TEST(AreaDesignCodes, TheHelpPageIsOnThePagesHostWithTheMembersKeys)
+{
+    EXPECT_EQ(AreaHelpUrl("K1", "www.x"),
+              "http://" + ServiceHost(FixedHost::Pages) + "/setpicqa.html?k1=K1&k2=www.x");
 }
 
 }  // namespace

@@ -210,6 +210,7 @@ TEST_F(AreaUpdateRunTest, UploadedLayersMoveAndFailedOnesStayMarked)
 
 TEST_F(AreaUpdateRunTest, TheWaitWindowRunsOnceFromTheDesignersLabelsAndUnloads)
 {
+    RegisterAreaDesignerForms();
     // The designer as far as the run reads it: its flags and foreground row.
     Forms::registerForm("frm图片设置", [] {
         auto* f = new Form("frm图片设置");
@@ -219,7 +220,6 @@ TEST_F(AreaUpdateRunTest, TheWaitWindowRunsOnceFromTheDesignersLabelsAndUnloads)
         row->setObjectName("picSetQJ");
         return f;
     });
-    RegisterAreaDesignerForms();
     ASSERT_TRUE(Forms::load("frm图片设置"));
     DialogParams[3] = "http://static" + ServiceDomain + "/material/b1.jpg";
     ASSERT_TRUE(Forms::load("frm更新网站"));

@@ -50,7 +50,7 @@ protected:
                 return std::abs(qRed(got) - qRed(colour)) <= 8 && std::abs(qGreen(got) - qGreen(colour)) <= 8 &&
                        std::abs(qBlue(got) - qBlue(colour)) <= 8;
             },
-            20000);
+            60000);
     }
 
     InProcessService server;

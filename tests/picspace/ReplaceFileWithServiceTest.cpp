@@ -79,7 +79,7 @@ public:
         imgFileView->setStretch(true);
     }
     // Shows the album's files on the tiles, as opening an album does.
-    void open(const QString& album)
+    void openAlbum(const QString& album)
     {
         labDir->setText(album);
         for (int t = 0; t < 15; ++t) {
@@ -158,7 +158,7 @@ protected:
         EXPECT_TRUE(RefreshAlbumInfo());
         RefreshAlbumFiles(album);
         auto* manager = dynamic_cast<TilesManager*>(Forms::load(kManager));
-        manager->open(album);
+        manager->openAlbum(album);
         return manager;
     }
 

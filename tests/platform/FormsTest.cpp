@@ -274,7 +274,7 @@ class frmKeys : public Form {
 public:
     frmKeys() : Form(QStringLiteral("frmKeys"))
     {
-        auto add = [this](QWidget* w, const char* name, int y) {
+        auto add = [](QWidget* w, const char* name, int y) {
             w->setObjectName(QString::fromLatin1(name));
             w->setGeometry(10, y, 200, 24);
             return w;

@@ -1,0 +1,1423 @@
+#include "areadesigner/frm图片设置.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <memory>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "areadesigner/AreaDesign.h"
+#include "areadesigner/AreaPictures.h"
+#include "areadesigner/AreaTextBlock.h"
+#include "areadesigner/AreaUpdateRun.h"
+#include "platform/core/Numbers.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/ImageControl.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/ScrollBar.h"
+#include "platform/forms/TipPanel.h"
+#include "platform/system/Fonts.h"
+#include "platform/system/Paths.h"
+#include "platform/text/CodePage.h"
+#include "platform/web/WebView.h"
+#include "site/DesignerPages.h"
+#include "site/Publish.h"
+#include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/Pages.h"
+#include "store/PictureSpace.h"
+#include "store/Settings.h"
+#include "store/TextHelpers.h"
+#include "store/TextLayer.h"
+#include "tutorial/TeachPanel.h"
+
+namespace {
+
+const QString kDesignerBuilder = QStringLiteral("frm网店官网");
+const QString kDesignerMaterials = QStringLiteral("frm素材");
+// Where the area sits on the canvas at design time, in twips.
+constexpr int kDesignAreaTop = frm图片设置::kInfoHeight + 150;
+
+template <class W>
+W* placed(W* w, int left, int top, int width, int height)
+{
+    Form::placeTwips(w, left, top, width, height);
+    return w;
+}
+
+QComboBox* designerList(QWidget* parent, const char* name, const QStringList& entries, bool editable = false)
+{
+    auto* c = named(new QComboBox(parent), name);
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(entries);
+    return c;
+}
+
+QWidget* designerPanel(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    return placed(named(new QWidget(parent), name), left, top, width, height);
+}
+
+QLabel* badge(QWidget* parent, const char* name, int left, int top)
+{
+    auto* b = placed(named(new QLabel(QStringLiteral("推 荐"), parent), name), left, top, 600, 330);
+    b->setAlignment(Qt::AlignCenter);
+    b->setAutoFillBackground(true);
+    QPalette p = b->palette();
+    p.setColor(QPalette::Window, QColor(255, 102, 0));
+    p.setColor(QPalette::WindowText, Qt::white);
+    b->setPalette(p);
+    return b;
+}
+
+// The list index as a box may take it: a stored index outside the list
+// leaves the box as it was.
+void selectStoredIndex(QComboBox* box, const QString& stored)
+{
+    bool ok = false;
+    const int i = TrimBlanks(stored).toInt(&ok);
+    if (ok && i >= 0 && i < box->count())
+        box->setCurrentIndex(i);
+}
+
+void selectAlign(QComboBox* box, QChar digit)
+{
+    if (const auto i = AlignIndex(digit))
+        box->setCurrentIndex(*i);
+}
+
+QString plainLines(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
+
+}  // namespace
+
+frm图片设置::frm图片设置() : Form(QStringLiteral("frm图片设置")), cmdUploadAreaPic(QStringLiteral("cmdUploadAreaPic"), this)
+{
+    setWindowTitle(QStringLiteral("设置"));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    buildControls();
+}
+
+QString frm图片设置::previewPagePath() { return SitePagePath(QStringLiteral("setpic")); }
+
+int frm图片设置::area() const { return TrimBlanks(DialogParams.value(0)).toInt(); }
+
+QString frm图片设置::goodsCategory() const
+{
+    const auto* box = Forms::find<QComboBox>(kDesignerBuilder, QStringLiteral("cobGoodsType"));
+    return box ? box->currentText() : QString();
+}
+
+void frm图片设置::buildControls()
+{
+    setClientSizeTwips(kClientWidth, kClientHeight);
+    const int paneW = kClientWidth - kBarSize;
+    const int paneH = kClientHeight - kBarSize;
+
+    // The visible pane with its two scroll bars and the canvas inside it.
+    picSet = designerPanel(this, "picSet", 0, 0, paneW, paneH);
+    vscPic = new ScrollBar(this, "vscPic", Qt::Vertical);
+    placeTwips(vscPic, paneW, 0, kBarSize, paneH);
+    hscPic = new ScrollBar(this, "hscPic", Qt::Horizontal);
+    placeTwips(hscPic, 0, paneH, paneW, kBarSize);
+    for (ScrollBar* bar : {vscPic, hscPic}) {
+        bar->setEnabled(false);
+        bar->setRange(0, 0);
+        bar->setPageStep(1000);
+        bar->setSingleStep(100);
+    }
+    picFrame = designerPanel(picSet, "picFrame", 0, 0, paneW, paneH);
+
+    picView = named(new QWidget(picFrame), "picView");
+    picView->setAutoFillBackground(true);
+    placeTwips(picView, 0, kDesignAreaTop, 950 * 15, 150 * 15);
+    webView = WebView::create(picView, QStringLiteral("webView"));
+    webView->setSilent(true);
+    webView->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
+    // The preview is a file in the member's folder whose pictures are on the
+    // service.
+    webView->setLocalPageMayLoadRemote(true);
+
+    const QColor lineColour(128, 255, 255);
+    const auto guideLine = [&](const char* name) {
+        auto* line = named(new QFrame(picFrame), name);
+        line->setFrameShape(QFrame::NoFrame);
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, lineColour);
+        line->setPalette(p);
+        line->hide();
+        return line;
+    };
+    picViewLineS = guideLine("picViewLineS");
+    picViewLineX = guideLine("picViewLineX");
+    picViewLineZ = guideLine("picViewLineZ");
+    picViewLineY = guideLine("picViewLineY");
+
+    // The settings panel at the top of the canvas.
+    picPicInfo = designerPanel(picFrame, "picPicInfo", 0, 0, paneW, kInfoHeight);
+    picPicInfo->setAutoFillBackground(true);
+    QWidget* p = picPicInfo;
+
+    // Top strip.
+    Picture1 = designerPanel(p, "Picture1", 120, 60, 4200, 360);
+    TwipsCaption(Picture1, QStringLiteral("区域大小："), 0, 45, 1000, 270);
+    labArea = placed(named(new QLabel(Picture1), "labArea"), 1000, 45, 700, 270);
+    labSize = placed(named(new QLabel(Picture1), "labSize"), 1700, 45, 2500, 270);
+    picAD = designerPanel(p, "picAD", 4440, 0, 8160, 480);
+    cmdCloseTeach = placed(named(new QPushButton(QStringLiteral("关闭教学视频"), p), "cmdCloseTeach"),
+                           12840, 60, 1980, 375);
+    cmdOpenTeach = placed(named(new QPushButton(QStringLiteral("打开教学视频"), p), "cmdOpenTeach"),
+                          12840, 60, 1980, 375);
+    cmdCloseTeach->hide();
+
+    // Background row; the notice of the album areas takes its place.
+    picSetBJ = designerPanel(p, "picSetBJ", 0, 540, paneW, 420);
+    TwipsCaption(picSetBJ, QStringLiteral("背景图片"), 120, 75, 900, 270);
+    txtBJ = placed(named(new QLineEdit(picSetBJ), "txtBJ"), 1020, 30, 3600, 330);
+    txtBJ->setReadOnly(true);
+    cmdSearchBJ = placed(named(new QPushButton(QStringLiteral("浏览 [背景图]"), picSetBJ), "cmdSearchBJ"), 4700, 15,
+                         1500, 360);
+    CmdBJSC = placed(named(new QPushButton(QStringLiteral("从素材库中选择"), picSetBJ), "CmdBJSC"), 6280, 15, 1700, 360);
+    picTJBJ = badge(picSetBJ, "picTJBJ", 8010, 30);
+    cmdBJXZ = placed(named(new QPushButton(QStringLiteral("在背景图片上写字"), picSetBJ), "cmdBJXZ"), 8700, 15, 1900,
+                     360);
+    cmdDelBJ = placed(named(new QPushButton(QStringLiteral("删除背景"), picSetBJ), "cmdDelBJ"), 10680, 15, 1200, 360);
+
+    picSetBJInfo = designerPanel(p, "picSetBJInfo", 0, 540, paneW, 420);
+    labBJInfo = named(new QLabel(QStringLiteral("当前区域的背景图可由多张图片构成，您可以点击此按钮上传图片->"),
+                                 picSetBJInfo),
+                      "labBJInfo");
+    placeTwips(labBJInfo, 120, 75, 7400, 270);
+    picSetBJInfo->hide();
+
+    // Foreground row: the picture, then its size, position and link.
+    picSetQJ = designerPanel(p, "picSetQJ", 0, 1020, paneW, 840);
+    TwipsCaption(picSetQJ, QStringLiteral("前景图片"), 120, 75, 900, 270);
+    txtQJ = placed(named(new QLineEdit(picSetQJ), "txtQJ"), 1020, 30, 3600, 330);
+    txtQJ->setReadOnly(true);
+    cmdSearchQJ = placed(named(new QPushButton(QStringLiteral("浏览 [前景图]"), picSetQJ), "cmdSearchQJ"), 4700, 15,
+                         1500, 360);
+    cmdQJSC = placed(named(new QPushButton(QStringLiteral("从素材库中选择"), picSetQJ), "cmdQJSC"), 6280, 15, 1700, 360);
+    Picture3 = badge(picSetQJ, "Picture3", 8010, 30);
+    cmdDelQJ = placed(named(new QPushButton(QStringLiteral("删除前景"), picSetQJ), "cmdDelQJ"), 8700, 15, 1200, 360);
+    cmdQJXZ = placed(named(new QPushButton(QStringLiteral("在前景图片上写字"), picSetQJ), "cmdQJXZ"), 9980, 15, 1900,
+                     360);
+    cmdQJXZ->hide();
+    cheFlash = placed(named(new QCheckBox(QStringLiteral("Flash背景透明"), picSetQJ), "cheFlash"), 11960, 45, 1800,
+                      300);
+    cheFlash->setChecked(true);
+    cheFlash->hide();
+    TwipsCaption(picSetQJ, QStringLiteral("宽"), 1020, 495, 270, 270);
+    txtQJW = placed(named(new QLineEdit(picSetQJ), "txtQJW"), 1290, 450, 700, 330);
+    labQJW = placed(named(new QLabel(picSetQJ), "labQJW"), 2020, 495, 800, 270);
+    TwipsCaption(picSetQJ, QStringLiteral("高"), 2880, 495, 270, 270);
+    txtQJH = placed(named(new QLineEdit(picSetQJ), "txtQJH"), 3150, 450, 700, 330);
+    labQJH = placed(named(new QLabel(picSetQJ), "labQJH"), 3880, 495, 800, 270);
+    TwipsCaption(picSetQJ, QStringLiteral("水平"), 4740, 495, 500, 270);
+    cobQJSP = designerList(picSetQJ, "cobQJSP", {QStringLiteral("居中"), QStringLiteral("左对齐"), QStringLiteral("右对齐")});
+    placeTwips(cobQJSP, 5240, 450, 1100, 330);
+    TwipsCaption(picSetQJ, QStringLiteral("垂直"), 6440, 495, 500, 270);
+    cobQJCZ = designerList(picSetQJ, "cobQJCZ", {QStringLiteral("居中"), QStringLiteral("顶端"), QStringLiteral("底端")});
+    placeTwips(cobQJCZ, 6940, 450, 1100, 330);
+    labQJLink = placed(named(new QLabel(QStringLiteral("链接"), picSetQJ), "labQJLink"), 8200, 495, 500, 270);
+    txtQJLink = placed(named(new QLineEdit(picSetQJ), "txtQJLink"), 8700, 450, 4400, 330);
+    labQJLink->hide();
+    txtQJLink->hide();
+
+    picSet12QJ = designerPanel(p, "picSet12QJ", 0, 1020, paneW, 840);
+    TwipsCaption(picSet12QJ, QStringLiteral("注：当前区域只能设置背景图，前景图由多张图片构成，您可以点击此按钮上传图片->"),
+                 120, 75, 9400, 270);
+    picSet12QJ->hide();
+
+    // The upload buttons of the album areas: 0 and 1 in the background's
+    // notice, 3 in the foreground's; 2 (the calendar) is built with its row.
+    const char* const uploadCaptions[4] = {"上传六图滚动图片", "上传三图滑动图片", "上传日历图片", "上传十图滚动图片"};
+    for (int i = 0; i < 4; ++i) {
+        QPushButton* b = cmdUploadAreaPic.load(i);
+        b->setParent(i == 3 ? picSet12QJ : picSetBJInfo);
+        b->setText(QString::fromUtf8(uploadCaptions[i]));
+        placeTwips(b, i == 3 ? 9600 : 7600, 15, 2000, 360);
+        b->hide();
+    }
+
+    // Text panel; the music notice takes its place on the music area.
+    picText = designerPanel(p, "picText", 0, 1920, paneW, 2220);
+    QWidget* t = picText;
+    TwipsCaption(t, QStringLiteral("插入文字"), 120, 45, 1000, 270);
+    txtTxt = named(new QPlainTextEdit(t), "txtTxt");
+    txtTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(txtTxt, 120, 330, 3900, 1440);
+    cmdDelTxt = placed(named(new QPushButton(QStringLiteral("删除文字"), t), "cmdDelTxt"), 120, 1815, 1200, 360);
+
+    const int c2 = 4200;
+    TwipsCaption(t, QStringLiteral("艺术字"), c2, 75, 700, 270);
+    cobTX1 = designerList(t, "cobTX1", {QStringLiteral("无"), QStringLiteral("艺术字1"), QStringLiteral("艺术字2")});
+    placeTwips(cobTX1, c2 + 700, 30, 1200, 330);
+    TwipsCaption(t, QStringLiteral("字体"), c2 + 2000, 75, 500, 270);
+    cobFont = designerList(t, "cobFont", {});
+    placeTwips(cobFont, c2 + 2500, 30, 2300, 330);
+    TwipsCaption(t, QStringLiteral("字号"), c2 + 4900, 75, 500, 270);
+    cobFontSize = designerList(t, "cobFontSize",
+                               {"8", "9", "10", "11", "12", "13", "14", "15", "16", "18", "20", "22", "24", "26", "28",
+                                "36", "42", "48", "54", "60", "66", "72", "78"},
+                               true);
+    cobFontSize->setCurrentText(QStringLiteral("16"));
+    placeTwips(cobFontSize, c2 + 5400, 30, 900, 330);
+    TwipsCaption(t, QStringLiteral("字形"), c2 + 6400, 75, 500, 270);
+    cobFontType = designerList(t, "cobFontType", {QStringLiteral("常规"), QStringLiteral("斜体"), QStringLiteral("粗体"),
+                                                  QStringLiteral("粗斜体")});
+    placeTwips(cobFontType, c2 + 6900, 30, 1100, 330);
+    TwipsCaption(t, QStringLiteral("所在图层"), c2 + 8100, 75, 900, 270);
+    cobTC = designerList(t, "cobTC", {QStringLiteral("在前景图之下"), QStringLiteral("在前景图之上")});
+    placeTwips(cobTC, c2 + 9000, 30, 1700, 330);
+
+    cmdSetFontColor = placed(named(new QPushButton(QStringLiteral("字体颜色"), t), "cmdSetFontColor"), c2, 480, 1100, 360);
+    labFontColor = placed(named(new QLabel(t), "labFontColor"), c2 + 1150, 510, 420, 300);
+    cmdSetBackColor =
+        placed(named(new QPushButton(QStringLiteral("背景颜色"), t), "cmdSetBackColor"), c2 + 1700, 480, 1100, 360);
+    labFontBackColor = placed(named(new QLabel(t), "labFontBackColor"), c2 + 2850, 510, 420, 300);
+    for (QLabel* swatch : {labFontColor, labFontBackColor}) {
+        swatch->setAutoFillBackground(true);
+        swatch->setFrameShape(QFrame::Box);
+    }
+    paintSwatch(labFontColor, fontColor);
+    paintSwatch(labFontBackColor, fontBackColor);
+    cheBackStyle = placed(named(new QCheckBox(QStringLiteral("无背景色"), t), "cheBackStyle"), c2 + 3400, 510, 1200, 300);
+    cheBackStyle->setChecked(true);
+    cheUnderline = placed(named(new QCheckBox(QStringLiteral("下划线"), t), "cheUnderline"), c2 + 4700, 510, 1000, 300);
+    cheStrikethru = placed(named(new QCheckBox(QStringLiteral("删除线"), t), "cheStrikethru"), c2 + 5750, 510, 1000, 300);
+    TwipsCaption(t, QStringLiteral("移动"), c2 + 6900, 540, 500, 270);
+    cobTX2 = designerList(t, "cobTX2", {QStringLiteral("无"), QStringLiteral("从右向左"), QStringLiteral("从左向右"),
+                                        QStringLiteral("从下向上"), QStringLiteral("从上向下")});
+    placeTwips(cobTX2, c2 + 7400, 480, 1200, 330);
+    labSpeed = placed(named(new QLabel(QStringLiteral("速度"), t), "labSpeed"), c2 + 8700, 540, 500, 270);
+    cobSpeed = designerList(t, "cobSpeed", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "12", "15", "20", "25", "30"});
+    placeTwips(cobSpeed, c2 + 9200, 480, 800, 330);
+    labSpeed->hide();
+    cobSpeed->hide();
+
+    TwipsCaption(t, QStringLiteral("水平"), c2, 990, 500, 270);
+    cobTxtSP = designerList(t, "cobTxtSP", {QStringLiteral("居中"), QStringLiteral("左对齐"), QStringLiteral("右对齐")});
+    placeTwips(cobTxtSP, c2 + 500, 945, 1100, 330);
+    TwipsCaption(t, QStringLiteral("垂直"), c2 + 1700, 990, 500, 270);
+    cobTxtCZ = designerList(t, "cobTxtCZ", {QStringLiteral("居中"), QStringLiteral("顶端"), QStringLiteral("底端")});
+    placeTwips(cobTxtCZ, c2 + 2200, 945, 1100, 330);
+    TwipsCaption(t, QStringLiteral("边距： "), c2 + 3450, 990, 700, 270);
+    const char* const marginNames[4] = {"txtBJS", "txtBJX", "txtBJZ", "txtBJY"};
+    const char* const marginCaptions[4] = {"上", "下", "左", "右"};
+    QLineEdit* boxes[4];
+    for (int i = 0; i < 4; ++i) {
+        const int left = c2 + 4150 + i * 850;
+        TwipsCaption(t, QString::fromUtf8(marginCaptions[i]), left, 990, 270, 270);
+        boxes[i] = placed(named(new QLineEdit(QStringLiteral("0"), t), marginNames[i]), left + 270, 945, 520, 330);
+    }
+    txtBJS = boxes[0];
+    txtBJX = boxes[1];
+    txtBJZ = boxes[2];
+    txtBJY = boxes[3];
+    chkShowViewLine =
+        placed(named(new QCheckBox(QStringLiteral("显示参考线"), t), "chkShowViewLine"), c2 + 7700, 990, 1500, 300);
+    labTxtLink = placed(named(new QLabel(QStringLiteral("链接"), t), "labTxtLink"), c2, 1440, 500, 270);
+    txtTxtLink = placed(named(new QLineEdit(t), "txtTxtLink"), c2 + 500, 1395, 5000, 330);
+    labTxtLink->hide();
+    txtTxtLink->hide();
+
+    picSetTextInfo = designerPanel(p, "picSetTextInfo", 0, 1920, paneW, 900);
+    auto* music = named(
+        new QLabel(QStringLiteral("注：当前区域的文字信息已被背景音乐的歌词及音乐播放器所取代，若想恢复此处的文字信息"
+                                  "则请您先在背景音乐设置功能中     设置“不显示歌词”及“隐藏播放器”。"),
+                   picSetTextInfo),
+        "labTextInfo");
+    music->setWordWrap(true);
+    placeTwips(music, 120, 75, 12000, 700);
+    picSetTextInfo->hide();
+
+    // Commands at the foot of the panel.
+    const int foot = 4200;
+    cmdOK = placed(named(new QPushButton(QStringLiteral("&U.应用到网站中"), p), "cmdOK"), 120, foot, 1900, 420);
+    cmdReSet = placed(named(new QPushButton(QStringLiteral("&R.重新设置"), p), "cmdReSet"), 2140, foot, 1600, 420);
+    cmdQuit = placed(named(new QPushButton(QStringLiteral("&B.返 回"), p), "cmdQuit"), 3860, foot, 1400, 420);
+    cmdOK->setEnabled(false);
+    cmdReSet->setEnabled(false);
+    labANQ = placed(named(new ClickLabel(QStringLiteral("常见问题解答..."), p), "labANQ"), 5500, foot + 75, 1800, 300);
+    labANQ->setCursor(Qt::PointingHandCursor);
+    QPalette linkPalette = labANQ->palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    labANQ->setPalette(linkPalette);
+
+    // Hidden state.
+    labBJFlag = HiddenLabel(this, "labBJFlag", QStringLiteral("0"));
+    labQJFlag = HiddenLabel(this, "labQJFlag", QStringLiteral("0"));
+    labURLFlag = HiddenLabel(this, "labURLFlag");
+    labSCURL = HiddenLabel(this, "labSCURL");
+    labXZFlag = HiddenLabel(this, "labXZFlag");
+    labXZPic = HiddenLabel(this, "labXZPic");
+    imgSize = new ImageControl(this, "imgSize");
+    imgSize->setStretch(false);
+    imgSize->hide();
+
+    // The tip over the canvas and the tutorial over the top strip.
+    TipPanel::Look look;
+    look.closePicture = TipPanel::CrossPicture();
+    picOpeMsg = new TipPanel(picFrame, GetUserSetting, SetUserSetting, look);
+    picOpeMsg->setObjectName(QStringLiteral("picOpeMsg"));
+    placeTwips(picOpeMsg, 1110, 75, 4650, 1500);
+    QFont tipFont = picOpeMsg->labOpeMsg()->font();
+    tipFont.setPointSize(11);
+    picOpeMsg->labOpeMsg()->setFont(tipFont);
+    picOpeMsg->labOpeMsg()->setWordWrap(true);
+    picOpeMsg->labMsgSN()->setText(QStringLiteral("0"));
+    picOpeMsg->hide();
+    teachpicTeach = new ::teachpicTeach(this, *TeachHostForForm(formName()));
+
+    // Handlers. The signals fire for changes made by code as well; IsLoaded
+    // keeps the opening from rebuilding the preview.
+    connect(txtTxt, &QPlainTextEdit::textChanged, this, [this] { txtTxt_Change(); });
+    connect(txtBJS, &QLineEdit::textChanged, this, [this] { txtBJS_Change(); });
+    connect(txtBJX, &QLineEdit::textChanged, this, [this] { txtBJX_Change(); });
+    connect(txtBJZ, &QLineEdit::textChanged, this, [this] { txtBJZ_Change(); });
+    connect(txtBJY, &QLineEdit::textChanged, this, [this] { txtBJY_Change(); });
+    connect(txtTxtLink, &QLineEdit::textChanged, this, [this] { txtTxtLink_Change(); });
+    connect(txtQJLink, &QLineEdit::textChanged, this, [this] { txtQJLink_Change(); });
+    connect(txtBJ, &QLineEdit::textChanged, this, [this] { txtBJ->setToolTip(txtBJ->text()); });
+    connect(txtQJ, &QLineEdit::textChanged, this, [this] { txtQJ->setToolTip(txtQJ->text()); });
+    connect(vscPic, &ScrollBar::Change, this, [this] { vscPic_Change(); });
+    connect(vscPic, &ScrollBar::Scroll, this, [this] { vscPic_Change(); });
+    connect(hscPic, &ScrollBar::Change, this, [this] { hscPic_Change(); });
+    connect(hscPic, &ScrollBar::Scroll, this, [this] { hscPic_Change(); });
+    connect(cobFont, &QComboBox::currentIndexChanged, this, [this] { cobFont_Click(); });
+    connect(cobFontType, &QComboBox::currentIndexChanged, this, [this] { cobFontType_Click(); });
+    connect(cobSpeed, &QComboBox::currentIndexChanged, this, [this] { cobSpeed_Click(); });
+    connect(cobTxtCZ, &QComboBox::currentIndexChanged, this, [this] { cobTxtCZ_Click(); });
+    connect(cobTxtSP, &QComboBox::currentIndexChanged, this, [this] { cobTxtSP_Click(); });
+    connect(cobTX1, &QComboBox::currentIndexChanged, this, [this] { cobTX1_Click(); });
+    connect(cobTC, &QComboBox::currentIndexChanged, this, [this] { cobTC_Click(); });
+    connect(cobTX2, &QComboBox::currentIndexChanged, this, [this] { cobTX2_Click(); });
+    // A picked size rebuilds; a typed one when the member leaves the box.
+    connect(cobFontSize, &QComboBox::activated, this, [this] { cobFontSize_Click(); });
+    if (QLineEdit* sizeBox = cobFontSize->lineEdit())
+        connect(sizeBox, &QLineEdit::editingFinished, this, [this] { cobFontSize_Click(); });
+    connect(cheUnderline, &QCheckBox::toggled, this, [this] { cheUnderline_Click(); });
+    connect(cheStrikethru, &QCheckBox::toggled, this, [this] { cheStrikethru_Click(); });
+    connect(cheBackStyle, &QCheckBox::toggled, this, [this] { cheBackStyle_Click(); });
+    connect(chkShowViewLine, &QCheckBox::toggled, this, [this] { chkShowViewLine_Click(); });
+    connect(cobQJSP, &QComboBox::currentIndexChanged, this, [this] { cobQJSP_Click(); });
+    connect(cobQJCZ, &QComboBox::currentIndexChanged, this, [this] { cobQJCZ_Click(); });
+    connect(cheFlash, &QCheckBox::toggled, this, [this] { cheFlash_Click(); });
+    connect(txtQJW, &QLineEdit::textChanged, this, [this] { txtQJW_Change(); });
+    connect(txtQJH, &QLineEdit::textChanged, this, [this] { txtQJH_Change(); });
+    connect(txtQJW, &QLineEdit::returnPressed, this, [this] { txtQJW_KeyDown(13); });
+    connect(txtQJH, &QLineEdit::returnPressed, this, [this] { txtQJH_KeyDown(13); });
+    txtQJW->installEventFilter(this);
+    txtQJH->installEventFilter(this);
+    connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { cmdSearchBJ_Click(); });
+    connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { cmdSearchQJ_Click(); });
+    connect(CmdBJSC, &QPushButton::clicked, this, [this] { CmdBJSC_Click(); });
+    connect(cmdQJSC, &QPushButton::clicked, this, [this] { cmdQJSC_Click(); });
+    connect(cmdBJXZ, &QPushButton::clicked, this, [this] { cmdBJXZ_Click(); });
+    connect(cmdQJXZ, &QPushButton::clicked, this, [this] { cmdQJXZ_Click(); });
+    connect(cmdDelBJ, &QPushButton::clicked, this, [this] { cmdDelBJ_Click(); });
+    connect(cmdDelQJ, &QPushButton::clicked, this, [this] { cmdDelQJ_Click(); });
+    for (int i = 0; i < 4; ++i)
+        connect(cmdUploadAreaPic[i], &QPushButton::clicked, this, [this, i] { cmdUploadAreaPic_Click(i); });
+    connect(cmdSetFontColor, &QPushButton::clicked, this, [this] { cmdSetFontColor_Click(); });
+    connect(cmdSetBackColor, &QPushButton::clicked, this, [this] { cmdSetBackColor_Click(); });
+    connect(cmdDelTxt, &QPushButton::clicked, this, [this] { cmdDelTxt_Click(); });
+    connect(cmdOpenTeach, &QPushButton::clicked, this, [this] { cmdOpenTeach_Click(); });
+    connect(cmdCloseTeach, &QPushButton::clicked, this, [this] { cmdCloseTeach_Click(); });
+    connect(picOpeMsg->cmdClosOpeMsg(), &QPushButton::clicked, this, [this] { cmdClosOpeMsg_Click(); });
+    if (picOpeMsg->imgCloseOpe())
+        connect(picOpeMsg->imgCloseOpe(), &ClickLabel::clicked, this, [this] { cmdClosOpeMsg_Click(); });
+    connect(labANQ, &ClickLabel::clicked, this, [this] { labANQ_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdReSet, &QPushButton::clicked, this, [this] { cmdReSet_Click(); });
+    connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
+}
+
+void frm图片设置::layoutPreview()
+{
+    // The pane is the design size, or what the screen leaves of it.
+    int paneW = kClientWidth - kBarSize;
+    int paneH = kClientHeight - kBarSize;
+    if (!SmallScreen) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            paneW = qMin(paneW, avail.width() * 15 - kBarSize);
+            paneH = qMin(paneH, avail.height() * 15 - kBarSize - 450);
+            if (paneW < kClientWidth - kBarSize || paneH < kClientHeight - kBarSize)
+                setClientSizeTwips(paneW + kBarSize, paneH + kBarSize);
+        }
+    }
+    placeTwips(picSet, 0, 0, paneW, paneH);
+    placeTwips(vscPic, paneW, 0, kBarSize, paneH);
+    placeTwips(hscPic, 0, paneH, paneW, kBarSize);
+    placeTwips(picFrame, 0, 0, paneW, paneH);
+
+    PreviewPane pane;
+    pane.paneWidth = widthTwips(hscPic);
+    pane.paneHeight = heightTwips(vscPic);
+    pane.infoHeight = heightTwips(picPicInfo);
+    pane.canvasWidth = widthTwips(picFrame);
+    pane.canvasHeight = heightTwips(picFrame);
+    pane.areaTop = kDesignAreaTop;
+    const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
+    const PreviewLayout l = LayoutPreview(whole(DialogParams.value(1)), whole(DialogParams.value(2)), pane);
+    resizeTwips(picFrame, l.canvasWidth, l.canvasHeight);
+    hscPic->setEnabled(l.hScroll);
+    hscPic->setMaximum(l.hScroll ? l.hMax : 0);
+    vscPic->setEnabled(l.vScroll);
+    vscPic->setMaximum(l.vScroll ? l.vMax : 0);
+    placeTwips(picView, l.area.left, l.area.top, l.area.width, l.area.height);
+    placeTwips(webView, l.view.left, l.view.top, l.view.width, l.view.height);
+    placeTwips(picViewLineS, l.lineTop.left, l.lineTop.top, l.lineTop.width, l.lineTop.height);
+    placeTwips(picViewLineX, l.lineBottom.left, l.lineBottom.top, l.lineBottom.width, l.lineBottom.height);
+    placeTwips(picViewLineZ, l.lineLeft.left, l.lineLeft.top, l.lineLeft.width, l.lineLeft.height);
+    placeTwips(picViewLineY, l.lineRight.left, l.lineRight.top, l.lineRight.width, l.lineRight.height);
+    for (QFrame* line : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY})
+        line->raise();
+    picOpeMsg->raise();
+}
+
+void frm图片设置::Form_Load()
+{
+    IsLoaded = false;
+    if (SmallScreen)
+        maximizeWindow();
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    webView->setSilent(true);
+    webView->navigate(previewPagePath());
+    layoutPreview();
+    labQJW->setText(QStringLiteral("≤") + DialogParams[1]);
+    labQJH->setText(QStringLiteral("≤") + DialogParams[2]);
+
+    // Each later step is skipped on its own when it fails.
+    const QStringList entries = FontEntries(ScreenFonts());
+    for (int i = 0; i + 1 < entries.size(); ++i)
+        cobFont->addItem(entries[i]);
+    int chosen = cobFont->findText(QStringLiteral("华文新魏"), Qt::MatchExactly);
+    if (chosen < 0)
+        chosen = cobFont->findText(QStringLiteral("宋体"), Qt::MatchExactly);
+    if (chosen >= 0)
+        cobFont->setCurrentIndex(chosen);
+
+    fillForeground();
+    labArea->setText(DialogParams[0] + QStringLiteral("区"));
+    labSize->setText(DialogParams[1] + QStringLiteral("×") + DialogParams[2] + QStringLiteral("(像素)]"));
+    ReDimUploadList();
+    teachpicTeach->AutoShow(TeachHostForForm(formName())->counter);
+    fillTextAndStyle();
+    // Qt does not signal a box set to the index it already shows: the link
+    // boxes and the speed box follow the loaded values here.
+    cobTC_Click();
+    cobTX2_Click();
+    showAreaKind();
+
+    if (picSetTextInfo->isHidden() && !txtTxt->toPlainText().isEmpty() && picOpeMsg->showTip(kTipSetting, kTipText))
+        moveTwips(picOpeMsg, 1110, 75);
+
+    // The advert starts its own renderer: it loads once the area's preview,
+    // which the member waits for, has loaded (or a moment later without one).
+    const QString advert = AdvertUrl(QDate::currentDate(), LoginField(11), LoginField(6), AppVersion);
+    auto advertStarted = std::make_shared<bool>(false);
+    const auto startAdvert = [this, advert, advertStarted] {
+        if (*advertStarted)
+            return;
+        *advertStarted = true;
+        // Made here: a view costs the opening time even before it loads.
+        webAD = WebView::create(picAD, QStringLiteral("webAD"));
+        webAD->setSilent(true);
+        webAD->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
+        placeTwips(webAD, -30, -30, widthTwips(picAD) + 60, heightTwips(picAD) + 60);
+        webAD->show();
+        webAD->navigate(advert);
+    };
+    connect(webView, &WebView::navigationComplete, this, startAdvert, Qt::SingleShotConnection);
+    QTimer::singleShot(kAdvertDelayMs, this, startAdvert);
+
+    IsLoaded = true;
+    cmdOK->setEnabled(false);
+    cmdReSet->setEnabled(false);
+}
+
+void frm图片设置::fillForeground()
+{
+    const QString foreground = DialogParams.value(4);
+    if (!foreground.isEmpty()) {
+        txtQJW->setText(DialogParams.value(5));
+        txtQJH->setText(DialogParams.value(6));
+        const AreaCodeReading code = ReadAreaCode(DialogParams.value(7));
+        if (code.vertical)
+            cobQJCZ->setCurrentIndex(*code.vertical);
+        if (code.horizontal)
+            cobQJSP->setCurrentIndex(*code.horizontal);
+        if (IsFlashFile(foreground)) {
+            if (code.transparent)
+                cheFlash->setChecked(*code.transparent);
+        }
+    } else {
+        txtQJW->setText(DialogParams.value(1));
+        txtQJH->setText(DialogParams.value(2));
+        cobQJCZ->setCurrentIndex(0);
+        cobQJSP->setCurrentIndex(0);
+    }
+    // The box and the write-text button follow the stored foreground, also
+    // after a reset undid a choice that showed them.
+    cheFlash->setVisible(IsFlashFile(foreground));
+    cmdQJXZ->hide();
+}
+
+void frm图片设置::fillTextAndStyle()
+{
+    txtTxt->setPlainText(ShownAreaText(DialogParams.value(9)));
+    StyleFields = ReadStyleFields(DialogParams.value(10));
+    while (StyleFields.size() < kStyleFieldCount)
+        StyleFields << QString();
+    const QStringList& f = StyleFields;
+    selectStoredIndex(cobTC, QString::number(TrimBlanks(f[0]).toInt() - 1));
+    if (!DialogParams.value(11).isEmpty()) {
+        const AreaLinks links = ReadLinks(DialogParams.value(11));
+        txtQJLink->setText(links.foreground);
+        txtTxtLink->setText(links.text);
+    }
+    if (f[1].size() >= 1)
+        selectAlign(cobTxtSP, f[1].at(0));
+    if (f[1].size() >= 2)
+        selectAlign(cobTxtCZ, f[1].at(1));
+    const QStringList margins = MarginBoxes(f[2]);
+    txtBJS->setText(margins.value(0));
+    txtBJX->setText(margins.value(1));
+    txtBJZ->setText(margins.value(2));
+    txtBJY->setText(margins.value(3));
+    // Whatever the boxes held before, the guide lines follow the loaded margins.
+    for (int i = 0; i < 4; ++i)
+        marginChanged(i);
+    cobFontSize->setCurrentText(f[3]);
+    if (const int i = cobFont->findText(f[4], Qt::MatchExactly); i >= 0)
+        cobFont->setCurrentIndex(i);
+    const QString style = TrimBlanks(f[7]);
+    cobFontType->setCurrentIndex(style == QLatin1String("1") || style == QLatin1String("2") || style == QLatin1String("3")
+                                     ? style.toInt()
+                                     : 0);
+    // Unticked unless "1": a reset unticks what the member ticked.
+    cheUnderline->setChecked(f[8] == QLatin1String("1"));
+    cheStrikethru->setChecked(f[9] == QLatin1String("1"));
+    selectStoredIndex(cobTX1, f[10]);
+    fontColor = HtmlToColor(QString(f[5]));
+    paintSwatch(labFontColor, fontColor);
+    if (const QString back = f[6]; !back.isEmpty()) {
+        fontBackColor = HtmlToColor(QString(back));
+        paintSwatch(labFontBackColor, fontBackColor);
+        cheBackStyle->setChecked(false);
+    } else {
+        cheBackStyle->setChecked(true);
+    }
+    selectStoredIndex(cobTX2, f[11]);
+    selectStoredIndex(cobSpeed, f[12]);
+}
+
+void frm图片设置::showAreaKind()
+{
+    const bool player = MusicPlayerOn(SiteField(WorkingVersion, 341), SiteField(WorkingVersion, 342),
+                                      SiteField(WorkingVersion, 343));
+    const bool lyrics = LyricsOn(SiteField(WorkingVersion, 344), SiteField(WorkingVersion, 346));
+    const AreaKind k = AreaKindOf(area(), player, lyrics);
+    picSetBJ->setVisible(k.background);
+    picSetBJInfo->setVisible(k.backgroundNotice >= 0);
+    for (int i = 0; i < 3; ++i)
+        cmdUploadAreaPic[i]->setVisible(i == k.backgroundNotice);
+    picSetQJ->setVisible(k.foreground);
+    picSet12QJ->setVisible(k.foregroundNotice);
+    cmdUploadAreaPic[3]->setVisible(k.foregroundNotice);
+    picText->setVisible(k.text);
+    picSetTextInfo->setVisible(k.musicNotice);
+}
+
+void frm图片设置::Form_QueryUnload(bool& cancel, UnloadMode)
+{
+    if (!cmdOK->isEnabled())
+        return;
+    if (MsgBox::show(kApplyQuestion, MsgBox::Icon::Question, MsgBox::kTitle, MsgBox::Buttons::YesNo) !=
+        MsgBox::Result::Yes)
+        return;
+    cmdOK_Click();
+    // An apply that did not commit keeps the window and the member's edits.
+    if (!lastApplyCommitted)
+        cancel = true;
+}
+
+void frm图片设置::Form_Unload() { Forms::unload(kDesignerMaterials); }
+
+void frm图片设置::paintSwatch(QLabel* swatch, int colour)
+{
+    QPalette pal = swatch->palette();
+    pal.setColor(QPalette::Window, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    swatch->setPalette(pal);
+}
+
+void frm图片设置::enableCommands()
+{
+    cmdOK->setEnabled(true);
+    cmdReSet->setEnabled(true);
+}
+
+void frm图片设置::CreateViewHtml()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (StyleFields.size() < kStyleFieldCount)
+        StyleFields << QString();
+    const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
+    AreaTextInputs text;
+    text.text = plainLines(txtTxt);
+    text.links = DialogParams[11];
+    text.width = whole(DialogParams[1]);
+    text.height = whole(DialogParams[2]);
+    text.horizontalPosition = cobTxtSP->currentIndex();
+    text.verticalPosition = cobTxtCZ->currentIndex();
+    text.top = TrimBlanks(txtBJS->text());
+    text.bottom = TrimBlanks(txtBJX->text());
+    text.left = TrimBlanks(txtBJZ->text());
+    text.right = TrimBlanks(txtBJY->text());
+    text.strikethru = cheStrikethru->isChecked();
+    text.underline = cheUnderline->isChecked();
+    text.stylePosition = cobFontType->currentIndex();
+    text.font = cobFont->currentText();
+    text.size = IsFontSizeText(cobFontSize->currentText()) ? TrimBlanks(cobFontSize->currentText()) : StyleFields[3];
+    text.colour = StyleFields[5];
+    text.backColour = StyleFields[6];
+    text.artPosition = cobTX1->currentIndex();
+    text.scrollPosition = cobTX2->currentIndex();
+    text.speed = cobSpeed->currentText();
+    const AreaTextBlock block = CreateTxtHtml(text);
+
+    DesignerValues v;
+    v.area = DialogParams[0];
+    v.width = DialogParams[1];
+    v.height = DialogParams[2];
+    v.background = DialogParams[3];
+    v.foreground = DialogParams[4];
+    v.links = DialogParams[11];
+    v.foregroundWidth = txtQJW->text();
+    v.foregroundHeight = txtQJH->text();
+    v.flashTransparent = cheFlash->isChecked();
+    v.verticalPosition = cobQJCZ->currentIndex();
+    v.horizontalPosition = cobQJSP->currentIndex();
+    v.textOrderPosition = cobTC->currentIndex();
+    v.textBlank = TrimBlanks(txtTxt->toPlainText()).isEmpty();
+    v.textLayer = block.html;
+    v.goodsTypeName = goodsCategory();
+    const int n = area();
+    const bool albumArea = n == 2 || n == 5 || n == 23 || n == 24;
+    const QString page = albumArea ? CreateViewIFrameHtml(v) : ::CreateViewHtml(v);
+
+    // Replaced whole in one step: the view never reads half a page. The page
+    // is scratch, made again on every change, so it is not forced to disk.
+    const QString target = previewPagePath();
+    const QString scratch = target + QStringLiteral(".new");
+    QFile file(scratch);
+    const QByteArray bytes = CodePage::encode(page);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush()) {
+        file.close();
+        if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0)
+            QFile::remove(scratch);
+    } else {
+        file.close();
+        QFile::remove(scratch);
+    }
+    ++buildCount;
+    webView->execCommand(QStringLiteral("Refresh"));
+    if (IsLoaded)
+        enableCommands();
+}
+
+void frm图片设置::plainStyleChange()
+{
+    enableCommands();
+    if (IsLoaded)
+        CreateViewHtml();
+}
+
+void frm图片设置::foregroundChange()
+{
+    if (!IsLoaded)
+        return;
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cheFlash_Click()
+{
+    if (cheFlash->isHidden())
+        return;
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::txtTxt_Change()
+{
+    if (m_trimming)
+        return;
+    if (txtTxt->toPlainText().size() > kMaxTextLength) {
+        // The box takes at most 500 characters: what goes beyond is dropped.
+        m_trimming = true;
+        QTextCursor c(txtTxt->document());
+        c.setPosition(kMaxTextLength);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        m_trimming = false;
+    }
+    if (!IsLoaded)
+        return;
+    enableCommands();
+    CreateViewHtml();
+}
+
+void frm图片设置::cobTX1_Click()
+{
+    if (!IsLoaded)
+        return;
+    enableCommands();
+    CreateViewHtml();
+}
+
+void frm图片设置::cheBackStyle_Click()
+{
+    while (StyleFields.size() < kStyleFieldCount)
+        StyleFields << QString();
+    StyleFields[6] = cheBackStyle->isChecked() ? QString() : ColorToHtml(fontBackColor);
+    enableCommands();
+    if (IsLoaded)
+        CreateViewHtml();
+}
+
+void frm图片设置::cmdSetFontColor_Click()
+{
+    int colour = fontColor;
+    // A cancelled box changes nothing.
+    if (!ColorDialog::pick(&colour))
+        return;
+    fontColor = colour;
+    paintSwatch(labFontColor, colour);
+    while (StyleFields.size() < kStyleFieldCount)
+        StyleFields << QString();
+    StyleFields[5] = ColorToHtml(colour);
+    enableCommands();
+    if (IsLoaded)
+        CreateViewHtml();
+}
+
+void frm图片设置::cmdSetBackColor_Click()
+{
+    int colour = fontBackColor;
+    if (!ColorDialog::pick(&colour))
+        return;
+    fontBackColor = colour;
+    paintSwatch(labFontBackColor, colour);
+    {
+        // The box's own handler would rebuild once more before the field holds
+        // the new colour.
+        const QSignalBlocker block(cheBackStyle);
+        cheBackStyle->setChecked(false);
+    }
+    while (StyleFields.size() < kStyleFieldCount)
+        StyleFields << QString();
+    StyleFields[6] = ColorToHtml(colour);
+    enableCommands();
+    if (IsLoaded)
+        CreateViewHtml();
+}
+
+void frm图片设置::cobTC_Click()
+{
+    enableCommands();
+    const QString foreground = DialogParams.value(4);
+    const bool above = cobTC->currentIndex() == 1;
+    const bool foregroundLink = !above && !IsFlashFile(foreground);
+    const bool textLink = above || foreground.isEmpty();
+    labQJLink->setVisible(foregroundLink);
+    txtQJLink->setVisible(foregroundLink);
+    labTxtLink->setVisible(textLink);
+    txtTxtLink->setVisible(textLink);
+    if (IsLoaded)
+        CreateViewHtml();
+}
+
+void frm图片设置::cobTX2_Click()
+{
+    const QString direction = cobTX2->currentText();
+    const bool moving = !direction.isEmpty() && direction != QStringLiteral("无");
+    labSpeed->setVisible(moving);
+    cobSpeed->setVisible(moving);
+    enableCommands();
+    if (IsLoaded)
+        CreateViewHtml();
+}
+
+QLineEdit* frm图片设置::marginBox(int which) const
+{
+    switch (which) {
+    case 0: return txtBJS;
+    case 1: return txtBJX;
+    case 2: return txtBJZ;
+    default: return txtBJY;
+    }
+}
+
+void frm图片设置::marginChanged(int which)
+{
+    QLineEdit* box = marginBox(which);
+    const std::optional<int> m = AreaMarginPixels(box->text());
+    if (!m) {
+        MsgBox::show(kMarginMessage, MsgBox::Icon::Information, MsgBox::kTitle);
+        box->setText(QStringLiteral("0"));  // runs this handler again for "0"
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    placeGuideLine(which, *m);
+    if (IsLoaded)
+        CreateViewHtml();
+}
+
+void frm图片设置::placeGuideLine(int which, int pixels)
+{
+    const int offset = pixels * 15;
+    const int left = leftTwips(picView), top = topTwips(picView);
+    switch (which) {
+    case 0: moveTwips(picViewLineS, leftTwips(picViewLineS), top + offset); break;
+    case 1: moveTwips(picViewLineX, leftTwips(picViewLineX), top + heightTwips(picView) - offset); break;
+    case 2: moveTwips(picViewLineZ, left + offset, topTwips(picViewLineZ)); break;
+    default: moveTwips(picViewLineY, left + widthTwips(picView) - offset, topTwips(picViewLineY)); break;
+    }
+}
+
+void frm图片设置::chkShowViewLine_Click()
+{
+    const bool on = chkShowViewLine->isChecked();
+    for (QFrame* line : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY}) {
+        line->setVisible(on);
+        line->raise();
+    }
+}
+
+void frm图片设置::cmdDelTxt_Click()
+{
+    txtTxt->clear();
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::txtTxtLink_Change()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    DialogParams[11] = ComposeLinks(txtQJLink->text(), txtTxtLink->text());
+}
+
+void frm图片设置::txtQJLink_Change() { txtTxtLink_Change(); }
+
+void frm图片设置::vscPic_Change() { moveTwips(picFrame, leftTwips(picFrame), -vscPic->value()); }
+
+void frm图片设置::hscPic_Change()
+{
+    moveTwips(picFrame, -hscPic->value(), topTwips(picFrame));
+    moveTwips(picPicInfo, std::abs(leftTwips(picFrame)), topTwips(picPicInfo));
+}
+
+void frm图片设置::cmdOpenTeach_Click() { teachpicTeach->Open(); }
+
+void frm图片设置::cmdCloseTeach_Click() { teachpicTeach->Close(); }
+
+void frm图片设置::cmdClosOpeMsg_Click() { picOpeMsg->cmdClosOpeMsg_Click(); }
+
+void frm图片设置::labANQ_Click()
+{
+    WebPageURL = AreaHelpUrl(LoginField(11), LoginField(6));
+    OpenWebPage(WebPageURL);
+}
+
+void frm图片设置::cmdOK_Click()
+{
+    lastApplyCommitted = false;
+    if (!SiteDomainGuard())
+        return;
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (StyleFields.size() < kStyleFieldCount)
+        StyleFields << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+    for (QStringList& row : UploadList)
+        while (row.size() < 6)
+            row << QString();
+    const int n = area();
+    const QString category = goodsCategory();
+    const auto markRow = [&](int row, const QLabel* flag, const QString& stem, const QString& picture) {
+        const AreaPictureUpload up =
+            AreaPictureUploadFor(flag->text() == QLatin1String("1"), stem, n, category, picture);
+        UploadList[row][0] = up.flag;
+        if (up.flag == QLatin1String("1")) {
+            UploadList[row][2] = up.album;
+            UploadList[row][3] = up.name;
+            UploadList[row][4] = up.address;
+        }
+    };
+    markRow(0, labBJFlag, QStringLiteral("shopb"), DialogParams[3]);
+    markRow(1, labQJFlag, QStringLiteral("shopp"), DialogParams[4]);
+
+    if (const QString w = TrimBlanks(txtQJW->text()); Numbers::isNumeric(w))
+        DialogParams[5] = w;
+    if (const QString h = TrimBlanks(txtQJH->text()); Numbers::isNumeric(h))
+        DialogParams[6] = h;
+    DialogParams[7] = ComposeAreaCode(cheFlash->isChecked(), cobQJCZ->currentIndex(), cobQJSP->currentIndex());
+
+    if (IsContentArea(n)) {
+        DialogParams[8] = SiteField(PublishVersion, GetAreaFieldBase(n) + 5);
+    } else {
+        const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
+        AreaTextInputs text;
+        text.text = plainLines(txtTxt);
+        text.links = ComposeLinks(txtQJLink->text(), txtTxtLink->text());
+        text.width = whole(DialogParams[1]);
+        text.height = whole(DialogParams[2]);
+        text.horizontalPosition = cobTxtSP->currentIndex();
+        text.verticalPosition = cobTxtCZ->currentIndex();
+        text.top = TrimBlanks(txtBJS->text());
+        text.bottom = TrimBlanks(txtBJX->text());
+        text.left = TrimBlanks(txtBJZ->text());
+        text.right = TrimBlanks(txtBJY->text());
+        text.strikethru = cheStrikethru->isChecked();
+        text.underline = cheUnderline->isChecked();
+        text.stylePosition = cobFontType->currentIndex();
+        text.font = cobFont->currentText();
+        // A size that is no whole number from 1 to 200 keeps the previous one.
+        const QString size = TrimBlanks(cobFontSize->currentText());
+        text.size = IsFontSizeText(size) ? size : StyleFields[3];
+        text.colour = StyleFields[5];
+        text.backColour = StyleFields[6];
+        text.artPosition = cobTX1->currentIndex();
+        text.scrollPosition = cobTX2->currentIndex();
+        text.speed = cobSpeed->currentText();
+        DialogParams[8] = CreateTxtHtml(text).html;
+        DialogParams[9] = StoredAreaText(plainLines(txtTxt));
+        AreaStyleControls c;
+        c.layer = cobTC->currentIndex();
+        c.horizontal = cobTxtSP->currentIndex();
+        c.vertical = cobTxtCZ->currentIndex();
+        c.top = text.top;
+        c.bottom = text.bottom;
+        c.left = text.left;
+        c.right = text.right;
+        c.fontSize = text.size;
+        c.font = text.font;
+        c.colour = StyleFields[5];
+        c.backColour = StyleFields[6];
+        c.fontStyle = cobFontType->currentIndex();
+        c.underline = cheUnderline->isChecked();
+        c.strikethru = cheStrikethru->isChecked();
+        c.art = cobTX1->currentIndex();
+        c.moving = cobTX2->currentIndex();
+        c.speed = cobSpeed->currentIndex();
+        DialogParams[10] = ComposeAreaStyle(c);
+        StyleFields[3] = text.size;
+    }
+    DialogParams[11] = ComposeLinks(txtQJLink->text(), txtTxtLink->text());
+
+    DialogResult = 0;
+    Forms::showModal(QStringLiteral("frm更新网站"));
+    lastApplyCommitted = LastAreaRunCommitted();
+    // A picture that reached the picture space gives 99 for the builder even
+    // when the publish was refused; the edits then stay to be applied again.
+    if (DialogResult == 99 && lastApplyCommitted) {
+        cmdOK->setEnabled(false);
+        cmdReSet->setEnabled(false);
+        const QString page = SitePagePath(QString::number(n));
+        QFile::remove(page);
+        QFile::copy(previewPagePath(), page);
+    }
+}
+
+void frm图片设置::cmdReSet_Click()
+{
+    const bool wasLoaded = IsLoaded;
+    txtQJ->clear();
+    txtBJ->clear();
+    labQJFlag->setText(QStringLiteral("0"));
+    labBJFlag->setText(QStringLiteral("0"));
+    for (QLabel* l : {labURLFlag, labSCURL, labXZFlag, labXZPic})
+        l->clear();
+    const QString preview = previewPagePath();
+    QFile::remove(preview);
+    const int n = area();
+    const QString page = SitePagePath(QString::number(n));
+    if (QFile::exists(page))
+        QFile::copy(page, preview);
+
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    const int b = GetAreaFieldBase(n);
+    DialogParams[1] = QString::number(GetAreaWidth(n));
+    DialogParams[2] = QString::number(GetAreaHeight(n));
+    DialogParams[3] = SiteField(WorkingVersion, b);
+    // The controls are filled as at the opening, without rebuilding the page.
+    IsLoaded = false;
+    if (!picSetQJ->isHidden()) {
+        for (int k = 4; k <= 7; ++k)
+            DialogParams[k] = SiteField(WorkingVersion, b + k - 3);
+        fillForeground();
+    }
+    // The text, style and links go back to the stored ones too: an apply after
+    // a reset publishes nothing the member discarded.
+    for (int k = 8; k <= 11; ++k)
+        DialogParams[k] = SiteField(WorkingVersion, b + k - 3);
+    txtQJLink->clear();
+    txtTxtLink->clear();
+    fillTextAndStyle();
+    cobTC_Click();
+    cobTX2_Click();
+    IsLoaded = wasLoaded;
+
+    webView->execCommand(QStringLiteral("Refresh"));
+    cmdReSet->setEnabled(false);
+    cmdOK->setEnabled(false);
+}
+
+void frm图片设置::cmdQuit_Click() { Unload(); }
+
+// ------------------------------------------------------------------ pictures
+
+QString frm图片设置::tempPicture(const QString& stem, int area)
+{
+    return Paths::resolve(UserDataPath, QStringLiteral("\\temp\\") + stem + QString::number(area) + QStringLiteral(".jpg"));
+}
+
+void frm图片设置::cmdSearchBJ_Click()
+{
+    FileDialog::Request request;
+    request.filter = kBackgroundFilter;
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    txtBJ->setText(chosen);
+    const QString path = TrimBlanks(chosen);
+    if (path.isEmpty())
+        return;
+    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
+    if (rule == ChosenFile::TooLarge) {
+        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
+        txtBJ->clear();
+        return;
+    }
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+    QString picture = path;
+    if (rule == ChosenFile::CompareWithArea) {
+        // Measured before anything is written: an unreadable file changes nothing.
+        if (!imgSize->setPictureFile(path)) {
+            MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+            txtBJ->clear();
+            return;
+        }
+        const int w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
+        const int h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
+        if (LargerThanArea(w, h, int(Numbers::val(DialogParams[1])), int(Numbers::val(DialogParams[2])))) {
+            ReDimArgs(CutPicArgs, 7);
+            CutPicArgs[0] = QStringLiteral("5");
+            CutPicArgs[1] = QStringLiteral("0");
+            CutPicArgs[2] = DialogParams[1];
+            CutPicArgs[3] = DialogParams[2];
+            CutPicArgs[4] = path;
+            CutPicArgs[5] = tempPicture(QStringLiteral("shopb"), area());
+            Forms::showModal(QStringLiteral("frm背景图片设置"));
+            if (CutPicArgs.size() > 5 && CutPicArgs[1] == QLatin1String("1"))
+                picture = CutPicArgs[5];
+        }
+    }
+    DialogParams[3] = picture;
+    UploadList[0][1] = picture;
+    labBJFlag->setText(QStringLiteral("1"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cmdSearchQJ_Click()
+{
+    if (GetUserSetting(39).isEmpty()) {
+        DialogResult = 0;
+        Forms::showModal(QStringLiteral("frm更换前景图提示"));
+        if (DialogResult == 0)
+            return;
+    }
+    FileDialog::Request request;
+    request.filter = kForegroundFilter;
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    txtQJ->setText(chosen);
+    const QString path = TrimBlanks(chosen);
+    if (path.isEmpty())
+        return;
+    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
+    if (rule == ChosenFile::TooLarge) {
+        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
+        txtQJ->clear();
+        return;
+    }
+    const QString type = ChosenExtension(path);
+    const bool gif = type == QLatin1String(".gif");
+    int w = 0, h = 0;
+    if (rule == ChosenFile::CompareWithArea || gif) {
+        if (!imgSize->setPictureFile(path)) {
+            MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+            txtQJ->clear();
+            return;
+        }
+        w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
+        h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
+    }
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+    const int areaW = int(Numbers::val(DialogParams[1]));
+    const int areaH = int(Numbers::val(DialogParams[2]));
+    DialogParams[4] = path;
+    DialogParams[5] = DialogParams[1];
+    DialogParams[6] = DialogParams[2];
+    txtQJW->setText(DialogParams[1]);
+    txtQJH->setText(DialogParams[2]);
+    UploadList[1][1] = path;
+    if (type == QLatin1String(".swf")) {
+        cheFlash->show();
+        cmdQJXZ->hide();
+    } else {
+        cheFlash->hide();
+        cmdQJXZ->setVisible(type != QLatin1String(".png"));
+    }
+    if (gif) {
+        const GifFit fit = FitGifToArea(w, h, areaW, areaH);
+        if (!fit.item5.isEmpty())
+            DialogParams[5] = fit.item5;
+        if (!fit.item6.isEmpty())
+            DialogParams[6] = fit.item6;
+        txtQJW->setText(QString::number(fit.width));
+        txtQJH->setText(QString::number(fit.height));
+    } else if (rule == ChosenFile::CompareWithArea) {
+        if (LargerThanArea(w, h, areaW, areaH)) {
+            ReDimArgs(CutPicArgs, 7);
+            CutPicArgs[0] = QStringLiteral("6");
+            CutPicArgs[1] = QStringLiteral("0");
+            CutPicArgs[2] = DialogParams[1];
+            CutPicArgs[3] = DialogParams[2];
+            CutPicArgs[4] = path;
+            CutPicArgs[5] = tempPicture(QStringLiteral("shopp"), area());
+            Forms::showModal(QStringLiteral("frm前景图片设置"));
+            if (CutPicArgs.size() > 5 && CutPicArgs[1] == QLatin1String("1")) {
+                DialogParams[4] = CutPicArgs[5];
+                UploadList[1][1] = CutPicArgs[5];
+                txtQJW->setText(DialogParams[5]);
+                txtQJH->setText(DialogParams[6]);
+            }
+        } else {
+            txtQJW->setText(QString::number(w));
+            txtQJH->setText(QString::number(h));
+        }
+    }
+    labQJFlag->setText(QStringLiteral("1"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::materialLibrary(bool foreground)
+{
+    const QString flag = foreground ? QStringLiteral("1") : QStringLiteral("0");
+    labSCURL->setText(MaterialGalleryUrl(area(), foreground));
+    // The library keeps the page it loaded with: another gallery needs a new window.
+    if (labURLFlag->text() != flag) {
+        Forms::unload(kDesignerMaterials);
+        labURLFlag->setText(flag);
+    }
+    Forms::showModal(kDesignerMaterials);
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::writeText(bool foreground)
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+    const WriteTextLayer layer = WriteTextLayerOf(foreground);
+    labXZFlag->setText(layer.flag);
+    labXZPic->setText(DialogParams[layer.item]);
+    const QLineEdit* box = foreground ? txtQJ : txtBJ;
+    ReDimArgs(DialogArgs, 5);
+    if (TrimBlanks(box->text()).isEmpty()) {
+        // Not a local file: the picture as the area shows it, captured.
+        const QSize size = WriteTextPageSize(foreground, int(Numbers::val(DialogParams[1])),
+                                             int(Numbers::val(DialogParams[2])), txtQJW->text(), txtQJH->text());
+        const QString page = SitePagePath(QStringLiteral("webpic"));
+        QFile::remove(page);
+        QFile file(page);
+        const QByteArray bytes = CodePage::encode(
+            CreateCutPicHtml(DialogParams[layer.item], size.width(), size.height(), layer.mode, cheFlash->isChecked()));
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        file.close();
+        DialogArgs[0] = page;
+        DialogArgs[1] = QString::number(size.width());
+        DialogArgs[2] = QString::number(size.height());
+        DialogArgs[3] = QString();
+        // The renderer accepts only when it wrote its capture; without one the
+        // tool would open on nothing.
+        if (!written || Forms::showModal(QStringLiteral("frm网络截图")) != QDialog::Accepted ||
+            TrimBlanks(DialogArgs.value(3)).isEmpty()) {
+            MsgBox::show(Forms::kUnexpectedError, MsgBox::Icon::Information, MsgBox::kTitle);
+            return;
+        }
+    } else {
+        DialogArgs[3] = labXZPic->text();
+    }
+    Forms::showModal(QStringLiteral("frm在图片上写字"));
+    if (labXZFlag->text() != QLatin1String("OK"))
+        return;
+    (foreground ? labQJFlag : labBJFlag)->setText(QStringLiteral("1"));
+    UploadList[layer.row][1] = DialogParams[layer.item];
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cmdDelBJ_Click()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    DialogParams[3] = QString();
+    labBJFlag->setText(QStringLiteral("2"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::cmdDelQJ_Click()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    DialogParams[4] = QString();
+    labQJFlag->setText(QStringLiteral("2"));
+    CreateViewHtml();
+    enableCommands();
+}
+
+void frm图片设置::txtQJW_Change() { sizeBoxChanged(txtQJW, 1, QStringLiteral("宽度")); }
+
+void frm图片设置::txtQJH_Change() { sizeBoxChanged(txtQJH, 2, QStringLiteral("高度")); }
+
+void frm图片设置::sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word)
+{
+    if (!IsLoaded)
+        return;
+    const QString text = box->text();
+    if (text.isEmpty())
+        return;
+    const bool numeric = Numbers::isNumeric(text);
+    const qint64 value = numeric ? Numbers::roundHalfEven(Numbers::val(text)) : 0;
+    if (!numeric || value <= 0) {
+        // A size of 0 or below would reach the page as it is: refused like text.
+        MsgBox::show(QStringLiteral("错误！") + word + QStringLiteral("必须为数字。"), MsgBox::Icon::Critical,
+                     MsgBox::kTitle);
+        const QString repaired = numeric ? QString() : TrimBlanks(text.left(text.size() - 1));
+        box->setText(repaired);  // runs this check again on the repaired text
+        box->setFocus();
+        box->end(false);
+        SizeChanged = true;
+        return;
+    }
+    const QString areaValue = DialogParams.value(areaItem);
+    if (value > Numbers::val(areaValue)) {
+        MsgBox::show(QStringLiteral("错误！") + word + QStringLiteral("不能大于当前设置区域的") + word +
+                         QStringLiteral("（") + areaValue + QStringLiteral("）。"),
+                     MsgBox::Icon::Critical, MsgBox::kTitle);
+        box->setText(areaValue);  // runs this check again on the area's value
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    enableCommands();
+    box->setFocus();
+    box->end(false);
+    SizeChanged = true;
+}
+
+void frm图片设置::txtQJW_KeyDown(int keyCode)
+{
+    if (keyCode == 13)
+        txtQJH->setFocus();
+}
+
+void frm图片设置::txtQJH_KeyDown(int keyCode)
+{
+    if (keyCode == 13)
+        cobQJSP->setFocus();
+}
+
+void frm图片设置::sizeBoxLeft()
+{
+    if (!SizeChanged)
+        return;
+    SizeChanged = false;
+    CreateViewHtml();
+}
+
+bool frm图片设置::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtQJW)
+            txtQJW_LostFocus();
+        else if (watched == txtQJH)
+            txtQJH_LostFocus();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frm图片设置::cmdUploadAreaPic_Click(int index)
+{
+    const AreaAlbumUpload up = AreaAlbumUploadFor(index, area(), goodsCategory());
+    const auto setLabel = [](const QString& form, const char* name, const QString& text) {
+        if (auto* l = Forms::find<QLabel>(form, QString::fromLatin1(name)))
+            l->setText(text);
+    };
+    setLabel(kDesignerBuilder, "labWidth", up.width);
+    setLabel(kDesignerBuilder, "labHeight", up.height);
+    setLabel(kDesignerBuilder, "labAddWatermark", QStringLiteral("1"));
+    const QString upload = QStringLiteral("frm上传特定");
+    if (Forms::load(upload)) {
+        setLabel(upload, "labWebDir", up.album);
+        setLabel(upload, "labDirInfo", up.caption);
+        setLabel(upload, "labUploadToAlbum", up.caption);
+        setLabel(upload, "labUploadInfo", up.info);
+        Forms::showModal(upload);
+    }
+    webView->execCommand(QStringLiteral("Refresh"));
+}

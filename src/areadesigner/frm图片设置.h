@@ -1,0 +1,252 @@
+#pragma once
+// The area designer: one of the site's 33 areas with its background and
+// foreground pictures, its text layer and links, previewed at its real size
+// as temp/setpic.html while the member works, and published by the update
+// run when the member applies. The opener fills DialogParams 0 to 12 from
+// version 0 of the area's fields and copies the area's page to setpic.html.
+#include <QStringList>
+
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class ClickLabel;
+class ImageControl;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class ScrollBar;
+class TipPanel;
+class WebView;
+class teachpicTeach;
+
+// No Q_OBJECT: the meta-object compiler does not take this name.
+class frm图片设置 : public Form {
+public:
+    static inline const QString kTipText = QStringLiteral("提示：\r    您可以把此处的文字修改成其它文字。");
+    static inline const QString kBackgroundFilter =
+        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
+    static inline const QString kForegroundFilter =
+        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.swf;*.png)|*.jpg;*.gif;*.bmp;*.swf;*.png");
+    static inline const QString kMarginMessage = QStringLiteral("边距必须是数字，请您重请设输入。");
+    static inline const QString kApplyQuestion = QStringLiteral("是否要把刚才所做的修改应用到您的网站中?");
+    static constexpr int kTipSetting = 65;
+    static constexpr int kMaxTextLength = 500;
+    // How long the advert waits for a preview that never reports itself loaded.
+    static constexpr int kAdvertDelayMs = 3000;
+    // Design sizes, in twips.
+    static constexpr int kClientWidth = 15360;
+    static constexpr int kClientHeight = 10800;
+    static constexpr int kBarSize = 240;
+    static constexpr int kInfoHeight = 4740;
+
+    frm图片设置();
+
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, UnloadMode unloadMode) override;
+    void Form_Unload() override;
+
+    // Rewrites setpic.html from the dialog's values and makes webView reload
+    // it; while the dialog is loaded it enables Apply and Reset.
+    void CreateViewHtml();
+    // The path of the preview page.
+    static QString previewPagePath();
+
+    // Text layer and style.
+    void txtTxt_Change();
+    void cheStrikethru_Click() { plainStyleChange(); }
+    void cheUnderline_Click() { plainStyleChange(); }
+    void cobFont_Click() { plainStyleChange(); }
+    void cobFontSize_Click() { plainStyleChange(); }
+    void cobFontType_Click() { plainStyleChange(); }
+    void cobSpeed_Click() { plainStyleChange(); }
+    void cobTxtCZ_Click() { plainStyleChange(); }
+    void cobTxtSP_Click() { plainStyleChange(); }
+    void cobTX1_Click();
+    void cheBackStyle_Click();
+    void cmdSetBackColor_Click();
+    void cmdSetFontColor_Click();
+    void cobTC_Click();
+    void cobTX2_Click();
+    void txtBJS_Change() { marginChanged(0); }
+    void txtBJX_Change() { marginChanged(1); }
+    void txtBJZ_Change() { marginChanged(2); }
+    void txtBJY_Change() { marginChanged(3); }
+    void chkShowViewLine_Click();
+    void cmdDelTxt_Click();
+    void txtTxtLink_Change();
+    void txtQJLink_Change();
+    void vscPic_Change();
+    void hscPic_Change();
+    // Pictures.
+    void cmdSearchBJ_Click();
+    void cmdSearchQJ_Click();
+    void CmdBJSC_Click() { materialLibrary(false); }
+    void cmdQJSC_Click() { materialLibrary(true); }
+    void cmdBJXZ_Click() { writeText(false); }
+    void cmdQJXZ_Click() { writeText(true); }
+    void cmdDelBJ_Click();
+    void cmdDelQJ_Click();
+    void txtQJW_Change();
+    void txtQJH_Change();
+    void txtQJW_KeyDown(int keyCode);
+    void txtQJH_KeyDown(int keyCode);
+    void txtQJW_LostFocus() { sizeBoxLeft(); }
+    void txtQJH_LostFocus() { sizeBoxLeft(); }
+    void cobQJSP_Click() { foregroundChange(); }
+    void cobQJCZ_Click() { foregroundChange(); }
+    void cheFlash_Click();
+    void cmdUploadAreaPic_Click(int index);
+
+    // Tutorial and tip.
+    void cmdOpenTeach_Click();
+    void cmdCloseTeach_Click();
+    void cmdClosOpeMsg_Click();
+    void labANQ_Click();
+
+    // Apply, reset and close.
+    void cmdOK_Click();
+    void cmdReSet_Click();
+    void cmdQuit_Click();
+
+    bool IsLoaded = false;
+    bool SizeChanged = false;
+    QStringList StyleFields;
+    // Whether the last apply ended with the area committed (published, or
+    // nothing differing from the accepted site).
+    bool lastApplyCommitted = false;
+    // How many times setpic.html was written (tests and the benchmark).
+    int buildCount = 0;
+    // The swatches' colours (red + 256 * green + 65536 * blue).
+    int fontColor = 0;
+    int fontBackColor = 0xFFFFFF;
+
+    // Top strip.
+    QWidget* Picture1;
+    QLabel* labArea;
+    QLabel* labSize;
+    QWidget* picAD;
+    WebView* webAD = nullptr;  // made when the advert starts
+    QPushButton* cmdOpenTeach;
+    QPushButton* cmdCloseTeach;
+    ::teachpicTeach* teachpicTeach;
+
+    // Preview pane.
+    QWidget* picSet;
+    ScrollBar* hscPic;
+    ScrollBar* vscPic;
+    QWidget* picFrame;
+    QWidget* picView;
+    WebView* webView;
+    QFrame* picViewLineS;
+    QFrame* picViewLineX;
+    QFrame* picViewLineZ;
+    QFrame* picViewLineY;
+    QWidget* picPicInfo;
+
+    // Background row and its notice.
+    QWidget* picSetBJ;
+    QLineEdit* txtBJ;
+    QPushButton* cmdSearchBJ;
+    QPushButton* CmdBJSC;
+    QLabel* picTJBJ;
+    QPushButton* cmdBJXZ;
+    QPushButton* cmdDelBJ;
+    QWidget* picSetBJInfo;
+    QLabel* labBJInfo;
+    ControlArray<QPushButton> cmdUploadAreaPic;
+
+    // Foreground row and its notice.
+    QWidget* picSetQJ;
+    QLineEdit* txtQJ;
+    QPushButton* cmdSearchQJ;
+    QPushButton* cmdQJSC;
+    QLabel* Picture3;
+    QPushButton* cmdDelQJ;
+    QPushButton* cmdQJXZ;
+    QCheckBox* cheFlash;
+    QLineEdit* txtQJW;
+    QLabel* labQJW;
+    QLineEdit* txtQJH;
+    QLabel* labQJH;
+    QComboBox* cobQJSP;
+    QComboBox* cobQJCZ;
+    QLabel* labQJLink;
+    QLineEdit* txtQJLink;
+    QWidget* picSet12QJ;
+
+    // Text panel and the music notice in its place.
+    QWidget* picText;
+    QPlainTextEdit* txtTxt;
+    QPushButton* cmdDelTxt;
+    QComboBox* cobTX1;
+    QComboBox* cobFont;
+    QComboBox* cobFontSize;
+    QComboBox* cobFontType;
+    QComboBox* cobTC;
+    QPushButton* cmdSetFontColor;
+    QLabel* labFontColor;
+    QPushButton* cmdSetBackColor;
+    QLabel* labFontBackColor;
+    QCheckBox* cheBackStyle;
+    QCheckBox* cheUnderline;
+    QCheckBox* cheStrikethru;
+    QComboBox* cobTX2;
+    QLabel* labSpeed;
+    QComboBox* cobSpeed;
+    QComboBox* cobTxtSP;
+    QComboBox* cobTxtCZ;
+    QLineEdit* txtBJS;
+    QLineEdit* txtBJX;
+    QLineEdit* txtBJZ;
+    QLineEdit* txtBJY;
+    QLabel* labTxtLink;
+    QLineEdit* txtTxtLink;
+    QCheckBox* chkShowViewLine;
+    QWidget* picSetTextInfo;
+
+    // Tip panel and commands.
+    TipPanel* picOpeMsg;
+    QPushButton* cmdOK;
+    QPushButton* cmdReSet;
+    QPushButton* cmdQuit;
+    ClickLabel* labANQ;
+
+    // Hidden state.
+    QLabel* labBJFlag;
+    QLabel* labQJFlag;
+    QLabel* labURLFlag;
+    QLabel* labSCURL;
+    QLabel* labXZFlag;
+    QLabel* labXZPic;
+    ImageControl* imgSize;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void foregroundChange();
+    void materialLibrary(bool foreground);
+    void writeText(bool foreground);
+    void sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word);
+    void sizeBoxLeft();
+    static QString tempPicture(const QString& stem, int area);
+    void layoutPreview();
+    void fillForeground();
+    void fillTextAndStyle();
+    void showAreaKind();
+    void plainStyleChange();
+    void marginChanged(int which);
+    void placeGuideLine(int which, int pixels);
+    void paintSwatch(QLabel* swatch, int colour);
+    QLineEdit* marginBox(int which) const;
+    int area() const;
+    QString goodsCategory() const;
+    void enableCommands();
+
+    bool m_trimming = false;
+};

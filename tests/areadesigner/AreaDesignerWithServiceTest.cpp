@@ -1,0 +1,539 @@
+// The area designer on the offscreen platform with the headless view, opened
+// by the builder's edit steps against the stand-in: the controls an opening
+// decodes from the stored area, the panels per area, the tutorial and the
+// tip, each edit's rebuild of setpic.html, margins and guide lines, the
+// links, apply end to end with what the stand-in stored, reset and closing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "AreaDesignerFixture.h"
+#include "platform/forms/ScrollBar.h"
+#include "platform/http/Http.h"
+#include "platform/forms/TipPanel.h"
+#include "platform/web/HeadlessWebView.h"
+#include "store/PictureSpace.h"
+#include "store/ServiceCall.h"
+#include "tutorial/TeachPanel.h"
+
+using localservice::Fault;
+
+namespace {
+
+QColor swatch(const QLabel* l) { return l->palette().color(QPalette::Window); }
+
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        lines->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, text);
+}
+
+void clearBox(QLineEdit* box)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+}
+
+using AreaDesignerWindowTest = AreaDesignerTest;
+
+TEST_F(AreaDesignerWindowTest, AnAreaWithoutStoredFieldsOpensOnTheDefaults)
+{
+    for (int k = 0; k <= 9; ++k)
+        storeArea(3, k, QString());
+    open(3, [&](frm图片设置* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("设置"));
+        EXPECT_TRUE(f->IsLoaded);
+        EXPECT_EQ(f->labArea->text(), QStringLiteral("3区"));
+        EXPECT_EQ(f->labSize->text(), QStringLiteral("%1×%2(像素)]").arg(GetAreaWidth(3)).arg(GetAreaHeight(3)));
+        EXPECT_EQ(f->labQJW->text(), QStringLiteral("≤%1").arg(GetAreaWidth(3)));
+        EXPECT_EQ(f->txtQJW->text(), QString::number(GetAreaWidth(3)));
+        EXPECT_EQ(f->txtQJH->text(), QString::number(GetAreaHeight(3)));
+        EXPECT_EQ(f->cobQJSP->currentText(), QStringLiteral("居中"));
+        EXPECT_EQ(f->cobQJCZ->currentText(), QStringLiteral("居中"));
+        EXPECT_TRUE(f->txtTxt->toPlainText().isEmpty());
+        EXPECT_EQ(f->cobTC->currentText(), QStringLiteral("在前景图之上"));
+        EXPECT_EQ(f->cobTxtSP->currentText(), QStringLiteral("居中"));
+        EXPECT_EQ(f->cobTxtCZ->currentText(), QStringLiteral("居中"));
+        for (QLineEdit* m : {f->txtBJS, f->txtBJX, f->txtBJZ, f->txtBJY})
+            EXPECT_EQ(m->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->cobFontSize->currentText(), QStringLiteral("12"));
+        EXPECT_EQ(swatch(f->labFontColor), QColor(Qt::black));
+        EXPECT_TRUE(f->cheBackStyle->isChecked());
+        EXPECT_EQ(f->cobFontType->currentText(), QStringLiteral("常规"));
+        EXPECT_EQ(f->cobTX1->currentText(), QStringLiteral("无"));
+        EXPECT_EQ(f->cobTX2->currentText(), QStringLiteral("无"));
+        EXPECT_EQ(f->cobSpeed->currentText(), QStringLiteral("1"));
+        EXPECT_FALSE(f->cobSpeed->isVisible());
+        EXPECT_FALSE(f->picOpeMsg->isVisible());
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+        EXPECT_FALSE(f->cmdReSet->isEnabled());
+        EXPECT_EQ(f->buildCount, 0);
+        EXPECT_FALSE(f->cheFlash->isVisible());
+        EXPECT_FALSE(f->cmdQJXZ->isVisible());
+        // No foreground and the text above it: only the text's link box.
+        EXPECT_TRUE(f->txtTxtLink->isVisible());
+        EXPECT_FALSE(f->txtQJLink->isVisible());
+        ASSERT_EQ(UploadList.size(), 3);
+        for (const QStringList& row : UploadList)
+            EXPECT_EQ(row, QStringList(6, QString()));
+        EXPECT_EQ(f->StyleFields.size(), 15);
+        EXPECT_TRUE(f->webView->location().endsWith(QStringLiteral("setpic.html")));
+        // The advert follows the preview.
+        EXPECT_EQ(f->webAD, nullptr);
+        qobject_cast<HeadlessWebView*>(f->webView)->simulateLoaded();
+        ASSERT_NE(f->webAD, nullptr);
+        EXPECT_TRUE(f->webAD->location().contains(QStringLiteral("/setpic.html?k1=")));
+    });
+    EXPECT_TRUE(modalSeen.contains(areatest::kDesigner));
+}
+
+TEST_F(AreaDesignerWindowTest, AStoredStyleAndForegroundSetTheirControls)
+{
+    storeArea(3, 1, QStringLiteral("http://x/p.jpg"));
+    storeArea(3, 2, QStringLiteral("120"));
+    storeArea(3, 3, QStringLiteral("80"));
+    storeArea(3, 4, QStringLiteral("1022"));
+    storeArea(3, 6, QStringLiteral("a&lt;b<br>c &amp;lt;"));
+    storeArea(3, 7, QStringLiteral(",02,5//3/,14,NoSuchFont,,,2,1,1,1,2,3,,,,,,"));
+    storeArea(3, 8, QStringLiteral("http://fg%2Cx,http://txt,"));
+    open(3, [&](frm图片设置* f) {
+        EXPECT_EQ(f->txtQJW->text(), QStringLiteral("120"));
+        EXPECT_EQ(f->txtQJH->text(), QStringLiteral("80"));
+        EXPECT_EQ(f->cobQJCZ->currentText(), QStringLiteral("底端"));
+        EXPECT_EQ(f->cobQJSP->currentText(), QStringLiteral("右对齐"));
+        EXPECT_FALSE(f->cheFlash->isVisible());
+        EXPECT_EQ(f->txtTxt->toPlainText(), QStringLiteral("a<b\nc &lt;"));
+        EXPECT_EQ(f->cobTC->currentText(), QStringLiteral("在前景图之下"));
+        EXPECT_EQ(f->cobTxtSP->currentText(), QStringLiteral("左对齐"));
+        EXPECT_EQ(f->cobTxtCZ->currentText(), QStringLiteral("底端"));
+        EXPECT_EQ(f->txtBJS->text(), QStringLiteral("5"));
+        EXPECT_EQ(f->txtBJX->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txtBJZ->text(), QStringLiteral("3"));
+        EXPECT_EQ(f->txtBJY->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->cobFontSize->currentText(), QStringLiteral("14"));
+        EXPECT_NE(f->cobFont->currentText(), QStringLiteral("NoSuchFont"));
+        EXPECT_EQ(f->cobFontType->currentText(), QStringLiteral("粗体"));
+        EXPECT_TRUE(f->cheUnderline->isChecked());
+        EXPECT_TRUE(f->cheStrikethru->isChecked());
+        // Art text with empty colours: white on red, the box cleared.
+        EXPECT_EQ(f->cobTX1->currentText(), QStringLiteral("艺术字1"));
+        EXPECT_EQ(f->StyleFields[5], QStringLiteral("#FFFFFF"));
+        EXPECT_EQ(f->StyleFields[6], QStringLiteral("#FF0000"));
+        EXPECT_EQ(swatch(f->labFontColor), QColor(Qt::white));
+        EXPECT_EQ(swatch(f->labFontBackColor), QColor(Qt::red));
+        EXPECT_FALSE(f->cheBackStyle->isChecked());
+        EXPECT_EQ(f->cobTX2->currentText(), QStringLiteral("从左向右"));
+        EXPECT_TRUE(f->cobSpeed->isVisible());
+        EXPECT_TRUE(f->labSpeed->isVisible());
+        EXPECT_EQ(f->cobSpeed->currentText(), QStringLiteral("4"));
+        // A picture below the text: its link shows, the text's does not.
+        EXPECT_TRUE(f->txtQJLink->isVisible());
+        EXPECT_FALSE(f->txtTxtLink->isVisible());
+        EXPECT_EQ(f->txtQJLink->text(), QStringLiteral("http://fg%2Cx"));
+        EXPECT_EQ(f->txtTxtLink->text(), QStringLiteral("http://txt"));
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+        EXPECT_FALSE(f->cmdReSet->isEnabled());
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, AFlashForegroundShowsItsBoxTickedByItsCode)
+{
+    const struct {
+        const char* code;
+        bool ticked;
+    } cases[] = {{"1011", true}, {"1111", false}, {"11", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        storeArea(3, 1, QStringLiteral("movie.SWF"));
+        storeArea(3, 4, QString::fromUtf8(c.code));
+        open(3, [&](frm图片设置* f) {
+            EXPECT_TRUE(f->cheFlash->isVisible());
+            EXPECT_EQ(f->cheFlash->isChecked(), c.ticked);
+            // A movie below the text has no link of its own.
+            f->cobTC->setCurrentIndex(0);
+            EXPECT_FALSE(f->txtQJLink->isVisible());
+        });
+    }
+}
+
+TEST_F(AreaDesignerWindowTest, StoredIndexesOutsideTheListsLeaveTheBoxes)
+{
+    storeArea(3, 7, QStringLiteral("5,11,0/0/0/0/,12,宋体,#000000,,0,0,0,9,7,40,,,,,,"));
+    open(3, [&](frm图片设置* f) {
+        EXPECT_EQ(f->cobTC->currentIndex(), 0);
+        EXPECT_EQ(f->cobTX1->currentIndex(), 0);
+        EXPECT_EQ(f->cobTX2->currentIndex(), 0);
+        EXPECT_EQ(f->cobSpeed->currentIndex(), 0);
+        EXPECT_FALSE(f->cobSpeed->isVisible());
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, EachAreaKindShowsItsPanels)
+{
+    SetSiteField(WorkingVersion, 341, QStringLiteral("http://m/a.mp3"));
+    SetSiteField(WorkingVersion, 342, QStringLiteral("0"));
+    SetSiteField(WorkingVersion, 343, QStringLiteral("1"));
+    const struct {
+        int area;
+        bool background, foreground, text, music, bjNotice, qjNotice;
+        int upload;  // the shown upload button, -1 none
+    } cases[] = {
+        {2, false, true, true, false, true, false, 0},  {4, true, true, false, true, false, false, -1},
+        {9, true, true, false, false, false, false, -1}, {15, true, false, false, false, false, true, 3},
+        {18, true, true, true, false, false, false, -1}, {23, false, true, true, false, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        open(c.area, [&](frm图片设置* f) {
+            EXPECT_EQ(f->picSetBJ->isVisible(), c.background);
+            EXPECT_EQ(f->picSetQJ->isVisible(), c.foreground);
+            EXPECT_EQ(f->picText->isVisible(), c.text);
+            EXPECT_EQ(f->picSetTextInfo->isVisible(), c.music);
+            EXPECT_EQ(f->picSetBJInfo->isVisible(), c.bjNotice);
+            EXPECT_EQ(f->picSet12QJ->isVisible(), c.qjNotice);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(f->cmdUploadAreaPic[i]->isVisible(), i == c.upload) << i;
+            EXPECT_FALSE(f->cmdOK->isEnabled());
+            EXPECT_FALSE(f->cmdReSet->isEnabled());
+        });
+    }
+}
+
+TEST_F(AreaDesignerWindowTest, TheTutorialOpensByItselfOnTheFirstThreeOpenings)
+{
+    const struct {
+        const char* before;
+        bool opens;
+        const char* after;
+    } cases[] = {{"", true, "1"}, {"2", true, "3"}, {"3", false, "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetUserSetting(32, QString::fromUtf8(c.before));
+        open(0, [&](frm图片设置* f) {
+            EXPECT_EQ(f->teachpicTeach->isVisible(), c.opens);
+            EXPECT_EQ(f->cmdCloseTeach->isVisible(), c.opens);
+            EXPECT_EQ(f->cmdOpenTeach->isVisible(), !c.opens);
+        });
+        EXPECT_EQ(GetUserSetting(32), QString::fromUtf8(c.after));
+    }
+}
+
+TEST_F(AreaDesignerWindowTest, TheTextTipFollowsSetting65)
+{
+    storeArea(3, 6, QStringLiteral("Hello"));
+    for (const char* setting : {"", "1"}) {
+        SCOPED_TRACE(setting);
+        SetUserSetting(65, QString::fromUtf8(setting));
+        open(3, [&](frm图片设置* f) {
+            const bool shown = !*setting;
+            EXPECT_EQ(f->picOpeMsg->isVisible(), shown);
+            if (shown) {
+                EXPECT_EQ(f->picOpeMsg->labMsgSN()->text(), QStringLiteral("65"));
+                f->picOpeMsg->chkIKnowOpe()->setChecked(true);
+                QTest::mouseClick(f->picOpeMsg->cmdClosOpeMsg(), Qt::LeftButton);
+                EXPECT_FALSE(f->picOpeMsg->isVisible());
+            }
+        });
+        EXPECT_EQ(GetUserSetting(65), QStringLiteral("1"));
+    }
+}
+
+TEST_F(AreaDesignerWindowTest, TypingAndEachStyleControlRewriteThePreviewAndEnable)
+{
+    storeArea(3, 1, QStringLiteral("http://x/p.jpg"));
+    open(3, [&](frm图片设置* f) {
+        auto* view = qobject_cast<HeadlessWebView*>(f->webView);
+        ASSERT_NE(view, nullptr);
+        typeInto(f->txtTxt, QStringLiteral("Q"));
+        EXPECT_TRUE(f->cmdOK->isEnabled());
+        EXPECT_TRUE(f->cmdReSet->isEnabled());
+        EXPECT_TRUE(areatest::PageText(QStringLiteral("setpic")).contains(QStringLiteral("Q")));
+        const std::function<void()> edits[] = {
+            [&] { f->cobFontType->setCurrentIndex(2); },
+            [&] { f->cobTX1->setCurrentIndex(2); },
+            [&] { f->cobTxtSP->setCurrentIndex(1); },
+            [&] { f->cobTxtCZ->setCurrentIndex(2); },
+            [&] { f->cheUnderline->click(); },
+            [&] { f->cheStrikethru->click(); },
+            [&] { f->cobTC->setCurrentIndex(1 - f->cobTC->currentIndex()); },
+            [&] { f->cobTX2->setCurrentIndex(1); },
+            [&] { f->cobSpeed->setCurrentIndex(3); },
+            [&] { f->cheBackStyle->click(); },
+        };
+        int i = 0;
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(i++);
+            f->cmdOK->setEnabled(false);
+            const int before = f->buildCount;
+            const QString page = areatest::PageText(QStringLiteral("setpic"));
+            edit();
+            EXPECT_EQ(f->buildCount, before + 1);
+            EXPECT_NE(areatest::PageText(QStringLiteral("setpic")), page);
+            EXPECT_TRUE(f->cmdOK->isEnabled());
+        }
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, AnEmptyMarginIsRefusedAndTwelveMovesTheTopLine)
+{
+    open(3, [&](frm图片设置* f) {
+        const int top = Form::topTwips(f->picViewLineS);
+        clearBox(f->txtBJS);
+        ASSERT_FALSE(MsgBox::shown().isEmpty());
+        EXPECT_EQ(MsgBox::last().text, frm图片设置::kMarginMessage);
+        EXPECT_EQ(f->txtBJS->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txtBJS->selectedText(), QStringLiteral("0"));
+        EXPECT_EQ(Form::topTwips(f->picViewLineS), top);
+        f->txtBJS->selectAll();
+        typeInto(f->txtBJS, QStringLiteral("12"));
+        EXPECT_EQ(Form::topTwips(f->picViewLineS), top + 180);
+        // Below zero or beyond the 16-bit guide line: refused the same way.
+        for (const char* bad : {"-3", "2185", "1.5"}) {
+            SCOPED_TRACE(bad);
+            MsgBox::clear();
+            f->txtBJZ->setText(QString::fromUtf8(bad));
+            EXPECT_EQ(MsgBox::last().text, frm图片设置::kMarginMessage);
+            EXPECT_EQ(f->txtBJZ->text(), QStringLiteral("0"));
+        }
+        f->chkShowViewLine->click();
+        EXPECT_TRUE(f->picViewLineS->isVisible());
+        f->chkShowViewLine->click();
+        EXPECT_FALSE(f->picViewLineY->isVisible());
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, TheLinkBoxesFollowTheLayerAndWriteTheLinks)
+{
+    storeArea(3, 1, QStringLiteral("http://x/p.jpg"));
+    open(3, [&](frm图片设置* f) {
+        f->cobTC->setCurrentIndex(1);
+        EXPECT_FALSE(f->txtQJLink->isVisible());
+        EXPECT_TRUE(f->txtTxtLink->isVisible());
+        typeInto(f->txtTxtLink, QStringLiteral("http://a,b"));
+        EXPECT_EQ(DialogParams[11], QStringLiteral(",http://a%2Cb,"));
+        f->cobTC->setCurrentIndex(0);
+        EXPECT_TRUE(f->txtQJLink->isVisible());
+        EXPECT_FALSE(f->txtTxtLink->isVisible());
+        f->cobTX2->setCurrentIndex(3);
+        EXPECT_TRUE(f->cobSpeed->isVisible());
+        f->cobTX2->setCurrentIndex(0);
+        EXPECT_FALSE(f->cobSpeed->isVisible());
+        EXPECT_FALSE(f->labSpeed->isVisible());
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, ACancelledColourBoxChangesNothingAndAChosenOneIsKept)
+{
+    open(3, [&](frm图片设置* f) {
+        const QString page = areatest::PageText(QStringLiteral("setpic"));
+        ColorDialog::queueAnswer(-1);
+        f->cmdSetBackColor->click();
+        EXPECT_TRUE(f->cheBackStyle->isChecked());
+        EXPECT_TRUE(f->StyleFields[6].isEmpty());
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+        ColorDialog::queueAnswer(0x00FF00);
+        f->cmdSetBackColor->click();
+        EXPECT_FALSE(f->cheBackStyle->isChecked());
+        EXPECT_EQ(f->StyleFields[6], QStringLiteral("#00FF00"));
+        EXPECT_TRUE(areatest::PageText(QStringLiteral("setpic")).contains(QStringLiteral("#00FF00")));
+        f->cheBackStyle->click();
+        EXPECT_TRUE(f->StyleFields[6].isEmpty());
+        ColorDialog::queueAnswer(0x0000FF);
+        f->cmdSetFontColor->click();
+        EXPECT_EQ(f->StyleFields[5], QStringLiteral("#FF0000"));
+        EXPECT_EQ(swatch(f->labFontColor), QColor(Qt::red));
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, ScrollingKeepsTheSettingsAtTheVisibleLeftEdge)
+{
+    open(0, [&](frm图片设置* f) {
+        f->hscPic->setEnabled(true);
+        f->hscPic->setMaximum(2000);
+        f->hscPic->setValue(600);
+        EXPECT_EQ(Form::leftTwips(f->picFrame), -600);
+        EXPECT_EQ(Form::leftTwips(f->picPicInfo), 600);
+        f->vscPic->setMaximum(2000);
+        f->vscPic->setValue(300);
+        EXPECT_EQ(Form::topTwips(f->picFrame), -300);
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, DeletingTheTextRebuildsAndEnables)
+{
+    storeArea(3, 6, QStringLiteral("Hello"));
+    open(3, [&](frm图片设置* f) {
+        const int before = f->buildCount;
+        f->cmdDelTxt->click();
+        EXPECT_TRUE(f->txtTxt->toPlainText().isEmpty());
+        EXPECT_GE(f->buildCount, before + 1);
+        EXPECT_TRUE(f->cmdOK->isEnabled());
+        EXPECT_FALSE(areatest::PageText(QStringLiteral("setpic")).contains(QStringLiteral("Hello")));
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, ApplyPublishesTheAreaAndKeepsThePreviewAsTheAreaPage)
+{
+    open(0, [&](frm图片设置* f) {
+        f->txtTxt->selectAll();
+        f->txtTxt->clear();
+        f->txtTxt->setFocus();
+        f->txtTxt->insertPlainText(QStringLiteral("新<店>"));
+        f->cobTxtSP->setCurrentIndex(1);
+        f->cobTxtCZ->setCurrentIndex(2);
+        // A size beyond 200 keeps the one the area had: the style list stays readable.
+        const QString size = f->StyleFields[3];
+        f->cobFontSize->setEditText(QStringLiteral("300"));
+        f->cmdOK->click();
+        EXPECT_EQ(DialogParams[10].split(u',').value(3), size);
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+        EXPECT_FALSE(f->cmdReSet->isEnabled());
+        EXPECT_EQ(readFileBytes(SitePagePath(QStringLiteral("0"))), readFileBytes(SitePagePath(QStringLiteral("setpic"))));
+    });
+    ASSERT_EQ(publishes().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+    const Table site = storedSite();
+    ASSERT_FALSE(site.isEmpty());
+    EXPECT_EQ(site[0][7], QStringLiteral("新&lt;店&gt;"));
+    EXPECT_TRUE(site[0][8].startsWith(QStringLiteral("2,02,0/0/0/0/,")));
+    EXPECT_EQ(site[0][5], SiteField(AcceptedVersion, 5));
+    EXPECT_EQ(SiteField(AcceptedVersion, 7), QStringLiteral("新&lt;店&gt;"));
+    EXPECT_FALSE(SiteField(AcceptedVersion, 6).isEmpty());
+}
+
+TEST_F(AreaDesignerWindowTest, ALocalPictureRowUploadsUnderTheAreasName)
+{
+    const struct {
+        int area;
+        const char* category;
+        const char* name;
+    } cases[] = {{3, "", "shopb3.jpg"}, {20, "女装", "shopb女装20.jpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Forms::find<QComboBox>(areatest::kBuilder, QStringLiteral("cobGoodsType"))
+            ->setEditText(QString::fromUtf8(c.category));
+        const QString local = picture(QStringLiteral("x.JPG"), 40, 30, Qt::green);
+        open(c.area, [&](frm图片设置* f) {
+            DialogParams[3] = local;
+            UploadList[0][1] = local;
+            f->labBJFlag->setText(QStringLiteral("1"));
+            typeInto(f->txtTxt, QStringLiteral("x"));
+            f->cmdOK->click();
+            EXPECT_EQ(UploadList[0][2], QStringLiteral("dadivir"));
+            EXPECT_EQ(UploadList[0][3] + QStringLiteral(".jpg"), QString::fromUtf8(c.name));
+            EXPECT_TRUE(UploadList[0][4].endsWith(QStringLiteral("/dadivir/") + QString::fromUtf8(c.name)));
+            EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("0"));
+            EXPECT_EQ(DialogResult, 99);
+        });
+        EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("背景上传成功！")));
+        EXPECT_EQ(SiteField(AcceptedVersion, GetAreaFieldBase(c.area)), UploadList[0][4]);
+    }
+}
+
+TEST_F(AreaDesignerWindowTest, ARefusedPublishAfterAStoredUploadKeepsApplyAndTheAreaPage)
+{
+    const QString local = picture(QStringLiteral("bg.jpg"), 40, 30, Qt::green);
+    open(3, [&](frm图片设置* f) {
+        const QByteArray page = readFileBytes(SitePagePath(QStringLiteral("3")));
+        DialogParams[3] = local;
+        UploadList[0][1] = local;
+        f->labBJFlag->setText(QStringLiteral("1"));
+        typeInto(f->txtTxt, QStringLiteral("y"));
+        service->faults().add(Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0007", 1});
+        f->cmdOK->click();
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_TRUE(f->cmdOK->isEnabled());
+        EXPECT_TRUE(f->cmdReSet->isEnabled());
+        EXPECT_EQ(readFileBytes(SitePagePath(QStringLiteral("3"))), page);
+        EXPECT_EQ(MsgBox::last().text,
+                  QStringLiteral("背景上传成功！\r\r错误(0007)：抱歉！网页数据更新失败，请您稍后再试..."));
+        // The picture is stored: the next apply publishes without uploading it again.
+        EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("0"));
+    });
+}
+
+TEST_F(AreaDesignerWindowTest, ClosingAsksOnlyAfterChangesAndAFailedApplyKeepsTheWindow)
+{
+    // No change: no question.
+    open(3, [&](frm图片设置* f) { EXPECT_TRUE(f->Unload()); });
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+
+    // "No": closed, nothing published.
+    open(3, [&](frm图片设置* f) {
+        typeInto(f->txtTxt, QStringLiteral("n"));
+        MsgBox::queueAnswer(MsgBox::Result::No);
+        EXPECT_TRUE(f->Unload());
+    });
+    ASSERT_FALSE(MsgBox::shown().isEmpty());
+    EXPECT_EQ(MsgBox::shown().first().text, frm图片设置::kApplyQuestion);
+    EXPECT_EQ(MsgBox::shown().first().icon, MsgBox::Icon::Question);
+    EXPECT_EQ(MsgBox::shown().first().buttons, MsgBox::Buttons::YesNo);
+    EXPECT_TRUE(publishes().isEmpty());
+
+    // "Yes" with a refused publish: the window stays with the edits.
+    MsgBox::clear();
+    open(3, [&](frm图片设置* f) {
+        typeInto(f->txtTxt, QStringLiteral("r"));
+        service->faults().add(Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
+        MsgBox::queueAnswer(MsgBox::Result::Yes);
+        EXPECT_FALSE(f->Unload());
+        EXPECT_TRUE(Forms::isLoaded(areatest::kDesigner));
+        EXPECT_TRUE(f->txtTxt->toPlainText().endsWith(QStringLiteral("r")));
+        service->faults().clear();
+        // "Yes" again, accepted: closed.
+        MsgBox::queueAnswer(MsgBox::Result::Yes);
+        EXPECT_TRUE(f->Unload());
+    });
+    EXPECT_EQ(publishes().size(), 2);
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+}
+
+TEST_F(AreaDesignerWindowTest, ResetRestoresPicturesTextAndStyle)
+{
+    storeArea(3, 6, QStringLiteral("Stored"));
+    open(3, [&](frm图片设置* f) {
+        const QByteArray page = readFileBytes(SitePagePath(QStringLiteral("3")));
+        typeInto(f->txtTxt, QStringLiteral("++"));
+        f->cobFontType->setCurrentIndex(3);
+        f->txtQJW->setText(QStringLiteral("7"));
+        DialogParams[3] = QStringLiteral("http://elsewhere/b.jpg");
+        f->labBJFlag->setText(QStringLiteral("3"));
+        f->labXZFlag->setText(QStringLiteral("OK"));
+        f->cmdReSet->click();
+        EXPECT_EQ(f->txtTxt->toPlainText(), QStringLiteral("Stored"));
+        EXPECT_EQ(f->cobFontType->currentIndex(), 0);
+        EXPECT_EQ(f->txtQJW->text(), SiteField(WorkingVersion, GetAreaFieldBase(3) + 2).isEmpty()
+                                         ? QString::number(GetAreaWidth(3))
+                                         : SiteField(WorkingVersion, GetAreaFieldBase(3) + 2));
+        EXPECT_EQ(DialogParams[3], SiteField(WorkingVersion, GetAreaFieldBase(3)));
+        EXPECT_EQ(DialogParams[9], QStringLiteral("Stored"));
+        EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("0"));
+        EXPECT_TRUE(f->labXZFlag->text().isEmpty());
+        EXPECT_EQ(readFileBytes(SitePagePath(QStringLiteral("setpic"))), page);
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+        EXPECT_FALSE(f->cmdReSet->isEnabled());
+    });
+    EXPECT_TRUE(publishes().isEmpty());
+}
+
+TEST_F(AreaDesignerWindowTest, TheHelpLinkOpensTheDesignersQuestionsPage)
+{
+    open(3, [&](frm图片设置* f) { QTest::mouseClick(f->labANQ, Qt::LeftButton); });
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].contains(QStringLiteral("/setpicqa.html?k1=")));
+    // The stand-in serves it.
+    const Http::Response r = Http::get(opened[0]);
+    EXPECT_TRUE(r.succeeded());
+    EXPECT_TRUE(CodePage::decode(r.body).contains(QStringLiteral("常见问题解答")));
+}
+
+}  // namespace
