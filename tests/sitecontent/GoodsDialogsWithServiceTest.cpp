@@ -172,17 +172,6 @@ protected:
         FileDialog::queueAnswer(path);
         QTest::mouseClick(w.cmdSearchPic[slot], Qt::LeftButton);
     }
-    // The stand-in keeps an album's pictures in a folder of its own naming;
-    // the address of `file` in `album` as it serves it, and the album's memos.
-    QString servedAddress(QString address, const QString& album)
-    {
-        QMutexLocker lock(&service->state().mutex());
-        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        localservice::PictureStore store(service->state(), member);
-        const Table albums = store.albums();
-        const QString folder = albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Folder);
-        return address.replace(QLatin1Char('/') + album + QLatin1Char('/'), QLatin1Char('/') + folder + QLatin1Char('/'));
-    }
     QString stampOf(const QString& album)
     {
         QMutexLocker lock(&service->state().mutex());
@@ -251,8 +240,8 @@ TEST_F(GoodsDialogsTest, GoodsUploadPublishAndReadBack)
     const QString first = GoodsEditBuffer[1][1], second = GoodsEditBuffer[2][1];
     EXPECT_TRUE(first.endsWith(".png")) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("/dadivir商品/goodspic_1_1_")));
-    EXPECT_EQ(Http::get(servedAddress(first, "dadivir商品")).body, readFileBytes(small));
-    EXPECT_EQ(Http::get(servedAddress(second, "dadivir商品")).body, cropped);
+    EXPECT_EQ(Http::get(first).body, readFileBytes(small));
+    EXPECT_EQ(Http::get(second).body, cropped);
     // A goods without a name is told by its category and slot.
     EXPECT_EQ(memosOf("dadivir商品"), (QStringList{"米酒", "酒_商品2"}));
     // The album list was not fetched since login: the stamp goes to the login record.
@@ -345,7 +334,7 @@ TEST_F(GoodsDialogsTest, RecommendedGoodsUploadUnderFixedNamesAndPublishTheRow)
     ASSERT_EQ(sent.size(), 1);
     const QString address = GoodsInfo[2][1];
     EXPECT_TRUE(address.endsWith(QStringLiteral("/dadivir推荐商品/goodspic2.bmp"))) << address.toStdString();
-    EXPECT_EQ(Http::get(servedAddress(address, "dadivir推荐商品")).body, readFileBytes(gif));
+    EXPECT_EQ(Http::get(address).body, readFileBytes(gif));
     EXPECT_EQ(memosOf("dadivir推荐商品"), QStringList{"推荐商品3"});
     const QString row = SiteInfo[WorkingVersion][186];
     EXPECT_TRUE(row.contains(address));
@@ -485,7 +474,7 @@ TEST_F(BranchDialogTest, BannersFromTheLibraryAFileAndADeletionArePublished)
     EXPECT_TRUE(memosOf("dadivir").contains(QStringLiteral("3分店图片")));
     const QString address = ShopInfo[2][1];
     EXPECT_TRUE(address.endsWith(QStringLiteral("/dadivir/shoppic2.png"))) << address.toStdString();
-    EXPECT_EQ(Http::get(servedAddress(address, "dadivir")).body, readFileBytes(banner));
+    EXPECT_EQ(Http::get(address).body, readFileBytes(banner));
     EXPECT_EQ(ShopInfo[0][1], QStringLiteral("http://sc.example.test/sc01/banner3.gif"));
     EXPECT_EQ(ShopInfo[1][1], QString());
     EXPECT_EQ(ShopInfo[2][2], QStringLiteral("http://shop3.example.test/"));
