@@ -6,6 +6,13 @@
 // BM_MusicBareReloadSameFile: a bare engine view of the same size reloading
 // the same file. Goal: the first within 1.3x of the second.
 //
+// BM_GoodsEditorOpen: from loading and showing frm商品设置 with twelve goods
+// whose pictures lie on the stand-in (in this process, on loopback) until
+// every preview in sight has loaded its page, picture included, and painted.
+// BM_GoodsBareViews: the reference: one window with a bare engine view of the
+// slot's size per slot in sight, loading the same preview pages, timed the
+// same way. Goal: the first within 1.3x of the second.
+//
 // Runs on Qt's offscreen platform unless a display is set. Medians:
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -16,15 +23,30 @@
 #include <QFile>
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QBuffer>
+#include <QMutexLocker>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "BenchMain.h"
+#include "EventLoopWait.h"
 #include "PageLoadWait.h"
+#include "localservice/Members.h"
+#include "localservice/PictureStore.h"
+#include "localservice/Seed.h"
+#include "localservice/Server.h"
+#include "site/SlotWindow.h"
+#include "store/ServiceCall.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -121,9 +143,186 @@ void BM_MusicBareReloadSameFile(benchmark::State& state)
 }
 BENCHMARK(BM_MusicBareReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// 1 once the page has loaded with its pictures and drawn two frames since.
+const QString kGoodsPainted = QStringLiteral(
+    "(function(){if(document.readyState!=='complete')return 0;"
+    "for(var i=0;i<document.images.length;++i)if(!document.images[i].complete)return 0;"
+    "if(window.__painted===undefined){window.__painted=0;requestAnimationFrame(function(){"
+    "requestAnimationFrame(function(){window.__painted=1;});});}return window.__painted;})()");
+
+// Waits until every page has painted; both sides ask every page the same way.
+bool goodsPagesPainted(const QList<QWebEngineView*>& views)
+{
+    struct Poll {
+        bool asked = false;
+        bool painted = false;
+    };
+    auto polls = std::make_shared<std::vector<Poll>>(size_t(views.size()));
+    return spinUntil(
+        [&] {
+            bool all = true;
+            for (qsizetype i = 0; i < views.size(); ++i) {
+                Poll& poll = (*polls)[size_t(i)];
+                if (poll.painted)
+                    continue;
+                all = false;
+                if (poll.asked)
+                    continue;
+                poll.asked = true;
+                views.at(i)->page()->runJavaScript(kGoodsPainted, QWebEngineScript::ApplicationWorld,
+                                                   [polls, i](const QVariant& v) {
+                                                       Poll& p = (*polls)[size_t(i)];
+                                                       p.asked = false;
+                                                       p.painted = v.toInt() == 1;
+                                                   });
+            }
+            return all;
+        },
+        30000);
+}
+
+// Twelve goods with pictures on the stand-in, the goods buffer filled as the
+// builder fills it.
+struct GoodsWorld {
+    QTemporaryDir serviceDir;
+    std::unique_ptr<localservice::Server> server;
+    bool ok = false;
+    int inSight = 0;
+    QSize pageSize{160, 160};
+};
+
+GoodsWorld* goodsMade = nullptr;
+
+GoodsWorld& goodsWorld()
+{
+    world();
+    static GoodsWorld g;
+    if (g.server)
+        return g;
+    goodsMade = &g;
+    g.server = std::make_unique<localservice::Server>(g.serviceDir.path());
+    if (!g.server->start(0))
+        return g;
+    ServiceDomain = g.server->serviceDomain();
+    QStringList member;
+    {
+        QMutexLocker lock(&g.server->state().mutex());
+        member = localservice::FindMember(g.server->state(), localservice::kDemoMember).value_or(QStringList());
+    }
+    GoodsArea = {QStringList(132), QStringList(132)};
+    GoodsArea[0][0] = QStringLiteral("茶");
+    CurrentGoodsType = 0;
+    GoodsEditBuffer = MakeTable(13, 11);
+    for (int i = 0; i < 12; ++i) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 30, 200, 220));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "JPG");
+        QMutexLocker lock(&g.server->state().mutex());
+        localservice::PictureStore store(g.server->state(), member);
+        const auto stored = store.store(QStringLiteral("dadivir商品"), QStringLiteral("1"),
+                                        QStringLiteral("bench%1").arg(i), QStringLiteral(".jpg"), QString(), bytes);
+        if (!stored.refusal.isEmpty())
+            return g;
+        GoodsEditBuffer[i][0] = QStringLiteral("商品%1").arg(i);
+        GoodsEditBuffer[i][1] = QStringLiteral("http://")
+                                + ServiceHost(HostRole::Picture, member.value(localservice::MemberField::HostPrefix))
+                                + QStringLiteral("/space/") + member.value(localservice::MemberField::PictureFolder)
+                                + QLatin1Char('/') + stored.folder + QLatin1Char('/') + stored.fileName;
+        GoodsEditBuffer[i][7] = QStringLiteral("茶");
+    }
+    g.ok = true;
+    return g;
+}
+
+void BM_GoodsEditorOpen(benchmark::State& state)
+{
+    GoodsWorld& g = goodsWorld();
+    if (!g.ok) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    for (auto _ : state) {
+        DialogParams = {QStringLiteral("26"), QStringLiteral("160"), QStringLiteral("160")};
+        QElapsedTimer clock;
+        clock.start();
+        auto* d = dynamic_cast<SlotWindow*>(Forms::load(QStringLiteral("frm商品设置")));
+        if (!d) {
+            state.SkipWithError("the dialog did not load");
+            break;
+        }
+        d->show();
+        QCoreApplication::processEvents();
+        QList<EngineWebView*> inSight;
+        for (WebView* v : d->webPic)
+            if (!v->visibleRegion().isEmpty())
+                inSight << dynamic_cast<EngineWebView*>(v);
+        const bool made = spinUntil(
+            [&] {
+                for (EngineWebView* v : inSight)
+                    if (!v->hasEngineView())
+                        return false;
+                return true;
+            },
+            30000);
+        QList<QWebEngineView*> engines;
+        for (EngineWebView* v : inSight)
+            engines << v->findChild<QWebEngineView*>();
+        if (!made || inSight.isEmpty() || !goodsPagesPainted(engines)) {
+            state.SkipWithError("the previews were not shown");
+            break;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        g.inSight = int(inSight.size());
+        g.pageSize = inSight.first()->pageRect().size();
+        Forms::unload(QStringLiteral("frm商品设置"));
+        spinUntil([] { return false; }, 200);
+    }
+    state.counters["slots_in_sight"] = g.inSight;
+}
+BENCHMARK(BM_GoodsEditorOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GoodsBareViews(benchmark::State& state)
+{
+    GoodsWorld& g = goodsWorld();
+    if (!g.ok) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    const int n = g.inSight > 0 ? g.inSight : 4;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto window = std::make_unique<QWidget>();
+        window->resize(780, 760);
+        QList<QWebEngineView*> views;
+        for (int i = 0; i < n; ++i) {
+            auto* v = new QWebEngineView(window.get());
+            v->setGeometry(QRect(QPoint(20, 20 + i * 185), g.pageSize));
+            v->load(QUrl::fromLocalFile(
+                Paths::resolve(UserDataPath, QStringLiteral("temp/goodspic%1.html").arg(i))));
+            views << v;
+        }
+        window->show();
+        if (!goodsPagesPainted(views)) {
+            state.SkipWithError("the bare views were not shown");
+            break;
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        window.reset();
+        spinUntil([] { return false; }, 200);
+    }
+    state.counters["views"] = n;
+}
+BENCHMARK(BM_GoodsBareViews)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Ends the world while the application still stands.
 void endWorld()
 {
+    if (goodsMade)
+        goodsMade->server->stop();
     if (!made)
         return;
     World& w = *made;

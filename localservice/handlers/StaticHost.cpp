@@ -54,6 +54,59 @@ std::optional<PageReply> categoryBuildingPage(ServiceState&, const PageRequest& 
     return PlainPage(QStringLiteral("分类建设中"), QString(), QStringLiteral("<p>该分类正在建设中，敬请期待……</p>"));
 }
 
+// The purchase and more-goods buttons of the site's goods pages.
+struct GoodsButton {
+    const char* path;
+    int width, height;
+    QRgb colour;
+};
+const GoodsButton kGoodsButtons[] = {
+    {"/images/Buy.gif", 40, 21, qRgb(230, 80, 20)},    {"/images/BuyTB.gif", 30, 21, qRgb(255, 110, 0)},
+    {"/images/BuyPP.gif", 30, 21, qRgb(40, 110, 220)}, {"/images/BuyYA.gif", 30, 21, qRgb(200, 30, 60)},
+    {"/images/moregoods.gif", 70, 20, qRgb(90, 150, 60)},
+};
+
+std::optional<PageReply> goodsButton(ServiceState&, const PageRequest& r)
+{
+    for (const GoodsButton& b : kGoodsButtons) {
+        if (r.path != QLatin1String(b.path))
+            continue;
+        QImage face(b.width, b.height, QImage::Format_RGB32);
+        face.fill(Qt::white);
+        QPainter p(&face);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(b.colour));
+        p.drawRoundedRect(QRectF(0.5, 0.5, b.width - 1, b.height - 1), 4, 4);
+        p.end();
+        return PageReply{200, QByteArrayLiteral("image/gif"), EncodeGif(face)};
+    }
+    return std::nullopt;
+}
+
+// Where a goods button without its marketplace address, or a branch banner
+// without its shop address, leads.
+struct PlaceholderPage {
+    const char* path;
+    const char* title;
+    const char* text;
+};
+const PlaceholderPage kPlaceholderPages[] = {
+    {"/noshelftaobao.html", "暂未上架", "该商品暂未在淘宝上架。"},
+    {"/noshelfpaipai.html", "暂未上架", "该商品暂未在拍拍上架。"},
+    {"/noshelfyoua.html", "暂未上架", "该商品暂未在有啊上架。"},
+    {"/theshopisbuilding.html", "分店建设中", "该分店正在创建中，敬请期待……"},
+};
+
+std::optional<PageReply> placeholderPage(ServiceState&, const PageRequest& r)
+{
+    for (const PlaceholderPage& page : kPlaceholderPages)
+        if (r.path == QLatin1String(page.path))
+            return PlainPage(QString::fromUtf8(page.title), QString(),
+                             QStringLiteral("<p>") + QString::fromUtf8(page.text) + QStringLiteral("</p>"));
+    return std::nullopt;
+}
+
 }  // namespace
 
 void RegisterStaticHostHandlers(HandlerTable& table)
@@ -61,6 +114,10 @@ void RegisterStaticHostHandlers(HandlerTable& table)
     table.addPages({HostKind::Static}, kDemoPictureFolder, demoPicture);
     table.addPages({HostKind::Static}, QStringLiteral("/images/typestar.gif"), categoryMenuBanner);
     table.addPages({HostKind::Static}, QStringLiteral("/thistypeisbuilding.html"), categoryBuildingPage);
+    for (const GoodsButton& b : kGoodsButtons)
+        table.addPages({HostKind::Static}, QString::fromUtf8(b.path), goodsButton);
+    for (const PlaceholderPage& page : kPlaceholderPages)
+        table.addPages({HostKind::Static}, QString::fromUtf8(page.path), placeholderPage);
 }
 
 }  // namespace localservice

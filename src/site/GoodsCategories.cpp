@@ -130,18 +130,22 @@ QString CategoryMenuHtml(const QList<MenuRow>& rows)
     return lines.join(CR);
 }
 
+bool IsScriptLink(const QString& link)
+{
+    // Browsers drop blanks and control characters inside a scheme.
+    QString scheme;
+    for (QChar c : link)
+        if (c.unicode() > 0x20)
+            scheme.append(c.toLower());
+    return scheme.startsWith(QLatin1String("javascript:")) || scheme.startsWith(QLatin1String("vbscript:"))
+           || scheme.startsWith(QLatin1String("data:"));
+}
+
 int UnsafeMenuLinkRow(const QList<MenuRow>& rows)
 {
-    for (int j = 0; j < rows.size() && j < kMenuRows; ++j) {
-        // Browsers drop blanks and control characters inside a scheme.
-        QString scheme;
-        for (QChar c : rows[j].link)
-            if (c.unicode() > 0x20)
-                scheme.append(c.toLower());
-        if (scheme.startsWith(QLatin1String("javascript:")) || scheme.startsWith(QLatin1String("vbscript:"))
-            || scheme.startsWith(QLatin1String("data:")))
+    for (int j = 0; j < rows.size() && j < kMenuRows; ++j)
+        if (IsScriptLink(rows[j].link))
             return j;
-    }
     return -1;
 }
 

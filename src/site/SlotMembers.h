@@ -30,6 +30,8 @@ struct SlotDialogMembers {
     int barMaximum;
     const char* exitName;
     const char* exitCaption;
+    const char* caption;       // the window's title
+    const char* okCaption;     // cmdOK
 };
 
 const SlotDialogMembers& SlotMembersOf(SlotDialogKind kind);
@@ -48,3 +50,13 @@ QString SlotFrameHeightText(const SlotDialogMembers& m, const QStringList& dialo
 // prompts.
 bool SlotPictureNeedsPrompt(int pictureWidth, int pictureHeight, const QString& frameWidth,
                             const QString& frameHeight);
+
+// CutPicArgs for a crop of `source` into `output` within a frame of the given
+// size, as the slot's caller code asks for it.
+QStringList SlotCutPicArgs(const SlotDialogMembers& m, const QString& frameWidth, const QString& frameHeight,
+                           const QString& source, const QString& output);
+
+// What a slot holds pending after the size prompt closed on `cutArgs`: the
+// prepared picture when the crop wrote one, the chosen file as it is when the
+// member asked for it to be scaled to the frame, and nothing after a cancel.
+QString SlotPendingAfterPrompt(const QStringList& cutArgs, const QString& chosen);

@@ -9,6 +9,7 @@
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
 #include "shell/ShellPages.h"
+#include "site/SiteConstants.h"
 #include "store/FileReplace.h"
 #include "store/HtmlEscape.h"
 #include "store/MemberContext.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
 const QString kKeyword = QStringLiteral("抱歉！域名“%1”中包含系统关键字，不能被注册。");
 const QString kRefused = QStringLiteral("抱歉！您不能注册域名“%1”。");
 const QString kTaken = QStringLiteral("抱歉！域名“%1”已经被注册，您不能注册此域名。");

@@ -3,6 +3,9 @@
 #include "platform/forms/Form.h"
 #include "sitecontent/frm商品分类管理.h"
 #include "sitecontent/frm商品分类设置.h"
+#include "sitecontent/frm分店设置.h"
+#include "sitecontent/frm商品设置.h"
+#include "sitecontent/frm推荐商品设置.h"
 #include "sitecontent/frm注册域名.h"
 #include "sitecontent/frm背景音乐设置.h"
 #include "sitecontent/frm站长证书.h"
@@ -14,4 +17,7 @@ void RegisterSiteContentForms()
     Forms::registerForm(QStringLiteral("frm商品分类管理"), [] { return new frm商品分类管理; });
     Forms::registerForm(QStringLiteral("frm商品分类设置"), [] { return new frm商品分类设置; });
     Forms::registerForm(QStringLiteral("frm背景音乐设置"), [] { return new frm背景音乐设置; });
+    Forms::registerForm(QStringLiteral("frm商品设置"), [] { return new frm商品设置; });
+    Forms::registerForm(QStringLiteral("frm推荐商品设置"), [] { return new frm推荐商品设置; });
+    Forms::registerForm(QStringLiteral("frm分店设置"), [] { return new frm分店设置; });
 }

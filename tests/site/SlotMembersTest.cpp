@@ -76,3 +76,29 @@ TEST(SlotMembers, OnlyAPictureLargerThanANumericFramePrompts)
 }
 
 }  // namespace
+
+TEST(SlotMembers, ThePromptsAnswerDecidesWhatStaysPending)
+{
+    const QString chosen = QStringLiteral("/p/big.jpg");
+    const QString cropped = QStringLiteral("/t/goodspic3.jpg");
+    const struct {
+        const char* answer;
+        QStringList args;
+        QString pending;
+    } cases[] = {
+        {"cropped", {"9", "1", "160", "160", chosen, cropped}, cropped},
+        {"crop or prompt cancelled", {"9", "0", "160", "160", chosen, cropped}, QString()},
+        // Scaled to fill: the file serves as it is, at the frame's size.
+        {"scale to fill", {"9", "0", "160", "160", chosen, cropped, "2"}, chosen},
+        {"item 6 of another meaning", {"9", "0", "160", "160", chosen, cropped, "1"}, QString()},
+        {"cropped wins over the mark", {"9", "1", "160", "160", chosen, cropped, "2"}, cropped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(SlotPendingAfterPrompt(c.args, chosen), c.pending);
+    }
+    // The request: six items, the result flag cleared, the frame as given.
+    const SlotDialogMembers& branch = SlotMembersOf(SlotDialogKind::BranchShops);
+    EXPECT_EQ(SlotCutPicArgs(branch, "180", "50", chosen, cropped),
+              (QStringList{"10", "0", "180", "50", chosen, cropped}));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The branch-shop panel of the site and the branch dialog's change test,
+// without widgets.
+#include <QList>
+#include <QString>
+
+#include "store/Table.h"
+
+// One branch as the dialog's controls hold it, with its banner address.
+struct BranchTexts {
+    QString banner;   // ShopInfo field 1 after the picture step
+    QString name;     // cobShop text
+    QString link;     // txtShopURL text
+    QString kind;     // cobIMType text
+    QString contact;  // txtIMName text
+    QString code;     // txtIMCode text
+    // Slot state of the picture.
+    QString material, deleteFlag, pathBox;
+};
+
+// The panel of four branches, 498 pixels high. Names, kinds and contacts go
+// in as text, addresses as attribute values; the messenger code is the
+// member's own markup with its active tags neutralised.
+QString BranchPanelHtml(const QList<BranchTexts>& branches);
+
+// Whether the dialog holds anything to apply against the stored ShopInfo
+// records 0 to 3: a picture chosen, deleted or taken from the library, or a
+// text that differs from its field.
+bool BranchesChanged(const QList<BranchTexts>& branches, const Table& shopInfo);

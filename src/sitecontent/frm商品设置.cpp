@@ -1,0 +1,176 @@
+#include "sitecontent/frm商品设置.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/core/Numbers.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TypingLimit.h"
+#include "platform/forms/WaitPanel.h"
+#include "site/AreaPages.h"
+#include "site/Publish.h"
+#include "site/SiteModel.h"
+#include "site/SlotUploads.h"
+#include "store/MemberContext.h"
+#include "store/ServiceCall.h"
+#include "store/TextHelpers.h"
+
+namespace {
+
+constexpr int kGoodsListField = 66;  // the category's copy of SiteInfo 266
+constexpr int kGoodsSiteField = 266;
+constexpr int kGoodsRecordFields = 11;
+
+int GoodsChoiceOf(const QString& field)
+{
+    if (!Numbers::isNumeric(field))
+        return 0;
+    const int n = int(Numbers::val(field.trimmed()));
+    return n >= 0 && n <= 2 ? n : 0;
+}
+
+}  // namespace
+
+frm商品设置::frm商品设置() : SlotWindow(SlotDialogKind::Goods)
+{
+    labGoodsType = named(new QLabel(this), "labGoodsType");
+    placeTwips(labGoodsType, 120, 165, 6000, 300);
+    const int top = belowListTop();
+    TwipsCaption(this, QStringLiteral("更多商品 链接"), 120, top + 45, 1440, 240);
+    txtMoreURL = named(new QLineEdit(this), "txtMoreURL");
+    placeTwips(txtMoreURL, 1560, top, 7200, 330);
+    cmdClearMoreURL = named(new QPushButton(QStringLiteral("清 空"), this), "cmdClearMoreURL");
+    placeTwips(cmdClearMoreURL, 8820, top, 600, 330);
+    connect(cmdClearMoreURL, &QPushButton::clicked, this, [this] { cmdClearMoreURL_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    reserveBelowList(450);
+}
+
+void frm商品设置::cmdClearMoreURL_Click() { txtMoreURL->clear(); }
+
+QString frm商品设置::storedPicture(int slot) const { return GoodsEditBuffer.value(slot).value(1); }
+
+QString frm商品设置::categoryName()
+{
+    if (auto* selector = Forms::find<QComboBox>(QStringLiteral("frm网店官网"), QStringLiteral("cobGoodsType")))
+        return selector->currentText();
+    return GoodsArea.value(CurrentGoodsType).value(0);
+}
+
+void frm商品设置::Form_Load()
+{
+    if (SmallScreen)
+        maximizeWindow();
+    setLoaded(false);
+    for (int i = 0; i < members().slots; ++i) {
+        const QStringList row = GoodsEditBuffer.value(i);
+        SetLoadedText(txtName[i], row.value(0));
+        txtPrice[i]->setText(row.value(2));
+        cobPicURL[i]->setCurrentIndex(GoodsChoiceOf(row.value(3)));
+        txtTBURL[i]->setText(row.value(4));
+        txtPPURL[i]->setText(row.value(5));
+        txtYAURL[i]->setText(row.value(6));
+    }
+    labGoodsType->setText(QStringLiteral("商品所属分类：") + GoodsArea.value(CurrentGoodsType).value(0));
+    // The button's link opens as stored, or every apply would drop it.
+    txtMoreURL->setText(MoreGoodsLinkOf(GoodsArea.value(CurrentGoodsType).value(kGoodsListField)));
+    SlotWindow::Form_Load();
+}
+
+GoodsSlotTexts frm商品设置::slotTexts(int i) const
+{
+    GoodsSlotTexts s;
+    s.picture = GoodsEditBuffer.value(i).value(1);
+    s.name = txtName[i]->text();
+    s.price = txtPrice[i]->text();
+    s.linkChoice = cobPicURL[i]->currentIndex();
+    s.linkChoiceText = cobPicURL[i]->currentText();
+    s.taobao = txtTBURL[i]->text();
+    s.paipai = txtPPURL[i]->text();
+    s.youa = txtYAURL[i]->text();
+    return s;
+}
+
+void frm商品设置::cmdOK_Click()
+{
+    const int slots = members().slots;
+    for (int i = 0; i < slots; ++i) {
+        const QString refusal = ScriptLinkRefusal(QStringLiteral("商品"), i, slotTexts(i));
+        if (!refusal.isEmpty()) {
+            MsgBox::info(refusal);
+            return;
+        }
+    }
+    if (CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1)
+        return;
+    picNetToService->ShowNow();
+    const QString category = categoryName();
+    while (GoodsEditBuffer.size() < 13)
+        GoodsEditBuffer.append(QStringList(kGoodsRecordFields));
+    for (QStringList& row : GoodsEditBuffer)
+        if (row.size() < kGoodsRecordFields)
+            row.resize(kGoodsRecordFields);
+
+    SlotUploadRow upload;
+    upload.album = QStringLiteral("dadivir商品");
+    const QDateTime now = QDateTime::currentDateTime();
+    upload.fileName = [now](int i) { return GoodsUploadFileName(CurrentGoodsType, i, now, RandomInt(1000, 9999)); };
+    upload.memo = [this, category](int i) {
+        const QString name = txtName[i]->text();
+        return name.isEmpty() ? category + QStringLiteral("_商品") + QString::number(i) : name;
+    };
+    upload.linePrefix = QStringLiteral("商品");
+    upload.successEnding = QStringLiteral(" 图片上传成功！");
+    upload.failureEnding = QStringLiteral(" 图片上传失败！");
+    SlotUploadHooks hooks;
+    hooks.slots = slots;
+    hooks.pending = [this](int i) { return labUploadPath[i]->text(); };
+    hooks.uploaded = [this](int i, const QString& address) {
+        GoodsEditBuffer[i][1] = address;
+        labUploadPath[i]->clear();
+    };
+    const QString report = UploadSlotPictures(upload, hooks);
+
+    QList<GoodsFragments> fragments;
+    for (int i = 0; i < slots; ++i) {
+        const GoodsSlotTexts t = slotTexts(i);
+        fragments << MakeGoodsFragments(t);
+        QStringList& row = GoodsEditBuffer[i];
+        row[0] = t.name;
+        row[2] = t.price;
+        row[3] = QString::number(t.linkChoice);
+        row[4] = t.taobao;
+        row[5] = t.paipai;
+        row[6] = t.youa;
+        row[7] = category;
+    }
+    const QString list = GoodsListHtml(fragments, MoreGoodsButton(txtMoreURL->text()));
+    const Table twelve = GoodsEditBuffer.mid(0, slots);
+    const int current = CurrentGoodsType;
+
+    SiteChange change;
+    change.tables = {&GoodsArea, &AllGoods};
+    change.changeTables = [list, twelve, category, current] {
+        QStringList& record = GoodsArea[current];
+        if (record.size() <= kGoodsListField)
+            record.resize(kGoodsListField + 1);
+        record[kGoodsListField] = list;
+        AllGoods = MergeCategoryGoods(AllGoods, category, twelve);
+    };
+    const QString answer = CommitSiteChange(change, picNetToService);
+    if (IsPlainSuccess(answer)) {
+        MsgBox::info(QStringLiteral("商品信息提交成功！"));
+        SiteInfo[AcceptedVersion] = SiteInfo[PublishVersion];
+        SetSiteField(WorkingVersion, kGoodsSiteField, list);
+        CreateAreaHtml(26, WorkingVersion);
+    } else {
+        MsgBox::info(QStringLiteral("遇到错误,请您稍后再试..."));
+    }
+    picNetToService->HideNow();
+    if (!report.isEmpty())
+        MsgBox::show(report, MsgBox::Icon::Information, QString());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The goods editor of the current goods category: twelve goods slots, and
+// under them the link of the "more goods" button. The builder hands the
+// category's goods over in GoodsEditBuffer; an apply writes them back into
+// AllGoods around the other categories' goods.
+#include "site/SlotWindow.h"
+#include "sitecontent/GoodsHtml.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frm商品设置 : public SlotWindow {
+public:
+    frm商品设置();
+
+    void Form_Load() override;
+    QString storedPicture(int slot) const override;
+    void cmdOK_Click();
+    void cmdClearMoreURL_Click();
+
+    GoodsSlotTexts slotTexts(int slot) const;
+    // The current category's name, as the builder's selector shows it.
+    static QString categoryName();
+
+    QLabel* labGoodsType;
+    QLineEdit* txtMoreURL;
+    QPushButton* cmdClearMoreURL;
+};

@@ -1,0 +1,585 @@
+// The goods editor and the recommended goods against the stand-in over
+// loopback: local pictures uploaded into their albums, the site published and
+// read back, and the refusals that must leave the site as it was. The test
+// acts as the builder that opens them: the goods buffer filled from AllGoods
+// for the category its selector shows, DialogParams set.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <functional>
+#include <QMutexLocker>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "DemoMember.h"
+#include "InProcessService.h"
+#include "TestSupport.h"
+#include "imaging/ImagingForms.h"
+#include "imaging/SizePrompt.h"
+#include "imaging/frm图像剪裁.h"
+#include "localservice/Faults.h"
+#include "localservice/Members.h"
+#include "localservice/SiteStore.h"
+#include "localservice/PictureStore.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
+#include "platform/web/WebView.h"
+#include "site/SiteDownload.h"
+#include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "sitecontent/GoodsHtml.h"
+#include "sitecontent/SiteContentForms.h"
+#include "sitecontent/frm商品设置.h"
+#include "sitecontent/frm推荐商品设置.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/ServiceCall.h"
+
+namespace {
+
+using localservice::Fault;
+
+// The builder as the goods dialogs see it: its domain box (hidden once a
+// sub-domain is registered) and its category selector.
+class GoodsBuilderFixture : public Form {
+public:
+    GoodsBuilderFixture() : Form(QStringLiteral("frm网店官网"))
+    {
+        txtDomainName = new QLineEdit(this);
+        txtDomainName->setObjectName(QStringLiteral("txtDomainName"));
+        txtDomainName->hide();
+        cobGoodsType = new QComboBox(this);
+        cobGoodsType->setObjectName(QStringLiteral("cobGoodsType"));
+    }
+    QLineEdit* txtDomainName;
+    QComboBox* cobGoodsType;
+};
+
+QStringList goodsOf(const QString& name, const QString& category)
+{
+    QStringList r(11);
+    r[0] = name;
+    r[2] = QStringLiteral("3.00");
+    r[7] = category;
+    r[10] = name + QStringLiteral(".carried");
+    return r;
+}
+
+class GoodsDialogsTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        ResetSiteModel();
+        ResetDialogExchange();
+        ASSERT_TRUE(service.start());
+        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
+        LogInDemoMember(*service.server);
+        QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
+        WebView::setBackend(WebView::Backend::Headless);
+        Forms::resetForTests();
+        RegisterImagingForms();
+        RegisterSiteContentForms();
+        Forms::registerForm(QStringLiteral("frm网店官网"), [] { return new GoodsBuilderFixture; });
+        Forms::setModalHook([this](Form& f) { return modal(f); });
+        Http::setTimeouts({1000, 1000});
+        ASSERT_TRUE(DownloadSite());
+        builder = dynamic_cast<GoodsBuilderFixture*>(Forms::load(QStringLiteral("frm网店官网")));
+        ASSERT_NE(builder, nullptr);
+
+        // Two categories; the second is edited, the first's goods stay in front.
+        GoodsType = {{"茶", "", ""}, {"酒", "", ""}, QStringList(3)};
+        GoodsArea = {QStringList(132), QStringList(132), QStringList(132)};
+        GoodsArea[0][0] = QStringLiteral("茶");
+        GoodsArea[1][0] = QStringLiteral("酒");
+        AllGoods = {goodsOf("龙井", "茶"), goodsOf("黄酒", "酒"), goodsOf("碧螺春", "茶"), QStringList(11)};
+        CurrentGoodsType = 1;
+        builder->cobGoodsType->addItems({"茶", "酒"});
+        builder->cobGoodsType->setCurrentIndex(1);
+        service->requestLog().clear();
+        MsgBox::clear();
+        FileDialog::clear();
+    }
+    void TearDown() override
+    {
+        Forms::resetForTests();
+        Http::setTimeouts({});
+        ResetSiteModel();
+        ResetDialogExchange();
+        FileDialog::clear();
+        DataRootTest::TearDown();
+    }
+
+    // The builder's goods command: the category's goods into the buffer.
+    void fillBuffer()
+    {
+        const QString category = builder->cobGoodsType->currentText();
+        GoodsEditBuffer = MakeTable(13, 11);
+        int row = 0;
+        for (qsizetype k = 0; k + 1 < AllGoods.size() && row < 12; ++k)
+            if (AllGoods[k].value(7) == category)
+                GoodsEditBuffer[row++] = AllGoods[k];
+    }
+    template <class F>
+    F* open(const char* name, const QStringList& params)
+    {
+        DialogParams = params;
+        DialogResult = 0;
+        auto* f = dynamic_cast<F*>(Forms::load(QString::fromUtf8(name)));
+        if (f)
+            f->show();
+        return f;
+    }
+
+    int modal(Form& f)
+    {
+        if (auto* crop = dynamic_cast<frm图像剪裁*>(&f)) {
+            crop->show();
+            QTest::mouseClick(crop->cmdOK, Qt::LeftButton);
+            return 0;
+        }
+        if (auto* prompt = dynamic_cast<SizePrompt*>(&f)) {
+            prompt->show();
+            QTest::mouseClick(prompt->cmdSelect, Qt::LeftButton);
+            return 0;
+        }
+        modalsSeen << f.formName();
+        if (formAction)
+            formAction(f);
+        else
+            f.Unload();
+        return 0;
+    }
+
+    QString picture(const QString& name, QSize size, QColor colour = Qt::darkCyan)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dataPath(QStringLiteral("pictures/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(image.save(path, QFileInfo(name).suffix().toUpper().toLatin1().constData()));
+        return path;
+    }
+    void choose(SlotWindow& w, int slot, const QString& path)
+    {
+        FileDialog::queueAnswer(path);
+        QTest::mouseClick(w.cmdSearchPic[slot], Qt::LeftButton);
+    }
+    QString stampOf(const QString& album)
+    {
+        QMutexLocker lock(&service->state().mutex());
+        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
+        localservice::PictureStore store(service->state(), member);
+        const Table albums = store.albums();
+        return albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Stamp);
+    }
+    QStringList memosOf(const QString& album)
+    {
+        QMutexLocker lock(&service->state().mutex());
+        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
+        localservice::PictureStore store(service->state(), member);
+        const Table albums = store.albums();
+        const QString folder = albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Folder);
+        QStringList memos;
+        for (const QStringList& f : store.files(folder))
+            memos << f.value(localservice::FileField::Memo);
+        memos.sort();
+        return memos;
+    }
+    int calls(const char* subject) { return int(service->requestLog().of(QString::fromUtf8(subject)).size()); }
+    QStringList messages()
+    {
+        QStringList texts;
+        for (const MsgBox::Shown& s : MsgBox::shown())
+            texts << s.text;
+        return texts;
+    }
+
+    InProcessService service;
+    GoodsBuilderFixture* builder = nullptr;
+    QStringList modalsSeen;
+    std::function<void(Form&)> formAction;  // plays any other window shown modally
+};
+
+}  // namespace
+
+TEST_F(GoodsDialogsTest, GoodsUploadPublishAndReadBack)
+{
+    fillBuffer();
+    auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtName[0]->text(), QStringLiteral("黄酒"));
+    EXPECT_EQ(f->txtName[1]->text(), QString());
+    EXPECT_EQ(f->labGoodsType->text(), QStringLiteral("商品所属分类：酒"));
+    const QString small = picture(QStringLiteral("small.PNG"), {100, 80});
+    choose(*f, 1, small);
+    choose(*f, 2, picture(QStringLiteral("big.jpg"), {400, 300}));
+    const QByteArray cropped = readFileBytes(f->cropOutput(2));
+    ASSERT_FALSE(cropped.isEmpty());
+    f->txtName[1]->setText(QStringLiteral("米酒"));
+    f->txtPrice[1]->setText(QStringLiteral("9.90"));
+    f->txtTBURL[1]->setText(QStringLiteral("http://item.example.test/1"));
+    f->txtMoreURL->setText(QStringLiteral("http://shop.example.test/more"));
+
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"商品信息提交成功！", "商品2 图片上传成功！\r商品3 图片上传成功！\r"}));
+    EXPECT_EQ(MsgBox::last().title, QString());
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_EQ(calls("UploadFile01"), 2);
+    EXPECT_EQ(calls("UploadWebsite"), 1);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frm商品设置")));
+    EXPECT_EQ(f->labUploadPath[1]->text(), QString());
+    // Each address serves the bytes sent, under the lower-case extension.
+    const QString first = GoodsEditBuffer[1][1], second = GoodsEditBuffer[2][1];
+    EXPECT_TRUE(first.endsWith(".png")) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("/dadivir商品/goodspic_1_1_")));
+    EXPECT_EQ(Http::get(first).body, readFileBytes(small));
+    EXPECT_EQ(Http::get(second).body, cropped);
+    // A goods without a name is told by its category and slot.
+    EXPECT_EQ(memosOf("dadivir商品"), (QStringList{"米酒", "酒_商品2"}));
+    // The album list was not fetched since login: the stamp goes to the login record.
+    EXPECT_FALSE(stampOf("dadivir商品").isEmpty());
+    EXPECT_EQ(LoginField(7), stampOf("dadivir商品"));
+    const QString list = GoodsArea[1][66];
+    EXPECT_EQ(MoreGoodsLinkOf(list), QStringLiteral("http://shop.example.test/more"));
+    EXPECT_EQ(SiteInfo[WorkingVersion][266], list);
+    EXPECT_TRUE(QFile::exists(UserDataPath + QStringLiteral("/temp/26.html")));
+
+    // What the service keeps: the other category's goods in front, then this one's twelve.
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    CurrentGoodsType = 1;
+    ASSERT_EQ(AllGoods.size(), 2 + 12 + 1);
+    EXPECT_EQ(AllGoods[0][0], QStringLiteral("龙井"));
+    EXPECT_EQ(AllGoods[1][0], QStringLiteral("碧螺春"));
+    EXPECT_EQ(AllGoods[2][0], QStringLiteral("黄酒"));
+    EXPECT_EQ(AllGoods[2][10], QStringLiteral("黄酒.carried"));
+    EXPECT_EQ(AllGoods[3][0], QStringLiteral("米酒"));
+    EXPECT_EQ(AllGoods[3][1], first);
+    EXPECT_EQ(AllGoods[13][7], QStringLiteral("酒"));
+    EXPECT_EQ(GoodsArea[1][66], list);
+
+    // Reopened, the slots show the applied goods and the more-goods link.
+    f->Unload();
+    fillBuffer();
+    auto* again = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->txtName[1]->text(), QStringLiteral("米酒"));
+    EXPECT_EQ(again->txtMoreURL->text(), QStringLiteral("http://shop.example.test/more"));
+    QFile page(again->previewPage(1));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains(first.toUtf8().mid(0, 20)));
+}
+
+TEST_F(GoodsDialogsTest, ARefusedPublishLeavesTheSiteAsItWasAndTheNextApplySendsTheEdits)
+{
+    fillBuffer();
+    const Table goodsBefore = AllGoods;
+    const QString listBefore = GoodsArea[1][66];
+    auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+    ASSERT_NE(f, nullptr);
+    choose(*f, 0, picture(QStringLiteral("a.png"), {50, 50}));
+    f->txtName[0]->setText(QStringLiteral("新酒"));
+    service->faults().add(Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"遇到错误,请您稍后再试...", "商品1 图片上传成功！\r"}));
+    EXPECT_EQ(DialogResult, 0);
+    EXPECT_TRUE(AllGoods == goodsBefore);
+    EXPECT_EQ(GoodsArea[1][66], listBefore);
+    EXPECT_EQ(f->txtName[0]->text(), QStringLiteral("新酒"));
+
+    // The picture is not sent again; the edits are.
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"商品信息提交成功！"});
+    EXPECT_EQ(calls("UploadFile01"), 1);
+    EXPECT_EQ(calls("UploadWebsite"), 2);
+    EXPECT_EQ(AllGoods[2][0], QStringLiteral("新酒"));
+    EXPECT_FALSE(AllGoods[2][1].isEmpty());
+}
+
+TEST_F(GoodsDialogsTest, AScriptLinkIsRefusedBeforeAnythingIsSent)
+{
+    fillBuffer();
+    auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+    ASSERT_NE(f, nullptr);
+    f->txtYAURL[4]->setText(QStringLiteral("javascript:alert(1)"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"商品5 的有啊购买链接不能是脚本，请改为网页地址。"});
+    EXPECT_EQ(service->requestLog().subjects(), QStringList());
+}
+
+TEST_F(GoodsDialogsTest, RecommendedGoodsUploadUnderFixedNamesAndPublishTheRow)
+{
+    GoodsInfo = MakeTable(6, 8);
+    GoodsInfo[0] = {"旧名", "http://img.example.test/old.jpg", "1", "1", "", "http://pp/", "", "carried"};
+    auto* f = open<frm推荐商品设置>("frm推荐商品设置", {"18", "950", "290"});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtName[0]->text(), QStringLiteral("旧名"));
+    EXPECT_EQ(f->cobPicURL[0]->currentIndex(), 1);
+    const QString gif = picture(QStringLiteral("two.bmp"), {60, 60});
+    choose(*f, 2, gif);
+    f->txtName[2]->setText(QStringLiteral("推荐"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"推荐商品设置成功！", "推荐商品3 图片上传成功！\r"}));
+    EXPECT_EQ(DialogResult, 99);
+    const QList<localservice::LoggedRequest> sent = service->requestLog().of(QStringLiteral("UploadFile01"));
+    ASSERT_EQ(sent.size(), 1);
+    const QString address = GoodsInfo[2][1];
+    EXPECT_TRUE(address.endsWith(QStringLiteral("/dadivir推荐商品/goodspic2.bmp"))) << address.toStdString();
+    EXPECT_EQ(Http::get(address).body, readFileBytes(gif));
+    EXPECT_EQ(memosOf("dadivir推荐商品"), QStringList{"推荐商品3"});
+    const QString row = SiteInfo[WorkingVersion][186];
+    EXPECT_TRUE(row.contains(address));
+
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(SiteInfo[WorkingVersion][186], row);
+    EXPECT_EQ(GoodsInfo[2][0], QStringLiteral("推荐"));
+    EXPECT_EQ(GoodsInfo[2][1], address);
+    EXPECT_EQ(GoodsInfo[0][7], QStringLiteral("carried"));
+}
+
+TEST_F(GoodsDialogsTest, ARefusedRecommendedRowPutsGoodsAndRowBackAndKeepsTheUpload)
+{
+    GoodsInfo = MakeTable(6, 7);
+    SiteInfo[AcceptedVersion][186] = SiteInfo[WorkingVersion][186];
+    const QString rowBefore = SiteInfo[WorkingVersion][186];
+    auto* f = open<frm推荐商品设置>("frm推荐商品设置", {"18", "950", "290"});
+    ASSERT_NE(f, nullptr);
+    choose(*f, 0, picture(QStringLiteral("zero.png"), {60, 60}));
+    f->txtName[0]->setText(QStringLiteral("新"));
+    service->faults().add(Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    // The upload report is told also after a refusal.
+    EXPECT_EQ(messages(), (QStringList{"遇到错误,请您稍后再试...", "推荐商品1 图片上传成功！\r"}));
+    EXPECT_EQ(GoodsInfo[0][0], QString());
+    EXPECT_EQ(SiteInfo[WorkingVersion][186], rowBefore);
+    EXPECT_EQ(SiteInfo[PublishVersion][186], rowBefore);
+
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"推荐商品设置成功！"});
+    EXPECT_EQ(calls("UploadFile01"), 1);
+    EXPECT_EQ(GoodsInfo[0][0], QStringLiteral("新"));
+    EXPECT_TRUE(GoodsInfo[0][1].endsWith(QStringLiteral("goodspic0.png")));
+}
+
+namespace {
+
+TEST_F(GoodsDialogsTest, TheGoodsPagesButtonsAndPlaceholderPagesComeFromTheStaticHost)
+{
+    const GoodsSlotTexts bare{QString(), QStringLiteral("名"), QString(), 0, QString(), {}, {}, {}};
+    const GoodsFragments f = MakeGoodsFragments(bare);
+    const QString page = f.buy + f.tb + f.pp + f.ya + MoreGoodsButton(QStringLiteral("http://m/"));
+    const struct {
+        const char* path;
+        QSize size;  // empty for a page
+    } items[] = {
+        {"/images/Buy.gif", {40, 21}},      {"/images/BuyTB.gif", {30, 21}},  {"/images/BuyPP.gif", {30, 21}},
+        {"/images/BuyYA.gif", {30, 21}},    {"/images/moregoods.gif", {70, 20}}, {"/noshelftaobao.html", {}},
+        {"/noshelfpaipai.html", {}},        {"/noshelfyoua.html", {}},          {"/theshopisbuilding.html", {}},
+    };
+    for (const auto& item : items) {
+        const QString address = "http://" + ServiceHost(FixedHost::Static) + QString::fromUtf8(item.path);
+        SCOPED_TRACE(address.toStdString());
+        if (!QString::fromUtf8(item.path).contains("theshop"))
+            EXPECT_TRUE(page.contains("\"" + address + "\""));
+        const Http::Response r = Http::get(address);
+        ASSERT_TRUE(r.succeeded());
+        if (item.size.isEmpty())
+            EXPECT_TRUE(r.body.contains("</html>"));
+        else
+            EXPECT_EQ(QImage::fromData(r.body, "GIF").size(), item.size);
+    }
+}
+
+}  // namespace
+
+#include <QPlainTextEdit>
+
+#include "sitecontent/frm分店设置.h"
+
+namespace {
+
+class BranchDialogTest : public GoodsDialogsTest {
+protected:
+    void SetUp() override
+    {
+        GoodsDialogsTest::SetUp();
+        ShopInfo = MakeTable(5, 7);
+        ShopInfo[0] = {"淘宝分店", "http://img.example.test/old0.jpg", "http://shop1.example.test/", "1", "旺旺", "店主",
+                       "<b>code</b>"};
+        ShopInfo[1] = {"拍拍分店", "http://img.example.test/old1.jpg", "", "0", "QQ", "", ""};
+        SiteInfo[AcceptedVersion][86] = SiteInfo[WorkingVersion][86];
+    }
+    frm分店设置* openBranches()
+    {
+        auto* f = open<frm分店设置>("frm分店设置", {"8", "180", "50"});
+        DialogResult = 2;
+        return f;
+    }
+};
+
+TEST_F(BranchDialogTest, NoChangeStoresAndPublishesNothing)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cobShop[0]->currentText(), QStringLiteral("淘宝分店"));
+    EXPECT_EQ(f->txtIMCode[0]->toPlainText(), QStringLiteral("<b>code</b>"));
+    EXPECT_TRUE(f->chkOpen[0]->isChecked());
+    EXPECT_FALSE(f->chkOpen[1]->isChecked());
+    EXPECT_TRUE(f->chkOpen[2]->isChecked());  // an empty field shows ticked
+    const Table before = ShopInfo;
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
+    EXPECT_EQ(service->requestLog().subjects(), QStringList());
+    EXPECT_EQ(DialogResult, 2);
+    EXPECT_TRUE(ShopInfo == before);
+}
+
+TEST_F(BranchDialogTest, BannersFromTheLibraryAFileAndADeletionArePublished)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    // Branch 0: a banner from the material library.
+    formAction = [](Form& library) {
+        if (QLabel* back = Forms::find<QLabel>(QStringLiteral("frm分店设置"), QStringLiteral("labSCPicURL")))
+            back->setText(QStringLiteral("http://sc.example.test/sc01/banner3.gif"));
+        library.Unload();
+    };
+    QTest::mouseClick(f->cmdSC[0], Qt::LeftButton);
+    EXPECT_EQ(modalsSeen, QStringList{"frm素材"});
+    EXPECT_EQ(PicEditorId, 3);
+    EXPECT_TRUE(f->labSCURL->text().endsWith(QStringLiteral("/shop/sc01/fd.aspx")));
+    EXPECT_EQ(f->labPicSC[0]->text(), QStringLiteral("http://sc.example.test/sc01/banner3.gif"));
+    // Branch 1: deleted. Branch 2: deleted, then a file chosen, which is sent.
+    QTest::mouseClick(f->cmdDelPic[1], Qt::LeftButton);
+    QTest::mouseClick(f->cmdDelPic[2], Qt::LeftButton);
+    const QString banner = picture(QStringLiteral("banner.png"), {180, 50});
+    choose(*f, 2, banner);
+    f->txtShopURL[2]->setText(QStringLiteral(" http://shop3.example.test/ "));
+    f->txtIMName[2]->setText(QStringLiteral("小三"));
+
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"分店信息成功应用到网站中！", "3分店图片上传成功！\r"}));
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_TRUE(memosOf("dadivir").contains(QStringLiteral("3分店图片")));
+    const QString address = ShopInfo[2][1];
+    EXPECT_TRUE(address.endsWith(QStringLiteral("/dadivir/shoppic2.png"))) << address.toStdString();
+    EXPECT_EQ(Http::get(address).body, readFileBytes(banner));
+    EXPECT_EQ(ShopInfo[0][1], QStringLiteral("http://sc.example.test/sc01/banner3.gif"));
+    EXPECT_EQ(ShopInfo[1][1], QString());
+    EXPECT_EQ(ShopInfo[2][2], QStringLiteral("http://shop3.example.test/"));
+    EXPECT_EQ(f->labDelFlag[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->txtPic[2]->text(), QString());
+    EXPECT_TRUE(QFile::exists(UserDataPath + QStringLiteral("/temp/8.html")));
+    const QString panel = SiteInfo[WorkingVersion][86];
+
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(SiteInfo[WorkingVersion][86], panel);
+    EXPECT_EQ(ShopInfo[2][1], address);
+    EXPECT_EQ(ShopInfo[2][5], QStringLiteral("小三"));
+}
+
+TEST_F(BranchDialogTest, ARefusalPutsPanelAndBranchesBackSoTheNextApplyPublishes)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    const Table before = ShopInfo;
+    const QString panelBefore = SiteInfo[WorkingVersion][86];
+    f->txtIMName[1]->setText(QStringLiteral("新名"));
+    service->faults().add(Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"遇到错误,请您稍后再试..."});
+    EXPECT_TRUE(ShopInfo == before);
+    EXPECT_EQ(SiteInfo[WorkingVersion][86], panelBefore);
+    EXPECT_EQ(SiteInfo[PublishVersion][86], panelBefore);
+
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
+    EXPECT_EQ(calls("UploadWebsite"), 2);
+    EXPECT_EQ(ShopInfo[1][5], QStringLiteral("新名"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GoodsDialogsTest, ARefusedUploadIsToldInSlotOrderAndSentAgainByTheNextApply)
+{
+    fillBuffer();
+    auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 3; ++i)
+        choose(*f, i, picture(QStringLiteral("p%1.png").arg(i), {40, 40}));
+    const QString second = f->labUploadPath[1]->text();
+    service->faults().add(Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0001", -1, {2}});
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"商品信息提交成功！",
+                                       "商品1 图片上传成功！\r商品2 图片上传失败！\r商品3 图片上传成功！\r"}));
+    EXPECT_EQ(f->labUploadPath[1]->text(), second);
+    EXPECT_EQ(GoodsEditBuffer[1][1], QString());
+    EXPECT_FALSE(GoodsEditBuffer[2][1].isEmpty());
+
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{"商品信息提交成功！", "商品2 图片上传成功！\r"}));
+    EXPECT_EQ(calls("UploadFile01"), 4);
+    EXPECT_FALSE(AllGoods[3][1].isEmpty());
+}
+
+TEST_F(GoodsDialogsTest, APublishThatCannotHappenLeavesTheTablesAndTellsWhy)
+{
+    int networkErrors = 0;
+    SetNetworkErrorHook([&networkErrors] { networkErrors++; });
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+        int networkErrors;
+        int published;
+    } cases[] = {
+        {"description missing",
+         [this] { service->faults().add(Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}); },
+         1, 0},
+        {"no sub-domain yet", [this] { builder->txtDomainName->show(); }, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        networkErrors = 0;
+        MsgBox::clear();
+        service->requestLog().clear();
+        builder->txtDomainName->hide();
+        fillBuffer();
+        const Table goodsBefore = AllGoods;
+        const QString listBefore = GoodsArea[1][66];
+        auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+        ASSERT_NE(f, nullptr);
+        f->txtName[0]->setText(QStringLiteral("改名"));
+        c.spoil();
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(networkErrors, c.networkErrors);
+        const QStringList shown = messages();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.last(), QStringLiteral("遇到错误,请您稍后再试..."));
+        // The publish's own message comes first when it refused to send.
+        EXPECT_EQ(shown.size(), c.networkErrors ? 1 : 2);
+        EXPECT_EQ(calls("UploadWebsite"), c.published);
+        EXPECT_TRUE(AllGoods == goodsBefore);
+        EXPECT_EQ(GoodsArea[1][66], listBefore);
+        EXPECT_EQ(DialogResult, 0);
+        f->Unload();
+    }
+    SetNetworkErrorHook({});
+}
+
+}  // namespace
