@@ -12,10 +12,13 @@
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QTest>
+#include <QWebEngineView>
 
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
+#include "imaging/ImagingForms.h"
+#include "imaging/frm素材.h"
 #include "localservice/Members.h"
 #include "localservice/SiteStore.h"
 #include "localservice/PictureStore.h"
@@ -27,7 +30,12 @@
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "sitecontent/SiteContentForms.h"
+#include "sitecontent/frm分店设置.h"
 #include "sitecontent/frm商品设置.h"
+#include "platform/web/EngineWebView.h"
+#include "site/Publish.h"
+#include <QLabel>
+#include <QLineEdit>
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
@@ -52,6 +60,7 @@ protected:
         QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
         WebView::setBackend(WebView::Backend::Engine);
         Forms::resetForTests();
+        RegisterImagingForms();
         RegisterSiteContentForms();
         Http::setTimeouts({2000, 2000});
         ASSERT_TRUE(DownloadSite());
@@ -111,6 +120,36 @@ protected:
             EXPECT_TRUE(w->grab().save(QDir(shots).filePath(name)));
     }
 
+    // The material library's page, played as the member plays it.
+    static EngineWebView* libraryView(frm素材& f) { return dynamic_cast<EngineWebView*>(f.webSC); }
+    static bool libraryShows(frm素材& f, const QString& text)
+    {
+        return QTest::qWaitFor([&] { return libraryView(f)->pageText().value_or(QString()).contains(text); }, 20000);
+    }
+    static QString materialAddress(frm素材& f, int index)
+    {
+        return libraryView(f)
+            ->evaluate(QStringLiteral("document.querySelectorAll('a.entry')[%1].getAttribute('data-id')").arg(index))
+            .value_or(QVariant())
+            .toString();
+    }
+    // A real mouse click on material `index` where the engine lays it out.
+    static bool clickMaterialAt(frm素材& f, int index)
+    {
+        const QVariantList box =
+            libraryView(f)
+                ->evaluate(QStringLiteral("(function(){var r=document.querySelectorAll('a.entry')[%1]"
+                                          ".getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()")
+                               .arg(index))
+                .value_or(QVariant())
+                .toList();
+        QWidget* target = libraryView(f)->engineView()->focusProxy();
+        if (box.size() != 2 || !target)
+            return false;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
+        return libraryShows(f, QStringLiteral("{{{") + materialAddress(f, index) + QStringLiteral("}}}"));
+    }
+
     InProcessService service;
 };
 
@@ -164,4 +203,42 @@ TEST_F(GoodsEditorEngineTest, PreviewsShowStoredPicturesAndThenTheChosenOne)
         QTest::qWait(300);
         keep(&box, QStringLiteral("goods-upload-report.png"));
     }
+}
+
+TEST_F(GoodsEditorEngineTest, ABranchBannerFromTheMaterialLibraryIsPublished)
+{
+    ShopInfo = MakeTable(5, 7);
+    DialogParams = {"8", "180", "50"};
+    auto* f = dynamic_cast<frm分店设置*>(Forms::load(QStringLiteral("frm分店设置")));
+    ASSERT_NE(f, nullptr);
+    f->show();
+    DialogResult = 2;
+    QString banner;
+    Forms::setModalHook([&](Form& form) {
+        auto* library = dynamic_cast<frm素材*>(&form);
+        EXPECT_NE(library, nullptr);
+        if (!library)
+            return 0;
+        library->show();
+        libraryView(*library)->engineView();
+        EXPECT_TRUE(libraryShows(*library, QStringLiteral("[[[]]]")));
+        banner = materialAddress(*library, 2);
+        EXPECT_TRUE(clickMaterialAt(*library, 2));
+        QTest::mouseClick(library->cmdOK, Qt::LeftButton);
+        return 0;
+    });
+    QTest::mouseClick(f->cmdSC[0], Qt::LeftButton);
+    Forms::setModalHook({});
+    ASSERT_FALSE(banner.isEmpty());
+    EXPECT_EQ(f->labPicSC[0]->text(), banner);
+    EXPECT_EQ(f->labDelFlag[0]->text(), QStringLiteral("0"));
+    f->txtShopURL[0]->setText(QStringLiteral("http://shop1.example.test/"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("分店信息成功应用到网站中！"));
+    EXPECT_EQ(DialogResult, 99);
+    EXPECT_EQ(ShopInfo[0][1], banner);
+    EXPECT_TRUE(SiteInfo[WorkingVersion][86].contains(QStringLiteral("<img src=\"") + banner + QStringLiteral("\"")));
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(ShopInfo[0][1], banner);
 }
