@@ -179,7 +179,7 @@ private:
 
 }  // namespace
 
-QImage LoadPicture(const QString& path, QString* error, bool icons)
+QImage LoadPicture(const QString& path, QString* error, bool icons, bool transparent)
 {
     auto fail = [&](const QString& reason) {
         if (error)
@@ -237,6 +237,8 @@ QImage LoadPicture(const QString& path, QString* error, bool icons)
     }
     if (image.isNull())
         return fail(QStringLiteral("%1: %2").arg(path, reader.errorString()));
+    if (transparent && image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return CreateBitmapPicture(image);
 }
 
