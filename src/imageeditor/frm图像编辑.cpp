@@ -790,11 +790,17 @@ QImage frm图像编辑::captureFrame()
     const bool shown = shaCut->isVisible();
     shaCut->hide();
     // Rendered from the widgets: no repaint of the screen is needed between
-    // the layout and the capture.
-    QImage picture = CaptureWindow(picPic, false, m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h,
-                                   QColor::fromRgb(SystemColor(12)));
+    // the layout and the capture. The picture scales the frame's part alone,
+    // leaving what it keeps for the screen as it was.
+    auto* canvas = dynamic_cast<CanvasPicture*>(imgPic);
+    if (canvas)
+        canvas->setPaintDirect(true);
+    QImage picture = CaptureWidgets(picPic, m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h,
+                                    QColor::fromRgb(SystemColor(12)));
+    if (canvas)
+        canvas->setPaintDirect(false);
     shaCut->setVisible(shown);
-    return picture.isNull() ? QImage() : CreateBitmapPicture(picture);
+    return picture;
 }
 
 void frm图像编辑::showCaptureError(int number, const QString& description)
@@ -949,9 +955,11 @@ void frm图像编辑::imgCutPic_Click()
         imgBorder->hide();
         captured = captureFrame();
         if (!captured.isNull()) {
+            QImage previous = imgPic->Picture();
             imgPic->setStretch(false);
             imgPic->setPicture(captured);
             imgPic->setStretch(true);
+            ReleaseInBackground(std::move(previous));
             m_geo.Cropped();
             labImgW->setText(numberText(m_geo.naturalWidth()));
             labImgH->setText(numberText(m_geo.naturalHeight()));
@@ -1595,9 +1603,11 @@ void frm图像编辑::imgHBPic_Click()
         const LayoutGuard layout(this);
         captured = captureFrame();
         if (!captured.isNull()) {
+            QImage previous = imgPic->Picture();
             imgPic->setStretch(false);
             imgPic->setPicture(captured);
             imgPic->setStretch(true);
+            ReleaseInBackground(std::move(previous));
             m_geo.Cropped();
             labImgH->setText(numberText(m_geo.naturalHeight()));
             labImgW->setText(numberText(m_geo.naturalWidth()));

@@ -13,12 +13,18 @@ public:
 
     CanvasPicture(QWidget* parent, const char* name) : ImageControl(parent, name) {}
 
+    // While on, paints scale the asked part straight from the source and keep
+    // nothing: a capture of a part off the screen then costs that part alone.
+    void setPaintDirect(bool on) { m_direct = on; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QImage m_store;
     QImage m_cache;
     QRect m_cacheRect;
     QSize m_cacheSize;
     qint64 m_cacheKey = 0;
+    bool m_direct = false;
 };

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <QThreadPool>
+
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -299,4 +301,12 @@ bool SavePicture(const QImage& picture, const QString& path, QString* error)
     cDIBSection dib;
     dib.CreateFromPicture(picture);
     return SaveBitmapFile(dib, path, error);
+}
+
+void ReleaseInBackground(QImage picture)
+{
+    constexpr qsizetype kLarge = qsizetype(8) << 20;
+    if (picture.isNull() || picture.sizeInBytes() < kLarge)
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(picture)]() mutable { held = QImage(); });
 }

@@ -26,3 +26,8 @@ QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = f
 // replacing the file only once the new one is complete.
 bool SavePicture(const QImage& picture, const QString& path, QString* error = nullptr);
 bool SaveBitmapFile(const cDIBSection& picture, const QString& path, QString* error = nullptr);
+
+// Lets go of a picture off the window's thread: handing a large picture's
+// pages back to the system takes milliseconds that a member waiting on a
+// command should not see. Small pictures go at once.
+void ReleaseInBackground(QImage picture);
