@@ -346,7 +346,9 @@ QImage frm在图片上写字::composed() const
     if (!WriteTextRules::fitsLimit(size))
         return {};
     QImage out(size, QImage::Format_RGB32);
-    out.fill(QColor(128, 128, 128));
+    // An opaque picture covers every pixel; only a see-through one shows the grey.
+    if (picture.hasAlphaChannel())
+        out.fill(QColor(128, 128, 128));
     QPainter painter(&out);
     // Each widget renders itself, so a picture larger than the editing area
     // or a covered window still gives all its pixels; the label is cut at
@@ -385,12 +387,10 @@ void frm在图片上写字::cmdOK_Click()
         return;
     }
     QDir().mkpath(QFileInfo(*target).absolutePath());
-    cDIBSection dib;
-    dib.CreateFromPicture(merged);
     JpegError error;
     // SaveJPG replaces the file only once the new one is whole, so a failure
-    // keeps an earlier result.
-    if (!SaveJPG(dib, *target, 95, &error)) {
+    // keeps an earlier result. The composed rows go to the encoder as they are.
+    if (!SaveJPG(merged, *target, 95, &error)) {
         MsgBox::show(writeTextFailure(error.Number, error.Description), MsgBox::Icon::Information,
                      QStringLiteral("错误提示"));
         return;
