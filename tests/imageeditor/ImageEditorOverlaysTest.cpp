@@ -41,6 +41,8 @@ protected:
         ASSERT_EQ(editor->geometryModel().frame().width, 7500);
     }
 
+    void txtCaption(const QString& text) { QTest::keyClicks(editor->txtCaptionText, text); }
+
     static QRect pxRect(const TwipsRect& r)
     {
         return {Twips::toPixels(r.left), Twips::toPixels(r.top), Twips::toPixels(r.width), Twips::toPixels(r.height)};
@@ -337,6 +339,14 @@ TEST_F(ImageEditorOverlaysTest, MergeBurnsTheOverlaysInCutAtTheFrame)
     QTest::mouseClick(editor->cmdSetFontColor->at(0), Qt::LeftButton);
     line(0)->move(frame.left() + 100, frame.bottom() - line(0)->height() / 2);
     const QRect lineRect = line(0)->geometry();
+    // A second, see-through watermark line and the caption box, both whole
+    // inside the frame: their rectangles hold ink.
+    QTest::keyClicks(editor->txtWaterMark->at(1), QStringLiteral("second"));
+    click(editor->imgText);
+    txtCaption(QStringLiteral("caption text"));
+    ASSERT_TRUE(line(1)->isVisible());
+    ASSERT_TRUE(line(2)->isVisible());
+    const QRect captionRect = line(2)->geometry();
 
     // The test's own composition, from the model and the files.
     QImage want(frame.size(), QImage::Format_RGB32);
@@ -349,20 +359,32 @@ TEST_F(ImageEditorOverlaysTest, MergeBurnsTheOverlaysInCutAtTheFrame)
         p.drawImage(frame, QImage(Paths::install(QStringLiteral("\\边框\\边框1.gif"))));
         p.drawImage(editor->imgAddPic->pos(), patch);
         p.fillRect(lineRect, Qt::white);
+        p.fillRect(captionRect, Qt::white);
     }
     const QRect lineInFrame = lineRect.translated(-frame.topLeft());
+    const QRect captionInFrame = captionRect.translated(-frame.topLeft());
+    const QRect secondInFrame = line(1)->geometry().translated(-frame.topLeft());
 
+    shot("overlays-before-merge");
     click(editor->imgHBPic);
+    shot("overlays-after-merge");
     const QImage merged = editor->imgPic->Picture().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(merged.size(), frame.size());
     EXPECT_EQ(g.picture(), g.frame());
     EXPECT_EQ(editor->labImgW->text(), QString::number(g.frame().width));
-    int solid = 0, ink = 0;
+    int solid = 0, ink = 0, captionInk = 0;
     for (int y = 0; y < want.height(); ++y)
         for (int x = 0; x < want.width(); ++x) {
-            if (lineInFrame.adjusted(-1, -1, 1, 1).contains(x, y)) {
-                if (lineInFrame.contains(x, y) && qGray(merged.pixel(x, y)) < 128)
-                    ++ink;
+            if (secondInFrame.adjusted(-1, -1, 1, 1).contains(x, y))
+                continue;
+            if (lineInFrame.adjusted(-1, -1, 1, 1).contains(x, y) ||
+                captionInFrame.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                if (qGray(merged.pixel(x, y)) < 128) {
+                    if (lineInFrame.contains(x, y))
+                        ++ink;
+                    else if (captionInFrame.adjusted(2, 2, -2, -2).contains(x, y))
+                        ++captionInk;
+                }
                 continue;
             }
             if (!uniformAround(want, x, y, 3))
@@ -372,6 +394,12 @@ TEST_F(ImageEditorOverlaysTest, MergeBurnsTheOverlaysInCutAtTheFrame)
         }
     EXPECT_GT(solid, frame.width() * frame.height() / 2);
     EXPECT_GT(ink, 10);
+    EXPECT_GT(captionInk, 10);
+    // The caption tool is off after the merge.
+    EXPECT_EQ(editor->labMyText->text(), QStringLiteral("1"));
+    EXPECT_FALSE(line(2)->isVisible());
+    EXPECT_FALSE(editor->picAddText->isVisible());
+    EXPECT_TRUE(editor->txtCaptionText->toPlainText().isEmpty());
 
     // Everything cleared, the lines back at their starting places.
     EXPECT_FALSE(editor->imgAddPic->isVisible());
