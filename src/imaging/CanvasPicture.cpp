@@ -16,15 +16,26 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
     // Every pixel is painted, so the canvas need not paint under it.
     setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
     const QRect exposed = event->rect() & rect();
-    if (m_direct) {
-        QPainter painter(this);
-        paintPicture(painter, exposed);
-        return;
-    }
-    Kept* kept = &m_kept[0];
     auto matches = [&](const Kept& k) {
         return !k.pixels.isNull() && k.key == picture.cacheKey() && k.size == size();
     };
+    if (m_direct) {
+        // What the screen's kept pixels hold is copied; only the rest is scaled.
+        QPainter painter(this);
+        QRegion rest(exposed);
+        const Kept& shown = m_kept[0];
+        if (matches(shown)) {
+            const QRect covered = shown.rect & exposed;
+            if (!covered.isEmpty()) {
+                painter.drawImage(covered.topLeft(), shown.pixels, covered.translated(-shown.rect.topLeft()));
+                rest -= covered;
+            }
+        }
+        for (const QRect& r : rest)
+            paintPicture(painter, r);
+        return;
+    }
+    Kept* kept = &m_kept[0];
     if (!matches(*kept) && matches(m_kept[1]) && m_kept[1].rect.contains(exposed))
         std::swap(m_kept[0], m_kept[1]);
     const bool resized = !matches(*kept);

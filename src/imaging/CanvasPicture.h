@@ -14,8 +14,9 @@ public:
 
     CanvasPicture(QWidget* parent, const char* name) : ImageControl(parent, name) {}
 
-    // While on, paints scale the asked part straight from the source and keep
-    // nothing: a capture of a part off the screen then costs that part alone.
+    // While on, paints keep nothing new: what the screen's kept pixels hold is
+    // copied and the rest scaled straight from the source, so a capture of a
+    // part off the screen costs that part alone.
     void setPaintDirect(bool on) { m_direct = on; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "imaging/CaptureWindow.h"
 #include "imaging/Picture.h"
 #include "imaging/SaveJPG.h"
+#include "platform/forms/ImageControl.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -130,7 +131,13 @@ TEST(Capture, ACanvasPictureShowsWhatItsPictureGivesAfterEveryChange)
     canvas.resize(300, 240);
     auto* picture = new CanvasPicture(&canvas, "imgPic");
     picture->setStretch(true);
+    // The same picture painted by a plain picture control, which keeps nothing.
+    QWidget plainCanvas;
+    plainCanvas.resize(300, 240);
+    auto* plain = new ImageControl(&plainCanvas, "imgPlain");
+    plain->setStretch(true);
     canvas.show();
+    plainCanvas.show();
     QImage other = fourColours(200, 150).mirrored(true, false);
     const QImage first = fourColours(200, 150);
     const struct {
@@ -140,13 +147,19 @@ TEST(Capture, ACanvasPictureShowsWhatItsPictureGivesAfterEveryChange)
                  {{220, 165}, true},  {{200, 150}, true},  {{220, 165}, false}, {{180, 135}, false}};
     int n = 0;
     for (const auto& s : steps) {
-        picture->setPicture(s.second ? other : first);
-        picture->resize(s.size);
+        for (ImageControl* control : {static_cast<ImageControl*>(picture), plain}) {
+            control->setPicture(s.second ? other : first);
+            control->resize(s.size);
+        }
+        const QImage fresh = plain->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage kept = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        picture->setPaintDirect(true);
-        const QImage fresh = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        picture->setPaintDirect(false);
         EXPECT_EQ(kept, fresh) << "step " << n;
+        // A capture's part: copied where kept, scaled where not.
+        const QRect part(s.size.width() / 3, s.size.height() / 4, s.size.width() / 2, s.size.height() / 2);
+        picture->setPaintDirect(true);
+        const QImage captured = picture->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        picture->setPaintDirect(false);
+        EXPECT_EQ(captured, fresh.copy(part)) << "step " << n;
         ++n;
     }
 }
