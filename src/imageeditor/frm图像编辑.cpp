@@ -1373,7 +1373,8 @@ void frm图像编辑::placeWaterMarkLines()
 
 void frm图像编辑::imgAddWaterMark_Click()
 {
-    if (picSetWaterMark->isVisible()) {
+    // The panel's own flag: a window not yet on the screen shows nothing.
+    if (!picSetWaterMark->isHidden()) {
         picSetWaterMark->hide();
         return;
     }
