@@ -18,6 +18,13 @@
 // of a pre-composed QImage through libjpeg-turbo on the same write road.
 // Pair: SaveRoad : TurboJpegDirect.
 //
+// A merge of a 600 x 600 frame over the photo zoomed once, with three text
+// lines, the shipped border and an inserted picture: the capture of the
+// canvas's widgets and the new picture under the frame. Beside it the
+// reference: QPainter composing the same layers from pictures scaled
+// beforehand into a QImage.
+// Pair: MergeLayers : ComposeDirect.
+//
 // The write-text tool's OK on a 950 x 414 picture with one text: the picture
 // and the label rendered by their widgets, the JPEG and the file. Beside it
 // the reference: QPainter drawing the same picture and text into a QImage
@@ -48,10 +55,12 @@
 #include "store/MemberContext.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 
 namespace {
@@ -212,6 +221,80 @@ void SaveRoad(benchmark::State& state)
     Forms::unloadAll();
 }
 
+QString insertPicture()
+{
+    static const QString path = [] {
+        const QString file = g_dir->filePath(QStringLiteral("insert.png"));
+        BenchPhoto(160, 120).save(file, "PNG");
+        return file;
+    }();
+    return path;
+}
+
+QString borderFile() { return Paths::install(QStringLiteral("\\边框\\边框1.gif")); }
+
+void MergeLayers(benchmark::State& state)
+{
+    frm图像编辑* editor = openEditor();
+    const QImage photo = BenchPhoto(kWidth, kHeight);
+    for (auto _ : state) {
+        // Each merge starts from the photo zoomed, with its overlays laid anew.
+        openPhoto(editor);
+        editor->cobSetSize->setCurrentIndex(0);  // 600 x 600
+        editor->cobSetSize_Click();
+        editor->cobStep->setCurrentText(QStringLiteral("1.1"));
+        editor->imgZoomIn_Click();
+        editor->imgAddWaterMark_Click();
+        editor->txtWaterMark->at(0)->setText(QStringLiteral("水印文字"));
+        editor->txtWaterMark->at(1)->setText(QStringLiteral("WATERMARK"));
+        if (editor->labMyText->text() == QLatin1String("1"))
+            editor->imgText_Click();
+        editor->txtCaptionText->setPlainText(QStringLiteral("商品说明：新品上市"));
+        FileDialog::queueAnswer(borderFile());
+        editor->imgSetBorder_Click();
+        FileDialog::queueAnswer(insertPicture());
+        editor->imgSetAddPic_Click();
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        editor->imgHBPic_Click();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (editor->imgPic->Picture().size() != QSize(600, 600)) {
+            state.SkipWithError("the merge did not give a 600 x 600 picture");
+            break;
+        }
+    }
+    Forms::unloadAll();
+}
+
+void ComposeDirect(benchmark::State& state)
+{
+    static const QImage photo = BenchPhoto(kWidth, kHeight);
+    const QSize zoomed(kWidth * 11 / 10, kHeight * 11 / 10);
+    const QImage scaled = photo.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage border = QImage(borderFile()).scaled(600, 600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage inserted(insertPicture());
+    QFont font(QStringLiteral("华文彩云"));
+    font.setPixelSize(21);
+    for (auto _ : state) {
+        QImage out(600, 600, QImage::Format_RGB32);
+        QPainter painter(&out);
+        painter.drawImage(QPoint(0, 0), scaled,
+                          QRect((zoomed.width() - 600) / 2, (zoomed.height() - 600) / 2, 600, 600));
+        painter.drawImage(QRect(0, 0, 600, 600), border);
+        painter.drawImage(QPoint(220, 240), inserted);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 255, 128));
+        painter.drawText(QRect(150, 300, 300, 30), Qt::AlignLeft, QStringLiteral("水印文字"));
+        painter.drawText(QRect(120, 340, 300, 30), Qt::AlignLeft, QStringLiteral("WATERMARK"));
+        painter.fillRect(QRect(265, 478, 333, 98), Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(266, 479, 331, 96), Qt::TextWordWrap, QStringLiteral("商品说明：新品上市"));
+        painter.end();
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
 // Writes the bytes the way SaveJPG's file replacement does.
 bool replaceFile(const QByteArray& folder, const QByteArray& path, const unsigned char* data, size_t size)
 {
@@ -324,6 +407,8 @@ BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrescaledDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TurboJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MergeLayers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(ComposeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteTextOK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(WriteTextDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 

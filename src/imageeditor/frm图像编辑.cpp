@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -33,9 +34,13 @@
 #include "platform/forms/Slider.h"
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/Twips.h"
+#include "platform/core/Numbers.h"
 #include "platform/system/Fonts.h"
+#include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
+#include "imageeditor/WriteTextRules.h"
 #include "store/MemberContext.h"
+#include "store/TextHelpers.h"
 
 namespace {
 
@@ -353,6 +358,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     labWaterMark->load(0)->hide();
     labWaterMark->load(1)->hide();
     imgAddPic = new ImageControl(picPic, "imgAddPic");
+    imgAddPic->hide();
     labWaterMark->load(2)->hide();
     picSaveJPG = new ImageControl(picPic, "picSaveJPG");
     picSaveJPG->Move(0, 0, 1500, 1500);
@@ -448,11 +454,140 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     placeTwips(cmdCloseAddText, 9945, 0, 750, 300);
     picAddText->hide();
 
-    // The font boxes of the three text lines, filled at load.
+    // The option rows of the three text lines: 0 and 1 in the watermark
+    // panel, 2 in the caption panel.
     cobFont = std::make_unique<ControlArray<QComboBox>>(QStringLiteral("cobFont"), picSetWaterMark);
-    for (int i = 0; i < 3; ++i)
-        cobFont->load(i)->hide();
+    txtWaterMark = std::make_unique<ControlArray<QLineEdit>>(QStringLiteral("txtWaterMark"), picSetWaterMark);
+    cmdClearText = std::make_unique<ControlArray<QPushButton>>(QStringLiteral("cmdClearText"), picSetWaterMark);
+    cobFontSize = std::make_unique<ControlArray<QComboBox>>(QStringLiteral("cobFontSize"), picSetWaterMark);
+    cobFontType = std::make_unique<ControlArray<QComboBox>>(QStringLiteral("cobFontType"), picSetWaterMark);
+    cmdSetFontColor = std::make_unique<ControlArray<QPushButton>>(QStringLiteral("cmdSetFontColor"), picSetWaterMark);
+    cmdSetBackColor = std::make_unique<ControlArray<QPushButton>>(QStringLiteral("cmdSetBackColor"), picSetWaterMark);
+    cheBackStyle = std::make_unique<ControlArray<QCheckBox>>(QStringLiteral("cheBackStyle"), picSetWaterMark);
+    cheBorder = std::make_unique<ControlArray<QCheckBox>>(QStringLiteral("cheBorder"), picSetWaterMark);
+    che3DBorder = std::make_unique<ControlArray<QCheckBox>>(QStringLiteral("che3DBorder"), picSetWaterMark);
+    cheUnderline = std::make_unique<ControlArray<QCheckBox>>(QStringLiteral("cheUnderline"), picSetWaterMark);
+    cheStrikethru = std::make_unique<ControlArray<QCheckBox>>(QStringLiteral("cheStrikethru"), picSetWaterMark);
 
+    TwipsCaption(picSetWaterMark, QStringLiteral("水印一"), 75, 105, 600);
+    TwipsCaption(picSetWaterMark, QStringLiteral("水印二"), 60, 1065, 600);
+    for (const auto& [caption, left] : {std::pair{"字体", 4200}, std::pair{"字号", 6000}, std::pair{"字形", 6795}})
+        TwipsCaption(picSetWaterMark, QString::fromUtf8(caption), left, 105, 600);
+    for (int top : {1995, 2010}) {
+        auto* rule = panel(picSetWaterMark, "linWaterMark", top == 1995 ? QColor(128, 128, 128) : QColor(Qt::white));
+        placeTwips(rule, 0, top, 7875, 15);
+    }
+    auto* note = text(picSetWaterMark, kWaterMarkNote, 60, 2100, 6930, 585);
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #FF8000;"));
+    labTemp->move(Twips::toPixels(7470), Twips::toPixels(30));
+
+    text(picAddText, QStringLiteral("请输入文字说明的内容："), 90, 45, 3000);
+    txtCaptionText = named(new QPlainTextEdit(picAddText), "txtWaterMark(2)");
+    txtCaptionText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    placeTwips(txtCaptionText, 45, 270, 9660, 915);
+    text(picAddText, QStringLiteral("宽度"), 45, 1320, 375);
+    txtWidth = named(new QLineEdit(QStringLiteral("0"), picAddText), "txtWidth");
+    placeTwips(txtWidth, 420, 1245, 600, 270);
+    text(picAddText, QStringLiteral("毫米"), 1035, 1290, 375);
+    sliWidth = new Slider(picAddText, "sliWidth", Qt::Horizontal);
+    placeTwips(sliWidth, 1410, 1245, 1815, 255);
+    text(picAddText, QStringLiteral("高度"), 45, 1620, 375);
+    txtHeight = named(new QLineEdit(QStringLiteral("0"), picAddText), "txtHeight");
+    placeTwips(txtHeight, 420, 1560, 600, 270);
+    text(picAddText, QStringLiteral("毫米"), 1035, 1605, 375);
+    sliHeight = new Slider(picAddText, "sliHeight", Qt::Horizontal);
+    placeTwips(sliHeight, 1410, 1560, 1815, 255);
+    for (QLineEdit* box : {txtWidth, txtHeight})
+        box->setMaxLength(CaptionNumbers::kMaxBoxChars);
+    for (Slider* slider : {sliWidth, sliHeight}) {
+        slider->setMin(0);
+        slider->setMax(CaptionNumbers::kSliderMax);
+        slider->setSmallChange(1);
+        slider->setLargeChange(5);
+        slider->setValue(0);
+    }
+    for (const auto& [caption, left] : {std::pair{"字体", 3285}, std::pair{"字号", 4590}, std::pair{"字形", 5400}})
+        TwipsCaption(picAddText, QString::fromUtf8(caption), left, 1320, 600);
+    for (int i = 0; i < 3; ++i)
+        buildOptionRow(i, i < 2 ? picSetWaterMark : picAddText);
+    m_caption.onMessage = [](const QString& message) {
+        MsgBox::show(message, MsgBox::Icon::Information, MsgBox::kTitle);
+    };
+
+    // The text lines start as the window was designed.
+    {
+        WaterMarkLabel* line0 = labWaterMark->at(0);
+        line0->setFontName(QStringLiteral("华文彩云"));
+        line0->setPoints(15.75);
+        line0->setItalic(false);
+        line0->setBold(false);
+        line0->setTextColorValue(0x80FFFF);
+        line0->setBackColorValue(0x80000005);
+        WaterMarkLabel* line1 = labWaterMark->at(1);
+        line1->setFontName(QStringLiteral("Arial Black"));
+        line1->setPoints(12);
+        line1->setItalic(false);
+        QFont heavy = line1->font();
+        heavy.setWeight(QFont::Black);
+        line1->setFont(heavy);
+        line1->setTextColorValue(0xFFFFFF);
+        line1->setBackColorValue(0x65FCBC);
+        for (WaterMarkLabel* line : {line0, line1}) {
+            line->setTransparent(true);
+            line->setCursor(Qt::SizeAllCursor);
+        }
+        line0->move(Twips::toPixels(1245), Twips::toPixels(2820));
+        line1->move(Twips::toPixels(1215), Twips::toPixels(3165));
+        WaterMarkLabel* line2 = labWaterMark->at(2);
+        line2->setAutoSize(false);
+        line2->setFontName(font().family());
+        line2->setPoints(font().pointSizeF() > 0 ? font().pointSizeF() : 9);
+        line2->setItalic(false);
+        line2->setBold(false);
+        line2->setTextColorValue(0x80000008);
+        line2->setBackColorValue(0xFFFFFF);
+        line2->setTransparent(false);
+        line2->setBorder(true);
+        placeTwips(line2, 3000, 4620, 5265, 1080);
+    }
+    imgAddPic->setCursor(Qt::SizeAllCursor);
+    imgSetBorder->Move(60, 855, imgSetBorder->Width(), imgSetBorder->Height());
+    imgSetAddPic->Move(60, 1275, imgSetAddPic->Width(), imgSetAddPic->Height());
+    imgHBPic->Move(60, 2100, imgHBPic->Width(), imgHBPic->Height());
+    placeTwips(chePicBorder, 1695, 1245, 465, 390);
+
+    for (int i = 0; i < 3; ++i) {
+        WaterMarkLabel* line = labWaterMark->at(i);
+        connect(line, &WaterMarkLabel::MouseDown, this,
+                [this, i](int b, int s, int x, int y) { labWaterMark_MouseDown(i, b, s, x, y); });
+        connect(line, &WaterMarkLabel::MouseMove, this,
+                [this, i](int b, int s, int x, int y) { labWaterMark_MouseMove(i, b, s, x, y); });
+        connect(line, &WaterMarkLabel::MouseUp, this,
+                [this, i](int b, int s, int x, int y) { labWaterMark_MouseUp(i, b, s, x, y); });
+    }
+    connect(txtCaptionText, &QPlainTextEdit::textChanged, this, [this] { txtWaterMark_Change(2); });
+    connect(txtWidth, &QLineEdit::textChanged, this, [this] { captionBoxChanged(CaptionNumbers::Box::Width); });
+    connect(txtHeight, &QLineEdit::textChanged, this, [this] { captionBoxChanged(CaptionNumbers::Box::Height); });
+    // Only the member's moves of the sliders count; a value set by code does not.
+    connect(sliWidth, &Slider::Scroll, this, [this] { sliWidth_Scroll(sliWidth->Value()); });
+    connect(sliWidth, &QAbstractSlider::actionTriggered, this,
+            [this](int) { sliWidth_Scroll(sliWidth->sliderPosition()); });
+    connect(sliHeight, &Slider::Scroll, this, [this] { sliHeight_Scroll(sliHeight->Value()); });
+    connect(sliHeight, &QAbstractSlider::actionTriggered, this,
+            [this](int) { sliHeight_Scroll(sliHeight->sliderPosition()); });
+    connect(imgAddWaterMark, &ImageControl::Click, this, [this] { imgAddWaterMark_Click(); });
+    connect(imgText, &ImageControl::Click, this, [this] { imgText_Click(); });
+    connect(imgSetAddPic, &ImageControl::Click, this, [this] { imgSetAddPic_Click(); });
+    connect(imgSetBorder, &ImageControl::Click, this, [this] { imgSetBorder_Click(); });
+    connect(imgHBPic, &ImageControl::Click, this, [this] { imgHBPic_Click(); });
+    connect(chePicBorder, &QCheckBox::toggled, this, [this] { chePicBorder_Click(); });
+    connect(imgAddPic, &ImageControl::MouseDown, this,
+            [this](int b, int s, int x, int y) { imgAddPic_MouseDown(b, s, x, y); });
+    connect(imgAddPic, &ImageControl::MouseMove, this,
+            [this](int b, int s, int x, int y) { imgAddPic_MouseMove(b, s, x, y); });
+    connect(imgAddPic, &ImageControl::MouseUp, this,
+            [this](int b, int s, int x, int y) { imgAddPic_MouseUp(b, s, x, y); });
     connect(cobSetSize, &QComboBox::activated, this, [this] { cobSetSize_Click(); });
     connect(cmdOtherSize, &QPushButton::clicked, this, [this] { cmdOtherSize_Click(); });
     connect(cmdSetSizeYes, &QPushButton::clicked, this, [this] { cmdSetSizeYes_Click(); });
@@ -504,8 +639,10 @@ void frm图像编辑::Form_Load()
     m_formReady = false;
     m_twipsPerPx = Twips::kPerPixel;
     const QStringList fonts = OfferedFonts(ScreenFonts());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         cobFont->at(i)->addItems(fonts);
+        cobFont->at(i)->setEditText(QString());
+    }
     const QDate today = QDate::currentDate();
     webAD1->navigate(AdvertPages::Address(QStringLiteral("picedit1.html"), today));
     webAD2->navigate(AdvertPages::Address(QStringLiteral("picedit2.html"), today));
@@ -545,7 +682,7 @@ void frm图像编辑::applyLayout()
     };
     place(picFrame, m_geo.area());
     place(picPic1, m_geo.viewport());
-    place(picPic, m_geo.canvas());
+    placeCanvas();
     place(vscr1, m_geo.scrollBar());
     // The range holds 0 either way, so that minus the canvas's top never clamps.
     // A smaller range may hold the bar's value back; the canvas then follows it.
@@ -556,7 +693,7 @@ void frm图像编辑::applyLayout()
     }
     if (vscr1->Value() != value && !m_geo.inCaptureLayout()) {
         m_geo.Pan(vscr1->Value());
-        place(picPic, m_geo.canvas());
+        placeCanvas();
     }
     resizeTwips(tooPic, int(m_geo.toolbarWidth()), 420);
     shaCut->setGeometry(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
@@ -575,6 +712,21 @@ void frm图像编辑::applyLayout()
     fraWebTools->setVisible(!capturing);
     tooPic->setVisible(!capturing);
     vscr1->setVisible(!capturing);
+}
+
+void frm图像编辑::placeCanvas()
+{
+    const TwipsRect& c = m_geo.canvas();
+    int width = Twips::toPixels(c.width);
+    // The canvas's last pixels lie under the scroll bar, which is stacked above
+    // it. Ending the canvas at the bar keeps them apart, so that a repaint of
+    // the picture (every zoom or drag step) does not repaint the bar too. The
+    // capture layout has no bar and takes the canvas whole.
+    if (!m_geo.inCaptureLayout()) {
+        const int bar = Twips::toPixels(m_geo.scrollBar().left) - Twips::toPixels(c.left);
+        width = std::max(0, std::min(width, bar));
+    }
+    picPic->setGeometry(Twips::toPixels(c.left), Twips::toPixels(c.top), width, Twips::toPixels(c.height));
 }
 
 void frm图像编辑::applyStrips()
@@ -638,11 +790,17 @@ QImage frm图像编辑::captureFrame()
     const bool shown = shaCut->isVisible();
     shaCut->hide();
     // Rendered from the widgets: no repaint of the screen is needed between
-    // the layout and the capture.
-    QImage picture = CaptureWindow(picPic, false, m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h,
-                                   QColor::fromRgb(SystemColor(12)));
+    // the layout and the capture. The picture scales the frame's part alone,
+    // leaving what it keeps for the screen as it was.
+    auto* canvas = dynamic_cast<CanvasPicture*>(imgPic);
+    if (canvas)
+        canvas->setPaintDirect(true);
+    QImage picture = CaptureWidgets(picPic, m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h,
+                                    QColor::fromRgb(SystemColor(12)));
+    if (canvas)
+        canvas->setPaintDirect(false);
     shaCut->setVisible(shown);
-    return picture.isNull() ? QImage() : CreateBitmapPicture(picture);
+    return picture;
 }
 
 void frm图像编辑::showCaptureError(int number, const QString& description)
@@ -797,9 +955,11 @@ void frm图像编辑::imgCutPic_Click()
         imgBorder->hide();
         captured = captureFrame();
         if (!captured.isNull()) {
+            QImage previous = imgPic->Picture();
             imgPic->setStretch(false);
             imgPic->setPicture(captured);
             imgPic->setStretch(true);
+            ReleaseInBackground(std::move(previous));
             m_geo.Cropped();
             labImgW->setText(numberText(m_geo.naturalWidth()));
             labImgH->setText(numberText(m_geo.naturalHeight()));
@@ -816,7 +976,7 @@ void frm图像编辑::imgCutPic_Click()
         labWaterMark->at(2)->show();
         picAddText->show();
     }
-    imgAddPic->show();
+    imgAddPic->setVisible(labPicture->text() == QLatin1String("0"));
     applyLayout();
     if (captured.isNull())
         showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
@@ -888,3 +1048,588 @@ void frm图像编辑::cmdCloseAddText_Click()
 }
 
 void frm图像编辑::picBack_Click() { Unload(); }
+
+// ---------------------------------------------------------------------------
+// The text lines and their option rows.
+
+namespace {
+
+struct OptionRowPlaces {
+    int entryTop, colourTop, checkTop;
+};
+
+// A colour as the colour dialog counts it: red + 256 green + 65536 blue.
+int dialogColour(uint32_t value)
+{
+    const QRgb rgb = ColorFromValue(value);
+    return qRed(rgb) | qGreen(rgb) << 8 | qBlue(rgb) << 16;
+}
+
+QPushButton* editorButton(QWidget* parent, QPushButton* button, int left, int top, int width, int height)
+{
+    button->setParent(parent);
+    Form::placeTwips(button, left, top, width, height);
+    return button;
+}
+
+}  // namespace
+
+void frm图像编辑::buildOptionRow(int i, QWidget* parent)
+{
+    const bool caption = i == 2;
+    auto put = [&](QWidget* w, int left, int top, int width, int height) {
+        w->setParent(parent);
+        placeTwips(w, left, top, width, height);
+        w->show();
+    };
+    const OptionRowPlaces at = i == 0 ? OptionRowPlaces{330, 690, 765} : OptionRowPlaces{1275, 1635, 1695};
+    if (!caption) {
+        QLineEdit* entry = txtWaterMark->load(i);
+        put(entry, 30, at.entryTop, 3630, 300);
+        connect(entry, &QLineEdit::textChanged, this, [this, i] { txtWaterMark_Change(i); });
+        QPushButton* clear = cmdClearText->load(i);
+        clear->setText(QStringLiteral("清除"));
+        clear->setToolTip(QStringLiteral("清空文本框中的水印文字"));
+        put(clear, 3660, at.entryTop, 495, 285);
+        connect(clear, &QPushButton::clicked, this, [this, i] { cmdClearText_Click(i); });
+    }
+
+    QComboBox* fontBox = cobFont->load(i);
+    QComboBox* sizeBox = cobFontSize->load(i);
+    QComboBox* typeBox = cobFontType->load(i);
+    for (QComboBox* box : {fontBox, sizeBox, typeBox}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 42, 48, 54, 60, 66, 72, 78})
+        sizeBox->addItem(QString::number(size));
+    typeBox->addItems({QStringLiteral("常规"), QStringLiteral("斜体"), QStringLiteral("粗体"), QStringLiteral("粗斜体")});
+    for (QComboBox* box : {fontBox, sizeBox, typeBox})
+        box->setEditText(QString());
+    if (caption) {
+        put(fontBox, 3255, 1530, 1335, 300);
+        put(sizeBox, 4590, 1530, 780, 300);
+        put(typeBox, 5370, 1530, 990, 300);
+    } else {
+        put(fontBox, 4155, at.entryTop, 1815, 300);
+        put(sizeBox, 5970, at.entryTop, 780, 300);
+        put(typeBox, 6750, at.entryTop, 1080, 300);
+    }
+    // Only an entry the member chooses applies; text set by code does not.
+    connect(fontBox, &QComboBox::textActivated, this, [this, i](const QString& t) { cobFont_Click(i, t); });
+    connect(sizeBox, &QComboBox::textActivated, this, [this, i](const QString& t) { cobFontSize_Click(i, t); });
+    connect(typeBox, &QComboBox::textActivated, this, [this, i](const QString& t) { cobFontType_Click(i, t); });
+
+    QPushButton* ink = cmdSetFontColor->load(i);
+    ink->setText(QStringLiteral("字体颜色"));
+    QPushButton* paper = cmdSetBackColor->load(i);
+    paper->setText(QStringLiteral("背景颜色"));
+    if (caption) {
+        editorButton(parent, ink, 6390, 1215, 1050, 285)->show();
+        editorButton(parent, paper, 6390, 1530, 1065, 285)->show();
+    } else {
+        editorButton(parent, ink, 45, at.colourTop, 1050, 285)->show();
+        editorButton(parent, paper, 1305, at.colourTop, 1065, 285)->show();
+    }
+    connect(ink, &QPushButton::clicked, this, [this, i] { cmdSetFontColor_Click(i); });
+    connect(paper, &QPushButton::clicked, this, [this, i] { cmdSetBackColor_Click(i); });
+
+    QCheckBox* backStyle = cheBackStyle->load(i);
+    backStyle->setText(QStringLiteral("无背景色"));
+    backStyle->setChecked(true);
+    QCheckBox* border = cheBorder->load(i);
+    border->setText(QStringLiteral("边框"));
+    QCheckBox* border3d = che3DBorder->load(i);
+    border3d->setText(QStringLiteral("3D边框"));
+    border3d->setEnabled(false);
+    QCheckBox* underline = cheUnderline->load(i);
+    underline->setText(QStringLiteral("下划线"));
+    QFont underlined = underline->font();
+    underlined.setUnderline(true);
+    underline->setFont(underlined);
+    QCheckBox* strike = cheStrikethru->load(i);
+    strike->setText(QStringLiteral("删除线"));
+    QFont struck = strike->font();
+    struck.setStrikeOut(true);
+    strike->setFont(struck);
+    if (caption) {
+        put(backStyle, 7500, 1605, 1035, 180);
+        put(border, 8655, 1320, 735, 180);
+        put(border3d, 9780, 1320, 930, 180);
+        put(underline, 8655, 1605, 990, 180);
+        put(strike, 9780, 1605, 990, 180);
+    } else {
+        const int lefts[] = {2415, 3765, 4575, 5610, 6675};
+        const int widths[] = {1095, 735, 930, 990, 990};
+        QCheckBox* boxes[] = {backStyle, border, border3d, underline, strike};
+        for (int k = 0; k < 5; ++k)
+            put(boxes[k], lefts[k], at.checkTop, widths[k], 180);
+    }
+    // Toggled also fires when code changes the state, as the row refresh needs.
+    connect(backStyle, &QCheckBox::toggled, this, [this, i] { cheBackStyle_Click(i); });
+    connect(border, &QCheckBox::toggled, this, [this, i] { cheBorder_Click(i); });
+    connect(border3d, &QCheckBox::toggled, this, [this, i] { che3DBorder_Click(i); });
+    connect(underline, &QCheckBox::toggled, this, [this, i] { cheUnderline_Click(i); });
+    connect(strike, &QCheckBox::toggled, this, [this, i] { cheStrikethru_Click(i); });
+}
+
+QString frm图像编辑::entryText(int index) const
+{
+    return index == 2 ? txtCaptionText->toPlainText() : txtWaterMark->at(index)->text();
+}
+
+void frm图像编辑::setEntryText(int index, const QString& text)
+{
+    if (index == 2)
+        txtCaptionText->setPlainText(text);
+    else
+        txtWaterMark->at(index)->setText(text);
+}
+
+void frm图像编辑::txtWaterMark_Change(int index)
+{
+    // Blanks go, line breaks inside the text stay.
+    const QString text = TrimBlanks(entryText(index));
+    WaterMarkLabel* line = labWaterMark->at(index);
+    line->setText(text);
+    if (index < 2)
+        line->setVisible(!text.isEmpty());
+}
+
+void frm图像编辑::cobFont_Click(int index, const QString& entry)
+{
+    const QString name = TrimBlanks(entry);
+    labWaterMark->at(index)->setFontName(name);
+    if (index == 2) {
+        QFont f = txtCaptionText->font();
+        f.setFamily(name);
+        txtCaptionText->setFont(f);
+    }
+}
+
+void frm图像编辑::cobFontSize_Click(int index, const QString& entry)
+{
+    const QString t = TrimBlanks(entry);
+    if (!Numbers::isNumeric(t))
+        return;
+    const double points = Numbers::val(t);
+    if (!labWaterMark->at(index)->setPoints(points))
+        return;
+    if (index == 2) {
+        QFont f = txtCaptionText->font();
+        f.setPixelSize(labWaterMark->at(2)->font().pixelSize());
+        txtCaptionText->setFont(f);
+    }
+}
+
+void frm图像编辑::cobFontType_Click(int index, const QString& entry)
+{
+    const QString t = TrimBlanks(entry);
+    WaterMarkLabel* line = labWaterMark->at(index);
+    bool bold = line->font().bold();
+    bool italic = line->font().italic();
+    if (t == QStringLiteral("常规"))
+        bold = italic = false;
+    else if (t == QStringLiteral("斜体"))
+        italic = true;
+    else if (t == QStringLiteral("粗体"))
+        bold = true;
+    else if (t == QStringLiteral("粗斜体"))
+        bold = italic = true;
+    else
+        return;
+    if (bold != line->font().bold())
+        line->setBold(bold);
+    line->setItalic(italic);
+    if (index == 2) {
+        QFont f = txtCaptionText->font();
+        f.setBold(bold);
+        f.setItalic(italic);
+        txtCaptionText->setFont(f);
+    }
+}
+
+void frm图像编辑::cmdSetFontColor_Click(int index)
+{
+    // The dialog opens on the line's colour; a cancel keeps it.
+    WaterMarkLabel* line = labWaterMark->at(index);
+    int colour = dialogColour(line->textColorValue());
+    if (!ColorDialog::pick(&colour))
+        return;
+    line->setTextColorValue(uint32_t(colour));
+}
+
+void frm图像编辑::cmdSetBackColor_Click(int index)
+{
+    WaterMarkLabel* line = labWaterMark->at(index);
+    int colour = dialogColour(line->backColorValue());
+    if (!ColorDialog::pick(&colour))
+        return;
+    line->setBackColorValue(uint32_t(colour));
+    cheBackStyle->at(index)->setChecked(false);
+    line->setTransparent(false);
+}
+
+void frm图像编辑::cheBackStyle_Click(int index)
+{
+    labWaterMark->at(index)->setTransparent(cheBackStyle->at(index)->isChecked());
+}
+
+void frm图像编辑::cheBorder_Click(int index)
+{
+    const bool on = cheBorder->at(index)->isChecked();
+    labWaterMark->at(index)->setBorder(on);
+    che3DBorder->at(index)->setEnabled(on);
+}
+
+void frm图像编辑::che3DBorder_Click(int index)
+{
+    // The 3-D look keeps both colours.
+    labWaterMark->at(index)->set3D(che3DBorder->at(index)->isChecked());
+}
+
+void frm图像编辑::cheUnderline_Click(int index)
+{
+    const bool on = cheUnderline->at(index)->isChecked();
+    labWaterMark->at(index)->setUnderline(on);
+    if (index == 2) {
+        QFont f = txtCaptionText->font();
+        f.setUnderline(on);
+        txtCaptionText->setFont(f);
+    }
+}
+
+void frm图像编辑::cheStrikethru_Click(int index)
+{
+    const bool on = cheStrikethru->at(index)->isChecked();
+    labWaterMark->at(index)->setStrikeOut(on);
+    if (index == 2) {
+        QFont f = txtCaptionText->font();
+        f.setStrikeOut(on);
+        txtCaptionText->setFont(f);
+    }
+}
+
+void frm图像编辑::RefreshRow(int index)
+{
+    const WaterMarkLabel* line = labWaterMark->at(index);
+    const QFont f = line->font();
+    cheBorder->at(index)->setChecked(line->hasBorder());
+    che3DBorder->at(index)->setChecked(line->is3D());
+    cobFont->at(index)->setEditText(f.family());
+    cobFontSize->at(index)->setEditText(QString::number(line->points(), 'g', 15));
+    cheUnderline->at(index)->setChecked(f.underline());
+    cheStrikethru->at(index)->setChecked(f.strikeOut());
+    cheBackStyle->at(index)->setChecked(line->isTransparent());
+    const QString style = f.bold() && f.italic() ? QStringLiteral("粗斜体")
+                          : f.italic()           ? QStringLiteral("斜体")
+                          : f.bold()             ? QStringLiteral("粗体")
+                                                 : QStringLiteral("常规");
+    cobFontType->at(index)->setEditText(style);
+}
+
+void frm图像编辑::dragLine(QWidget* line, int x, int y)
+{
+    // The middle goes under the pointer; no bound holds it to the frame.
+    const double left = Twips::fromPixels(line->x()) + x - Twips::fromPixels(line->width()) / 2.0;
+    const double top = Twips::fromPixels(line->y()) + y - Twips::fromPixels(line->height()) / 2.0;
+    line->move(Twips::toPixels(left), Twips::toPixels(top));
+}
+
+void frm图像编辑::labWaterMark_MouseDown(int index, int, int, int, int)
+{
+    m_lineDragging[index] = true;
+    labWaterMark->at(index)->setCursor(Qt::SizeAllCursor);
+}
+
+void frm图像编辑::labWaterMark_MouseMove(int index, int, int, int x, int y)
+{
+    if (m_lineDragging[index])
+        dragLine(labWaterMark->at(index), x, y);
+}
+
+void frm图像编辑::labWaterMark_MouseUp(int index, int, int, int, int)
+{
+    m_lineDragging[index] = false;
+    labWaterMark->at(index)->setCursor(Qt::ArrowCursor);
+}
+
+namespace {
+
+WaterMarkPlaces::Frame placesFrame(const TwipsRect& r) { return {r.left, r.top, r.width, r.height}; }
+
+}  // namespace
+
+void frm图像编辑::placeWaterMarkLines()
+{
+    const WaterMarkPlaces::Frame frame = placesFrame(m_geo.frame());
+    WaterMarkLabel* line0 = labWaterMark->at(0);
+    const WaterMarkPlaces::Place p0 = WaterMarkPlaces::Line0(frame);
+    line0->move(Twips::toPixels(p0.left), Twips::toPixels(p0.top));
+    const WaterMarkPlaces::Place p1 =
+        WaterMarkPlaces::Line1(frame, p0, double(Twips::fromPixels(line0->height())));
+    labWaterMark->at(1)->move(Twips::toPixels(p1.left), Twips::toPixels(p1.top));
+}
+
+void frm图像编辑::imgAddWaterMark_Click()
+{
+    // The panel's own flag: a window not yet on the screen shows nothing.
+    if (!picSetWaterMark->isHidden()) {
+        picSetWaterMark->hide();
+        return;
+    }
+    picSetWaterMark->show();
+    const WaterMarkPlaces::Frame frame = placesFrame(m_geo.frame());
+    WaterMarkLabel* line0 = labWaterMark->at(0);
+    if (TrimBlanks(txtWaterMark->at(0)->text()).isEmpty()) {
+        const WaterMarkPlaces::Place p = WaterMarkPlaces::Line0(frame);
+        line0->move(Twips::toPixels(p.left), Twips::toPixels(p.top));
+        RefreshRow(0);
+    }
+    if (TrimBlanks(txtWaterMark->at(1)->text()).isEmpty()) {
+        const WaterMarkPlaces::Place p0{double(Twips::fromPixels(line0->x())), double(Twips::fromPixels(line0->y()))};
+        const WaterMarkPlaces::Place p =
+            WaterMarkPlaces::Line1(frame, p0, double(Twips::fromPixels(line0->height())));
+        labWaterMark->at(1)->move(Twips::toPixels(p.left), Twips::toPixels(p.top));
+        RefreshRow(1);
+    }
+    line0->raise();
+    labWaterMark->at(1)->raise();
+    QLineEdit* entry = txtWaterMark->at(0);
+    entry->setFocus();
+    entry->selectAll();
+    labTemp->setText(QStringLiteral("1"));
+}
+
+void frm图像编辑::cmdClearText_Click(int index)
+{
+    txtWaterMark->at(index)->clear();
+    const WaterMarkPlaces::Place p = WaterMarkPlaces::Cleared(placesFrame(m_geo.frame()));
+    labWaterMark->at(index)->move(Twips::toPixels(p.left), Twips::toPixels(p.top));
+}
+
+// ---------------------------------------------------------------------------
+// The caption box.
+
+void frm图像编辑::syncCaption()
+{
+    // The model holds the truth; the widgets follow it without running the
+    // member's handlers again.
+    m_syncingCaption = true;
+    const struct {
+        QLineEdit* box;
+        Slider* slider;
+        CaptionNumbers::Box which;
+    } pairs[] = {{txtWidth, sliWidth, CaptionNumbers::Box::Width}, {txtHeight, sliHeight, CaptionNumbers::Box::Height}};
+    for (const auto& p : pairs) {
+        const QString t = m_caption.text(p.which);
+        if (p.box->text() != t) {
+            p.box->setText(t);
+            p.box->end(false);
+        }
+        const QSignalBlocker quiet(p.slider);
+        p.slider->setValue(m_caption.slider(p.which));
+    }
+    WaterMarkLabel* line = labWaterMark->at(2);
+    line->resize(Twips::toPixels(m_caption.lineWidth()), Twips::toPixels(m_caption.lineHeight()));
+    m_syncingCaption = false;
+}
+
+void frm图像编辑::captionBoxChanged(CaptionNumbers::Box box)
+{
+    if (m_syncingCaption)
+        return;
+    QLineEdit* edit = box == CaptionNumbers::Box::Width ? txtWidth : txtHeight;
+    m_caption.SetText(box, edit->text());
+    syncCaption();
+}
+
+void frm图像编辑::sliWidth_Scroll(int value)
+{
+    if (m_syncingCaption)
+        return;
+    m_caption.SliderScrolled(CaptionNumbers::Box::Width, value);
+    syncCaption();
+    txtCaptionText->resize(Twips::toPixels(m_caption.entryWidth()), txtCaptionText->height());
+}
+
+void frm图像编辑::sliHeight_Scroll(int value)
+{
+    if (m_syncingCaption)
+        return;
+    m_caption.SliderScrolled(CaptionNumbers::Box::Height, value);
+    syncCaption();
+}
+
+void frm图像编辑::imgText_Click()
+{
+    WaterMarkLabel* line = labWaterMark->at(2);
+    if (labMyText->text() != QLatin1String("1")) {
+        line->hide();
+        picAddText->hide();
+        setFace(imgText, QStringLiteral("AddText"));
+        labMyText->setText(QStringLiteral("1"));
+        return;
+    }
+    const TwipsRect& f = m_geo.frame();
+    m_caption.TurnOn({f.left, f.top, f.width, f.height});
+    syncCaption();
+    txtCaptionText->resize(Twips::toPixels(m_caption.entryWidth()), txtCaptionText->height());
+    line->move(Twips::toPixels(m_caption.lineLeft()), Twips::toPixels(m_caption.lineTop()));
+    line->show();
+    RefreshRow(2);
+    line->raise();
+    picAddText->show();
+    picAddText->raise();
+    setFace(imgText, QStringLiteral("RemoveText"));
+    labMyText->setText(QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// The inserted picture and the border.
+
+void frm图像编辑::imgSetAddPic_Click()
+{
+    if (labPicture->text() != QLatin1String("1")) {
+        imgAddPic->setPicture(QImage());
+        imgAddPic->hide();
+        setFace(imgSetAddPic, QStringLiteral("AddPicture"));
+        labPicture->setText(QStringLiteral("1"));
+        chePicBorder->hide();
+        chePicBorder->setChecked(false);
+        return;
+    }
+    FileDialog::Request request;
+    request.kind = FileDialog::Request::Open;
+    request.filter = kInsertFilter;
+    request.fileName = m_dia1Name;
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    m_dia1Name = chosen;
+    QString reason;
+    const QImage picture = LoadPicture(chosen, &reason, true, true);
+    if (picture.isNull()) {
+        showCaptureError(kUnreadablePicture, QStringLiteral("无法读取图像文件：") + chosen);
+        return;
+    }
+    imgAddPic->setStretch(false);
+    imgAddPic->setPicture(picture);
+    const double w = Twips::fromPixels(picture.width());
+    const double h = Twips::fromPixels(picture.height());
+    const TwipsRect& f = m_geo.frame();
+    imgAddPic->Move(f.left + (f.width - w) / 2, f.top + (f.height - h) / 2, w, h);
+    imgAddPic->show();
+    imgAddPic->raise();
+    labWaterMark->at(0)->raise();
+    labWaterMark->at(1)->raise();
+    setFace(imgSetAddPic, QStringLiteral("RemovePicture"));
+    labPicture->setText(QStringLiteral("0"));
+    chePicBorder->show();
+}
+
+void frm图像编辑::chePicBorder_Click()
+{
+    imgAddPic->setBorderStyle(chePicBorder->isChecked() ? ImageControl::Border::FixedSingle
+                                                        : ImageControl::Border::None);
+}
+
+void frm图像编辑::imgAddPic_MouseDown(int, int, int, int) { m_addPicDragging = true; }
+
+void frm图像编辑::imgAddPic_MouseMove(int, int, int x, int y)
+{
+    if (m_addPicDragging)
+        dragLine(imgAddPic, x, y);
+}
+
+void frm图像编辑::imgAddPic_MouseUp(int, int, int, int) { m_addPicDragging = false; }
+
+void frm图像编辑::imgSetBorder_Click()
+{
+    if (labBorder->text() != QLatin1String("1")) {
+        imgBorder->setPicture(QImage());
+        imgBorder->hide();
+        setFace(imgSetBorder, QStringLiteral("AddBorder"));
+        labBorder->setText(QStringLiteral("1"));
+        return;
+    }
+    FileDialog::Request request;
+    request.kind = FileDialog::Request::Open;
+    request.filter = kBorderFilter;
+    request.fileName = labBorderPath->text().isEmpty() ? Paths::install(QStringLiteral("\\边框\\边框1.gif"))
+                                                       : labBorderPath->text();
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return;
+    m_dia1Name = chosen;
+    labBorderPath->setText(chosen);
+    imgBorder->setStretch(true);
+    applyLayout();
+    QString reason;
+    const QImage picture = LoadPicture(chosen, &reason, true, true);
+    if (picture.isNull())
+        return;
+    imgBorder->setPicture(picture);
+    imgBorder->show();
+    imgBorder->raise();
+    imgAddPic->raise();
+    labWaterMark->at(0)->raise();
+    labWaterMark->at(1)->raise();
+    setFace(imgSetBorder, QStringLiteral("RemoveBorder"));
+    labBorder->setText(QStringLiteral("0"));
+}
+
+void frm图像编辑::clearPictureTools()
+{
+    picHelp->hide();
+    imgBorder->setPicture(QImage());
+    imgBorder->hide();
+    setFace(imgSetBorder, QStringLiteral("AddBorder"));
+    labBorder->setText(QStringLiteral("1"));
+    imgAddPic->setPicture(QImage());
+    imgAddPic->hide();
+    setFace(imgSetAddPic, QStringLiteral("AddPicture"));
+    labPicture->setText(QStringLiteral("1"));
+    chePicBorder->hide();
+    chePicBorder->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------
+// The merge.
+
+void frm图像编辑::imgHBPic_Click()
+{
+    QImage captured;
+    {
+        const LayoutGuard layout(this);
+        captured = captureFrame();
+        if (!captured.isNull()) {
+            QImage previous = imgPic->Picture();
+            imgPic->setStretch(false);
+            imgPic->setPicture(captured);
+            imgPic->setStretch(true);
+            ReleaseInBackground(std::move(previous));
+            m_geo.Cropped();
+            labImgH->setText(numberText(m_geo.naturalHeight()));
+            labImgW->setText(numberText(m_geo.naturalWidth()));
+        }
+    }
+    if (labTemp->text() == QLatin1String("1"))
+        picSetWaterMark->show();
+    if (captured.isNull()) {
+        // The picture and the overlays stay as they were.
+        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        txtWaterMark->at(i)->clear();
+    placeWaterMarkLines();
+    clearPictureTools();
+    if (labMyText->text() == QLatin1String("0")) {
+        txtCaptionText->clear();
+        labWaterMark->at(2)->hide();
+        picAddText->hide();
+        setFace(imgText, QStringLiteral("AddText"));
+        labMyText->setText(QStringLiteral("1"));
+    }
+}

@@ -8,6 +8,7 @@
 // and the widgets are laid from it. What the frame shows is rendered from the
 // canvas's widgets, never read from the screen, and stays in memory.
 #include "imageeditor/AdvertStrips.h"
+#include "imageeditor/CaptionNumbers.h"
 #include "imageeditor/EditorGeometry.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -22,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -40,6 +42,15 @@ public:
     static inline const QString kSaveTitle = QStringLiteral("保存图像文件");
     static inline const QString kSaveFilter = QStringLiteral("JPEG (*.jpg)|*.jpg");
     static inline const QString kErrorTitle = QStringLiteral("错误提示");
+    static inline const QString kInsertFilter = QStringLiteral(
+        "图像文件(*.gif;*.jpg;)|*.gif;*.jpg|其他图像文件(*.bmp;*.png;*.ico)|*.bmp;*.png;*.ico");
+    static inline const QString kBorderFilter = QStringLiteral("边框文件 (*.gif)|*.gif");
+    static inline const QString kWaterMarkNote = QStringLiteral(
+        "说明：在上面的文本框中输入相关的水印文字后，会在图片的相关位置生成文字水印。"
+        "把鼠标移到生成的文字水印上并按住左键即可把水印拖放到您想放置的位置。"
+        "要想清除水印只需点击输入框右边的“清除”按钮即可。");
+    // An inserted picture that cannot be read.
+    static constexpr int kUnreadablePicture = 26002;
     // The steps of the advert strips, in twips.
     static constexpr double kColumnStep = 2115;
     static constexpr double kStripStep = 1830;
@@ -76,6 +87,35 @@ public:
     void picBack_Click();
     void TimerAD_Timer();
     void imgAD_Click(int index);
+
+    // The text lines, their option rows and the tools over the picture.
+    void txtWaterMark_Change(int index);
+    void cobFont_Click(int index, const QString& entry);
+    void cobFontSize_Click(int index, const QString& entry);
+    void cobFontType_Click(int index, const QString& entry);
+    void cmdSetFontColor_Click(int index);
+    void cmdSetBackColor_Click(int index);
+    void cheBackStyle_Click(int index);
+    void cheBorder_Click(int index);
+    void che3DBorder_Click(int index);
+    void cheUnderline_Click(int index);
+    void cheStrikethru_Click(int index);
+    void labWaterMark_MouseDown(int index, int button, int shift, int x, int y);
+    void labWaterMark_MouseMove(int index, int button, int shift, int x, int y);
+    void labWaterMark_MouseUp(int index, int button, int shift, int x, int y);
+    void imgAddWaterMark_Click();
+    void cmdClearText_Click(int index);
+    void RefreshRow(int index);
+    void imgText_Click();
+    void sliWidth_Scroll(int value);
+    void sliHeight_Scroll(int value);
+    void imgSetAddPic_Click();
+    void chePicBorder_Click();
+    void imgAddPic_MouseDown(int button, int shift, int x, int y);
+    void imgAddPic_MouseMove(int button, int shift, int x, int y);
+    void imgAddPic_MouseUp(int button, int shift, int x, int y);
+    void imgSetBorder_Click();
+    void imgHBPic_Click();
 
     void EnterCaptureLayout();
     void RestoreLayout();
@@ -165,6 +205,24 @@ public:
     QLabel* labBorder;
     QLabel* labBorderPath;
     std::unique_ptr<ControlArray<QComboBox>> cobFont;
+    // The option rows: elements 0 and 1 in the watermark panel, 2 in the caption panel.
+    std::unique_ptr<ControlArray<QLineEdit>> txtWaterMark;  // 0 and 1
+    QPlainTextEdit* txtCaptionText;                          // "txtWaterMark(2)"
+    std::unique_ptr<ControlArray<QPushButton>> cmdClearText;
+    std::unique_ptr<ControlArray<QComboBox>> cobFontSize;
+    std::unique_ptr<ControlArray<QComboBox>> cobFontType;
+    std::unique_ptr<ControlArray<QPushButton>> cmdSetFontColor;
+    std::unique_ptr<ControlArray<QPushButton>> cmdSetBackColor;
+    std::unique_ptr<ControlArray<QCheckBox>> cheBackStyle;
+    std::unique_ptr<ControlArray<QCheckBox>> cheBorder;
+    std::unique_ptr<ControlArray<QCheckBox>> che3DBorder;
+    std::unique_ptr<ControlArray<QCheckBox>> cheUnderline;
+    std::unique_ptr<ControlArray<QCheckBox>> cheStrikethru;
+    QLineEdit* txtWidth;
+    QLineEdit* txtHeight;
+    Slider* sliWidth;
+    Slider* sliHeight;
+    const CaptionNumbers& captionModel() const { return m_caption; }
 
     // The names the two file dialogs hold between uses.
     QString dia1FileName() const { return m_dia1Name; }
@@ -184,9 +242,18 @@ private:
     void applyLayout();
     void applyPicture();
     void applyStrips();
+    void placeCanvas();
     void centreView();
     void setFace(ImageControl* button, const QString& key);
     void showCaptureError(int number, const QString& description);
+    void buildOptionRow(int index, QWidget* parent);
+    QString entryText(int index) const;
+    void setEntryText(int index, const QString& text);
+    void captionBoxChanged(CaptionNumbers::Box box);
+    void syncCaption();
+    void placeWaterMarkLines();
+    void clearPictureTools();
+    void dragLine(QWidget* line, int x, int y);
 
     EditorGeometry m_geo;
     AdvertStrip m_ad1{kColumnStep};
@@ -194,6 +261,10 @@ private:
     bool m_formReady = false;
     bool m_loaded = false;
     int m_twipsPerPx = 15;
+    CaptionNumbers m_caption;
+    bool m_lineDragging[3] = {false, false, false};
+    bool m_addPicDragging = false;
+    bool m_syncingCaption = false;
     QString m_dia1Name;
     QString m_dia2Name;
 };

@@ -337,7 +337,7 @@ bool frm在图片上写字::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-QImage frm在图片上写字::composed() const
+QImage frm在图片上写字::composed(bool transient) const
 {
     const QImage picture = imgPic->Picture();
     if (!m_loaded || picture.isNull())
@@ -345,8 +345,24 @@ QImage frm在图片上写字::composed() const
     const QSize size = imgPic->size();
     if (!WriteTextRules::fitsLimit(size))
         return {};
-    QImage out(size, QImage::Format_RGB32);
-    out.fill(QColor(128, 128, 128));
+    QImage out;
+    // Fresh memory costs a page fault per 4 KB, more than composing and
+    // encoding the picture; a picture written at once reuses one buffer.
+    constexpr qsizetype kLargestReused = qsizetype(16) << 20;
+    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
+    if (transient && bytes <= kLargestReused) {
+        thread_local QImage store;
+        if (store.sizeInBytes() < bytes)
+            store = QImage(size, QImage::Format_RGB32);
+        out = QImage(store.bits(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
+    } else {
+        out = QImage(size, QImage::Format_RGB32);
+    }
+    if (out.isNull())
+        return {};
+    // An opaque picture covers every pixel; only a see-through one shows the grey.
+    if (picture.hasAlphaChannel())
+        out.fill(QColor(128, 128, 128));
     QPainter painter(&out);
     // Each widget renders itself, so a picture larger than the editing area
     // or a covered window still gives all its pixels; the label is cut at
@@ -378,19 +394,17 @@ void frm在图片上写字::cmdOK_Click()
     const QString flag = openerText("labXZFlag");
     const QString area = DialogParams.isEmpty() ? QString() : DialogParams.at(0);
     const auto target = WriteTextRules::ResultFile(UserDataPath, flag, area);
-    const QImage merged = composed();
+    const QImage merged = composed(true);
     if (!target || merged.isNull()) {
         MsgBox::show(writeTextFailure(75, QStringLiteral("无法写入图片文件：") + (target ? *target : area)),
                      MsgBox::Icon::Information, QStringLiteral("错误提示"));
         return;
     }
     QDir().mkpath(QFileInfo(*target).absolutePath());
-    cDIBSection dib;
-    dib.CreateFromPicture(merged);
     JpegError error;
     // SaveJPG replaces the file only once the new one is whole, so a failure
-    // keeps an earlier result.
-    if (!SaveJPG(dib, *target, 95, &error)) {
+    // keeps an earlier result. The composed rows go to the encoder as they are.
+    if (!SaveJPG(merged, *target, 95, &error)) {
         MsgBox::show(writeTextFailure(error.Number, error.Description), MsgBox::Icon::Information,
                      QStringLiteral("错误提示"));
         return;

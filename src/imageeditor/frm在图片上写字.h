@@ -44,8 +44,10 @@ public:
     void cmdCancel_Click();
 
     // The picture with the label drawn over it, at the picture's size in
-    // pixels; null when there is no picture or it is too large.
-    QImage composed() const;
+    // pixels; null when there is no picture or it is too large. With
+    // `transient` the pixels may lie in a buffer the next call reuses: for a
+    // picture that is encoded at once and dropped.
+    QImage composed(bool transient = false) const;
     bool pictureLoaded() const { return m_loaded; }
 
     QWidget* Picture2;

@@ -3,6 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
     const QImage& picture = Picture();
@@ -14,22 +16,57 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
     // Every pixel is painted, so the canvas need not paint under it.
     setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
     const QRect exposed = event->rect() & rect();
-    const bool resized = m_cache.isNull() || m_cacheKey != picture.cacheKey() || m_cacheSize != size();
-    if (resized || !m_cacheRect.contains(exposed)) {
+    auto matches = [&](const Kept& k) {
+        return !k.pixels.isNull() && k.key == picture.cacheKey() && k.size == size();
+    };
+    if (m_direct) {
+        // What the screen's kept pixels hold is copied; only the rest is scaled.
+        QPainter painter(this);
+        QRegion rest(exposed);
+        const Kept& shown = m_kept[0];
+        if (matches(shown)) {
+            const QRect covered = shown.rect & exposed;
+            if (!covered.isEmpty()) {
+                painter.drawImage(covered.topLeft(), shown.pixels, covered.translated(-shown.rect.topLeft()));
+                rest -= covered;
+            }
+        }
+        for (const QRect& r : rest)
+            paintPicture(painter, r);
+        return;
+    }
+    Kept* kept = &m_kept[0];
+    if (!matches(*kept) && matches(m_kept[1]) && m_kept[1].rect.contains(exposed))
+        std::swap(m_kept[0], m_kept[1]);
+    const bool resized = !matches(*kept);
+    if (resized || !kept->rect.contains(exposed)) {
+        // A new size keeps the pixels of the size before in the second place.
+        if (resized && !kept->pixels.isNull())
+            std::swap(m_kept[0], m_kept[1]);
         const QRect seen = visibleRegion().boundingRect();
         // A new size or picture (a zoom step) scales only what is seen; the
         // margin for drags comes with the first drag past it.
         const int margin = resized ? 0 : kMargin;
-        m_cacheRect = (seen.adjusted(-margin, -margin, margin, margin) & rect()) | exposed;
-        m_cache = QImage(m_cacheRect.size(),
-                         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        m_cache.fill(picture.hasAlphaChannel() ? Qt::transparent : Qt::white);
-        QPainter cachePainter(&m_cache);
-        cachePainter.translate(-m_cacheRect.topLeft());
-        paintPicture(cachePainter, m_cacheRect);
-        m_cacheKey = picture.cacheKey();
-        m_cacheSize = size();
+        kept->rect = (seen.adjusted(-margin, -margin, margin, margin) & rect()) | exposed;
+        const bool alpha = picture.hasAlphaChannel();
+        const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        // The kept pixels reuse a store that only grows: fresh memory for
+        // every new size costs a page fault per 4 KB, more than the drawing.
+        const qsizetype bytes = qsizetype(kept->rect.width()) * kept->rect.height() * 4;
+        if (kept->store.sizeInBytes() < bytes)
+            kept->store = QImage(kept->rect.size(), QImage::Format_RGB32);
+        kept->pixels =
+            QImage(kept->store.bits(), kept->rect.width(), kept->rect.height(), kept->rect.width() * 4, format);
+        // An opaque picture covers every kept pixel; only a see-through one
+        // needs the clear underneath.
+        if (alpha)
+            kept->pixels.fill(Qt::transparent);
+        QPainter cachePainter(&kept->pixels);
+        cachePainter.translate(-kept->rect.topLeft());
+        paintPicture(cachePainter, kept->rect);
+        kept->key = picture.cacheKey();
+        kept->size = size();
     }
     QPainter painter(this);
-    painter.drawImage(exposed.topLeft(), m_cache, exposed.translated(-m_cacheRect.topLeft()));
+    painter.drawImage(exposed.topLeft(), kept->pixels, exposed.translated(-kept->rect.topLeft()));
 }

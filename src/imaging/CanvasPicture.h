@@ -4,7 +4,8 @@
 // (which moves it without changing its size) costs a copy of those pixels
 // instead of scaling the source again; the kept part never outgrows what can
 // be seen and its margin. Only a change of size or picture (which scales what
-// is seen alone), or a move past the kept part, scales again.
+// is seen alone), or a move past the kept part, scales again; the pixels of
+// the size before are kept too, for a zoom back to it.
 #include "platform/forms/ImageControl.h"
 
 class CanvasPicture : public ImageControl {
@@ -13,12 +14,25 @@ public:
 
     CanvasPicture(QWidget* parent, const char* name) : ImageControl(parent, name) {}
 
+    // While on, paints keep nothing new: what the screen's kept pixels hold is
+    // copied and the rest scaled straight from the source, so a capture of a
+    // part off the screen costs that part alone.
+    void setPaintDirect(bool on) { m_direct = on; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_cache;
-    QRect m_cacheRect;
-    QSize m_cacheSize;
-    qint64 m_cacheKey = 0;
+    // What is kept for one size of the picture. Two are kept, so that a zoom
+    // back to the size before (in and out again, or a look at the whole
+    // picture and back) shows the pixels already scaled.
+    struct Kept {
+        QImage store;  // only grows; `pixels` lies in it
+        QImage pixels;
+        QRect rect;
+        QSize size;
+        qint64 key = 0;
+    };
+    Kept m_kept[2];
+    bool m_direct = false;
 };

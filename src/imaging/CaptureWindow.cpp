@@ -3,7 +3,9 @@
 #include "imaging/Picture.h"
 #include "imaging/PixelDC.h"
 
+#include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
 QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, int WidthSrc,
@@ -34,5 +36,29 @@ QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, in
     const PixelDC source = PixelDC::forReading(rendered);
     BitBlt(&target, part.x() - asked.x(), part.y() - asked.y(), part.width(), part.height(), &source, 0, 0,
            SRCCOPY);
+    return picture;
+}
+
+QImage CaptureWidgets(QWidget* hWndSrc, int LeftSrc, int TopSrc, int WidthSrc, int HeightSrc, const QColor& fill)
+{
+    if (!hWndSrc || WidthSrc <= 0 || HeightSrc <= 0)
+        return {};
+    const QPoint origin = hWndSrc->isWindow() ? hWndSrc->geometry().topLeft() - hWndSrc->frameGeometry().topLeft()
+                                              : QPoint();
+    const QRect asked(LeftSrc - origin.x(), TopSrc - origin.y(), WidthSrc, HeightSrc);
+    const QRect part = asked & hWndSrc->rect();
+    QImage picture(WidthSrc, HeightSrc, QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    picture.setDevicePixelRatio(1.0);
+    if (part != asked) {
+        QPainter painter(&picture);
+        const QRegion outside = QRegion(QRect(QPoint(0, 0), asked.size())) - part.translated(-asked.topLeft());
+        for (const QRect& r : outside)
+            painter.fillRect(r, fill);
+    }
+    if (!part.isEmpty())
+        hWndSrc->render(&picture, part.topLeft() - asked.topLeft(), QRegion(part),
+                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return picture;
 }

@@ -16,3 +16,8 @@ class QWidget;
 // the asked rectangle is rendered.
 QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, int WidthSrc,
                      int HeightSrc, const QColor& fill = Qt::black);
+
+// The same for a widget whose children all paint through QPainter (no web or
+// GL views): it renders straight into the picture, with no picture in
+// between, and fills only what lies outside the widget.
+QImage CaptureWidgets(QWidget* hWndSrc, int LeftSrc, int TopSrc, int WidthSrc, int HeightSrc, const QColor& fill);

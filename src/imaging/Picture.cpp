@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <QThreadPool>
+
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -179,7 +181,7 @@ private:
 
 }  // namespace
 
-QImage LoadPicture(const QString& path, QString* error, bool icons)
+QImage LoadPicture(const QString& path, QString* error, bool icons, bool transparent)
 {
     auto fail = [&](const QString& reason) {
         if (error)
@@ -237,6 +239,8 @@ QImage LoadPicture(const QString& path, QString* error, bool icons)
     }
     if (image.isNull())
         return fail(QStringLiteral("%1: %2").arg(path, reader.errorString()));
+    if (transparent && image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return CreateBitmapPicture(image);
 }
 
@@ -297,4 +301,12 @@ bool SavePicture(const QImage& picture, const QString& path, QString* error)
     cDIBSection dib;
     dib.CreateFromPicture(picture);
     return SaveBitmapFile(dib, path, error);
+}
+
+void ReleaseInBackground(QImage picture)
+{
+    constexpr qsizetype kLarge = qsizetype(8) << 20;
+    if (picture.isNull() || picture.sizeInBytes() < kLarge)
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(picture)]() mutable { held = QImage(); });
 }

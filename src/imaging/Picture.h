@@ -18,9 +18,16 @@ QImage CreateBitmapPicture(const QImage& bitmap);
 // before any pixel memory is taken.
 // With `icons`, an icon file is read too (its first picture), under the
 // same size check.
-QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = false);
+// `transparent` keeps a GIF's or PNG's see-through pixels (an overlay laid
+// over another picture) instead of painting them white.
+QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = false, bool transparent = false);
 
 // Writes the picture as a 24-bit BMP file (rows bottom-up, padded to 4 bytes),
 // replacing the file only once the new one is complete.
 bool SavePicture(const QImage& picture, const QString& path, QString* error = nullptr);
 bool SaveBitmapFile(const cDIBSection& picture, const QString& path, QString* error = nullptr);
+
+// Lets go of a picture off the window's thread: handing a large picture's
+// pages back to the system takes milliseconds that a member waiting on a
+// command should not see. Small pictures go at once.
+void ReleaseInBackground(QImage picture);

@@ -1,6 +1,7 @@
 #include "imaging/SaveJPG.h"
 
 #include "store/FileReplace.h"
+#include "imaging/Picture.h"
 #include "imaging/cDIBSection.h"
 #include "platform/jpeg/JpegEncoder.h"
 
@@ -32,7 +33,41 @@ bool fail(JpegError* error, const QString& description, const QString& reason)
 
 }  // namespace
 
+namespace {
+bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, JpegError* error);
+}  // namespace
+
+bool SaveJPG(const QImage& picture, const QString& path, int quality, JpegError* error)
+{
+    // Rows of four bytes, blue first in memory, as the encoder reads them.
+    const QImage rows = picture.format() == QImage::Format_RGB32 ? picture
+                                                                 : CreateBitmapPicture(picture);
+    Jpeg::Pixels pixels;
+    pixels.bits = rows.constBits();
+    pixels.width = rows.width();
+    pixels.height = rows.height();
+    pixels.stride = int(rows.bytesPerLine());
+    pixels.order = Jpeg::PixelOrder::Bgrx;
+    pixels.bottomUp = false;
+    return saveJpegRows(pixels, path, quality, error);
+}
+
 bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegError* error)
+{
+    // The pixel rows go to the encoder where they are, pad bytes and all.
+    Jpeg::Pixels pixels;
+    pixels.bits = picture.DIBSectionBitsPtr();
+    pixels.width = picture.Width();
+    pixels.height = picture.Height();
+    pixels.stride = picture.BytesPerScanLine();
+    pixels.order = Jpeg::PixelOrder::Bgr;
+    pixels.bottomUp = true;
+    return saveJpegRows(pixels, path, quality, error);
+}
+
+namespace {
+
+bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, JpegError* error)
 {
     // One encoder for the program's life: setting one up and growing its
     // output buffer again for every picture would cost more than the file.
@@ -42,14 +77,6 @@ bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegE
                     QStringLiteral("Failed to initialise the IJL library: %1").arg(encoder.initStatus()),
                     encoder.errorText());
 
-    // The pixel rows go to the encoder where they are, pad bytes and all.
-    Jpeg::Pixels pixels;
-    pixels.bits = picture.DIBSectionBitsPtr();
-    pixels.width = picture.Width();
-    pixels.height = picture.Height();
-    pixels.stride = picture.BytesPerScanLine();
-    pixels.order = Jpeg::PixelOrder::Bgr;
-    pixels.bottomUp = true;
     const int status = encoder.encode(pixels, quality);
     if (status != Jpeg::Ok)
         return fail(error, QStringLiteral("Failed to save to JPG %1").arg(status), encoder.errorText());
@@ -79,6 +106,8 @@ bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegE
     }
     return true;
 }
+
+}  // namespace
 
 QString SaveTarget(const QString& chosen)
 {

@@ -3,6 +3,7 @@
 // target and renamed over it once complete, so a failed write leaves an
 // existing file as it was; a file that is replaced hands its permissions and
 // its last-access and last-write times on to the new one.
+#include <QImage>
 #include <QString>
 
 class cDIBSection;
@@ -27,6 +28,9 @@ enum SaveJpgCode : int {
 // encoder cannot start, the picture is empty or the file cannot be written.
 // The quality is 0 to 100 (the program writes 95).
 bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegError* error = nullptr);
+// The same for a picture in memory, encoded where its rows lie: a window that
+// composed its picture with QPainter needs no copy into a cDIBSection first.
+bool SaveJPG(const QImage& picture, const QString& path, int quality, JpegError* error = nullptr);
 
 // The chosen name with ".jpg" appended unless it ends so (any letter case).
 QString SaveTarget(const QString& chosen);

@@ -3,6 +3,7 @@
 #include "imaging/SystemColor.h"
 #include "imaging/WaterMark.h"
 #include "platform/core/Numbers.h"
+#include "platform/forms/MouseArgs.h"
 
 #include <cmath>
 
@@ -20,7 +21,37 @@ WaterMarkLabel::WaterMarkLabel(QWidget* parent, const char* name) : QLabel(paren
     setTransparent(true);
 }
 
-void WaterMarkLabel::refit() { adjustSize(); }
+void WaterMarkLabel::refit()
+{
+    if (m_autoSize)
+        adjustSize();
+}
+
+void WaterMarkLabel::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    setWordWrap(!on);
+    setAlignment(on ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignTop);
+    refit();
+}
+
+void WaterMarkLabel::mousePressEvent(QMouseEvent* event)
+{
+    const MouseArgs a = RuntimeMouse(event);
+    Q_EMIT MouseDown(a.button, a.shift, a.x, a.y);
+}
+
+void WaterMarkLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    const MouseArgs a = RuntimeMouse(event);
+    Q_EMIT MouseMove(a.button, a.shift, a.x, a.y);
+}
+
+void WaterMarkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const MouseArgs a = RuntimeMouse(event);
+    Q_EMIT MouseUp(a.button, a.shift, a.x, a.y);
+}
 
 void WaterMarkLabel::setText(const QString& text)
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class WaterMarkLabel : public QLabel {
+    Q_OBJECT
 public:
     enum class Border { None, Single, Sunken3D };
 
@@ -33,8 +34,27 @@ public:
     void setBorder(bool on);
     void set3D(bool on);
 
+    // On (the default): the label always just fits its text. Off: a fixed box
+    // of the size it is given, in which the text wraps.
+    void setAutoSize(bool on);
+    bool autoSize() const { return m_autoSize; }
+    bool hasBorder() const { return m_border; }
+    bool is3D() const { return m_3d; }
+    bool isTransparent() const { return !autoFillBackground(); }
+
     // Applies the text fields of a stored settings row, in the stored order.
     void applyFields(const QStringList& fields);
+
+Q_SIGNALS:
+    // The runtime's mouse arguments: button, keys held, place in twips.
+    void MouseDown(int button, int shift, int x, int y);
+    void MouseMove(int button, int shift, int x, int y);
+    void MouseUp(int button, int shift, int x, int y);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void refit();
@@ -45,4 +65,5 @@ private:
     uint32_t m_backColor = 0x80000005;
     bool m_border = false;
     bool m_3d = false;
+    bool m_autoSize = true;
 };

@@ -3,12 +3,15 @@
 #include "PixelAccess.h"
 #include "TestSupport.h"
 
+#include "imaging/CanvasPicture.h"
 #include "imaging/CaptureWindow.h"
 #include "imaging/Picture.h"
 #include "imaging/SaveJPG.h"
+#include "platform/forms/ImageControl.h"
 
 #include <QFrame>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,69 @@ TEST(Capture, AWindowWithoutTheClientFlagCountsFromItsFrameCorner)
 }
 
 class WriteRoad : public DataRootTest {};
+
+TEST(Capture, RenderingStraightIntoThePictureGivesTheSamePixels)
+{
+    QWidget parent;
+    parent.resize(120, 100);
+    auto* widget = new Quarters(2);
+    widget->setParent(&parent);
+    widget->setGeometry(10, 10, 80, 60);
+    parent.show();
+    const struct {
+        QRect asked;
+    } cases[] = {{{0, 0, 80, 60}}, {{20, 15, 30, 20}}, {{-15, -10, 50, 40}}, {{60, 40, 50, 50}}, {{100, 100, 10, 10}}};
+    for (const auto& c : cases) {
+        const QRect& r = c.asked;
+        const QImage want = CaptureWindow(widget, false, r.x(), r.y(), r.width(), r.height(), Qt::cyan);
+        const QImage got = CaptureWidgets(widget, r.x(), r.y(), r.width(), r.height(), Qt::cyan);
+        ASSERT_EQ(got.size(), r.size());
+        EXPECT_EQ(got.format(), QImage::Format_RGB32);
+        EXPECT_EQ(got, want) << r.x() << "," << r.y();
+    }
+    EXPECT_TRUE(CaptureWidgets(widget, 0, 0, 0, 10, Qt::cyan).isNull());
+}
+
+// The kept pixels of a canvas picture against the picture painted afresh
+// through every change of size and picture: a stale kept part shows at once.
+TEST(Capture, ACanvasPictureShowsWhatItsPictureGivesAfterEveryChange)
+{
+    QWidget canvas;
+    canvas.resize(300, 240);
+    auto* picture = new CanvasPicture(&canvas, "imgPic");
+    picture->setStretch(true);
+    // The same picture painted by a plain picture control, which keeps nothing.
+    QWidget plainCanvas;
+    plainCanvas.resize(300, 240);
+    auto* plain = new ImageControl(&plainCanvas, "imgPlain");
+    plain->setStretch(true);
+    canvas.show();
+    plainCanvas.show();
+    QImage other = fourColours(200, 150).mirrored(true, false);
+    const QImage first = fourColours(200, 150);
+    const struct {
+        QSize size;
+        bool second;
+    } steps[] = {{{200, 150}, false}, {{220, 165}, false}, {{200, 150}, false}, {{220, 165}, false},
+                 {{220, 165}, true},  {{200, 150}, true},  {{220, 165}, false}, {{180, 135}, false}};
+    int n = 0;
+    for (const auto& s : steps) {
+        for (ImageControl* control : {static_cast<ImageControl*>(picture), plain}) {
+            control->setPicture(s.second ? other : first);
+            control->resize(s.size);
+        }
+        const QImage fresh = plain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage kept = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(kept, fresh) << "step " << n;
+        // A capture's part: copied where kept, scaled where not.
+        const QRect part(s.size.width() / 3, s.size.height() / 4, s.size.width() / 2, s.size.height() / 2);
+        picture->setPaintDirect(true);
+        const QImage captured = picture->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        picture->setPaintDirect(false);
+        EXPECT_EQ(captured, fresh.copy(part)) << "step " << n;
+        ++n;
+    }
+}
 
 TEST_F(WriteRoad, CaptureBmpScratchAndJpegGiveTheShownPicture)
 {

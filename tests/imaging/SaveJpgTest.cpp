@@ -59,6 +59,28 @@ TEST_F(SavingPictures, JpegRoundTripKeepsSizeAndColours)
     EXPECT_EQ(filesInRoot().size(), 3);  // no temporary file left behind
 }
 
+TEST_F(SavingPictures, APictureInMemoryGivesTheSameFileAsItsCopyInA24BitPicture)
+{
+    const struct {
+        int w, h;
+    } cases[] = {{1, 1}, {33, 17}, {64, 48}};
+    for (const auto& c : cases) {
+        const QImage image = fourColours(c.w, c.h);
+        const QString fromDib = file(QStringLiteral("dib.jpg"));
+        const QString fromImage = file(QStringLiteral("image.jpg"));
+        ASSERT_TRUE(SaveJPG(picture(image), fromDib, 95));
+        JpegError error;
+        ASSERT_TRUE(SaveJPG(image, fromImage, 95, &error)) << error.Reason.toStdString();
+        EXPECT_EQ(readFileBytes(fromImage), readFileBytes(fromDib)) << c.w << "x" << c.h;
+        // A picture with see-through pixels is written on white.
+        QImage clear(c.w, c.h, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        ASSERT_TRUE(SaveJPG(clear, fromImage, 95));
+        EXPECT_TRUE(near(QImage(fromImage).pixel(0, 0), qRgb(255, 255, 255), 4));
+    }
+    EXPECT_FALSE(SaveJPG(QImage(), file(QStringLiteral("none.jpg")), 95));
+}
+
 TEST_F(SavingPictures, TheQualityAskedForReachesTheFile)
 {
     // libjpeg reads the quantisation tables back; they must be the ones its
