@@ -27,28 +27,33 @@ QString escapedHtml(const QString& value, Entity entity)
     return out;
 }
 
-const char* attributeEntity(QChar c)
-{
-    switch (c.unicode()) {
-    case u'"': return "&quot;";
-    case u'<': return "&lt;";
-    case u'>': return "&gt;";
-    default: return nullptr;
+// Function objects rather than functions, so that the scan inlines them.
+struct AttributeEntity {
+    const char* operator()(QChar c) const
+    {
+        switch (c.unicode()) {
+        case u'"': return "&quot;";
+        case u'<': return "&lt;";
+        case u'>': return "&gt;";
+        default: return nullptr;
+        }
     }
-}
+};
 
-const char* textEntity(QChar c)
-{
-    switch (c.unicode()) {
-    case u'&': return "&amp;";
-    case u'<': return "&lt;";
-    case u'>': return "&gt;";
-    default: return nullptr;
+struct TextEntity {
+    const char* operator()(QChar c) const
+    {
+        switch (c.unicode()) {
+        case u'&': return "&amp;";
+        case u'<': return "&lt;";
+        case u'>': return "&gt;";
+        default: return nullptr;
+        }
     }
-}
+};
 
 }  // namespace
 
-QString HtmlAttributeText(const QString& value) { return escapedHtml(value, attributeEntity); }
+QString HtmlAttributeText(const QString& value) { return escapedHtml(value, AttributeEntity{}); }
 
-QString HtmlText(const QString& value) { return escapedHtml(value, textEntity); }
+QString HtmlText(const QString& value) { return escapedHtml(value, TextEntity{}); }
