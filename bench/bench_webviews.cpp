@@ -294,6 +294,16 @@ int workerBuilder(bool reference)
     int painted = 0;
     GapMeter gaps;
     QElapsedTimer clock;
+    // Both taken the moment the last view has painted, while every view and
+    // its renderer still stand: after that the reference's window is gone and
+    // its renderers with it, and the builder is being unloaded.
+    double seconds = 0, rss = 0;
+    qint64 largestGap = 0;
+    auto measure = [&] {
+        seconds = clock.nsecsElapsed() / 1e9;
+        largestGap = gaps.largest();
+        rss = treeRss();
+    };
     if (reference) {
         QStringList targets;
         for (int n = 0; n < 34; ++n)
@@ -319,6 +329,7 @@ int workerBuilder(bool reference)
             std::fprintf(stderr, "only %d of %d pages painted\n", painted, kShown);
             return 3;
         }
+        measure();
     } else {
         RegisterShellForms();
         RegisterWebsiteForms();
@@ -348,6 +359,7 @@ int workerBuilder(bool reference)
                     return;
                 ok = true;
                 check->stop();
+                measure();
                 form.Unload();
             });
             check->start(5);
@@ -360,9 +372,9 @@ int workerBuilder(bool reference)
             return 3;
         }
     }
-    report("seconds", clock.nsecsElapsed() / 1e9);
-    report("rss", treeRss());
-    report("gap_ms", double(gaps.largest()));
+    report("seconds", seconds);
+    report("rss", rss);
+    report("gap_ms", double(largestGap));
     server.stop();
     return 0;
 }

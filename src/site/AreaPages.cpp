@@ -1,5 +1,6 @@
 #include "site/AreaPages.h"
 
+#include "site/PageText.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -17,7 +18,11 @@ namespace {
 
 QString joinLines(std::initializer_list<QString> lines)
 {
+    qsizetype size = qsizetype(lines.size());
+    for (const QString& line : lines)
+        size += line.size();
     QString out;
+    out.reserve(size);
     bool first = true;
     for (const QString& line : lines) {
         if (!first)
@@ -40,7 +45,8 @@ QString AlignCodeAttributes(const QString& alignCode)
     const int h = alignCode[1].unicode() - u'0';
     if (v < 0 || v > 2 || h < 0 || h > 2)
         return {};
-    return QStringLiteral(" align=\"%1\" valign=\"%2\"").arg(QLatin1String(horizontal[h]), QLatin1String(vertical[v]));
+    return PageText::cat(QLatin1String(" align=\""), QLatin1String(horizontal[h]), QLatin1String("\" valign=\""),
+                         QLatin1String(vertical[v]), QLatin1Char('"'));
 }
 
 QString AlignCodeOf(const QString& areaCode) { return areaCode.right(2); }
@@ -49,14 +55,15 @@ QString ForegroundMarkup(const QString& foreground, const QString& width, const 
                          const QString& link, const QString& indent)
 {
     const QString src = HtmlAttributeText(foreground);
-    const QString size = QStringLiteral("width=\"") + HtmlAttributeText(width) + QStringLiteral("\" height=\"") +
-                         HtmlAttributeText(height) + QStringLiteral("\"");
+    const QString size = PageText::cat(QLatin1String("width=\""), HtmlAttributeText(width), QLatin1String("\" height=\""),
+                                       HtmlAttributeText(height), QLatin1Char('"'));
     if (!IsFlashAddress(foreground)) {
-        const QString img = QStringLiteral("<img src=\"") + src + QStringLiteral("\" ") + size + QStringLiteral(" />");
         if (link.isEmpty())
-            return indent + img;
-        return indent + QStringLiteral("<a href=\"") + HtmlAttributeText(link) + QStringLiteral("\" target=\"_blank\">") +
-               img + QStringLiteral("</a>");
+            return PageText::cat(indent, QLatin1String("<img src=\""), src, QLatin1String("\" "), size,
+                                 QLatin1String(" />"));
+        return PageText::cat(indent, QLatin1String("<a href=\""), HtmlAttributeText(link),
+                             QLatin1String("\" target=\"_blank\"><img src=\""), src, QLatin1String("\" "), size,
+                             QLatin1String(" /></a>"));
     }
     const QString inner(9, u' ');
     QString out = indent + QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
@@ -77,17 +84,21 @@ QString ForegroundMarkup(const QString& foreground, const QString& width, const 
 
 QString LayerRule(int id, int width, int height)
 {
-    return joinLines({QStringLiteral("#Layer%1 {").arg(id), QStringLiteral("    position:absolute;"),
-                      QStringLiteral("    width:%1px;").arg(width), QStringLiteral("    height:%1px;").arg(height),
-                      QStringLiteral("    z-index:%1;").arg(id), QStringLiteral("}")});
+    const QString n = QString::number(id);
+    return PageText::cat(QLatin1String("#Layer"), n, QLatin1String(" {"), CR, QLatin1String("    position:absolute;"), CR,
+                         QLatin1String("    width:"), QString::number(width), QLatin1String("px;"), CR,
+                         QLatin1String("    height:"), QString::number(height), QLatin1String("px;"), CR,
+                         QLatin1String("    z-index:"), n, QLatin1Char(';'), CR, QLatin1Char('}'));
 }
 
 void AddLayerRule(const QString& rule)
 {
     if (LayerCss.isEmpty())
         LayerCss = rule;
-    else
-        LayerCss += CR + rule;
+    else {
+        LayerCss += CR;
+        LayerCss += rule;
+    }
 }
 
 QString AreaTextOrder(int area, int version)
@@ -149,7 +160,7 @@ QString BackgroundAttribute(const QString& address)
 {
     if (address.isEmpty())
         return {};
-    return QStringLiteral(" background=\"") + HtmlAttributeText(address) + QStringLiteral("\"");
+    return PageText::cat(QLatin1String(" background=\""), HtmlAttributeText(address), QLatin1Char('"'));
 }
 
 QString AreaLayerContent(int area, int width, int height, const QString& fgm, const QString& txt,
@@ -161,14 +172,17 @@ QString AreaLayerContent(int area, int width, int height, const QString& fgm, co
     if (!both)
         return fgm.isEmpty() ? txt : fgm;
     if (textOrder != QLatin1String("2"))
-        return joinLines({QStringLiteral("<div id=\"Layer%1\"><table width=\"%2\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")
-                              .arg(area)
-                              .arg(width),
-                          QStringLiteral("  <tr>"),
-                          QStringLiteral("    <td width=\"%1\" height=\"%2\"").arg(width).arg(height) + align +
-                              QStringLiteral(">") + fgm + QStringLiteral("</td>"),
-                          QStringLiteral("  </tr>"), QStringLiteral("</table></div>"), txt});
-    return QStringLiteral("<div id=\"Layer%1\">").arg(area) + txt + QStringLiteral("</div>") + CR + fgm;
+    {
+        const QString w = QString::number(width);
+        return PageText::cat(QLatin1String("<div id=\"Layer"), QString::number(area), QLatin1String("\"><table width=\""),
+                             w, QLatin1String("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"), CR,
+                             QLatin1String("  <tr>"), CR, QLatin1String("    <td width=\""), w,
+                             QLatin1String("\" height=\""), QString::number(height), QLatin1Char('"'), align,
+                             QLatin1Char('>'), fgm, QLatin1String("</td>"), CR, QLatin1String("  </tr>"), CR,
+                             QLatin1String("</table></div>"), CR, txt);
+    }
+    return PageText::cat(QLatin1String("<div id=\"Layer"), QString::number(area), QLatin1String("\">"), txt,
+                         QLatin1String("</div>"), CR, fgm);
 }
 
 QString CreateAreaHtml(int area, int version)
@@ -212,24 +226,25 @@ QString CreateAreaHtml(int area, int version)
     const QString cellAlign =
         order == QLatin1String("2") && layered ? QStringLiteral(" align=\"left\" valign=\"top\"") : QString();
 
-    const QString page = AreaPageText(AreaBodyRule(area, version), rule, w, h, cellAlign + bgAttr, content, extraRow);
-
     if (area == 9) {
         Area9CellAttrs = QStringLiteral(" align=\"left\" valign=\"top\"") + bgAttr + QStringLiteral(">");
         Area9Content = content;
     }
 
+    // The page itself only where it is written: a preview or a publish build
+    // wants the fragment alone.
     if (SitePageFilesWritten()) {
         try {
-            WriteSitePage(QString::number(area), page);
+            WriteSitePage(QString::number(area),
+                          AreaPageText(AreaBodyRule(area, version), rule, w, h, cellAlign + bgAttr, content, extraRow));
         } catch (const FileError&) {
             // The preview page stays as it was; the fragment is still good.
         }
     }
 
-    if (code.left(1) == QLatin1String("0"))
+    if (code.startsWith(QLatin1Char('0')))
         return QStringLiteral(">");
-    return cellAlign + bgAttr + QStringLiteral(">") + content;
+    return PageText::cat(cellAlign, bgAttr, QLatin1Char('>'), content);
 }
 
 QString BackPageHtml(const QString& colour)

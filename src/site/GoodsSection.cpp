@@ -5,6 +5,7 @@
 #include "platform/forms/MsgBox.h"
 #include "site/AreaPages.h"
 #include "site/ModuleAreas.h"
+#include "site/PageText.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/HtmlEscape.h"
@@ -21,33 +22,40 @@ void loadCategory(const Table& source, int record, int version)
         SetSiteField(version, kFirstField - 1 + k, SiteValue(source, record, k));
 }
 
-QString indent(int blanks, const QString& text) { return QLatin1Char('\r') + QString(blanks, QLatin1Char(' ')) + text; }
-
-QString cell(int blanks, const QString& open, const QString& fragment)
+// A line of the block: a CR, `blanks` blanks and the pieces.
+template <class... Pieces>
+void addLine(QString& s, int blanks, const Pieces&... pieces)
 {
-    return indent(blanks, open + fragment + QStringLiteral("</td>"));
+    static const QString kBlanks(40, QLatin1Char(' '));
+    PageText::append(s, QLatin1Char('\r'), QStringView(kBlanks).left(blanks), pieces...);
+}
+
+// A cell line: its opening tag, the area's fragment and the closing tag.
+void addCell(QString& s, int blanks, QLatin1String open, const QString& fragment)
+{
+    addLine(s, blanks, open, fragment, QLatin1String("</td>"));
 }
 
 // Lines 1 to 16 of a category block: the left bar, the header row.
 QString headerPiece(int version)
 {
     QString s;
-    s += indent(0, QStringLiteral("<table width=\"1000\" border=\"0\" align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"));
-    s += indent(2, QStringLiteral("<tr>"));
-    s += cell(4, QStringLiteral("<td width=\"25\""), CreateAreaHtml(30, version));
-    s += indent(4, QStringLiteral("<td width=\"950\"><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
-    s += indent(14, QStringLiteral("<tr>"));
-    s += indent(16, QStringLiteral("<td><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
-    s += indent(18, QStringLiteral("<tr>"));
-    s += cell(20, QStringLiteral("<td width=\"100\" height=\"70\""), CreateAreaHtml(20, version));
-    s += cell(20, QStringLiteral("<td width=\"160\""), CreateAreaHtml(21, version));
-    s += cell(20, QStringLiteral("<td width=\"690\""), CreateAreaHtml(22, version));
-    s += indent(18, QStringLiteral("</tr>"));
-    s += indent(16, QStringLiteral("</table></td>"));
-    s += indent(14, QStringLiteral("</tr>"));
-    s += indent(14, QStringLiteral("<tr>"));
-    s += indent(16, QStringLiteral("<td><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
-    s += indent(18, QStringLiteral("<tr>"));
+    addLine(s, 0, QLatin1String("<table width=\"1000\" border=\"0\" align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"));
+    addLine(s, 2, QLatin1String("<tr>"));
+    addCell(s, 4, QLatin1String("<td width=\"25\""), CreateAreaHtml(30, version));
+    addLine(s, 4, QLatin1String("<td width=\"950\"><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
+    addLine(s, 14, QLatin1String("<tr>"));
+    addLine(s, 16, QLatin1String("<td><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
+    addLine(s, 18, QLatin1String("<tr>"));
+    addCell(s, 20, QLatin1String("<td width=\"100\" height=\"70\""), CreateAreaHtml(20, version));
+    addCell(s, 20, QLatin1String("<td width=\"160\""), CreateAreaHtml(21, version));
+    addCell(s, 20, QLatin1String("<td width=\"690\""), CreateAreaHtml(22, version));
+    addLine(s, 18, QLatin1String("</tr>"));
+    addLine(s, 16, QLatin1String("</table></td>"));
+    addLine(s, 14, QLatin1String("</tr>"));
+    addLine(s, 14, QLatin1String("<tr>"));
+    addLine(s, 16, QLatin1String("<td><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
+    addLine(s, 18, QLatin1String("<tr>"));
     return s;
 }
 
@@ -55,27 +63,27 @@ QString headerPiece(int version)
 QString slidesPiece(int version, const QString& colour)
 {
     QString s;
-    s += indent(20, QStringLiteral("<td width=\"100\" rowspan=\"2\" align=\"left\" valign=\"top\"><table width=\"100\" "
-                                   "border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
-    s += indent(22, QStringLiteral("<tr>"));
-    s += cell(24, QStringLiteral("<td height=\"440\""), CreateModuleAreaHtml(23, version));
-    s += indent(22, QStringLiteral("</tr>"));
-    s += indent(22, QStringLiteral("<tr>"));
-    s += indent(24, QStringLiteral("<td height=\"10\"") + colour + QStringLiteral("></td>"));
-    s += indent(22, QStringLiteral("</tr>"));
-    s += indent(22, QStringLiteral("<tr>"));
-    s += cell(24, QStringLiteral("<td height=\"440\""), CreateModuleAreaHtml(24, version));
-    s += indent(22, QStringLiteral("</tr>"));
-    s += indent(20, QStringLiteral("</table></td>"));
-    s += indent(20, QStringLiteral("<td width=\"850\"><table width=\"850\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
-    s += indent(24, QStringLiteral("<tr>"));
-    s += indent(26, QStringLiteral("<td width=\"160\" height=\"880\" align=\"center\" valign=\"bottom\"") + colour
-                        + QStringLiteral("><table width=\"158\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
-    s += indent(30, QStringLiteral("<tr>"));
-    s += cell(32, QStringLiteral("<td height=\"879\" align=\"left\" valign=\"top\" bgcolor=\"#FFFFFF\""),
+    addLine(s, 20, QLatin1String("<td width=\"100\" rowspan=\"2\" align=\"left\" valign=\"top\"><table width=\"100\" "
+                                 "border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
+    addLine(s, 22, QLatin1String("<tr>"));
+    addCell(s, 24, QLatin1String("<td height=\"440\""), CreateModuleAreaHtml(23, version));
+    addLine(s, 22, QLatin1String("</tr>"));
+    addLine(s, 22, QLatin1String("<tr>"));
+    addLine(s, 24, QLatin1String("<td height=\"10\""), colour, QLatin1String("></td>"));
+    addLine(s, 22, QLatin1String("</tr>"));
+    addLine(s, 22, QLatin1String("<tr>"));
+    addCell(s, 24, QLatin1String("<td height=\"440\""), CreateModuleAreaHtml(24, version));
+    addLine(s, 22, QLatin1String("</tr>"));
+    addLine(s, 20, QLatin1String("</table></td>"));
+    addLine(s, 20, QLatin1String("<td width=\"850\"><table width=\"850\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
+    addLine(s, 24, QLatin1String("<tr>"));
+    addLine(s, 26, QLatin1String("<td width=\"160\" height=\"880\" align=\"center\" valign=\"bottom\""), colour,
+            QLatin1String("><table width=\"158\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"));
+    addLine(s, 30, QLatin1String("<tr>"));
+    addCell(s, 32, QLatin1String("<td height=\"879\" align=\"left\" valign=\"top\" bgcolor=\"#FFFFFF\""),
               CreateAreaHtml(25, version));
-    s += indent(30, QStringLiteral("</tr>"));
-    s += indent(26, QStringLiteral("</table></td>"));
+    addLine(s, 30, QLatin1String("</tr>"));
+    addLine(s, 26, QLatin1String("</table></td>"));
     return s;
 }
 
@@ -83,22 +91,22 @@ QString slidesPiece(int version, const QString& colour)
 QString listPiece(int version, const QString& colour)
 {
     QString s;
-    s += cell(26, QStringLiteral("<td width=\"690\" align=\"center\" valign=\"middle\""), CreateAreaHtml(26, version));
-    s += indent(24, QStringLiteral("</tr>"));
-    s += indent(20, QStringLiteral("</table></td>"));
-    s += indent(18, QStringLiteral("</tr>"));
-    s += indent(18, QStringLiteral("<tr>"));
-    s += indent(20, QStringLiteral("<td height=\"10\"") + colour + QStringLiteral("></td>"));
-    s += indent(18, QStringLiteral("</tr>"));
-    s += indent(16, QStringLiteral("</table></td>"));
-    s += indent(14, QStringLiteral("</tr>"));
-    s += indent(14, QStringLiteral("<tr>"));
-    s += indent(16, QStringLiteral("<td height=\"10\"></td>"));
-    s += indent(14, QStringLiteral("</tr>"));
-    s += indent(4, QStringLiteral("</table></td>"));
-    s += cell(4, QStringLiteral("<td width=\"25\""), CreateAreaHtml(31, version));
-    s += indent(2, QStringLiteral("</tr>"));
-    s += indent(0, QStringLiteral("</table>"));
+    addCell(s, 26, QLatin1String("<td width=\"690\" align=\"center\" valign=\"middle\""), CreateAreaHtml(26, version));
+    addLine(s, 24, QLatin1String("</tr>"));
+    addLine(s, 20, QLatin1String("</table></td>"));
+    addLine(s, 18, QLatin1String("</tr>"));
+    addLine(s, 18, QLatin1String("<tr>"));
+    addLine(s, 20, QLatin1String("<td height=\"10\""), colour, QLatin1String("></td>"));
+    addLine(s, 18, QLatin1String("</tr>"));
+    addLine(s, 16, QLatin1String("</table></td>"));
+    addLine(s, 14, QLatin1String("</tr>"));
+    addLine(s, 14, QLatin1String("<tr>"));
+    addLine(s, 16, QLatin1String("<td height=\"10\"></td>"));
+    addLine(s, 14, QLatin1String("</tr>"));
+    addLine(s, 4, QLatin1String("</table></td>"));
+    addCell(s, 4, QLatin1String("<td width=\"25\""), CreateAreaHtml(31, version));
+    addLine(s, 2, QLatin1String("</tr>"));
+    addLine(s, 0, QLatin1String("</table>"));
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "site/Footer.h"
 #include "site/GoodsSection.h"
 #include "site/ModuleAreas.h"
+#include "site/PageText.h"
 #include "site/MusicArea.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
@@ -144,7 +145,7 @@ QString buildHomePage(int v)
         QStringList l{QStringLiteral("<body>"),
                       QStringLiteral("<table width=\"1000\" height=\"690\" border=\"0\" align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"),
                       QStringLiteral("  <tr>")};
-        l << QStringLiteral("    <td width=\"25\"") + A(28) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("    <td width=\"25\""), A(28), QLatin1String("</td>"));
         l << QStringLiteral("    <td width=\"950\"><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")
           << QStringLiteral("  <tr>")
           << QStringLiteral("    <td height=\"150\" colspan=\"3\" align=\"left\" valign=\"top\"><div id=\"Layer2_1\">")
@@ -153,7 +154,7 @@ QString buildHomePage(int v)
           << QStringLiteral("          <td width=\"120\"><table width=\"120\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")
           << QStringLiteral("            <tr>") << QStringLiteral("              <td height=\"15\"></td>")
           << QStringLiteral("            </tr>") << QStringLiteral("            <tr>");
-        l << QStringLiteral("              <td height=\"120\"") + A(1) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("              <td height=\"120\""), A(1), QLatin1String("</td>"));
         l << QStringLiteral("            </tr>") << QStringLiteral("            <tr>")
           << QStringLiteral("              <td height=\"15\"></td>") << QStringLiteral("            </tr>")
           << QStringLiteral("          </table></td>") << QStringLiteral("          <td width=\"50\">&nbsp;</td>");
@@ -163,27 +164,27 @@ QString buildHomePage(int v)
         QStringList l{QStringLiteral("          <td width=\"300\"><table width=\"300\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"),
                       QStringLiteral("            <tr>"), QStringLiteral("              <td height=\"95\">&nbsp;</td>"),
                       QStringLiteral("            </tr>"), QStringLiteral("            <tr>")};
-        l << QStringLiteral("              <td height=\"40\"") + M(2) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("              <td height=\"40\""), M(2), QLatin1String("</td>"));
         l << QStringLiteral("            </tr>") << QStringLiteral("            <tr>")
           << QStringLiteral("              <td height=\"15\">&nbsp;</td>") << QStringLiteral("            </tr>")
           << QStringLiteral("          </table></td>") << QStringLiteral("          <td width=\"320\">&nbsp;</td>")
           << QStringLiteral("        </tr>") << QStringLiteral("      </table>") << QStringLiteral("    </div>")
           << QStringLiteral("    <div id=\"Layer1_1\"><table width=\"950\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">")
           << QStringLiteral("      <tr>");
-        l << QStringLiteral("        <td height=\"150\"") + A(0) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("        <td height=\"150\""), A(0), QLatin1String("</td>"));
         l << QStringLiteral("      </tr>") << QStringLiteral("    </table>") << QStringLiteral("    </div></td>")
           << QStringLiteral("  </tr>") << QStringLiteral("  <tr>");
-        l << QStringLiteral("    <td height=\"25\" colspan=\"3\"") + A(3) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("    <td height=\"25\" colspan=\"3\""), A(3), QLatin1String("</td>"));
         l << QStringLiteral("  </tr>");
         return l;
     });
     addBlock(body, [&] {  // lines 48-67
         QStringList l{QStringLiteral("  <tr>")};
-        l << QStringLiteral("    <td width=\"280\" height=\"210\"") + A(4) + QStringLiteral("</td>");
-        l << QStringLiteral("    <td width=\"350\"") + M(5) + QStringLiteral("</td>");
-        l << QStringLiteral("    <td width=\"320\"") + A(6) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("    <td width=\"280\" height=\"210\""), A(4), QLatin1String("</td>"));
+        l << PageText::cat(QLatin1String("    <td width=\"350\""), M(5), QLatin1String("</td>"));
+        l << PageText::cat(QLatin1String("    <td width=\"320\""), A(6), QLatin1String("</td>"));
         l << QStringLiteral("  </tr>") << QStringLiteral("  <tr>");
-        l << QStringLiteral("    <td height=\"50\" colspan=\"3\"") + A(7) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("    <td height=\"50\" colspan=\"3\""), A(7), QLatin1String("</td>"));
         l << QStringLiteral("  </tr>") << QStringLiteral("  <tr>")
           << QStringLiteral("    <td height=\"10\" colspan=\"3\" align=\"center\" valign=\"middle\"") + C(334) + QStringLiteral("></td>")
           << QStringLiteral("  </tr>") << QStringLiteral("  <tr>")
@@ -193,7 +194,7 @@ QString buildHomePage(int v)
           << QStringLiteral("          <td width=\"190\" height=\"500\" align=\"center\" valign=\"middle\"") + C(333) +
                  QStringLiteral("><table width=\"188\" height=\"498\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\">")
           << QStringLiteral("        <tr>");
-        l << QStringLiteral("          <td align=\"left\" valign=\"top\" bgcolor=\"#FFFFFF\"") + A(8) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("          <td align=\"left\" valign=\"top\" bgcolor=\"#FFFFFF\""), A(8), QLatin1String("</td>"));
         l << QStringLiteral("        </tr>") << QStringLiteral("      </table></td>");
         return l;
     });
@@ -212,11 +213,11 @@ QString buildHomePage(int v)
                       QStringLiteral("             <td align=\"left\" valign=\"top\">"),
                       QStringLiteral("               <table width=\"690\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"),
                       QStringLiteral("                 <tr>")};
-        l << QStringLiteral("                   <td width=\"170\" height=\"130\"") + A(10) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("                   <td width=\"170\" height=\"130\""), A(10), QLatin1String("</td>"));
         l << QStringLiteral("                   <td width=\"30\">&nbsp;</td>");
-        l << QStringLiteral("                   <td width=\"170\"") + A(11) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("                   <td width=\"170\""), A(11), QLatin1String("</td>"));
         l << QStringLiteral("                   <td width=\"30\">&nbsp;</td>");
-        l << QStringLiteral("                   <td width=\"290\" rowspan=\"3\"") + A(14) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("                   <td width=\"290\" rowspan=\"3\""), A(14), QLatin1String("</td>"));
         l << QStringLiteral("                 </tr>");
         return l;
     });
@@ -228,16 +229,16 @@ QString buildHomePage(int v)
                       QStringLiteral("                   <td>&nbsp;</td>"),
                       QStringLiteral("                 </tr>"),
                       QStringLiteral("                 <tr>")};
-        l << QStringLiteral("                   <td height=\"130\"") + A(12) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("                   <td height=\"130\""), A(12), QLatin1String("</td>"));
         l << QStringLiteral("                   <td>&nbsp;</td>");
-        l << QStringLiteral("                   <td") + A(13) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("                   <td"), A(13), QLatin1String("</td>"));
         l << QStringLiteral("                   <td>&nbsp;</td>") << QStringLiteral("                 </tr>")
           << QStringLiteral("             </table></td>") << QStringLiteral("             <td>&nbsp;</td>")
           << QStringLiteral("           </tr>") << QStringLiteral("           <tr>")
           << QStringLiteral("             <td height=\"30\">&nbsp;</td>") << QStringLiteral("             <td>&nbsp;</td>")
           << QStringLiteral("             <td>&nbsp;</td>") << QStringLiteral("           </tr>")
           << QStringLiteral("           <tr>") << QStringLiteral("             <td height=\"120\">&nbsp;</td>");
-        l << QStringLiteral("             <td") + M(15) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("             <td"), M(15), QLatin1String("</td>"));
         l << QStringLiteral("             <td>&nbsp;</td>") << QStringLiteral("           </tr>");
         return l;
     });
@@ -257,19 +258,19 @@ QString buildHomePage(int v)
                           QStringLiteral("></td>"),
                       QStringLiteral("    </tr>"),
                       QStringLiteral("    <tr>")};
-        l << QStringLiteral("      <td height=\"50\" colspan=\"3\"") + A(16) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("      <td height=\"50\" colspan=\"3\""), A(16), QLatin1String("</td>"));
         l << QStringLiteral("    </tr>") << QStringLiteral("    <tr>");
-        l << QStringLiteral("      <td height=\"50\" colspan=\"3\"") + A(17) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("      <td height=\"50\" colspan=\"3\""), A(17), QLatin1String("</td>"));
         l << QStringLiteral("    </tr>");
         return l;
     });
     addBlock(body, [&] {  // lines 132-141
         QStringList l{QStringLiteral("    <tr>")};
-        l << QStringLiteral("      <td height=\"290\" colspan=\"3\"") + A(18) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("      <td height=\"290\" colspan=\"3\""), A(18), QLatin1String("</td>"));
         l << QStringLiteral("    </tr>") << QStringLiteral("    <tr>");
-        l << QStringLiteral("      <td height=\"50\" colspan=\"3\"") + A(19) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("      <td height=\"50\" colspan=\"3\""), A(19), QLatin1String("</td>"));
         l << QStringLiteral("    </tr>") << QStringLiteral("    </table></td>");
-        l << QStringLiteral("   <td width=\"25\"") + A(29) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("   <td width=\"25\""), A(29), QLatin1String("</td>"));
         l << QStringLiteral("  </tr>") << QStringLiteral("</table>");
         return l;
     });
@@ -279,13 +280,13 @@ QString buildHomePage(int v)
                       QStringLiteral("  <tr>"),
                       QStringLiteral("    <td width=\"25\" align=\"center\" valign=\"top\" background=\"") +
                           HtmlAttributeText(SiteField(v, 301)) + QStringLiteral("\"></td>")};
-        l << QStringLiteral("    <td width=\"950\" height=\"50\"") + A(27) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("    <td width=\"950\" height=\"50\""), A(27), QLatin1String("</td>"));
         l << QStringLiteral("    <td width=\"25\" align=\"center\" valign=\"top\" background=\"") +
                  HtmlAttributeText(SiteField(v, 311)) + QStringLiteral("\"></td>")
           << QStringLiteral("  </tr>") << QStringLiteral("</table>")
           << QStringLiteral("<table width=\"1000\" border=\"0\" align=\"center\" cellpadding=\"0\" cellspacing=\"0\">")
           << QStringLiteral("  <tr>");
-        l << QStringLiteral("    <td height=\"25\"") + A(32) + QStringLiteral("</td>");
+        l << PageText::cat(QLatin1String("    <td height=\"25\""), A(32), QLatin1String("</td>"));
         l << QStringLiteral("  </tr>") << QStringLiteral("  <tr>") << QStringLiteral("    <td height=\"50\">&nbsp;</td>")
           << QStringLiteral("  </tr>") << QStringLiteral("</table>") << QStringLiteral("<br />");
         return l;
@@ -298,9 +299,11 @@ QString buildHomePage(int v)
                            QStringLiteral("<p>&nbsp;</p></body>"), QStringLiteral("</html>")};
     });
 
-    QString headText = head.join(CR);
-    headText.replace(kLayerMark, LayerCss);
-    return headText + CR + body.join(CR);
+    QString page = head.join(CR);
+    page.replace(kLayerMark, LayerCss);
+    page += CR;
+    page += body.join(CR);
+    return page;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "site/AreaPages.h"
+#include "site/PageText.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -49,19 +50,18 @@ QString widgetFrame(const Widget& widget, const QString& category, int blanks)
 {
     const QString k1 = LoginField(11).isEmpty() ? CurrentUser : LoginField(11);
     const QString k4 = LoginField(15).isEmpty() ? QStringLiteral("0") : LoginField(15);
-    const QString frame = QStringLiteral("<iframe src=\"http://") + SiteWidgetHost() + QLatin1String(widget.page)
-                          + QStringLiteral("?k1=") + HtmlAttributeText(k1) + QStringLiteral("&k2=")
-                          + HtmlAttributeText(albumName(widget.area, category)) + QStringLiteral("&k3=")
-                          + HtmlAttributeText(LoginField(6)) + QStringLiteral("&k4=") + HtmlAttributeText(k4)
-                          + QStringLiteral("\" width=\"%1\" height=\"%2\" frameborder=\"0\"%3scrolling=\"No\"></iframe>")
-                                    .arg(widget.width)
-                                    .arg(widget.height)
-                                    .arg(QString(blanks, u' '));
+    const QString frame = PageText::cat(
+        QLatin1String("<iframe src=\"http://"), SiteWidgetHost(), QLatin1String(widget.page), QLatin1String("?k1="),
+        HtmlAttributeText(k1), QLatin1String("&k2="), HtmlAttributeText(albumName(widget.area, category)),
+        QLatin1String("&k3="), HtmlAttributeText(LoginField(6)), QLatin1String("&k4="), HtmlAttributeText(k4),
+        QLatin1String("\" width=\""), QString::number(widget.width), QLatin1String("\" height=\""),
+        QString::number(widget.height), QLatin1String("\" frameborder=\"0\""), QString(blanks, u' '),
+        QLatin1String("scrolling=\"No\"></iframe>"));
     if (widget.area != 15)
         return frame;
-    return QStringLiteral("<table width=\"690\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
-                          "    <td width=\"690\" height=\"120\" align=\"center\" valign=\"middle\">")
-           + frame + QStringLiteral("</td>\r  </tr>\r</table>");
+    return PageText::cat(QLatin1String("<table width=\"690\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
+                                       "    <td width=\"690\" height=\"120\" align=\"center\" valign=\"middle\">"),
+                         frame, QLatin1String("</td>\r  </tr>\r</table>"));
 }
 
 }  // namespace
@@ -105,25 +105,24 @@ QString CreateModuleAreaHtml(int area, int version)
     const QString text = SiteField(version, base + 5);
     const bool textAbove = SiteField(version, base + 7).startsWith(QLatin1Char('2'));
     const QString align = AlignCodeAttributes(AlignCodeOf(code));
-    const QString layerOpen = QStringLiteral("<div id=\"Layer%1\">").arg(area);
+    const QString layerOpen = PageText::cat(QLatin1String("<div id=\"Layer"), QString::number(area), QLatin1String("\">"));
 
     QString layer;
     bool bothLayers = false;
     if (!foreground.isEmpty()) {
-        const QString table =
-            QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
-                           "    <td width=\"%1\" height=\"%2\"")
-                .arg(w)
-                .arg(h)
-            + align + QLatin1Char('>')
-            + ForegroundMarkup(foreground, SiteField(version, base + 2), SiteField(version, base + 3), code)
-            + QStringLiteral("</td>\r  </tr>\r</table>");
+        const QString width = QString::number(w);
+        const QString table = PageText::cat(
+            QLatin1String("<table width=\""), width,
+            QLatin1String("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r    <td width=\""), width,
+            QLatin1String("\" height=\""), QString::number(h), QLatin1Char('"'), align, QLatin1Char('>'),
+            ForegroundMarkup(foreground, SiteField(version, base + 2), SiteField(version, base + 3), code),
+            QLatin1String("</td>\r  </tr>\r</table>"));
         if (text.isEmpty()) {
             layer = table;
         } else {
             bothLayers = true;
-            layer = textAbove ? layerOpen + text + QStringLiteral("</div>\r") + table
-                              : layerOpen + table + QStringLiteral("</div>\r") + text;
+            layer = textAbove ? PageText::cat(layerOpen, text, QLatin1String("</div>\r"), table)
+                              : PageText::cat(layerOpen, table, QLatin1String("</div>\r"), text);
         }
     } else {
         layer = text;
@@ -133,7 +132,7 @@ QString CreateModuleAreaHtml(int area, int version)
     if (!layer.isEmpty()) {
         // The outer division carries the same id as the inner one: the pages
         // already published are laid out by it.
-        layer = layerOpen + layer + QStringLiteral("</div>");
+        layer = PageText::cat(layerOpen, layer, QLatin1String("</div>"));
         rule1 = LayerRule(area, w, h);
         AddLayerRule(rule1);
         if (bothLayers) {
@@ -142,12 +141,13 @@ QString CreateModuleAreaHtml(int area, int version)
         }
     }
 
-    const QString cellAttributes = ((bothLayers && textAbove) ? align : QString()) + BackgroundAttribute(background);
+    const QString cellAttributes =
+        PageText::cat((bothLayers && textAbove) ? align : QString(), BackgroundAttribute(background));
     // The goods slides follow the category shown in the builder, also in a
     // template preview.
     const QString frame = widgetFrame(*widget, SiteValue(GoodsArea, CurrentGoodsType, 0), 2);
 
     if (SitePageFilesWritten())
         WriteSitePage(QString::number(area), ModulePageText(rule1, rule2, w, h, cellAttributes, layer + frame));
-    return cellAttributes + QLatin1Char('>') + layer + frame;
+    return PageText::cat(cellAttributes, QLatin1Char('>'), layer, frame);
 }

@@ -10,7 +10,86 @@
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// Whether the file system refused to exchange two names: then every later
+// replace goes by a new file and a rename.
+std::atomic<bool> g_exchangeRefused{false};
+
+// Replaces an existing regular file by writing its spare, a hidden file
+// beside it that holds the page before the last, and exchanging the two
+// names in one step. No file is made or deleted per write, which on a
+// journalling file system costs more than the write itself. False with
+// *tried clear when this way does not apply (no target yet, not a regular
+// file, no exchange on this file system): the caller goes the usual way.
+bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error, bool* tried)
+{
+    *tried = false;
+    if (g_exchangeRefused.load(std::memory_order_relaxed))
+        return false;
+    const QByteArray target = QFile::encodeName(path);
+    struct stat targetStat {};
+    if (::lstat(target.constData(), &targetStat) != 0 || !S_ISREG(targetStat.st_mode) || targetStat.st_nlink != 1 ||
+        ::access(target.constData(), W_OK) != 0)
+        return false;
+    const QFileInfo info(path);
+    const QByteArray spare = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".spare"));
+
+    // Another writer of the same page may hold the spare; once it has
+    // exchanged it, the spare's name holds another file, so the lock is
+    // taken again on that one.
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        fd = ::open(spare.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1 ||
+            ::stat(spare.constData(), &named) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0)
+        return false;
+    *tried = true;
+    auto fail = [&](const QString& reason) {
+        ::close(fd);
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (::ftruncate(fd, 0) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    {
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return fail(file.errorString());
+        const bool written = write(file) && file.error() == QFileDevice::NoError && file.flush();
+        if (!written)
+            return fail(file.errorString());
+    }
+    if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
+            g_exchangeRefused = true;
+            ::unlink(spare.constData());
+            *tried = false;
+            return false;
+        }
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
 
 bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
 {
@@ -48,8 +127,11 @@ bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
                          QString* error, ReplaceSync sync)
 {
-    if (sync == ReplaceSync::Handover)
-        return replaceWithoutSync(path, write, error);
+    if (sync == ReplaceSync::Handover) {
+        bool tried = false;
+        const bool replaced = replaceByExchange(path, write, error, &tried);
+        return tried ? replaced : replaceWithoutSync(path, write, error);
+    }
     QSaveFile file(path);
     // Never fall back to writing the target in place.
     file.setDirectWriteFallback(false);

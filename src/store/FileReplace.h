@@ -14,7 +14,11 @@ enum class ReplaceSync {
     // Only handed to the system: readers still see the old file or the whole
     // new one, never a part. For pages made again from the member's data
     // whenever they are needed, where waiting for the disk on every one of
-    // dozens of pages would cost more than a lost page after a crash.
+    // dozens of pages would cost more than a lost page after a crash. An
+    // existing file is replaced by exchanging it with a hidden spare beside
+    // it (".«name».spare", the contents before), so no file is made or
+    // deleted per write; a reader that keeps the file open across two
+    // replaces may see the second one being written.
     Handover,
 };
 

@@ -1,19 +1,59 @@
 #include "store/HtmlEscape.h"
 
-QString HtmlAttributeText(const QString& value)
+namespace {
+
+// `value` with every character of `special` written as its entity; the
+// value itself (shared, not copied) when it holds none, which is what nearly
+// every field of a generated page holds.
+template <class Entity>
+QString escapedHtml(const QString& value, Entity entity)
 {
-    QString s = value;
-    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return s;
+    const QChar* begin = value.constData();
+    const QChar* end = begin + value.size();
+    const QChar* first = begin;
+    while (first != end && !entity(*first))
+        ++first;
+    if (first == end)
+        return value;
+    QString out;
+    out.reserve(value.size() + 16);
+    out.append(begin, first - begin);
+    for (const QChar* c = first; c != end; ++c) {
+        if (const char* e = entity(*c))
+            out.append(QLatin1String(e));
+        else
+            out.append(*c);
+    }
+    return out;
 }
 
-QString HtmlText(const QString& value)
-{
-    QString s = value;
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return s;
-}
+// Function objects rather than functions, so that the scan inlines them.
+struct AttributeEntity {
+    const char* operator()(QChar c) const
+    {
+        switch (c.unicode()) {
+        case u'"': return "&quot;";
+        case u'<': return "&lt;";
+        case u'>': return "&gt;";
+        default: return nullptr;
+        }
+    }
+};
+
+struct TextEntity {
+    const char* operator()(QChar c) const
+    {
+        switch (c.unicode()) {
+        case u'&': return "&amp;";
+        case u'<': return "&lt;";
+        case u'>': return "&gt;";
+        default: return nullptr;
+        }
+    }
+};
+
+}  // namespace
+
+QString HtmlAttributeText(const QString& value) { return escapedHtml(value, AttributeEntity{}); }
+
+QString HtmlText(const QString& value) { return escapedHtml(value, TextEntity{}); }

@@ -281,4 +281,9 @@ bool OpenWebPage(const QString& address)
 QString FlashPlayerCabUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerCabPath; }
 QString FlashPlayerPageUrl() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static) + kFlashPlayerPagePath; }
 
-bool IsFlashAddress(const QString& address) { return address.right(4).toLower() == QLatin1String(".swf"); }
+bool IsFlashAddress(const QString& address)
+{
+    // Most addresses are pictures: the case-blind look at the end rules
+    // them out without a copy of the address.
+    return address.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive) && address.right(4).toLower() == QLatin1String(".swf");
+}

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "store/FileReplace.h"
 
 namespace {
@@ -72,5 +74,64 @@ INSTANTIATE_TEST_SUITE_P(Sync, FileReplaceTest, ::testing::Values(ReplaceSync::T
                          [](const auto& info) {
                              return info.param == ReplaceSync::ToDisk ? std::string("ToDisk") : std::string("Handover");
                          });
+
+}  // namespace
+
+namespace {
+
+// Pages written again and again: the hidden spare beside a page carries each
+// new text, so its faults would show as a mixed, stale or shared page.
+TEST(FileReplaceHandover, RepeatedReplacesKeepThePageWholeAndItsOwn)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("page.html");
+    auto replace = [&](const QByteArray& bytes, bool ok = true) {
+        return ReplaceFileContents(
+            page,
+            [&](QIODevice& d) {
+                d.write(bytes);
+                return ok;
+            },
+            nullptr, ReplaceSync::Handover);
+    };
+    ASSERT_TRUE(replace("first page, the longest of them all"));
+    {
+        QFile reader(page);
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));  // a view reading the page meanwhile
+        ASSERT_TRUE(replace("second"));
+        EXPECT_EQ(reader.readAll(), "first page, the longest of them all");
+    }
+    const QByteArray texts[] = {"third, longer than the second", "4", ""};
+    for (const QByteArray& text : texts) {
+        ASSERT_TRUE(replace(text));
+        EXPECT_EQ(readAll(page), text);
+    }
+    EXPECT_FALSE(replace("a half-written fifth", false));
+    EXPECT_EQ(readAll(page), QByteArray());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"page.html"});
+
+    // A second name of the page (a hard link) keeps the text it had.
+    const QString other = dir.filePath("other.html");
+    ASSERT_TRUE(replace("linked"));
+    ASSERT_EQ(::link(QFile::encodeName(page).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_TRUE(replace("after the link"));
+    ASSERT_TRUE(replace("and once more"));
+    EXPECT_EQ(readAll(page), "and once more");
+    EXPECT_EQ(readAll(other), "linked");
+
+    // A spare planted as a link elsewhere is never written through.
+    const QString outside = dir.filePath("outside.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("outside");
+    }
+    const QString spare = dir.filePath(".page.html.spare");
+    QFile::remove(spare);
+    ASSERT_TRUE(QFile::link(outside, spare));
+    ASSERT_TRUE(replace("past the planted spare"));
+    EXPECT_EQ(readAll(page), "past the planted spare");
+    EXPECT_EQ(readAll(outside), "outside");
+}
 
 }  // namespace
