@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -310,6 +311,10 @@ TEST_P(WindowsOnSmallScreensTest, TheWidgetDialogsScrollToTheirWholeButtonRow)
             EXPECT_TRUE(screen->availableGeometry().contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
                 << name;
         }
+        // Set VELMORA_SCREENSHOT_DIR to keep a picture of the scrolled window.
+        if (const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR"); !shots.isEmpty())
+            f->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QString::fromUtf8(d.form),
+                                                                             QLatin1String(GetParam().name))));
         FileDialog::clear();
         QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOpen")), Qt::LeftButton);
         ASSERT_EQ(FileDialog::requests().size(), 1);

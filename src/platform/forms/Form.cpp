@@ -244,12 +244,12 @@ void keepInside(QWidget* w, const QRect& area, const QMargins& frame)
         w->move(x, y);
 }
 
+bool g_fitToScreen = true;
+
 // Just before a window is shown: when some of its controls would lie beyond
 // the free area of its screen, the window is made to fit that area and its
 // controls scroll. Nothing changes while they fit, but for a window placed
 // partly beyond that area, which comes inside it.
-bool g_fitToScreen = true;
-
 void fitOnScreen(QWidget* form)
 {
     if (!g_fitToScreen || form->isMinimized() || (form->windowState() & Qt::WindowFullScreen))
