@@ -246,10 +246,11 @@ void keepInside(QWidget* w, const QRect& area, const QMargins& frame)
 
 bool g_fitToScreen = true;
 
-// Just before a window is shown: when some of its controls would lie beyond
-// the free area of its screen, the window is made to fit that area and its
-// controls scroll. Nothing changes while they fit, but for a window placed
-// partly beyond that area, which comes inside it.
+// Just before a window is shown: a window larger than the free area of its
+// screen is made to fit it, and when some of its controls would then lie
+// beyond the window (or beyond a maximised window), they scroll. Nothing
+// changes while the window fits, but for a window placed partly beyond that
+// area, which comes inside it.
 void fitOnScreen(QWidget* form)
 {
     if (!g_fitToScreen || form->isMinimized() || (form->windowState() & Qt::WindowFullScreen))
@@ -274,7 +275,10 @@ void fitOnScreen(QWidget* form)
         const QRect extent = controlsExtent(form, designRect);
         return extent.right() >= client.width() || extent.bottom() >= client.height();
     };
-    if (!cut()) {
+    // A window larger than the free area may still lay its controls out to
+    // its size when it is first shown; it is given the size it can have.
+    const bool tooLarge = design.width() > room.width() || design.height() > room.height();
+    if (!tooLarge && !cut()) {
         keepInside(form, area, frame);
         return;
     }
