@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "platform/forms/FormScreens.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 #ifdef VELMORA_HAVE_STORE
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     qputenv("VELMORA_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     MsgBox::setTestMode(true);
+    Forms::setFitToScreen(false);
 #ifdef VELMORA_HAVE_STORE
     ResetMemberContext();
 #endif

@@ -1,18 +1,23 @@
 #include "platform/forms/Form.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWindow>
 
 #include <optional>
 
+#include "platform/forms/FormScreens.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
 
@@ -46,6 +51,41 @@ Forms::ModalHook g_modalHook;
 QStringList g_modalHistory;
 Forms::BeforeFirstShow g_beforeFirstShow;
 
+const QString kFormScroller = QStringLiteral("formScroller");
+
+QScrollArea* scrollerOf(const QWidget* form)
+{
+    return form->findChild<QScrollArea*>(kFormScroller, Qt::FindDirectChildrenOnly);
+}
+
+// A widget hidden on purpose stays hidden when it moves to another parent.
+bool hiddenOnPurpose(const QWidget* w)
+{
+    return w->testAttribute(Qt::WA_WState_Hidden) && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+// Moves a control to another parent where it keeps its place and shows as it
+// would have: before the window is shown, with the window unless it was
+// hidden on purpose; afterwards, when it was shown.
+void moveControl(QWidget* w, QWidget* parent, bool windowShown)
+{
+    const bool shows = windowShown ? w->isVisible() : !hiddenOnPurpose(w);
+    const QRect geometry = w->geometry();
+    w->setParent(parent);
+    w->setGeometry(geometry);
+    if (shows)
+        w->show();
+}
+
+// A control made after the window began to scroll its controls joins them
+// once it is whole (windows of their own stay where they are).
+void adoptIntoScroller(QWidget* form, QWidget* child)
+{
+    QScrollArea* scroller = scrollerOf(form);
+    if (scroller && child && child->parentWidget() == form && child != scroller && !child->isWindow())
+        moveControl(child, scroller->widget(), form->isVisible());
+}
+
 Form* owningForm(const QObject* o)
 {
     const auto* w = qobject_cast<const QWidget*>(o);
@@ -69,6 +109,14 @@ public:
                 b->setAutoDefault(false);
         } else if (e->type() == QEvent::Show && o->isWidgetType()) {
             adoptIntoModalForm(static_cast<QWidget*>(o));
+        } else if (e->type() == QEvent::ChildAdded) {
+            auto* form = qobject_cast<Form*>(o);
+            QObject* child = static_cast<QChildEvent*>(e)->child();
+            if (form && child->isWidgetType() && child->objectName() != kFormScroller && scrollerOf(form)) {
+                QPointer<QWidget> added(static_cast<QWidget*>(child));
+                QMetaObject::invokeMethod(
+                    form, [form, added] { adoptIntoScroller(form, added); }, Qt::QueuedConnection);
+            }
         }
         return false;
     }
@@ -104,6 +152,195 @@ QRect screenArea(const QWidget* w)
 {
     QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1280, 1024);
+}
+
+// The screen a window is about to open on: where it was placed, else where
+// Qt centres it (over its owner, or on the screen under the mouse).
+QScreen* openingScreen(const QWidget* w)
+{
+    if (w->testAttribute(Qt::WA_Moved)) {
+        if (QScreen* s = QGuiApplication::screenAt(w->geometry().center()))
+            return s;
+    } else if (const QWidget* owner = w->parentWidget()) {
+        return owner->window()->screen();
+    } else if (QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->virtualSiblings().size() > 1) {
+        if (QScreen* s = QGuiApplication::screenAt(QCursor::pos()))
+            return s;
+    }
+    return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+}
+
+// The frame around a window: the one the window system drew, or, before the
+// window is on the screen, the one the layouts count (borders of 4 pixels and
+// a caption of 23).
+QMargins frameOf(const QWidget* w)
+{
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    if (outer.size() != inner.size())
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    return {4, 27, 4, 4};
+}
+
+// The controls of a window: its child widgets that are no windows of their own.
+QList<QWidget*> controlsOf(const QWidget* form)
+{
+    QList<QWidget*> controls;
+    for (QObject* o : form->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && !w->isWindow())
+            controls << w;
+    }
+    return controls;
+}
+
+// Where the controls that show with the window reach inside `bounds`, in the
+// window's coordinates (what a layout leaves beyond its window never showed).
+QRect controlsExtent(const QWidget* form, const QRect& bounds)
+{
+    QRect extent;
+    for (QWidget* w : controlsOf(form))
+        if (w->isVisibleTo(form))
+            extent |= w->geometry() & bounds;
+    return extent;
+}
+
+// The scrolled content is as large as the controls' layout, and never smaller
+// than the window, so that a window that lays its controls out to its size
+// still has them all in the content.
+void sizeContent(QScrollArea* scroller)
+{
+    QWidget* content = scroller->widget();
+    if (!content)
+        return;
+    // The view without the scroll bars the layout needs.
+    const QSize layout = content->property("layoutSize").toSize();
+    const int bar = scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller);
+    QSize view = scroller->maximumViewportSize();
+    const bool tall = layout.height() > view.height();
+    if (tall)
+        view.rwidth() -= bar;
+    if (layout.width() > view.width()) {
+        view.rheight() -= bar;
+        if (!tall && layout.height() > view.height())
+            view.rwidth() -= bar;
+    }
+    content->resize(layout.expandedTo(view));
+}
+
+// A window placed partly beyond the free area comes inside it (its position
+// is that of its frame); one not placed yet is centred by Qt.
+void keepInside(QWidget* w, const QRect& area, const QMargins& frame)
+{
+    if (!w->testAttribute(Qt::WA_Moved) || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QSize outer = w->size().grownBy(frame);
+    int x = w->pos().x(), y = w->pos().y();
+    if (x < area.left() || x + outer.width() > area.left() + area.width())
+        x = area.left() + qMax(0, (area.width() - outer.width()) / 2);
+    if (y < area.top() || y + outer.height() > area.top() + area.height())
+        y = area.top() + qMax(0, (area.height() - outer.height()) / 2);
+    if (QPoint(x, y) != w->pos())
+        w->move(x, y);
+}
+
+bool g_fitToScreen = true;
+
+// Just before a window is shown: a window larger than the free area of its
+// screen is made to fit it, and when some of its controls would then lie
+// beyond the window (or beyond a maximised window), they scroll. Nothing
+// changes while the window fits, but for a window placed partly beyond that
+// area, which comes inside it.
+void fitOnScreen(QWidget* form)
+{
+    if (!g_fitToScreen || form->isMinimized() || (form->windowState() & Qt::WindowFullScreen))
+        return;
+    if (scrollerOf(form) || form->layout()) {
+        if (QScreen* screen = openingScreen(form))
+            keepInside(form, screen->availableGeometry(), frameOf(form));
+        return;
+    }
+    QScreen* screen = openingScreen(form);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameOf(form);
+    const QSize room = area.size().shrunkBy(frame).expandedTo(QSize(1, 1));
+    const QSize design = form->size();
+    // A maximised window gets the whole free area, or should: a desktop
+    // without a window manager leaves it at its own size.
+    const QSize client = (form->windowState() & Qt::WindowMaximized) ? room : design.boundedTo(room);
+    QRect designRect(QPoint(0, 0), design);
+    const auto cut = [form, client, &designRect] {
+        const QRect extent = controlsExtent(form, designRect);
+        return extent.right() >= client.width() || extent.bottom() >= client.height();
+    };
+    // A window larger than the free area may still lay its controls out to
+    // its size when it is first shown; it is given the size it can have.
+    const bool tooLarge = design.width() > room.width() || design.height() > room.height();
+    if (!tooLarge && !cut()) {
+        keepInside(form, area, frame);
+        return;
+    }
+    if (design != client) {
+        // At the size it will have, a window that lays its controls out to
+        // its size fits them itself.
+        const Qt::WindowStates state = form->windowState();
+        form->resize(client);
+        // Resizing leaves the maximised state on some platforms.
+        if (form->windowState() != state)
+            form->setWindowState(state);
+        QResizeEvent resized(client, design);
+        QCoreApplication::sendEvent(form, &resized);
+        designRect = QRect(QPoint(0, 0), design.expandedTo(client));
+        if (!cut()) {
+            keepInside(form, area, frame);
+            return;
+        }
+    }
+    const QRect extent = controlsExtent(form, designRect);
+    const QSize layoutSize(qMax(extent.right() + 1, design.width()), qMax(extent.bottom() + 1, design.height()));
+    // Room for the one scroll bar the window needs, where the screen has it,
+    // so that the other direction does not scroll too.
+    if (!(form->windowState() & Qt::WindowMaximized)) {
+        const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form);
+        QSize fitted = client;
+        if (layoutSize.height() > client.height() && layoutSize.width() <= client.width())
+            fitted.setWidth(qMin(room.width(), layoutSize.width() + bar));
+        else if (layoutSize.width() > client.width() && layoutSize.height() <= client.height())
+            fitted.setHeight(qMin(room.height(), layoutSize.height() + bar));
+        if (fitted != form->size())
+            form->resize(fitted);
+    }
+
+    // Tab visits the controls in the order it did.
+    QList<QPointer<QWidget>> tabOrder;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        tabOrder << w;
+
+    auto* scroller = new QScrollArea(form);
+    scroller->setObjectName(kFormScroller);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(false);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    content->setProperty("layoutSize", layoutSize);
+    content->resize(layoutSize);
+    // In stacking order, so that what lay on top still does.
+    for (QWidget* w : controlsOf(form))
+        if (w != scroller)
+            moveControl(w, content, form->isVisible());
+    scroller->setWidget(content);
+    // The window's own background shows through, as it did behind the controls.
+    scroller->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroller->setGeometry(form->rect());
+    sizeContent(scroller);
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        if (tabOrder[i - 1] && tabOrder[i])
+            QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    keepInside(form, area, frame);
 }
 
 }  // namespace
@@ -238,6 +475,8 @@ void Form::reject() { close(); }
 
 void Form::setVisible(bool visible)
 {
+    if (visible && !isVisible())
+        fitOnScreen(this);
     if (visible && !testAttribute(Qt::WA_WState_Created) && g_beforeFirstShow)
         g_beforeFirstShow(*this);
     QDialog::setVisible(visible);
@@ -286,6 +525,10 @@ void Form::showEvent(QShowEvent* event)
 void Form::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    if (QScrollArea* scroller = scrollerOf(this)) {
+        scroller->setGeometry(rect());
+        sizeContent(scroller);
+    }
     Form_Resize();
 }
 
@@ -311,6 +554,17 @@ void registerPlaceholder(const QString& name, const QString& caption)
 
 bool isRegistered(const QString& name) { return registry().contains(name); }
 bool isPlaceholder(const QString& name) { return registry().value(name).placeholder; }
+
+QStringList registeredNames()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
+QScrollArea* contentScroller(const Form* form) { return form ? scrollerOf(form) : nullptr; }
+
+void setFitToScreen(bool on) { g_fitToScreen = on; }
 
 Form* loaded(const QString& name) { return instances().value(name).data(); }
 bool isLoaded(const QString& name) { return loaded(name) != nullptr; }

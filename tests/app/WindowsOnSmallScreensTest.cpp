@@ -1,0 +1,330 @@
+// Every window of the program on the two small screens members use most,
+// 1366 x 768 and 1024 x 768: each command button can be seen whole, either
+// where the window opens or by scrolling the window's content.
+//
+// The program runs on an offscreen platform with both screens side by side;
+// each window opens on the screen the member works on (the one under the
+// mouse), as a window manager would place it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include "TestSupport.h"
+#include "areadesigner/AreaDesignerForms.h"
+#include "imageeditor/ImageEditorForms.h"
+#include "imaging/ImagingForms.h"
+#include "picspace/PicspaceForms.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormScreens.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/Program.h"
+#include "platform/web/WebView.h"
+#include "shell/ShellForms.h"
+#include "shopeditor/ShopeditorForms.h"
+#include "sitecontent/SiteContentForms.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "tutorial/TutorialForms.h"
+#include "website/WebsiteForms.h"
+#include "widgets/WidgetsForms.h"
+
+namespace {
+
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+const ScreenCase kScreens[] = {
+    {"wide", 1366, 768},
+    {"narrow", 1024, 768},
+};
+
+// Both screens side by side on the offscreen platform, set up before the
+// shared main() makes the application.
+struct SmallScreens {
+    QTemporaryDir dir;
+    SmallScreens()
+    {
+        const QString config = dir.filePath(QStringLiteral("screens.json"));
+        QByteArray screens;
+        int x = 0;
+        for (const ScreenCase& s : kScreens) {
+            if (!screens.isEmpty())
+                screens += ',';
+            screens += QStringLiteral(R"({"name": "%1", "x": %2, "y": 0, "width": %3, "height": %4, "logicalDpi": 96})")
+                           .arg(QLatin1String(s.name))
+                           .arg(x)
+                           .arg(s.width)
+                           .arg(s.height)
+                           .toUtf8();
+            x += s.width;
+        }
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\"screens\": [" + screens + "]}");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toUtf8());
+    }
+};
+const SmallScreens kSmallScreens;
+
+// Every window of the program, as the program registers them.
+void RegisterEveryForm()
+{
+    RegisterShellForms();
+    RegisterImagingForms();
+    RegisterTutorialForms();
+    RegisterShopeditorForms();
+    RegisterWidgetsForms();
+    RegisterPicspaceForms();
+    RegisterSiteContentForms();
+    RegisterAreaDesignerForms();
+    RegisterWebsiteForms();
+    RegisterImageEditorForms();
+}
+
+QScreen* screenNamed(const char* name)
+{
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->name() == QLatin1String(name))
+            return s;
+    return nullptr;
+}
+
+// The scroll area whose content `w` is, or nullptr.
+QScrollArea* scrollAreaOf(const QWidget* w)
+{
+    QWidget* viewport = w->parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area && area->widget() == w ? area : nullptr;
+}
+
+// Brings a button into view the way the member would, by scrolling every
+// scroll area it lies in, and returns where it then shows in the coordinates
+// of its window; empty with the reason in `why` when it cannot be shown
+// whole.
+QRect scrolledIntoView(QPushButton* button, QString* why)
+{
+    const QWidget* w = button;
+    QRect r = button->geometry();  // in the coordinates of w's parent
+    for (;;) {
+        const QWidget* p = w->parentWidget();
+        if (!p) {
+            *why = QStringLiteral("not in a window");
+            return {};
+        }
+        if (p->isWindow())
+            return r;
+        if (QScrollArea* area = scrollAreaOf(p)) {
+            if (!p->rect().contains(r) || r.width() > area->viewport()->width() ||
+                r.height() > area->viewport()->height()) {
+                *why = QStringLiteral("beyond its scroll area or larger than its view");
+                return {};
+            }
+            area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+            // Where the content now shows the button, in the area's parent.
+            r.translate(p->pos() + area->viewport()->pos() + area->pos());
+            if (!area->geometry().contains(r)) {
+                *why = QStringLiteral("its scroll area does not reach it");
+                return {};
+            }
+            w = area;
+        } else if (!p->rect().contains(r)) {
+            // A panel of the window's own that scrolls its part of a list:
+            // the panel must then be in view itself.
+            w = p;
+            r = p->geometry();
+        } else {
+            r.translate(p->pos());
+            w = p;
+        }
+    }
+}
+
+// The member works on `screen`: a window opens there. A window the program
+// placed itself (on the first screen) keeps its place relative to the screen;
+// one whose native window is already made goes there with it.
+void openOn(Form* f, QScreen* screen)
+{
+    if (f->testAttribute(Qt::WA_Moved)) {
+        QScreen* from = QGuiApplication::screenAt(f->geometry().center());
+        if (from && from != screen) {
+            f->move(f->pos() - from->geometry().topLeft() + screen->geometry().topLeft());
+            f->setAttribute(Qt::WA_Moved, true);
+        }
+    }
+    f->setScreen(screen);
+    if (f->windowHandle() && f->isMaximized()) {
+        f->setWindowState(f->windowState() & ~Qt::WindowMaximized);
+        f->setWindowState(f->windowState() | Qt::WindowMaximized);
+    }
+}
+
+// Waits until the window is on the screen; false when it closed itself first.
+bool shownOnScreen(const QPointer<Form>& f)
+{
+    for (int i = 0; i < 200 && f && !(f->windowHandle() && f->windowHandle()->isExposed()); ++i)
+        QTest::qWait(5);
+    QCoreApplication::processEvents();
+    return f && f->isVisible();
+}
+
+}  // namespace
+
+class WindowsOnSmallScreensTest : public DataRootTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        // The other window tests keep their windows at their layout's size.
+        Forms::setFitToScreen(true);
+        WebView::setBackend(WebView::Backend::Headless);
+        Forms::resetForTests();
+        RegisterEveryForm();
+        Program::resetForTests();
+        FileDialog::clear();
+        ResetDialogExchange();
+        // No window that these open is shown: each answers at once.
+        Forms::setModalHook([](Form&) { return int(QDialog::Rejected); });
+        UserDataPath = dataPath("UserData/demo");
+        CurrentUser = QStringLiteral("demo");
+        // Both screens are small ones: the windows that open maximised there do.
+        SmallScreen = true;
+        screen = screenNamed(GetParam().name);
+        ASSERT_NE(screen, nullptr) << GetParam().name;
+        ASSERT_EQ(screen->size(), QSize(GetParam().width, GetParam().height));
+        QCursor::setPos(screen, screen->availableGeometry().center());
+    }
+    void TearDown() override
+    {
+        Forms::resetForTests();
+        Program::resetForTests();
+        SmallScreen = false;
+        DataRootTest::TearDown();
+    }
+
+    // Loads the window and shows it on the member's screen; nullptr when it
+    // did not open or closed itself as it opened (the login window, once the
+    // program has ended, say).
+    Form* open(const QString& name)
+    {
+        QPointer<Form> f;
+        try {
+            f = Forms::load(name);
+        } catch (...) {
+            ADD_FAILURE() << "the window did not load";
+        }
+        if (!f)
+            return nullptr;
+        openOn(f, screen);
+        f->show();
+        return shownOnScreen(f) ? f.data() : nullptr;
+    }
+
+    QScreen* screen = nullptr;
+};
+
+TEST_P(WindowsOnSmallScreensTest, EveryButtonCanBeSeenWhole)
+{
+    const QStringList names = Forms::registeredNames();
+    ASSERT_TRUE(names.contains(QStringLiteral("frm走马灯图片设置")));
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        Form* f = open(name);
+        if (!f)
+            continue;
+        // Judged on the screen the window is on.
+        QScreen* on = QGuiApplication::screenAt(f->frameGeometry().center());
+        ASSERT_NE(on, nullptr);
+        const QRect area = on->availableGeometry();
+        const QRect frame = f->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << "window at " << frame.x() << "," << frame.y() << " size "
+                                          << frame.width() << "x" << frame.height();
+        for (QPushButton* b : f->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(f) || b->window() != f)
+                continue;
+            const std::string label = (b->objectName() + QLatin1Char(' ') + b->text()).toStdString();
+            QString why;
+            const QRect place = scrolledIntoView(b, &why);
+            QString chain; for (QWidget* c = b; c && !c->isWindow(); c = c->parentWidget()) chain += QStringLiteral(" %1(%2,%3 %4x%5)").arg(c->objectName()).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height());
+            ASSERT_FALSE(place.isEmpty()) << label << ": " << why.toStdString() << chain.toStdString();
+            EXPECT_TRUE(f->rect().contains(place)) << label << " at " << place.x() << "," << place.y() << " size "
+                                                   << place.width() << "x" << place.height() << " in a window of "
+                                                   << f->width() << "x" << f->height();
+            const QRect global(f->mapToGlobal(place.topLeft()), place.size());
+            EXPECT_TRUE(area.contains(global)) << label << " at " << global.x() << "," << global.y();
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The marquee and hot-picture dialogs are taller than a 768-pixel screen; on a
+// desktop that leaves them at their own size (no window manager to maximise
+// them) they once showed only the top half of their bottom row. Their content
+// now scrolls to the whole row, and the scrolled buttons answer as before.
+TEST_P(WindowsOnSmallScreensTest, TheWidgetDialogsScrollToTheirWholeButtonRow)
+{
+    SmallScreen = false;
+    const struct {
+        const char* form;
+        const char* filter;
+    } dialogs[] = {
+        {"frm走马灯图片设置", "走马灯图片文件(*.zmd)|*.zmd"},
+        {"frmHot图片设置", "HOT图片文件(*.hot)|*.hot"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.form);
+        // Placed at the top of the screen, where its frame would reach below
+        // the screen's edge.
+        Form* loaded = Forms::load(QString::fromUtf8(d.form));
+        ASSERT_NE(loaded, nullptr);
+        loaded->move(screen->availableGeometry().topLeft());
+        Form* f = open(QString::fromUtf8(d.form));
+        ASSERT_NE(f, nullptr);
+        QScrollArea* scroller = Forms::contentScroller(f);
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_TRUE(screen->availableGeometry().contains(f->frameGeometry()))
+            << f->frameGeometry().x() << "," << f->frameGeometry().y() << " " << f->frameGeometry().width() << "x"
+            << f->frameGeometry().height();
+        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+        scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+        for (const char* name : {"cmdSave", "cmdOpen", "cmdOK"}) {
+            auto* b = f->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            const QRect inWindow(b->mapTo(f, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(scroller->viewport()->geometry().contains(inWindow)) << name;
+            EXPECT_TRUE(screen->availableGeometry().contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                << name;
+        }
+        // Set VELMORA_SCREENSHOT_DIR to keep a picture of the scrolled window.
+        if (const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR"); !shots.isEmpty())
+            f->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QString::fromUtf8(d.form),
+                                                                             QLatin1String(GetParam().name))));
+        FileDialog::clear();
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+        ASSERT_EQ(FileDialog::requests().size(), 1);
+        EXPECT_EQ(FileDialog::requests().first().filter, QString::fromUtf8(d.filter));
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsOnSmallScreensTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
