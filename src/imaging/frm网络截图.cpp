@@ -181,8 +181,11 @@ void frm网络截图::Timer1_Timer()
     }
     if (m_candidate.isNull() || m_candidate != grab) {
         m_candidate = grab;
+        m_sameGrabs = 1;
         return;
     }
+    if (++m_sameGrabs < kSteadyGrabs)
+        return;
     capture(grab);
 }
 

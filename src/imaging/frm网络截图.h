@@ -26,6 +26,11 @@ public:
     static inline const QColor kBlankColour = QColor(254, 255, 253);
     static constexpr int kLargestSide = 2184;
     static constexpr int kTickMs = 100;
+    // A page counts as drawn once this many ticks in a row grab the same
+    // picture: a background picture can be painted a few ticks after the
+    // text on a busy machine, and two equal grabs alone took the page
+    // without it.
+    static constexpr int kSteadyGrabs = 3;
     // A page not captured by then is given up.
     static constexpr int kGiveUpMs = 30000;
 
@@ -75,5 +80,6 @@ private:
     QString m_page;
     QString m_target;
     QImage m_candidate;
+    int m_sameGrabs = 0;
     bool m_written = false;
 };

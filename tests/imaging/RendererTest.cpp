@@ -48,6 +48,13 @@ protected:
     }
 };
 
+// The ticks that take a page that holds still from its first grab.
+void holdStill(ScriptedRenderer& r)
+{
+    for (int i = 0; i < frm网络截图::kSteadyGrabs; ++i)
+        r.Timer1_Timer();
+}
+
 class RendererTest : public DataRootTest {
 protected:
     void SetUp() override
@@ -132,6 +139,8 @@ TEST_F(RendererTest, CapturesOnceAfterThePageDiffersFromTheBlankAndHoldsStill)
         r.grabs = {blank, page1, page2};
         for (int i = 0; i < 3; ++i)
             r.Timer1_Timer();
+        for (int i = 2; i < frm网络截图::kSteadyGrabs; ++i)
+            r.Timer1_Timer();
         writtenBeforeStill = QFileInfo::exists(bmp);
         r.Timer1_Timer();
         EXPECT_TRUE(r.written());
@@ -149,6 +158,29 @@ TEST_F(RendererTest, CapturesOnceAfterThePageDiffersFromTheBlankAndHoldsStill)
     EXPECT_EQ(got.pixel(0, 0), qRgb(255, 0, 0));
 }
 
+// A background picture painted a few ticks after the text is in the capture.
+TEST_F(RendererTest, APictureThatPaintsLateIsInTheCapture)
+{
+    request("40", "30", "");
+    const QImage textOnly = solid(40, 30, Qt::white);
+    QImage withPicture = textOnly;
+    withPicture.setPixel(1, 1, qRgb(0, 0, 255));
+    open([&](ScriptedRenderer& r, HeadlessWebView& web) {
+        web.simulateLoaded();
+        r.grabs = {blank};
+        r.Timer1_Timer();
+        web.simulateLoaded();
+        // The text alone holds still for two ticks before the picture comes.
+        r.grabs = {textOnly, textOnly, withPicture};
+        r.Timer1_Timer();
+        r.Timer1_Timer();
+        EXPECT_FALSE(r.written());
+        holdStill(r);
+        EXPECT_TRUE(r.written());
+    });
+    EXPECT_EQ(QImage(bmp, "BMP").pixel(1, 1), qRgb(0, 0, 255));
+}
+
 TEST_F(RendererTest, NavigationsAfterTheCaptureChangeNothing)
 {
     request("40", "30", "");
@@ -157,8 +189,7 @@ TEST_F(RendererTest, NavigationsAfterTheCaptureChangeNothing)
         r.grabs = {blank, solid(40, 30, Qt::green)};
         r.Timer1_Timer();
         web.simulateLoaded();
-        r.Timer1_Timer();
-        r.Timer1_Timer();
+        holdStill(r);
         ASSERT_TRUE(r.written());
         const int grabs = r.grabCount;
         web.simulateLoaded();
@@ -223,8 +254,7 @@ TEST_F(RendererTest, TheJpegIsWrittenAtTheTarget)
         r.grabs = {blank, picture};
         r.Timer1_Timer();
         web.simulateLoaded();
-        r.Timer1_Timer();
-        r.Timer1_Timer();
+        holdStill(r);
     });
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(DialogArgs[3], jpeg);
@@ -243,8 +273,7 @@ TEST_F(RendererTest, AFailedWriteIsRejectedAndKeepsItemThreeAndItsFile)
         r.grabs = {blank, solid(40, 30, Qt::green)};
         r.Timer1_Timer();
         web.simulateLoaded();
-        r.Timer1_Timer();
-        r.Timer1_Timer();
+        holdStill(r);
     };
     EXPECT_EQ(open(play), QDialog::Rejected);
     EXPECT_EQ(DialogArgs[3], dataPath(QStringLiteral("missing/sign.jpg")));
