@@ -183,6 +183,7 @@ TEST_F(HotPanelPublishTest, PicturesAndADeletionArePublishedAndReadBack)
     // A stored picture in slot 4 that the member deletes.
     GrowHotTable(HotInfo);
     HotInfo[5][0] = QStringLiteral("http://img.example.test/old.gif");
+    HotInfo[7][0] = QStringLiteral("http://img.example.test/replaced.gif");
     Forms::load(QStringLiteral("frmMyUploadFiles"));
     auto* f = open();
     ASSERT_NE(f, nullptr);
@@ -193,19 +194,26 @@ TEST_F(HotPanelPublishTest, PicturesAndADeletionArePublishedAndReadBack)
     choose(*f, 2, third);
     choose(*f, 3, fourth);
     QTest::mouseClick(f->cmdDelPic[4], Qt::LeftButton);
+    // Deleted, then a new picture chosen before the apply: the new one goes out.
+    QTest::mouseClick(f->cmdDelPic[6], Qt::LeftButton);
+    const QString seventh = picture(QStringLiteral("c.bmp"), Qt::yellow);
+    choose(*f, 6, seventh);
+    // A link and tip without a picture are kept, with an empty cell.
+    type(f->txtURL[10], QStringLiteral("http://shop.example.test/eleven"));
+    type(f->txtTipText[10], QStringLiteral("无图"));
     type(f->txtURL[2], QStringLiteral("http://shop.example.test/?a=1&b=2 "));
     type(f->txtTipText[2], QStringLiteral("新品 \"特价\""));
     type(f->txtTitle, QStringLiteral("本周热卖"));
     apply(*f);
 
     EXPECT_EQ(messages(), (QStringList{kHotApplied, "热点关注1 图片上传成功！\r热点关注3 图片上传成功！\r"
-                                                    "热点关注4 图片上传成功！\r"}));
+                                                    "热点关注4 图片上传成功！\r热点关注7 图片上传成功！\r"}));
     EXPECT_EQ(MsgBox::last().title, QString());
     EXPECT_EQ(DialogResult, 99);
-    EXPECT_EQ(calls("UploadFile01"), 3);
+    EXPECT_EQ(calls("UploadFile01"), 4);
     EXPECT_EQ(calls("UploadWebsite"), 1);
     EXPECT_TRUE(Forms::isLoaded(kHotForm));
-    EXPECT_EQ(memosOf(kHotAlbum), (QStringList{"热点关注0", "热点关注2", "热点关注3"}));
+    EXPECT_EQ(memosOf(kHotAlbum), (QStringList{"热点关注0", "热点关注2", "热点关注3", "热点关注6"}));
     // The list was not fetched since login: the stamp goes to the login record.
     EXPECT_EQ(LoginField(7), stampOf(kHotAlbum));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmMyUploadFiles")));
@@ -217,6 +225,9 @@ TEST_F(HotPanelPublishTest, PicturesAndADeletionArePublishedAndReadBack)
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(Http::get(addresses[k]).body, readFileBytes(sent[k])) << addresses[k].toStdString();
     EXPECT_EQ(HotInfo[5][0], QString());
+    EXPECT_TRUE(HotInfo[7][0].endsWith(QStringLiteral("/dadivir热点关注/hotpic6.bmp"))) << HotInfo[7][0].toStdString();
+    EXPECT_EQ(Http::get(HotInfo[7][0]).body, readFileBytes(seventh));
+    EXPECT_EQ(HotInfo[11], (QStringList{QString(), "http://shop.example.test/eleven", "无图"}));
     EXPECT_EQ(HotInfo[3][1], QStringLiteral("http://shop.example.test/?a=1&b=2"));
     EXPECT_EQ(HotInfo[3][2], QStringLiteral("新品 \"特价\""));
     EXPECT_EQ(f->txtURL[2]->text(), HotInfo[3][1]);
@@ -228,6 +239,8 @@ TEST_F(HotPanelPublishTest, PicturesAndADeletionArePublishedAndReadBack)
     EXPECT_TRUE(panel.contains(QStringLiteral("<a href=\"http://shop.example.test/?a=1&b=2\" target=\"_blank\"><img src=\"")
                                + addresses[1] + QStringLiteral("\" alt=\"新品 &quot;特价&quot;\"")));
     EXPECT_FALSE(panel.contains(QStringLiteral("old.gif")));
+    EXPECT_FALSE(panel.contains(QStringLiteral("replaced.gif")));
+    EXPECT_FALSE(panel.contains(QStringLiteral("eleven")));
     EXPECT_EQ(SiteInfo[PublishVersion][kHotPanelField], panel);
     EXPECT_EQ(SiteInfo[AcceptedVersion][kHotPanelField], panel);
     EXPECT_EQ(SiteInfo[WorkingVersion][340], QStringLiteral("2"));
