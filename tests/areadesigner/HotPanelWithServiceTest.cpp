@@ -378,6 +378,24 @@ TEST_F(HotPanelPublishTest, TheTitleIsCutToWholeCharactersWithinItsLimit)
     }
 }
 
+TEST_F(HotPanelPublishTest, AShortStoredPanelOpensEmptyAndIsPublishedWhole)
+{
+    HotInfo = {{QStringLiteral("旧标题")}, {QStringLiteral("http://img.example.test/a.png")}};
+    auto* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtTitle->text(), QStringLiteral("旧标题"));
+    EXPECT_EQ(f->txtURL[14]->text(), QString());
+    type(f->txtTipText[14], QStringLiteral("最后一个"));
+    apply(*f);
+    EXPECT_EQ(messages(), QStringList{kHotApplied});
+    ASSERT_EQ(HotInfo.size(), kHotRecords);
+    for (const QStringList& r : HotInfo)
+        EXPECT_GE(r.size(), kHotFields);
+    EXPECT_EQ(HotInfo[1][0], QStringLiteral("http://img.example.test/a.png"));
+    EXPECT_EQ(HotInfo[15][2], QStringLiteral("最后一个"));
+    EXPECT_EQ(storedPanel().first.value(15).value(2), QStringLiteral("最后一个"));
+}
+
 TEST_F(HotPanelPublishTest, AScriptLinkIsRefusedBeforeAnythingIsSent)
 {
     auto* f = open();
