@@ -19,6 +19,13 @@
 // picture loaded into imgSize and measured), beside BM_DecodeChosenJpeg: the
 // same file decoded into a QImage with QImageReader. Goal: within 1.2x.
 //
+// BM_HotPanelApply: the hot-attention panel applied with fifteen new 50 x 50
+// pictures against the stand-in (in this process, on loopback): fifteen
+// uploads with their album stamps, the panel, the publish and area 6
+// regenerated, beside BM_HotPanelDirectCalls: the same fifteen
+// UploadPicture01 calls and one UploadWebsite call of the same site made
+// directly. Goal: within 1.2x.
+//
 // Runs on Qt's offscreen platform unless a display is set. Medians:
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -30,7 +37,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -46,7 +55,16 @@
 #include "BenchPhoto.h"
 #include "PageLoadWait.h"
 #include "areadesigner/AreaDesignerForms.h"
+#include "areadesigner/HotPanel.h"
 #include "areadesigner/frm图片设置.h"
+#include "areadesigner/frm热点关注设置.h"
+#include "localservice/Members.h"
+#include "localservice/Seed.h"
+#include "localservice/SiteStore.h"
+#include "localservice/Server.h"
+#include "site/Publish.h"
+#include "site/SiteDownload.h"
+#include "store/PictureSpace.h"
 #include "platform/forms/Form.h"
 #include "imaging/SizePrompt.h"
 #include "platform/forms/FileDialog.h"
@@ -322,6 +340,103 @@ void BM_DecodeChosenJpeg(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeChosenJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The hot-attention panel open on the member's downloaded site, with the
+// stand-in that keeps it.
+struct HotWorld {
+    QTemporaryDir serviceDir;
+    std::unique_ptr<localservice::Server> server;
+    frm热点关注设置* dialog = nullptr;
+    QStringList pictures;
+    bool ok = false;
+};
+
+HotWorld* hotMade = nullptr;
+
+HotWorld& hotWorld()
+{
+    World& w = world();
+    static HotWorld h;
+    if (h.server)
+        return h;
+    hotMade = &h;
+    h.server = std::make_unique<localservice::Server>(h.serviceDir.path());
+    if (!h.server->start(0)
+        || !localservice::SetMemberDomain(h.server->state(), localservice::kDemoMember, QStringLiteral("bench")))
+        return h;
+    ServiceDomain = h.server->serviceDomain();
+    {
+        QMutexLocker lock(&h.server->state().mutex());
+        LoginInfo = localservice::FindMember(h.server->state(), localservice::kDemoMember).value_or(QStringList());
+    }
+    UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
+    if (!DownloadSite())
+        return h;
+    for (int i = 0; i < kHotSlots; ++i) {
+        const QString path = QDir(w.dir.path()).filePath(QStringLiteral("hot%1.png").arg(i));
+        QImage img(50, 50, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 24, 200, 220));
+        if (!img.save(path))
+            return h;
+        h.pictures << path;
+    }
+    DialogParams = QStringList(14);
+    DialogParams[0] = QStringLiteral("6");
+    DialogParams[1] = DialogParams[2] = QStringLiteral("50");
+    h.dialog = dynamic_cast<frm热点关注设置*>(Forms::load(QStringLiteral("frm热点关注设置")));
+    if (!h.dialog)
+        return h;
+    h.dialog->show();
+    h.ok = true;
+    return h;
+}
+
+void BM_HotPanelApply(benchmark::State& state)
+{
+    HotWorld& h = hotWorld();
+    if (!h.ok) {
+        state.SkipWithError("the stand-in or the panel is not ready");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        // What choosing fifteen pictures leaves in the slots.
+        for (int i = 0; i < kHotSlots; ++i) {
+            h.dialog->txtPic[i]->setText(h.pictures[i]);
+            h.dialog->labUploadPath[i]->setText(h.pictures[i]);
+        }
+        DialogResult = 0;
+        state.ResumeTiming();
+        h.dialog->cmdOK_Click();
+        if (DialogResult != 99 || !h.dialog->labUploadPath[kHotSlots - 1]->text().isEmpty()) {
+            state.SkipWithError("the panel was not applied");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HotPanelApply)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HotPanelDirectCalls(benchmark::State& state)
+{
+    HotWorld& h = hotWorld();
+    if (!h.ok) {
+        state.SkipWithError("the stand-in or the panel is not ready");
+        return;
+    }
+    for (auto _ : state) {
+        bool stored = true;
+        for (int i = 0; i < kHotSlots; ++i)
+            stored = IsUploadSuccess(UploadPicture01(h.pictures[i], kHotAlbum, QStringLiteral("1"),
+                                                     HotUploadName(i), HotUploadMemo(i)))
+                     && stored;
+        const SiteSend sent = SendSite();
+        if (!stored || !sent.sent || sent.outcome.answer != kPlainOk) {
+            state.SkipWithError("the site was not accepted");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HotPanelDirectCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Ends the world while the application still stands.
 void endWorld()
 {
@@ -335,6 +450,8 @@ void endWorld()
         designerMade->bare.reset();
     }
     Forms::resetForTests();
+    if (hotMade)
+        hotMade->server->stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.app.reset();
 }

@@ -48,12 +48,38 @@ QString SlotRoundDecimalText(const QString& digits)
 
 }  // namespace
 
+namespace {
+
+// The page is written in the code page without naming it, so the browser
+// guesses the page's encoding; an album name such as "dadivir热点关注" in a
+// stored address would then be read wrongly and the picture not found. Its
+// characters beyond ASCII go in as UTF-8 escapes, which the service reads
+// alike; the rest of the address stays as it was.
+QString SlotAddressAsciiOnly(const QString& address)
+{
+    QString out;
+    out.reserve(address.size());
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const QChar c = address.at(i);
+        if (c.unicode() < 0x80) {
+            out.append(c);
+            continue;
+        }
+        const qsizetype width = c.isHighSurrogate() && i + 1 < address.size() && address.at(i + 1).isLowSurrogate() ? 2 : 1;
+        out.append(QString::fromLatin1(address.mid(i, width).toUtf8().toPercentEncoding()));
+        i += width - 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 QString SlotPreviewPageText(const QString& picture, const QString& width, const QString& height)
 {
     QString element;
     if (!picture.isEmpty()) {
         const QString address = SlotPictureIsAddress(picture)
-                                    ? picture
+                                    ? SlotAddressAsciiOnly(picture)
                                     : QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded);
         element = QStringLiteral("<img src=\"") + HtmlAttributeText(address) + QStringLiteral("\" width=\"")
                   + width + QStringLiteral("\" height=\"") + height + QStringLiteral("\" />");

@@ -27,6 +27,25 @@ TEST_F(ContentSlotsTest, PreviewPageMatchesTheHandWrittenPages)
     }
 }
 
+TEST_F(ContentSlotsTest, PreviewAddressBeyondAsciiIsEscapedAsUtf8)
+{
+    // Read back by the browser in whatever encoding it guesses, the address
+    // must still name the album.
+    const struct {
+        const char* picture;
+        const char* src;
+    } cases[] = {
+        {"http://img.example.test/space/m1/dadivir热点关注/hotpic0.png",
+         "http://img.example.test/space/m1/dadivir%E7%83%AD%E7%82%B9%E5%85%B3%E6%B3%A8/hotpic0.png"},
+        {"http://img.example.test/a%20b/\xF0\x9F\x98\x80.jpg?q=1&r=2", "http://img.example.test/a%20b/%F0%9F%98%80.jpg?q=1&r=2"},
+    };
+    for (const auto& c : cases) {
+        const QString page = SlotPreviewPageText(QString::fromUtf8(c.picture), "50", "50");
+        EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"") + QString::fromUtf8(c.src) + QStringLiteral("\" ")))
+            << page.toStdString();
+    }
+}
+
 TEST_F(ContentSlotsTest, ShorterPageLeavesNoBytesOfTheLongerOne)
 {
     const QString page = dataPath("UserData/demo/temp/hotpic0.html");
