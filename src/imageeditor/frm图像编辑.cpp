@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,6 +45,23 @@
 #include "store/TextHelpers.h"
 
 namespace {
+
+// Whether every entry of a box shows whole in its text field at the box's
+// present font and size.
+bool ComboEntriesFit(const QComboBox& box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    const int field =
+        box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
+    // The label is drawn a pixel in from each side of the field.
+    const QFontMetrics metrics(box.font());
+    for (int i = 0; i < box.count(); ++i)
+        if (metrics.horizontalAdvance(box.itemText(i)) > field - 2)
+            return false;
+    return true;
+}
 
 const QColor kToolGreen(0xBC, 0xFC, 0x65);  // &H0065FCBC
 const QColor kHelpBack(0xFD, 0xFD, 0xEE);   // &H00EEFDFD
@@ -244,10 +263,15 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     cobSetSize->addItems(FrameSizes::Entries());
     placeTwips(cobSetSize, 60, 300, 1590, 300);
     {
-        // The entries fit the narrow box in a slightly smaller type; the list shows them whole.
+        // The entries fit the narrow box in a smaller type, as small as the
+        // widest needs in the box's text field; the list shows them whole.
         QFont f = cobSetSize->font();
-        f.setPixelSize(11);
-        cobSetSize->setFont(f);
+        for (int px = 11; px >= 8; --px) {
+            f.setPixelSize(px);
+            cobSetSize->setFont(f);
+            if (ComboEntriesFit(*cobSetSize))
+                break;
+        }
         cobSetSize->view()->setMinimumWidth(150);
     }
     cmdOtherSize = named(new QPushButton(QStringLiteral("其它"), Picture1), "cmdOtherSize");

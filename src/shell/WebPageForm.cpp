@@ -1,5 +1,7 @@
 #include "shell/WebPageForm.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -57,6 +59,11 @@ int WebPageForm::layoutWebAndBar()
         return -1;
     resizeTwips(web, webWidth, webHeight);
     const int barTop = topTwips(web) + webHeight + 105;
-    moveTwips(proIE, W - widthTwips(proIE) - 300, barTop);
+    // The progress bar sits in the status bar's right end, centred in its
+    // height, so that it is neither cut by the window's bottom edge nor laid
+    // across the status bar's border.
+    const int barLeft = widthTwips(this) - widthTwips(proIE) - 300;
+    moveTwips(proIE, std::max(0, barLeft), topTwips(staIE) + (heightTwips(staIE) - heightTwips(proIE)) / 2);
+    proIE->raise();
     return barTop;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/forms/MsgBox.h"
@@ -38,7 +39,8 @@ frm网站模板::frm网站模板() : Form(QStringLiteral("frm网站模板"))
 {
     setWindowTitle(QStringLiteral("网站模板库"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-    setClientSizeTwips(12000, 9000);
+    // Wide enough for the four keep-boxes and the three buttons in one row.
+    setClientSizeTwips(14400, 9000);
 
     webMB = WebView::create(this, QStringLiteral("webMB"));
     webMB->setSilent(true);
@@ -110,9 +112,20 @@ void frm网站模板::Form_Resize()
     const int boxesTop = topTwips(webMB) + heightTwips(webMB) + 195;
     for (QCheckBox* box : {cheQJ, cheBJ, cheTxt, cheMusic})
         moveTwips(box, leftTwips(box), boxesTop);
-    for (QPushButton* b : {cmdView, cmdOK, cmdCancel})
-        moveTwips(b, leftTwips(b), boxesTop - 90);
-    moveTwips(fraSM, leftTwips(fraSM), boxesTop + 330);
+    // The buttons end at the gallery's right edge. Where they would cover the
+    // last keep-box, they take a row of their own under the boxes and the
+    // notes move down into the room left below them; the notes start under
+    // the buttons.
+    const int right = leftTwips(webMB) + widthTwips(webMB);
+    const int cancelLeft = right - widthTwips(cmdCancel);
+    const int okLeft = cancelLeft - 75 - widthTwips(cmdOK);
+    const int viewLeft = okLeft - 75 - widthTwips(cmdView);
+    const bool ownRow = viewLeft < leftTwips(cheMusic) + widthTwips(cheMusic) + 120;
+    const int buttonsTop = ownRow ? boxesTop + 300 : boxesTop - 90;
+    moveTwips(cmdView, std::max(0, viewLeft), buttonsTop);
+    moveTwips(cmdOK, std::max(0, okLeft), buttonsTop);
+    moveTwips(cmdCancel, std::max(0, cancelLeft), buttonsTop);
+    moveTwips(fraSM, leftTwips(fraSM), buttonsTop + heightTwips(cmdView) + 15);
 }
 
 TemplateKeep frm网站模板::keepBoxes() const

@@ -3,6 +3,9 @@
 // the advert strips. File dialogs and message boxes are answered ahead.
 #include "ImageEditorFixture.h"
 
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 namespace {
 
 TEST_F(ImageEditorTest, OpenChoosesTheEntryByShapeAndTheLabelsFollow)
@@ -215,6 +218,21 @@ TEST_F(ImageEditorTest, CropTakesTheFramedPictureWithoutTheOverlays)
     QTest::mousePress(editor->imgPic, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(g.dragging());
     QTest::mouseRelease(editor->imgPic, Qt::LeftButton, {}, QPoint(10, 10));
+}
+
+// Every frame size shows whole in the narrow size box, the closing bracket
+// included, as the member reads it before opening the list.
+TEST_F(ImageEditorTest, EverySizeEntryShowsWholeInTheBox)
+{
+    QComboBox* box = editor->cobSetSize;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    ASSERT_GT(box->count(), 0);
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), field.width() - 2)
+            << box->itemText(i).toStdString();
+    EXPECT_GE(box->font().pixelSize(), 8);
 }
 
 TEST_F(ImageEditorTest, FreeSizePanelAndSlider)

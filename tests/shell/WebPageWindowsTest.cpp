@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "ShellFixture.h"
@@ -80,6 +81,24 @@ TEST_F(WebPageWindowsTest, PageWindowShowsFilesAndAddressesSilently)
     DialogArgs[0] = "http://home.velmora.localhost:8710/x.html";
     Forms::load("frmIE");
     EXPECT_EQ(web("frmIE", "webIE")->location(), "http://home.velmora.localhost:8710/x.html");
+}
+
+// The progress bar lies inside the status bar, whole and within the window,
+// whatever size the window takes.
+TEST_F(WebPageWindowsTest, TheProgressBarSitsWholeInTheStatusBar)
+{
+    ReDimArgs(DialogArgs, 2);
+    DialogArgs[0] = UserDataPath + "\\temp\\view.html";
+    auto* f = Forms::get<frmIE>("frmIE");
+    f->show();
+    for (const QSize size : {f->size(), QSize(1024, 712), QSize(640, 480)}) {
+        SCOPED_TRACE(size.width());
+        f->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->staIE->geometry().contains(f->proIE->geometry()));
+        EXPECT_TRUE(f->rect().contains(f->proIE->geometry()));
+    }
+    Forms::unload("frmIE");
 }
 
 TEST_F(WebPageWindowsTest, FramedWindowCancelsNewWindowsAndSaysNothingWhenDone)

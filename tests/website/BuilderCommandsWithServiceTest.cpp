@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,6 +177,32 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
     const localservice::StoredSite stored = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
     EXPECT_TRUE(stored.recordText.contains("banner.jpg"));
     EXPECT_EQ(DialogResult, 99);
+}
+
+// The keep-boxes and the buttons share a row only where the row has room for
+// all of them; in a narrower window the buttons take a row of their own. No
+// control covers another and none reaches past the window.
+TEST_F(BuilderCommandsTest, TheTemplateChooserRowFitsAtEveryWidth)
+{
+    auto* chooser = dynamic_cast<frm网站模板*>(Forms::show("frm网站模板"));
+    ASSERT_NE(chooser, nullptr);
+    const int opened = chooser->width();
+    for (const int width : {opened, 960, 800}) {
+        SCOPED_TRACE(width);
+        chooser->resize(width, chooser->height());
+        QCoreApplication::processEvents();
+        QList<QWidget*> row;
+        row << chooser->cheQJ << chooser->cheBJ << chooser->cheTxt << chooser->cheMusic << chooser->cmdView
+            << chooser->cmdOK << chooser->cmdCancel << chooser->fraSM;
+        for (QWidget* a : row) {
+            EXPECT_TRUE(chooser->rect().contains(a->geometry())) << a->objectName().toStdString();
+            for (QWidget* b : row)
+                if (a != b)
+                    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                        << a->objectName().toStdString() << " " << b->objectName().toStdString();
+        }
+    }
+    Forms::unload("frm网站模板");
 }
 
 TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
