@@ -1136,7 +1136,8 @@ void frm图片设置::cmdSearchBJ_Click()
     QString picture = path;
     if (rule == ChosenFile::CompareWithArea) {
         // Measured before anything is written: an unreadable file changes nothing.
-        if (!imgSize->setPictureFile(path)) {
+        // Only the crop needs the picture itself: it is decoded when asked for.
+        if (!imgSize->setPictureFileDeferred(path)) {
             MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
             txtBJ->clear();
             return;
