@@ -1136,7 +1136,8 @@ void frm图片设置::cmdSearchBJ_Click()
     QString picture = path;
     if (rule == ChosenFile::CompareWithArea) {
         // Measured before anything is written: an unreadable file changes nothing.
-        if (!imgSize->setPictureFile(path)) {
+        // Only the crop needs the picture itself: it is decoded when asked for.
+        if (!imgSize->setPictureFileDeferred(path)) {
             MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
             txtBJ->clear();
             return;
@@ -1190,7 +1191,9 @@ void frm图片设置::cmdSearchQJ_Click()
     const bool gif = type == QLatin1String(".gif");
     int w = 0, h = 0;
     if (rule == ChosenFile::CompareWithArea || gif) {
-        if (!imgSize->setPictureFile(path)) {
+        // A GIF is decoded for the size of its first picture; any other file
+        // only when the crop asks for it.
+        if (!(gif ? imgSize->setPictureFile(path) : imgSize->setPictureFileDeferred(path))) {
             MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
             txtQJ->clear();
             return;

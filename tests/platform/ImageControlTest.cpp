@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -127,6 +130,58 @@ TEST_F(ImageControlTest, NaturalSizeIsFifteenTwipsAPixelAndBordersAddTheirEdge)
     EXPECT_EQ(image->Width(), 150);
     image->setPicture({});
     EXPECT_EQ(image->Width(), 0);
+}
+
+TEST_F(ImageControlTest, ADeferredFileIsMeasuredAtOnceAndDecodedWhenAskedFor)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("g.png"));
+    const QImage source = gradientPicture(120, 80);
+    ASSERT_TRUE(source.save(png, "PNG"));
+    const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no picture here");
+    }
+    // Larger than any decode may take: refused from its size alone.
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    {
+        QImage big(1100, 1000, QImage::Format_RGB32);
+        big.fill(Qt::white);
+        ASSERT_TRUE(big.save(large, "PNG"));
+    }
+    ASSERT_TRUE(image->setPictureFileDeferred(png));
+    EXPECT_EQ(image->Width(), 120 * 15);
+    EXPECT_EQ(image->Height(), 80 * 15);
+    // The file may change once chosen: the picture is the one measured.
+    QFile::remove(png);
+    EXPECT_EQ(image->Picture().convertToFormat(QImage::Format_RGB32), source);
+
+    image->setPicture(gradientPicture(10, 10));
+    const int limitMb = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(4);  // the large picture needs 4.2 MB
+    for (const QString& refused : {broken, large, dir.filePath(QStringLiteral("missing.jpg"))}) {
+        EXPECT_FALSE(image->setPictureFileDeferred(refused)) << refused.toStdString();
+        EXPECT_EQ(image->Picture().size(), QSize(10, 10)) << "a refused file leaves the picture held";
+        EXPECT_EQ(image->Width(), 10 * 15);
+    }
+    QImageReader::setAllocationLimit(limitMb);
+
+    // A deferred picture is drawn like any other.
+    ASSERT_TRUE(source.save(png, "PNG"));
+    ASSERT_TRUE(image->setPictureFileDeferred(png));
+    QImage canvas(120, 80, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter p(&canvas);
+        image->paintPicture(p, QRect(0, 0, 120, 80));
+    }
+    EXPECT_EQ(canvas, source);
+    // A picture set afterwards replaces the one not yet decoded.
+    image->setPicture(gradientPicture(30, 20));
+    EXPECT_EQ(image->Picture().size(), QSize(30, 20));
+    EXPECT_EQ(image->Width(), 30 * 15);
 }
 
 TEST_F(ImageControlTest, StretchedPaintingShowsTheRightPartOfTheSource)

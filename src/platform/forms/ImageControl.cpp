@@ -1,5 +1,7 @@
 #include "platform/forms/ImageControl.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/forms/MouseArgs.h"
 #include "platform/forms/Twips.h"
@@ -30,15 +33,30 @@ ImageControl::ImageControl(QWidget* parent, const char* name) : QWidget(parent)
     setMouseTracking(true);
 }
 
+namespace {
+// One conversion at load, so that every paint samples a format the raster
+// engine reads directly.
+QImage paintableImage(const QImage& picture)
+{
+    if (picture.isNull() || picture.format() == QImage::Format_RGB32 ||
+        picture.format() == QImage::Format_ARGB32_Premultiplied)
+        return picture;
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+}
+}  // namespace
+
+QImage ImageControl::Picture() const
+{
+    decodeDeferred();
+    return m_picture;
+}
+
 void ImageControl::setPicture(const QImage& picture)
 {
-    m_picture = picture;
-    // One conversion at load, so that every paint samples a format the raster
-    // engine reads directly.
-    if (!m_picture.isNull() && m_picture.format() != QImage::Format_RGB32 &&
-        m_picture.format() != QImage::Format_ARGB32_Premultiplied)
-        m_picture = m_picture.convertToFormat(m_picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                           : QImage::Format_RGB32);
+    m_deferredBytes.clear();
+    m_deferredSize = QSize();
+    m_picture = paintableImage(picture);
     if (!m_stretch)
         fitToPicture();
     update();
@@ -53,6 +71,55 @@ bool ImageControl::setPictureFile(const QString& path)
         return false;
     setPicture(image);
     return true;
+}
+
+bool ImageControl::setPictureFileDeferred(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return false;
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    // What a full decode would refuse is refused now, not when the picture
+    // is first asked for.
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes)
+        return false;
+    m_picture = QImage();
+    m_deferredBytes = std::move(bytes);
+    m_deferredSize = size;
+    if (!m_stretch)
+        fitToPicture();
+    update();
+    return true;
+}
+
+void ImageControl::decodeDeferred() const
+{
+    if (m_deferredBytes.isEmpty())
+        return;
+    QByteArray bytes = std::exchange(m_deferredBytes, QByteArray());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    m_picture = paintableImage(reader.read());
+}
+
+QSize ImageControl::naturalSize() const
+{
+    if (!m_deferredBytes.isEmpty())
+        return m_deferredSize;
+    return m_picture.isNull() ? QSize(0, 0) : m_picture.size();
 }
 
 void ImageControl::setStretch(bool on)
@@ -89,7 +156,7 @@ int ImageControl::borderPixels() const
 void ImageControl::fitToPicture()
 {
     const int b = 2 * borderPixels();
-    const QSize natural = m_picture.isNull() ? QSize(0, 0) : m_picture.size();
+    const QSize natural = naturalSize();
     Move(m_left, m_top, Twips::fromPixels(natural.width() + b), Twips::fromPixels(natural.height() + b));
 }
 
@@ -148,6 +215,7 @@ void ImageControl::paintEvent(QPaintEvent* event)
 
 void ImageControl::paintPicture(QPainter& painter, const QRect& exposed) const
 {
+    decodeDeferred();
     if (m_picture.isNull())
         return;
     const QRect content = contentsRect();

@@ -19,11 +19,17 @@ public:
     // The name may be left out for elements of a control array, which name them.
     ImageControl(QWidget* parent, const char* name = nullptr);
 
-    QImage Picture() const { return m_picture; }
+    QImage Picture() const;
     // A null image removes the picture. Without Stretch the control takes the
     // picture's size.
     void setPicture(const QImage& picture);
     bool setPictureFile(const QString& path);
+    // Takes the file's bytes and its size now and decodes the picture only
+    // when it is first asked for (Picture(), a paint): a control that only
+    // measures a large photo never holds it decoded. The picture held before
+    // is let go at once. False, with nothing changed, for a file this reader
+    // cannot decode, including one too large to decode.
+    bool setPictureFileDeferred(const QString& path);
 
     bool Stretch() const { return m_stretch; }
     void setStretch(bool on);
@@ -68,7 +74,13 @@ private:
     void fitToPicture();
     void applyGeometry();
 
-    QImage m_picture;
+    void decodeDeferred() const;
+    QSize naturalSize() const;
+
+    mutable QImage m_picture;
+    // The undecoded file of setPictureFileDeferred and its size.
+    mutable QByteArray m_deferredBytes;
+    QSize m_deferredSize;
     bool m_stretch = false;
     Border m_border = Border::None;
     double m_left = 0, m_top = 0, m_width = 0, m_height = 0;
