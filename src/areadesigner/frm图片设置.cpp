@@ -36,6 +36,7 @@
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
+#include "site/AreaPages.h"
 #include "site/DesignerPages.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
@@ -1052,9 +1053,11 @@ void frm图片设置::cmdOK_Click()
     if (DialogResult == 99 && lastApplyCommitted) {
         cmdOK->setEnabled(false);
         cmdReSet->setEnabled(false);
-        const QString page = SitePagePath(QString::number(n));
-        QFile::remove(page);
-        QFile::copy(previewPagePath(), page);
+        // The builder's page is built again from the applied site, not copied
+        // from the preview: the preview shows a new picture from its local
+        // file, which the builder's area views may not read, so the area
+        // showed no picture until the builder was opened again.
+        CreateAreaHtml(n, PublishVersion);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "AreaDesignerFixture.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/http/Http.h"
+#include "platform/text/CodePage.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/web/HeadlessWebView.h"
 #include "store/PictureSpace.h"
@@ -380,7 +381,7 @@ TEST_F(AreaDesignerWindowTest, DeletingTheTextRebuildsAndEnables)
     });
 }
 
-TEST_F(AreaDesignerWindowTest, ApplyPublishesTheAreaAndKeepsThePreviewAsTheAreaPage)
+TEST_F(AreaDesignerWindowTest, ApplyPublishesTheAreaAndRebuildsTheBuildersAreaPage)
 {
     open(0, [&](frm图片设置* f) {
         f->txtTxt->selectAll();
@@ -397,7 +398,9 @@ TEST_F(AreaDesignerWindowTest, ApplyPublishesTheAreaAndKeepsThePreviewAsTheAreaP
         EXPECT_EQ(DialogResult, 99);
         EXPECT_FALSE(f->cmdOK->isEnabled());
         EXPECT_FALSE(f->cmdReSet->isEnabled());
-        EXPECT_EQ(readFileBytes(SitePagePath(QStringLiteral("0"))), readFileBytes(SitePagePath(QStringLiteral("setpic"))));
+        const QByteArray page = readFileBytes(SitePagePath(QStringLiteral("0")));
+        EXPECT_TRUE(page.contains(CodePage::encode(QStringLiteral("新&lt;店&gt;"))));
+        EXPECT_FALSE(page.contains("file:"));
     });
     ASSERT_EQ(publishes().size(), 1);
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));

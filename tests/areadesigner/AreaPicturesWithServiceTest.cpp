@@ -423,6 +423,11 @@ TEST_F(AreaPicturesTest, ACroppedBackgroundReachesThePictureSpaceAndADeletedOneE
         const Http::Response r = Http::get(UploadList[0][4]);
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(r.body, readFileBytes(temp(QStringLiteral("shopb3.jpg"))));
+        // The builder's area page shows the published picture, not the local
+        // file its views may not read.
+        const QByteArray page = readFileBytes(SitePagePath(QStringLiteral("3")));
+        EXPECT_TRUE(page.contains(UploadList[0][4].toUtf8())) << page.constData();
+        EXPECT_FALSE(page.contains("file:")) << page.constData();
     });
     EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("背景上传成功！")));
     const int b = GetAreaFieldBase(3);
