@@ -16,7 +16,6 @@
 #include "imageeditor/FrameSizes.h"
 #include "imageeditor/SaveName.h"
 #include "imaging/CanvasPicture.h"
-#include "imaging/CaptureWindow.h"
 #include "imaging/DibPicture.h"
 #include "imaging/DottedFrame.h"
 #include "imaging/FontFilter.h"
@@ -121,16 +120,17 @@ QString numberText(double v) { return QString::number(v, 'g', 15); }
 // cannot make.
 constexpr int kOutOfMemory = 7;
 
-// Puts the capture layout back however the capture ends.
+// Puts the window back however the capture ends.
 class LayoutGuard {
 public:
-    explicit LayoutGuard(frm图像编辑* form) : m_form(form) { m_form->EnterCaptureLayout(); }
-    ~LayoutGuard() { m_form->RestoreLayout(); }
+    explicit LayoutGuard(frm图像编辑* form) : m_form(form), m_inPlace(form->BeginFrameCapture()) {}
+    ~LayoutGuard() { m_form->EndFrameCapture(m_inPlace); }
     LayoutGuard(const LayoutGuard&) = delete;
     LayoutGuard& operator=(const LayoutGuard&) = delete;
 
 private:
     frm图像编辑* m_form;
+    bool m_inPlace;
 };
 
 }  // namespace
@@ -781,25 +781,75 @@ void frm图像编辑::RestoreLayout()
     applyLayout();
 }
 
+bool frm图像编辑::BeginFrameCapture()
+{
+    if (m_geo.inCaptureLayout())
+        return false;
+    // The capture renders the canvas as the capture layout would set it, but
+    // where it is: laying the window out for it and back would hide and show
+    // the tool column and move every strip for nothing. The floating panels
+    // go away as that layout puts them away.
+    picAddText->hide();
+    picSetWaterMark->hide();
+    picSetSize->hide();
+    picHelp->hide();
+    m_geo.setFrameVisible(false);
+    return true;
+}
+
+void frm图像编辑::EndFrameCapture(bool inPlace)
+{
+    if (!inPlace)
+        return;
+    m_geo.setFrameVisible(true);
+    applyLayout();
+}
+
 QImage frm图像编辑::captureFrame()
 {
     const int w = m_geo.frameWidthPx();
     const int h = m_geo.frameHeightPx();
     if (w <= 0 || h <= 0 || !DibPicture::SizeFits(w, h, 32))
         return {};
-    const bool shown = shaCut->isVisible();
-    shaCut->hide();
-    // Rendered from the widgets: no repaint of the screen is needed between
-    // the layout and the capture. The picture scales the frame's part alone,
+    QImage picture(w, h, QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    picture.setDevicePixelRatio(1.0);
+    // The canvas's own colour is the colour outside it too.
+    picture.fill(QColor::fromRgb(SystemColor(12)));
+    const QRect frame(m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h);
+    // Outside the window's capture layout, the canvas that layout would set:
+    // its controls keep their places on the canvas either way.
+    QRect canvas = picPic->rect();
+    if (!m_geo.inCaptureLayout()) {
+        const TwipsRect c = m_geo.captureCanvas();
+        canvas = QRect(0, 0, Twips::toPixels(c.width), Twips::toPixels(c.height));
+    }
+    const QRect part = frame & canvas;
+    if (part.isEmpty())
+        return picture;
+    // Each control renders its own part of the frame, bottom first, so the
+    // pixels come from the widgets whether or not the window is covered or
+    // laid out for the screen. The picture scales the frame's part alone,
     // leaving what it keeps for the screen as it was.
-    auto* canvas = dynamic_cast<CanvasPicture*>(imgPic);
-    if (canvas)
-        canvas->setPaintDirect(true);
-    QImage picture = CaptureWidgets(picPic, m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h,
-                                    QColor::fromRgb(SystemColor(12)));
-    if (canvas)
-        canvas->setPaintDirect(false);
-    shaCut->setVisible(shown);
+    auto* canvasPicture = dynamic_cast<CanvasPicture*>(imgPic);
+    if (canvasPicture)
+        canvasPicture->setPaintDirect(true);
+    QPainter painter(&picture);
+    for (QObject* object : picPic->children()) {
+        auto* control = qobject_cast<QWidget*>(object);
+        if (!control || control->isHidden() || control->isWindow() || control == shaCut)
+            continue;
+        const QRect clip = part & control->geometry();
+        if (clip.isEmpty())
+            continue;
+        // The region's corner, not the control's, lands on the offset.
+        control->render(&painter, clip.topLeft() - frame.topLeft(), QRegion(clip.translated(-control->pos())),
+                        QWidget::DrawChildren);
+    }
+    painter.end();
+    if (canvasPicture)
+        canvasPicture->setPaintDirect(false);
     return picture;
 }
 

@@ -119,6 +119,11 @@ public:
 
     void EnterCaptureLayout();
     void RestoreLayout();
+    // Readies the canvas for a capture of the frame: in place when the frame
+    // lies wholly on the canvas as shown (true), else through the capture
+    // layout. EndFrameCapture puts the window back either way.
+    bool BeginFrameCapture();
+    void EndFrameCapture(bool inPlace);
 
     const EditorGeometry& geometryModel() const { return m_geo; }
     bool FormReady() const { return m_formReady; }
