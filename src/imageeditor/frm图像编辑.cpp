@@ -123,7 +123,10 @@ constexpr int kOutOfMemory = 7;
 // Puts the window back however the capture ends.
 class LayoutGuard {
 public:
-    explicit LayoutGuard(frm图像编辑* form) : m_form(form), m_inPlace(form->BeginFrameCapture()) {}
+    explicit LayoutGuard(frm图像编辑* form, bool toolPanelComesBack = false)
+        : m_form(form), m_inPlace(form->BeginFrameCapture(toolPanelComesBack))
+    {
+    }
     ~LayoutGuard() { m_form->EndFrameCapture(m_inPlace); }
     LayoutGuard(const LayoutGuard&) = delete;
     LayoutGuard& operator=(const LayoutGuard&) = delete;
@@ -349,7 +352,9 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
 
     // The canvas's controls, bottom first.
     imgPic = new CanvasPicture(picPic, "imgPic");
-    imgBorder = new ImageControl(picPic, "imgBorder");
+    // The border keeps its stretched pixels like the picture, so that a capture
+    // copies them instead of stretching the border again.
+    imgBorder = new CanvasPicture(picPic, "imgBorder");
     imgBorder->setStretch(true);
     imgBorder->hide();
     shaCut = new DottedFrame(picPic, "shaCut", Qt::white);
@@ -781,7 +786,7 @@ void frm图像编辑::RestoreLayout()
     applyLayout();
 }
 
-bool frm图像编辑::BeginFrameCapture()
+bool frm图像编辑::BeginFrameCapture(bool toolPanelComesBack)
 {
     if (m_geo.inCaptureLayout())
         return false;
@@ -789,8 +794,10 @@ bool frm图像编辑::BeginFrameCapture()
     // where it is: laying the window out for it and back would hide and show
     // the tool column and move every strip for nothing. The floating panels
     // go away as that layout puts them away.
+    // The text-line panel that the caller shows again by its flag stays.
     picAddText->hide();
-    picSetWaterMark->hide();
+    if (!toolPanelComesBack || labTemp->text() != QLatin1String("1"))
+        picSetWaterMark->hide();
     picSetSize->hide();
     picHelp->hide();
     m_geo.setFrameVisible(false);
@@ -811,7 +818,7 @@ QImage frm图像编辑::captureFrame()
     const int h = m_geo.frameHeightPx();
     if (w <= 0 || h <= 0 || !DibPicture::SizeFits(w, h, 32))
         return {};
-    QImage picture(w, h, QImage::Format_RGB32);
+    QImage picture = RecycledPicture(w, h);
     if (picture.isNull())
         return {};
     picture.setDevicePixelRatio(1.0);
@@ -830,11 +837,11 @@ QImage frm图像编辑::captureFrame()
         return picture;
     // Each control renders its own part of the frame, bottom first, so the
     // pixels come from the widgets whether or not the window is covered or
-    // laid out for the screen. The picture scales the frame's part alone,
-    // leaving what it keeps for the screen as it was.
-    auto* canvasPicture = dynamic_cast<CanvasPicture*>(imgPic);
-    if (canvasPicture)
-        canvasPicture->setPaintDirect(true);
+    // laid out for the screen. The picture and the border scale the frame's
+    // part alone, leaving what they keep for the screen as it was.
+    const auto kept = picPic->findChildren<CanvasPicture*>(Qt::FindDirectChildrenOnly);
+    for (CanvasPicture* picture : kept)
+        picture->setPaintDirect(true);
     QPainter painter(&picture);
     for (QObject* object : picPic->children()) {
         auto* control = qobject_cast<QWidget*>(object);
@@ -848,8 +855,8 @@ QImage frm图像编辑::captureFrame()
                         QWidget::DrawChildren);
     }
     painter.end();
-    if (canvasPicture)
-        canvasPicture->setPaintDirect(false);
+    for (CanvasPicture* picture : kept)
+        picture->setPaintDirect(false);
     return picture;
 }
 
@@ -997,7 +1004,7 @@ void frm图像编辑::imgCutPic_Click()
     m_geo.setCutBusy(true);
     QImage captured;
     {
-        const LayoutGuard layout(this);
+        const LayoutGuard layout(this, true);
         // The crop takes the base picture alone.
         imgAddPic->hide();
         for (int i = 0; i < 3; ++i)
@@ -1651,7 +1658,7 @@ void frm图像编辑::imgHBPic_Click()
 {
     QImage captured;
     {
-        const LayoutGuard layout(this);
+        const LayoutGuard layout(this, true);
         captured = captureFrame();
         if (!captured.isNull()) {
             QImage previous = imgPic->Picture();
