@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vector>
+
 #include "imageeditor/FrameSizes.h"
 #include "imageeditor/SaveName.h"
 #include "imaging/CanvasPicture.h"
@@ -839,11 +841,19 @@ QImage frm图像编辑::captureFrame()
     // pixels come from the widgets whether or not the window is covered or
     // laid out for the screen. The picture and the border scale the frame's
     // part alone, leaving what they keep for the screen as it was.
-    const auto kept = picPic->findChildren<CanvasPicture*>(Qt::FindDirectChildrenOnly);
+    // CanvasPicture has no meta-object of its own, so only dynamic_cast
+    // tells it from the plain picture controls beside it.
+    const QObjectList controls = picPic->children();
+    std::vector<CanvasPicture*> kept;
+    for (QObject* object : controls)
+        if (auto* picture = dynamic_cast<CanvasPicture*>(object))
+            kept.push_back(picture);
     for (CanvasPicture* picture : kept)
         picture->setPaintDirect(true);
     QPainter painter(&picture);
-    for (QObject* object : picPic->children()) {
+    // `controls` is a copy: rendering sends pending events, whose handlers
+    // may restack the controls while the loop runs.
+    for (QObject* object : controls) {
         auto* control = qobject_cast<QWidget*>(object);
         if (!control || control->isHidden() || control->isWindow() || control == shaCut)
             continue;

@@ -327,10 +327,12 @@ public:
     static constexpr qsizetype kMostBytes = qsizetype(64) << 20;
     static constexpr size_t kMostBlocks = 4;
 
+    // Never destroyed: pictures held by other static objects give their
+    // memory back while the program ends.
     static PictureMemoryStore& instance()
     {
-        static PictureMemoryStore store;
-        return store;
+        static auto* store = new PictureMemoryStore;
+        return *store;
     }
 
     // A kept block of at least `bytes` and not more than twice that, so a
