@@ -85,13 +85,17 @@ void EditorGeometry::EnterCaptureLayout()
     m_saved[4] = {whole(m_frame.left), whole(m_frame.top)};
     m_saved[5] = {whole(m_canvas.left), whole(m_canvas.top)};
     m_saved[6] = {whole(m_canvas.width), whole(m_canvas.height)};
-    m_canvas.left = -m_saved[4].first;
-    m_canvas.top = -m_saved[4].second;
-    m_canvas.width = m_area.width + m_saved[4].first;
-    m_canvas.height = m_area.height + m_saved[4].second;
+    m_canvas = captureCanvas();
     m_layoutBusy = false;
     m_frameVisible = false;
     m_captureLayout = true;
+}
+
+TwipsRect EditorGeometry::captureCanvas() const
+{
+    const double left = whole(m_frame.left);
+    const double top = whole(m_frame.top);
+    return {-left, -top, m_windowWidth - 300 + left, m_windowHeight - 855 + top};
 }
 
 void EditorGeometry::RestoreLayout()

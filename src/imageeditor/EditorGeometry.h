@@ -48,6 +48,8 @@ public:
     void EnterCaptureLayout();
     void RestoreLayout();
     bool inCaptureLayout() const { return m_captureLayout; }
+    // The canvas the capture layout would set, from the layout as it is.
+    TwipsRect captureCanvas() const;
     // The saved pairs (0 area size, 1 area place, 2 viewport size, 3 viewport
     // place, 4 frame place, 5 canvas place, 6 canvas size).
     using SavedPair = std::pair<int, int>;

@@ -15,10 +15,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vector>
+
 #include "imageeditor/FrameSizes.h"
 #include "imageeditor/SaveName.h"
 #include "imaging/CanvasPicture.h"
-#include "imaging/CaptureWindow.h"
 #include "imaging/DibPicture.h"
 #include "imaging/DottedFrame.h"
 #include "imaging/FontFilter.h"
@@ -140,16 +141,20 @@ QString numberText(double v) { return QString::number(v, 'g', 15); }
 // cannot make.
 constexpr int kOutOfMemory = 7;
 
-// Puts the capture layout back however the capture ends.
+// Puts the window back however the capture ends.
 class LayoutGuard {
 public:
-    explicit LayoutGuard(frm图像编辑* form) : m_form(form) { m_form->EnterCaptureLayout(); }
-    ~LayoutGuard() { m_form->RestoreLayout(); }
+    explicit LayoutGuard(frm图像编辑* form, bool toolPanelComesBack = false)
+        : m_form(form), m_inPlace(form->BeginFrameCapture(toolPanelComesBack))
+    {
+    }
+    ~LayoutGuard() { m_form->EndFrameCapture(m_inPlace); }
     LayoutGuard(const LayoutGuard&) = delete;
     LayoutGuard& operator=(const LayoutGuard&) = delete;
 
 private:
     frm图像编辑* m_form;
+    bool m_inPlace;
 };
 
 }  // namespace
@@ -373,7 +378,9 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
 
     // The canvas's controls, bottom first.
     imgPic = new CanvasPicture(picPic, "imgPic");
-    imgBorder = new ImageControl(picPic, "imgBorder");
+    // The border keeps its stretched pixels like the picture, so that a capture
+    // copies them instead of stretching the border again.
+    imgBorder = new CanvasPicture(picPic, "imgBorder");
     imgBorder->setStretch(true);
     imgBorder->hide();
     shaCut = new DottedFrame(picPic, "shaCut", Qt::white);
@@ -805,25 +812,85 @@ void frm图像编辑::RestoreLayout()
     applyLayout();
 }
 
+bool frm图像编辑::BeginFrameCapture(bool toolPanelComesBack)
+{
+    if (m_geo.inCaptureLayout())
+        return false;
+    // The capture renders the canvas as the capture layout would set it, but
+    // where it is: laying the window out for it and back would hide and show
+    // the tool column and move every strip for nothing. The floating panels
+    // go away as that layout puts them away.
+    // The text-line panel that the caller shows again by its flag stays.
+    picAddText->hide();
+    if (!toolPanelComesBack || labTemp->text() != QLatin1String("1"))
+        picSetWaterMark->hide();
+    picSetSize->hide();
+    picHelp->hide();
+    m_geo.setFrameVisible(false);
+    return true;
+}
+
+void frm图像编辑::EndFrameCapture(bool inPlace)
+{
+    if (!inPlace)
+        return;
+    m_geo.setFrameVisible(true);
+    applyLayout();
+}
+
 QImage frm图像编辑::captureFrame()
 {
     const int w = m_geo.frameWidthPx();
     const int h = m_geo.frameHeightPx();
     if (w <= 0 || h <= 0 || !DibPicture::SizeFits(w, h, 32))
         return {};
-    const bool shown = shaCut->isVisible();
-    shaCut->hide();
-    // Rendered from the widgets: no repaint of the screen is needed between
-    // the layout and the capture. The picture scales the frame's part alone,
-    // leaving what it keeps for the screen as it was.
-    auto* canvas = dynamic_cast<CanvasPicture*>(imgPic);
-    if (canvas)
-        canvas->setPaintDirect(true);
-    QImage picture = CaptureWidgets(picPic, m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h,
-                                    QColor::fromRgb(SystemColor(12)));
-    if (canvas)
-        canvas->setPaintDirect(false);
-    shaCut->setVisible(shown);
+    QImage picture = RecycledPicture(w, h);
+    if (picture.isNull())
+        return {};
+    picture.setDevicePixelRatio(1.0);
+    // The canvas's own colour is the colour outside it too.
+    picture.fill(QColor::fromRgb(SystemColor(12)));
+    const QRect frame(m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h);
+    // Outside the window's capture layout, the canvas that layout would set:
+    // its controls keep their places on the canvas either way.
+    QRect canvas = picPic->rect();
+    if (!m_geo.inCaptureLayout()) {
+        const TwipsRect c = m_geo.captureCanvas();
+        canvas = QRect(0, 0, Twips::toPixels(c.width), Twips::toPixels(c.height));
+    }
+    const QRect part = frame & canvas;
+    if (part.isEmpty())
+        return picture;
+    // Each control renders its own part of the frame, bottom first, so the
+    // pixels come from the widgets whether or not the window is covered or
+    // laid out for the screen. The picture and the border scale the frame's
+    // part alone, leaving what they keep for the screen as it was.
+    // CanvasPicture has no meta-object of its own, so only dynamic_cast
+    // tells it from the plain picture controls beside it.
+    const QObjectList controls = picPic->children();
+    std::vector<CanvasPicture*> kept;
+    for (QObject* object : controls)
+        if (auto* picture = dynamic_cast<CanvasPicture*>(object))
+            kept.push_back(picture);
+    for (CanvasPicture* picture : kept)
+        picture->setPaintDirect(true);
+    QPainter painter(&picture);
+    // `controls` is a copy: rendering sends pending events, whose handlers
+    // may restack the controls while the loop runs.
+    for (QObject* object : controls) {
+        auto* control = qobject_cast<QWidget*>(object);
+        if (!control || control->isHidden() || control->isWindow() || control == shaCut)
+            continue;
+        const QRect clip = part & control->geometry();
+        if (clip.isEmpty())
+            continue;
+        // The region's corner, not the control's, lands on the offset.
+        control->render(&painter, clip.topLeft() - frame.topLeft(), QRegion(clip.translated(-control->pos())),
+                        QWidget::DrawChildren);
+    }
+    painter.end();
+    for (CanvasPicture* picture : kept)
+        picture->setPaintDirect(false);
     return picture;
 }
 
@@ -971,7 +1038,7 @@ void frm图像编辑::imgCutPic_Click()
     m_geo.setCutBusy(true);
     QImage captured;
     {
-        const LayoutGuard layout(this);
+        const LayoutGuard layout(this, true);
         // The crop takes the base picture alone.
         imgAddPic->hide();
         for (int i = 0; i < 3; ++i)
@@ -1625,7 +1692,7 @@ void frm图像编辑::imgHBPic_Click()
 {
     QImage captured;
     {
-        const LayoutGuard layout(this);
+        const LayoutGuard layout(this, true);
         captured = captureFrame();
         if (!captured.isNull()) {
             QImage previous = imgPic->Picture();

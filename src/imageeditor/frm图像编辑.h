@@ -119,6 +119,12 @@ public:
 
     void EnterCaptureLayout();
     void RestoreLayout();
+    // Readies the canvas for a capture of the frame: in place when the frame
+    // lies wholly on the canvas as shown (true), else through the capture
+    // layout. EndFrameCapture puts the window back either way.
+    // A caller that shows the text-line panel again by its flag keeps it up.
+    bool BeginFrameCapture(bool toolPanelComesBack = false);
+    void EndFrameCapture(bool inPlace);
 
     const EditorGeometry& geometryModel() const { return m_geo; }
     bool FormReady() const { return m_formReady; }

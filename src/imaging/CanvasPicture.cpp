@@ -3,7 +3,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
+
+void CanvasPicture::paintInBands(QPainter& painter, const QRect& area) const
+{
+    // The painter splits an area of 96 rows or more among its threads.
+    constexpr int kBandRows = 64;
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows)
+        paintPicture(painter, QRect(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top)));
+}
 
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
@@ -32,7 +41,7 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
             }
         }
         for (const QRect& r : rest)
-            paintPicture(painter, r);
+            paintInBands(painter, r);
         return;
     }
     Kept* kept = &m_kept[0];
@@ -63,7 +72,7 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
             kept->pixels.fill(Qt::transparent);
         QPainter cachePainter(&kept->pixels);
         cachePainter.translate(-kept->rect.topLeft());
-        paintPicture(cachePainter, kept->rect);
+        paintInBands(cachePainter, kept->rect);
         kept->key = picture.cacheKey();
         kept->size = size();
     }

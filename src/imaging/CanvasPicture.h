@@ -23,6 +23,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Scales the picture into `area` in bands of a few rows: the painter hands
+    // a taller area to worker threads, whose waking costs more than scaling
+    // the part a paint or a capture needs.
+    void paintInBands(QPainter& painter, const QRect& area) const;
+
     // What is kept for one size of the picture. Two are kept, so that a zoom
     // back to the size before (in and out again, or a look at the whole
     // picture and back) shows the pixels already scaled.

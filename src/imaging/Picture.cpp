@@ -10,6 +10,10 @@
 #include <QtEndian>
 
 #include <QThreadPool>
+#include <QMutex>
+
+#include <cstdlib>
+#include <deque>
 
 #include <climits>
 #include <cstring>
@@ -309,4 +313,99 @@ void ReleaseInBackground(QImage picture)
     if (picture.isNull() || picture.sizeInBytes() < kLarge)
         return;
     QThreadPool::globalInstance()->start([held = std::move(picture)]() mutable { held = QImage(); });
+}
+
+namespace {
+
+struct RecycledBlock {
+    void* memory;
+    qsizetype bytes;
+};
+
+class PictureMemoryStore {
+public:
+    static constexpr qsizetype kMostBytes = qsizetype(64) << 20;
+    static constexpr size_t kMostBlocks = 4;
+
+    // Never destroyed: pictures held by other static objects give their
+    // memory back while the program ends.
+    static PictureMemoryStore& instance()
+    {
+        static auto* store = new PictureMemoryStore;
+        return *store;
+    }
+
+    // A kept block of at least `bytes` and not more than twice that, so a
+    // small picture does not hold a large block.
+    RecycledBlock* take(qsizetype bytes)
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
+            if ((*it)->bytes >= bytes && (*it)->bytes / 2 <= bytes) {
+                RecycledBlock* block = *it;
+                m_kept -= block->bytes;
+                m_blocks.erase(it);
+                return block;
+            }
+        }
+        return nullptr;
+    }
+
+    void give(RecycledBlock* block)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (block->bytes > kMostBytes) {
+            lock.unlock();
+            release(block);
+            return;
+        }
+        m_blocks.push_back(block);
+        m_kept += block->bytes;
+        // The oldest go first.
+        std::deque<RecycledBlock*> dropped;
+        while (m_blocks.size() > kMostBlocks || m_kept > kMostBytes) {
+            dropped.push_back(m_blocks.front());
+            m_kept -= m_blocks.front()->bytes;
+            m_blocks.pop_front();
+        }
+        lock.unlock();
+        for (RecycledBlock* b : dropped)
+            release(b);
+    }
+
+    static void release(RecycledBlock* block)
+    {
+        std::free(block->memory);
+        delete block;
+    }
+
+private:
+    QMutex m_mutex;
+    std::deque<RecycledBlock*> m_blocks;
+    qsizetype m_kept = 0;
+};
+
+void giveBackPictureMemory(void* info) { PictureMemoryStore::instance().give(static_cast<RecycledBlock*>(info)); }
+
+}  // namespace
+
+QImage RecycledPicture(int width, int height, QImage::Format format)
+{
+    if (width <= 0 || height <= 0 || width > (INT_MAX - 3) / 4)
+        return {};
+    const qsizetype stride = qsizetype(width) * 4;
+    const qsizetype bytes = stride * height;
+    if (bytes / stride != height)
+        return {};
+    RecycledBlock* block = PictureMemoryStore::instance().take(bytes);
+    if (!block) {
+        void* memory = std::malloc(size_t(bytes));
+        if (!memory)
+            return {};
+        block = new RecycledBlock{memory, bytes};
+    }
+    QImage picture(static_cast<uchar*>(block->memory), width, height, stride, format, giveBackPictureMemory, block);
+    if (picture.isNull())
+        PictureMemoryStore::release(block);
+    return picture;
 }

@@ -31,3 +31,10 @@ bool SaveBitmapFile(const cDIBSection& picture, const QString& path, QString* er
 // pages back to the system takes milliseconds that a member waiting on a
 // command should not see. Small pictures go at once.
 void ReleaseInBackground(QImage picture);
+
+// A picture of 32 bits a pixel, its contents undefined, whose memory goes back
+// to a small store once every copy of it is gone, for the next picture made
+// here of about its size: fresh memory costs a fault per 4 KB page, which on
+// a virtual machine costs more than drawing the picture. The store keeps a
+// few blocks of at most 64 MB in all. Null when the memory cannot be had.
+QImage RecycledPicture(int width, int height, QImage::Format format = QImage::Format_RGB32);
