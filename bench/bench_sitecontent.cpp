@@ -40,6 +40,7 @@
 
 #include "BenchMain.h"
 #include "EventLoopWait.h"
+#include "PagesPainted.h"
 #include "PageLoadWait.h"
 #include "localservice/Members.h"
 #include "localservice/PictureStore.h"
@@ -143,44 +144,6 @@ void BM_MusicBareReloadSameFile(benchmark::State& state)
 }
 BENCHMARK(BM_MusicBareReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 1 once the page has loaded with its pictures and drawn two frames since.
-const QString kGoodsPainted = QStringLiteral(
-    "(function(){if(document.readyState!=='complete')return 0;"
-    "for(var i=0;i<document.images.length;++i)if(!document.images[i].complete)return 0;"
-    "if(window.__painted===undefined){window.__painted=0;requestAnimationFrame(function(){"
-    "requestAnimationFrame(function(){window.__painted=1;});});}return window.__painted;})()");
-
-// Waits until every page has painted; both sides ask every page the same way.
-bool goodsPagesPainted(const QList<QWebEngineView*>& views)
-{
-    struct Poll {
-        bool asked = false;
-        bool painted = false;
-    };
-    auto polls = std::make_shared<std::vector<Poll>>(size_t(views.size()));
-    return spinUntil(
-        [&] {
-            bool all = true;
-            for (qsizetype i = 0; i < views.size(); ++i) {
-                Poll& poll = (*polls)[size_t(i)];
-                if (poll.painted)
-                    continue;
-                all = false;
-                if (poll.asked)
-                    continue;
-                poll.asked = true;
-                views.at(i)->page()->runJavaScript(kGoodsPainted, QWebEngineScript::ApplicationWorld,
-                                                   [polls, i](const QVariant& v) {
-                                                       Poll& p = (*polls)[size_t(i)];
-                                                       p.asked = false;
-                                                       p.painted = v.toInt() == 1;
-                                                   });
-            }
-            return all;
-        },
-        30000);
-}
-
 // Twelve goods with pictures on the stand-in, the goods buffer filled as the
 // builder fills it.
 struct GoodsWorld {
@@ -270,7 +233,7 @@ void BM_GoodsEditorOpen(benchmark::State& state)
         QList<QWebEngineView*> engines;
         for (EngineWebView* v : inSight)
             engines << v->findChild<QWebEngineView*>();
-        if (!made || inSight.isEmpty() || !goodsPagesPainted(engines)) {
+        if (!made || inSight.isEmpty() || !allPagesPainted(engines)) {
             state.SkipWithError("the previews were not shown");
             break;
         }
@@ -306,7 +269,7 @@ void BM_GoodsBareViews(benchmark::State& state)
             views << v;
         }
         window->show();
-        if (!goodsPagesPainted(views)) {
+        if (!allPagesPainted(views)) {
             state.SkipWithError("the bare views were not shown");
             break;
         }

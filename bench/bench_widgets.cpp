@@ -39,6 +39,7 @@
 
 #include "BenchMain.h"
 #include "EventLoopWait.h"
+#include "PagesPainted.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -53,45 +54,6 @@
 namespace {
 
 const QString kHot = QStringLiteral("frmHot图片设置");
-
-// 1 once the page has loaded with its pictures and drawn two frames since.
-const QString kPainted = QStringLiteral(
-    "(function(){if(document.readyState!=='complete')return 0;"
-    "for(var i=0;i<document.images.length;++i)if(!document.images[i].complete)return 0;"
-    "if(window.__painted===undefined){window.__painted=0;requestAnimationFrame(function(){"
-    "requestAnimationFrame(function(){window.__painted=1;});});}return window.__painted;})()");
-
-// Waits until every page has painted.
-bool allPainted(const QList<QWebEngineView*>& views)
-{
-    struct Poll {
-        bool asked = false;
-        bool painted = false;
-    };
-    // Shared with the answers, which may come after this returns.
-    auto polls = std::make_shared<std::vector<Poll>>(size_t(views.size()));
-    return spinUntil(
-        [&] {
-            bool all = true;
-            for (qsizetype i = 0; i < views.size(); ++i) {
-                Poll& poll = (*polls)[size_t(i)];
-                if (poll.painted)
-                    continue;
-                all = false;
-                if (poll.asked)
-                    continue;
-                poll.asked = true;
-                views.at(i)->page()->runJavaScript(kPainted, QWebEngineScript::ApplicationWorld,
-                                                   [polls, i](const QVariant& v) {
-                                                       Poll& p = (*polls)[size_t(i)];
-                                                       p.asked = false;
-                                                       p.painted = v.toInt() == 1;
-                                                   });
-            }
-            return all;
-        },
-        30000);
-}
 
 // Waits until every view of the program has made its engine view (which the
 // views do themselves when painted); their engine views.
@@ -141,7 +103,7 @@ public:
         v->navigate(QStringLiteral("about:blank"));
         starter->show();
         const auto engines = engineViews({v});
-        ok = engines && allPainted(*engines);
+        ok = engines && allPagesPainted(*engines);
     }
     ~Session()
     {
@@ -205,7 +167,7 @@ void BM_HotDialogOpen(benchmark::State& state)
                 inSight << dynamic_cast<EngineWebView*>(d->webPic.at(i));
         const auto engines = inSight.isEmpty() ? std::nullopt : engineViews(inSight);
         made = clock.nsecsElapsed() / 1e6;
-        if (!engines || !allPainted(*engines)) {
+        if (!engines || !allPagesPainted(*engines)) {
             state.SkipWithError("the previews were not shown");
             break;
         }
@@ -246,7 +208,7 @@ void BM_PlainViews(benchmark::State& state)
             views << v;
         }
         window->show();
-        if (!allPainted(views)) {
+        if (!allPagesPainted(views)) {
             state.SkipWithError("the plain views were not shown");
             break;
         }
