@@ -393,10 +393,13 @@ QImage RecycledPicture(int width, int height, QImage::Format format)
 {
     if (width <= 0 || height <= 0 || width > (INT_MAX - 3) / 4)
         return {};
+    // Far beyond any picture the program composes; a size past it is a fault
+    // in the caller, refused before anything is asked of the allocator.
+    constexpr qsizetype kLargestBytes = qsizetype(1) << 30;
     const qsizetype stride = qsizetype(width) * 4;
-    const qsizetype bytes = stride * height;
-    if (bytes / stride != height)
+    if (height > kLargestBytes / stride)
         return {};
+    const qsizetype bytes = stride * height;
     RecycledBlock* block = PictureMemoryStore::instance().take(bytes);
     if (!block) {
         void* memory = std::malloc(size_t(bytes));

@@ -47,7 +47,7 @@ TEST(RecycledPicture, GivenBackMemoryServesPicturesOfEverySize)
 
 TEST(RecycledPicture, ImpossibleSizesGiveNoPicture)
 {
-    const QSize sizes[] = {{0, 10}, {10, 0}, {-1, 5}, {5, -1}, {INT_MAX, 2}, {INT_MAX / 4, INT_MAX / 4}};
+    const QSize sizes[] = {{0, 10}, {10, 0}, {-1, 5}, {5, -1}, {INT_MAX, 2}, {INT_MAX / 4, INT_MAX / 4}, {40000, 40000}};
     for (const QSize& s : sizes)
         EXPECT_TRUE(RecycledPicture(s.width(), s.height()).isNull()) << s.width() << " x " << s.height();
 }
