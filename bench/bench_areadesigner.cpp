@@ -53,6 +53,7 @@
 
 #include "BenchMain.h"
 #include "BenchPhoto.h"
+#include "DemoMemberApp.h"
 #include "PageLoadWait.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/HotPanel.h"
@@ -98,19 +99,7 @@ World& world()
     if (w.app)
         return w;
     made = &w;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    static int argc = 1;
-    static char name[] = "bench_areadesigner";
-    static char* argv[] = {name, nullptr};
-    w.app = std::make_unique<QApplication>(argc, argv);
-    MsgBox::setTestMode(true);
-    Paths::setDataRoot(w.dir.path());
-    CurrentUser = QStringLiteral("demo");
-    UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
-    QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("\\temp")));
-    CreateUserSettings();
+    w.app = StartDemoMemberApp("bench_areadesigner", w.dir.path());
     SiteInfo = MakeTable(kSiteVersions, kSiteFields);
     SiteInfo[WorkingVersion][331] = QStringLiteral("#336699");
     CreateBackHtml(QStringLiteral("b1"), WorkingVersion);

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "DemoMemberApp.h"
 #include "PageLoadWait.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -53,19 +54,7 @@ World& world()
     if (w.app)
         return w;
     made = &w;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    static int argc = 1;
-    static char name[] = "bench_sign";
-    static char* argv[] = {name, nullptr};
-    w.app = std::make_unique<QApplication>(argc, argv);
-    MsgBox::setTestMode(true);
-    Paths::setDataRoot(w.dir.path());
-    CurrentUser = QStringLiteral("demo");
-    UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
-    QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("\\temp")));
-    CreateUserSettings();
+    w.app = StartDemoMemberApp("bench_sign", w.dir.path());
     SetUserSetting(14, QStringLiteral("1"));
     // A local background keeps the network out of the figures.
     QImage ground(950, 150, QImage::Format_RGB32);

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "DemoMemberApp.h"
 #include "EventLoopWait.h"
 #include "PagesPainted.h"
 #include "PageLoadWait.h"
@@ -79,19 +80,7 @@ World& world()
     if (w.app)
         return w;
     made = &w;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    static int argc = 1;
-    static char name[] = "bench_sitecontent";
-    static char* argv[] = {name, nullptr};
-    w.app = std::make_unique<QApplication>(argc, argv);
-    MsgBox::setTestMode(true);
-    Paths::setDataRoot(w.dir.path());
-    CurrentUser = QStringLiteral("demo");
-    UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
-    QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("\\temp")));
-    CreateUserSettings();
+    w.app = StartDemoMemberApp("bench_sitecontent", w.dir.path());
     SiteInfo = MakeTable(kSiteVersions, kSiteFields);
     QString lyrics;
     for (int i = 0; i < 20; ++i)
