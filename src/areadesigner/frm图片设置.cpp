@@ -1115,36 +1115,52 @@ QString frm图片设置::tempPicture(const QString& stem, int area)
     return Paths::resolve(UserDataPath, QStringLiteral("\\temp\\") + stem + QString::number(area) + QStringLiteral(".jpg"));
 }
 
-void frm图片设置::cmdSearchBJ_Click()
+QString frm图片设置::askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule)
 {
     FileDialog::Request request;
-    request.filter = kBackgroundFilter;
+    request.filter = filter;
     const QString chosen = FileDialog::getOpenFileName(request);
     if (chosen.isEmpty())
-        return;
-    txtBJ->setText(chosen);
+        return {};
+    box->setText(chosen);
     const QString path = TrimBlanks(chosen);
     if (path.isEmpty())
-        return;
-    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
+        return {};
+    rule = ClassifyChosenFile(path, QFileInfo(path).size());
     if (rule == ChosenFile::TooLarge) {
         MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
-        txtBJ->clear();
-        return;
+        box->clear();
+        return {};
     }
+    return path;
+}
+
+bool frm图片设置::measurePicture(QLineEdit* box, const QString& path, bool decodeNow)
+{
+    // Measured before anything is written: an unreadable file changes nothing.
+    // Only the crop needs the picture itself, so it is decoded when asked for,
+    // unless the caller needs it now (a GIF's first picture gives its size).
+    if (decodeNow ? imgSize->setPictureFile(path) : imgSize->setPictureFileDeferred(path))
+        return true;
+    MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+    box->clear();
+    return false;
+}
+
+void frm图片设置::cmdSearchBJ_Click()
+{
+    ChosenFile rule;
+    const QString path = askPictureFile(txtBJ, kBackgroundFilter, rule);
+    if (path.isEmpty())
+        return;
     while (DialogParams.size() < 14)
         DialogParams << QString();
     while (UploadList.size() < 3)
         UploadList << QStringList(6, QString());
     QString picture = path;
     if (rule == ChosenFile::CompareWithArea) {
-        // Measured before anything is written: an unreadable file changes nothing.
-        // Only the crop needs the picture itself: it is decoded when asked for.
-        if (!imgSize->setPictureFileDeferred(path)) {
-            MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
-            txtBJ->clear();
+        if (!measurePicture(txtBJ, path, false))
             return;
-        }
         const int w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
         const int h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
         if (LargerThanArea(w, h, int(Numbers::val(DialogParams[1])), int(Numbers::val(DialogParams[2])))) {
@@ -1175,32 +1191,16 @@ void frm图片设置::cmdSearchQJ_Click()
         if (DialogResult == 0)
             return;
     }
-    FileDialog::Request request;
-    request.filter = kForegroundFilter;
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
-        return;
-    txtQJ->setText(chosen);
-    const QString path = TrimBlanks(chosen);
+    ChosenFile rule;
+    const QString path = askPictureFile(txtQJ, kForegroundFilter, rule);
     if (path.isEmpty())
         return;
-    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
-    if (rule == ChosenFile::TooLarge) {
-        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
-        txtQJ->clear();
-        return;
-    }
     const QString type = ChosenExtension(path);
     const bool gif = type == QLatin1String(".gif");
     int w = 0, h = 0;
     if (rule == ChosenFile::CompareWithArea || gif) {
-        // A GIF is decoded for the size of its first picture; any other file
-        // only when the crop asks for it.
-        if (!(gif ? imgSize->setPictureFile(path) : imgSize->setPictureFileDeferred(path))) {
-            MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
-            txtQJ->clear();
+        if (!measurePicture(txtQJ, path, gif))
             return;
-        }
         w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
         h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
     }

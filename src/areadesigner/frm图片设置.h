@@ -8,6 +8,7 @@
 
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "store/PictureSpace.h"
 
 class ClickLabel;
 class ImageControl;
@@ -235,6 +236,12 @@ private:
     void sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word);
     void sizeBoxLeft();
     static QString tempPicture(const QString& stem, int area);
+    // Asks for a picture file for `box`: its trimmed path and rule, or "" when
+    // nothing was chosen or its size is refused (message shown, box emptied).
+    QString askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule);
+    // Loads `path` into imgSize to measure it; false (message shown, box
+    // emptied) when it cannot be read.
+    bool measurePicture(QLineEdit* box, const QString& path, bool decodeNow);
     void layoutPreview();
     void fillForeground();
     void fillTextAndStyle();
