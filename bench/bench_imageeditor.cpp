@@ -244,7 +244,10 @@ void MergeLayers(benchmark::State& state)
         editor->cobSetSize_Click();
         editor->cobStep->setCurrentText(QStringLiteral("1.1"));
         editor->imgZoomIn_Click();
-        editor->imgAddWaterMark_Click();
+        // The settings panel stays open after a merge, and its button would
+        // close it: every merge is timed with the panel open, as the first.
+        if (editor->picSetWaterMark->isHidden())
+            editor->imgAddWaterMark_Click();
         editor->txtWaterMark->at(0)->setText(QStringLiteral("水印文字"));
         editor->txtWaterMark->at(1)->setText(QStringLiteral("WATERMARK"));
         if (editor->labMyText->text() == QLatin1String("1"))

@@ -20,6 +20,7 @@
 #include "imageeditor/FrameSizes.h"
 #include "imageeditor/SaveName.h"
 #include "imaging/CanvasPicture.h"
+#include "imaging/CaptureWindow.h"
 #include "imaging/DibPicture.h"
 #include "imaging/DottedFrame.h"
 #include "imaging/FontFilter.h"
@@ -703,6 +704,11 @@ void frm图像编辑::applyPicture()
 {
     const TwipsRect& p = m_geo.picture();
     imgPic->Move(p.left, p.top, p.width, p.height);
+    // Save, merge and crop take the frame's pixels, also where the frame
+    // reaches past the visible canvas: those are kept with the screen's.
+    const QRect frame(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
+    imgPic->setKeptAlso(frame.translated(-imgPic->pos()));
+    imgBorder->setKeptAlso(frame.translated(-imgBorder->pos()));
 }
 
 void frm图像编辑::applyLayout()
@@ -729,6 +735,7 @@ void frm图像编辑::applyLayout()
     resizeTwips(tooPic, int(m_geo.toolbarWidth()), 420);
     shaCut->setGeometry(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
     shaCut->setVisible(m_geo.frameVisible());
+    prepareCapture();
     const TwipsRect& b = m_geo.border();
     imgBorder->Move(b.left, b.top, b.width, b.height);
     applyPicture();
@@ -838,6 +845,20 @@ void frm图像编辑::EndFrameCapture(bool inPlace)
     applyLayout();
 }
 
+void frm图像编辑::prepareCapture()
+{
+    // Once the window is idle again, and once however often the layout changes
+    // until then: fresh memory for the frame's picture costs the first save,
+    // merge or crop a page fault per 4 KB otherwise.
+    if (m_capturePrepared)
+        return;
+    m_capturePrepared = true;
+    QTimer::singleShot(0, this, [this] {
+        m_capturePrepared = false;
+        PrepareRecycledPicture(m_geo.frameWidthPx(), m_geo.frameHeightPx());
+    });
+}
+
 QImage frm图像编辑::captureFrame()
 {
     const int w = m_geo.frameWidthPx();
@@ -861,36 +882,18 @@ QImage frm图像编辑::captureFrame()
     const QRect part = frame & canvas;
     if (part.isEmpty())
         return picture;
-    // Each control renders its own part of the frame, bottom first, so the
-    // pixels come from the widgets whether or not the window is covered or
+    // Each control paints its own part of the frame, bottom first, so the
+    // pixels come from the controls whether or not the window is covered or
     // laid out for the screen. The picture and the border scale the frame's
     // part alone, leaving what they keep for the screen as it was.
-    // CanvasPicture has no meta-object of its own, so only dynamic_cast
-    // tells it from the plain picture controls beside it.
-    const QObjectList controls = picPic->children();
-    std::vector<CanvasPicture*> kept;
-    for (QObject* object : controls)
-        if (auto* picture = dynamic_cast<CanvasPicture*>(object))
-            kept.push_back(picture);
-    for (CanvasPicture* picture : kept)
-        picture->setPaintDirect(true);
+    QList<QWidget*> controls;
+    for (QObject* object : picPic->children())
+        if (auto* control = qobject_cast<QWidget*>(object); control && control != shaCut)
+            controls.push_back(control);
     QPainter painter(&picture);
-    // `controls` is a copy: rendering sends pending events, whose handlers
-    // may restack the controls while the loop runs.
-    for (QObject* object : controls) {
-        auto* control = qobject_cast<QWidget*>(object);
-        if (!control || control->isHidden() || control->isWindow() || control == shaCut)
-            continue;
-        const QRect clip = part & control->geometry();
-        if (clip.isEmpty())
-            continue;
-        // The region's corner, not the control's, lands on the offset.
-        control->render(&painter, clip.topLeft() - frame.topLeft(), QRegion(clip.translated(-control->pos())),
-                        QWidget::DrawChildren);
-    }
+    painter.translate(part.topLeft() - frame.topLeft());
+    PaintControls(painter, controls, part);
     painter.end();
-    for (CanvasPicture* picture : kept)
-        picture->setPaintDirect(false);
     return picture;
 }
 

@@ -10,6 +10,7 @@
 #include "imageeditor/AdvertStrips.h"
 #include "imageeditor/CaptionNumbers.h"
 #include "imageeditor/EditorGeometry.h"
+#include "imaging/CanvasPicture.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -173,8 +174,8 @@ public:
     std::unique_ptr<ControlArray<WaterMarkLabel>> labWaterMark;
     ImageControl* imgAddPic;
     QWidget* shaCut;
-    ImageControl* imgBorder;
-    ImageControl* imgPic;
+    CanvasPicture* imgBorder;
+    CanvasPicture* imgPic;
     // The tool column.
     QWidget* Picture1;
     QWidget* Picture2;
@@ -252,6 +253,7 @@ private:
     void centreView();
     void setFace(ImageControl* button, const QString& key);
     void showCaptureError(int number, const QString& description);
+    void prepareCapture();
     void buildOptionRow(int index, QWidget* parent);
     QString entryText(int index) const;
     void setEntryText(int index, const QString& text);
@@ -264,6 +266,7 @@ private:
     EditorGeometry m_geo;
     AdvertStrip m_ad1{kColumnStep};
     AdvertStrip m_ad2{kStripStep};
+    bool m_capturePrepared = false;
     bool m_formReady = false;
     bool m_loaded = false;
     int m_twipsPerPx = 15;

@@ -14,6 +14,27 @@ void CanvasPicture::paintInBands(QPainter& painter, const QRect& area) const
         paintPicture(painter, QRect(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top)));
 }
 
+void CanvasPicture::paintTo(QPainter& painter, const QRect& exposed) const
+{
+    const QImage& picture = Picture();
+    if (picture.isNull() || !Stretch() || BorderStyle() != Border::None || autoFillBackground()) {
+        ImageControl::paintTo(painter, exposed);
+        return;
+    }
+    const QRect part = exposed & rect();
+    QRegion rest(part);
+    const Kept& shown = m_kept[0];
+    if (!shown.pixels.isNull() && shown.key == picture.cacheKey() && shown.size == size()) {
+        const QRect covered = shown.rect & part;
+        if (!covered.isEmpty()) {
+            painter.drawImage(covered.topLeft(), shown.pixels, covered.translated(-shown.rect.topLeft()));
+            rest -= covered;
+        }
+    }
+    for (const QRect& r : rest)
+        paintInBands(painter, r);
+}
+
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
     const QImage& picture = Picture();
@@ -28,22 +49,6 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
     auto matches = [&](const Kept& k) {
         return !k.pixels.isNull() && k.key == picture.cacheKey() && k.size == size();
     };
-    if (m_direct) {
-        // What the screen's kept pixels hold is copied; only the rest is scaled.
-        QPainter painter(this);
-        QRegion rest(exposed);
-        const Kept& shown = m_kept[0];
-        if (matches(shown)) {
-            const QRect covered = shown.rect & exposed;
-            if (!covered.isEmpty()) {
-                painter.drawImage(covered.topLeft(), shown.pixels, covered.translated(-shown.rect.topLeft()));
-                rest -= covered;
-            }
-        }
-        for (const QRect& r : rest)
-            paintInBands(painter, r);
-        return;
-    }
     Kept* kept = &m_kept[0];
     if (!matches(*kept) && matches(m_kept[1]) && m_kept[1].rect.contains(exposed))
         std::swap(m_kept[0], m_kept[1]);
@@ -57,6 +62,9 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
         // margin for drags comes with the first drag past it.
         const int margin = resized ? 0 : kMargin;
         kept->rect = (seen.adjusted(-margin, -margin, margin, margin) & rect()) | exposed;
+        const QRect also = m_keptAlso & rect();
+        if (!also.isEmpty())
+            kept->rect |= also;
         const bool alpha = picture.hasAlphaChannel();
         const QImage::Format format = alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
         // The kept pixels reuse a store that only grows: fresh memory for

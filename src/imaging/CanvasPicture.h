@@ -14,10 +14,16 @@ public:
 
     CanvasPicture(QWidget* parent, const char* name) : ImageControl(parent, name) {}
 
-    // While on, paints keep nothing new: what the screen's kept pixels hold is
-    // copied and the rest scaled straight from the source, so a capture of a
-    // part off the screen costs that part alone.
-    void setPaintDirect(bool on) { m_direct = on; }
+    // Keeps nothing new: what the screen's kept pixels hold is copied and the
+    // rest scaled straight from the source, so a capture of a part off the
+    // screen costs that part alone.
+    void paintTo(QPainter& painter, const QRect& exposed) const override;
+
+    // A part (in the control's pixels) that a capture will ask for beside what
+    // the screen shows: the crop frame's, where it reaches past the visible
+    // canvas. Its pixels are kept with the screen's at the next paint, so the
+    // capture copies them instead of scaling them from the source.
+    void setKeptAlso(const QRect& part) { m_keptAlso = part; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,5 +45,5 @@ private:
         qint64 key = 0;
     };
     Kept m_kept[2];
-    bool m_direct = false;
+    QRect m_keptAlso;
 };

@@ -1,5 +1,7 @@
 #include "imaging/CaptureWindow.h"
 
+#include "imaging/CanvasPicture.h"
+#include "imaging/WaterMarkLabel.h"
 #include "imaging/Picture.h"
 #include "imaging/PixelDC.h"
 
@@ -61,4 +63,32 @@ QImage CaptureWidgets(QWidget* hWndSrc, int LeftSrc, int TopSrc, int WidthSrc, i
         hWndSrc->render(&picture, part.topLeft() - asked.topLeft(), QRegion(part),
                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return picture;
+}
+
+void PaintControls(QPainter& painter, const QList<QWidget*>& controls, const QRect& part)
+{
+    for (QWidget* control : controls) {
+        if (!control || control->isHidden() || control->isWindow())
+            continue;
+        const QRect clip = part & control->geometry();
+        if (clip.isEmpty())
+            continue;
+        const QRect local = clip.translated(-control->pos());
+        auto* picture = qobject_cast<ImageControl*>(control);
+        auto* label = qobject_cast<WaterMarkLabel*>(control);
+        // A control with controls of its own paints them through a render.
+        if ((!picture && !label) || !control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            // The region's corner, not the control's, lands on the offset.
+            control->render(&painter, clip.topLeft() - part.topLeft(), QRegion(local), QWidget::DrawChildren);
+            continue;
+        }
+        painter.save();
+        painter.translate(control->pos() - part.topLeft());
+        painter.setClipRect(local);
+        if (picture)
+            picture->paintTo(painter, local);
+        else
+            label->paintTo(painter);
+        painter.restore();
+    }
 }

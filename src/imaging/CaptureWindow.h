@@ -4,7 +4,10 @@
 // display without a screen gives its own pixels.
 #include <QColor>
 #include <QImage>
+#include <QList>
+#include <QRect>
 
+class QPainter;
 class QWidget;
 
 // A picture object (RGB32) of the WidthSrc x HeightSrc rectangle at
@@ -21,3 +24,11 @@ QImage CaptureWindow(QWidget* hWndSrc, bool bClient, int LeftSrc, int TopSrc, in
 // GL views): it renders straight into the picture, with no picture in
 // between, and fills only what lies outside the widget.
 QImage CaptureWidgets(QWidget* hWndSrc, int LeftSrc, int TopSrc, int WidthSrc, int HeightSrc, const QColor& fill);
+
+// Paints `controls`, siblings listed bottom first, where they meet `part` (in
+// their parent's pixels) onto `painter`, whose origin stands for the part's
+// corner: what each shows on the screen, whether or not the window is covered
+// or the part lies off the screen. Picture controls and text labels paint
+// straight onto the painter; any other widget renders itself, which first
+// goes through every widget of its window. Hidden controls are left out.
+void PaintControls(QPainter& painter, const QList<QWidget*>& controls, const QRect& part);

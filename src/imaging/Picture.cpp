@@ -373,6 +373,16 @@ public:
             release(b);
     }
 
+    // Whether a block that `take` would hand out for `bytes` is kept.
+    bool holds(qsizetype bytes)
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (const RecycledBlock* block : m_blocks)
+            if (block->bytes >= bytes && block->bytes / 2 <= bytes)
+                return true;
+        return false;
+    }
+
     static void release(RecycledBlock* block)
     {
         std::free(block->memory);
@@ -411,4 +421,22 @@ QImage RecycledPicture(int width, int height, QImage::Format format)
     if (picture.isNull())
         PictureMemoryStore::release(block);
     return picture;
+}
+
+void PrepareRecycledPicture(int width, int height)
+{
+    constexpr qsizetype kLargestPrepared = qsizetype(16) << 20;
+    if (width <= 0 || height <= 0 || qsizetype(width) * height > kLargestPrepared / 4)
+        return;
+    const qsizetype bytes = qsizetype(width) * height * 4;
+    PictureMemoryStore& store = PictureMemoryStore::instance();
+    if (store.holds(bytes))
+        return;
+    void* memory = std::malloc(size_t(bytes));
+    if (!memory)
+        return;
+    // Not zero: a compiler may turn malloc and a zero fill into calloc, whose
+    // fresh pages are only touched when first written.
+    std::memset(memory, 0xFF, size_t(bytes));
+    store.give(new RecycledBlock{memory, bytes});
 }

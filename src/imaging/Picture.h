@@ -38,3 +38,9 @@ void ReleaseInBackground(QImage picture);
 // a virtual machine costs more than drawing the picture. The store keeps a
 // few blocks of at most 64 MB in all. Null when the memory cannot be had.
 QImage RecycledPicture(int width, int height, QImage::Format format = QImage::Format_RGB32);
+
+// Puts a block for a picture of this size into that store, its pages already
+// touched, unless one is there: for a window to call while it waits for the
+// member, so that the first command that makes such a picture does not wait
+// for fresh memory. Does nothing past 16 MB.
+void PrepareRecycledPicture(int width, int height);

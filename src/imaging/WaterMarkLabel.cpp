@@ -5,6 +5,8 @@
 #include "platform/core/Numbers.h"
 #include "platform/forms/MouseArgs.h"
 
+#include <QStyle>
+
 #include <cmath>
 
 WaterMarkLabel::WaterMarkLabel(QWidget* parent, const char* name) : QLabel(parent)
@@ -19,6 +21,36 @@ WaterMarkLabel::WaterMarkLabel(QWidget* parent, const char* name) : QLabel(paren
     setTextColorValue(m_textColor);
     setBackColorValue(m_backColor);
     setTransparent(true);
+}
+
+void WaterMarkLabel::paintTo(QPainter& painter)
+{
+    if (autoFillBackground())
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+    painter.setFont(font());
+    // A plain-text label's own road: the frame, then the text in the contents
+    // less the margin, indented by half an "x" where a frame and no indent
+    // are set.
+    drawFrame(&painter);
+    const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int align = int(QStyle::visualAlignment(direction, alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    int inset = indent();
+    if (inset < 0 && frameWidth())
+        inset = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+    if (inset > 0) {
+        if (align & Qt::AlignLeft)
+            area.setLeft(area.left() + inset);
+        if (align & Qt::AlignRight)
+            area.setRight(area.right() - inset);
+        if (align & Qt::AlignTop)
+            area.setTop(area.top() + inset);
+        if (align & Qt::AlignBottom)
+            area.setBottom(area.bottom() - inset);
+    }
+    const int flags =
+        align | (direction == Qt::LeftToRight ? int(Qt::TextForceLeftToRight) : int(Qt::TextForceRightToLeft));
+    style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
 }
 
 void WaterMarkLabel::refit()

@@ -6,6 +6,7 @@
 // no border, a single line or a sunken 3-D edge. The settings dialog's preview
 // and the upload preparation both lay their text with it.
 #include <QLabel>
+#include <QPainter>
 #include <QStringList>
 
 #include <cstdint>
@@ -41,6 +42,13 @@ public:
     bool hasBorder() const { return m_border; }
     bool is3D() const { return m_3d; }
     bool isTransparent() const { return !autoFillBackground(); }
+
+    // Paints what the label shows (its background unless transparent, its
+    // frame and its text) with any painter set to the label's own
+    // coordinates, the way a paint event would: a capture takes the label's
+    // pixels this way, where a render would go through every widget of the
+    // window first.
+    void paintTo(QPainter& painter);
 
     // Applies the text fields of a stored settings row, in the stored order.
     void applyFields(const QStringList& fields);

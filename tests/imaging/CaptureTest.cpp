@@ -7,8 +7,10 @@
 #include "imaging/CaptureWindow.h"
 #include "imaging/Picture.h"
 #include "imaging/SaveJPG.h"
+#include "imaging/WaterMarkLabel.h"
 #include "platform/forms/ImageControl.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -156,11 +158,92 @@ TEST(Capture, ACanvasPictureShowsWhatItsPictureGivesAfterEveryChange)
         EXPECT_EQ(kept, fresh) << "step " << n;
         // A capture's part: copied where kept, scaled where not.
         const QRect part(s.size.width() / 3, s.size.height() / 4, s.size.width() / 2, s.size.height() / 2);
-        picture->setPaintDirect(true);
-        const QImage captured = picture->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
-        picture->setPaintDirect(false);
+        QImage captured(part.size(), QImage::Format_RGB32);
+        captured.fill(Qt::black);
+        {
+            QPainter painter(&captured);
+            painter.translate(-part.topLeft());
+            painter.setClipRect(part);
+            picture->paintTo(painter, part);
+        }
         EXPECT_EQ(captured, fresh.copy(part)) << "step " << n;
         ++n;
+    }
+}
+
+// Controls painting themselves straight onto a capture against each of them
+// rendering through its window: a label's frame, indent, wrap or background
+// drawn differently shows at once.
+TEST(Capture, ControlsPaintingThemselvesGiveWhatTheyRender)
+{
+    QWidget surface;
+    surface.resize(320, 240);
+    auto* picture = new CanvasPicture(&surface, "imgPic");
+    picture->setStretch(true);
+    picture->setPicture(fourColours(200, 150));
+    picture->setGeometry(-20, -10, 300, 230);
+    auto* bordered = new ImageControl(&surface, "imgAddPic");
+    bordered->setStretch(true);
+    bordered->setPicture(fourColours(40, 30).mirrored(true, false));
+    bordered->setBorderStyle(ImageControl::Border::FixedSingle);
+    bordered->setGeometry(200, 150, 90, 70);
+    auto* sunken = new ImageControl(&surface, "imgSunken");
+    sunken->setPicture(fourColours(30, 20));
+    sunken->setBorderStyle(ImageControl::Border::Sunken3D);
+    sunken->move(10, 190);
+    const struct {
+        const char* text;
+        bool transparent, border, threeD, autoSize;
+        QPoint at;
+    } labels[] = {
+        {"水印文字", true, false, false, true, {40, 40}},
+        {"WATERMARK", false, true, false, true, {60, 90}},
+        {"3D 边框", false, true, true, true, {150, 20}},
+        {"商品说明：新品上市 每周特价 限时抢购", false, true, false, false, {120, 120}},
+        {"off the edge", true, true, true, true, {270, 215}},
+    };
+    for (const auto& l : labels) {
+        auto* label = new WaterMarkLabel(&surface);
+        label->setAutoSize(l.autoSize);
+        label->setText(QString::fromUtf8(l.text));
+        label->setTextColorValue(0x00FFFF);
+        label->setBackColorValue(0xC08040);
+        label->setTransparent(l.transparent);
+        label->setBorder(l.border);
+        label->set3D(l.threeD);
+        if (!l.autoSize)
+            label->resize(150, 60);
+        label->move(l.at);
+    }
+    auto* hidden = new WaterMarkLabel(&surface);
+    hidden->setText(QStringLiteral("hidden"));
+    hidden->hide();
+    surface.show();
+    QApplication::processEvents();  // the picture keeps what the screen shows
+
+    QList<QWidget*> controls;
+    for (QObject* object : surface.children())
+        controls.push_back(qobject_cast<QWidget*>(object));
+    for (const QRect& part : {QRect(0, 0, 320, 240), QRect(30, 25, 200, 150), QRect(250, 180, 100, 100)}) {
+        QImage want(part.size(), QImage::Format_RGB32);
+        want.fill(Qt::darkGray);
+        {
+            QPainter painter(&want);
+            for (QWidget* control : controls) {
+                const QRect clip = part & control->geometry();
+                if (control->isHidden() || clip.isEmpty())
+                    continue;
+                control->render(&painter, clip.topLeft() - part.topLeft(), QRegion(clip.translated(-control->pos())),
+                                QWidget::DrawChildren);
+            }
+        }
+        QImage got(part.size(), QImage::Format_RGB32);
+        got.fill(Qt::darkGray);
+        {
+            QPainter painter(&got);
+            PaintControls(painter, controls, part);
+        }
+        EXPECT_EQ(got, want) << part.x() << "," << part.y();
     }
 }
 

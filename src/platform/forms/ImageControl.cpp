@@ -197,9 +197,25 @@ void ImageControl::resizeEvent(QResizeEvent* event)
 
 void ImageControl::paintEvent(QPaintEvent* event)
 {
+    // The window has painted the background already.
     QPainter painter(this);
+    paintBorder(painter);
+    paintPicture(painter, event->rect());
+}
+
+void ImageControl::paintTo(QPainter& painter, const QRect& exposed) const
+{
+    if (autoFillBackground())
+        painter.fillRect(exposed & rect(), palette().brush(backgroundRole()));
+    paintBorder(painter);
+    paintPicture(painter, exposed);
+}
+
+void ImageControl::paintBorder(QPainter& painter) const
+{
     if (m_border == Border::FixedSingle) {
         painter.setPen(palette().color(QPalette::WindowText));
+        painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     } else if (m_border == Border::Sunken3D) {
         QStyleOptionFrame frame;
@@ -210,7 +226,6 @@ void ImageControl::paintEvent(QPaintEvent* event)
         frame.midLineWidth = 0;
         style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
     }
-    paintPicture(painter, event->rect());
 }
 
 void ImageControl::paintPicture(QPainter& painter, const QRect& exposed) const

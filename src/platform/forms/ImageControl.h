@@ -50,6 +50,11 @@ public:
     // Draws the part `exposed` (widget pixels) of the picture with `painter`.
     // paintEvent calls it; exposed for tests that record what is drawn.
     void paintPicture(QPainter& painter, const QRect& exposed) const;
+    // Paints what a paint event of `exposed` shows (the background where the
+    // control fills one, the border, the picture) with any painter set to the
+    // control's own coordinates. A capture takes the control's pixels this
+    // way: a render goes through every widget of the window first.
+    virtual void paintTo(QPainter& painter, const QRect& exposed) const;
 
 Q_SIGNALS:
     void Click();
@@ -68,6 +73,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    void paintBorder(QPainter& painter) const;
 
 private:
     int borderPixels() const;
