@@ -856,6 +856,7 @@ void frm图像编辑::prepareCapture()
     QTimer::singleShot(0, this, [this] {
         m_capturePrepared = false;
         PrepareRecycledPicture(m_geo.frameWidthPx(), m_geo.frameHeightPx());
+        PrepareSaveJPG(m_geo.frameWidthPx(), m_geo.frameHeightPx());
     });
 }
 

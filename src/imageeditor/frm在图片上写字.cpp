@@ -3,6 +3,7 @@
 #include "imageeditor/WriteTextRules.h"
 #include "imaging/CropGeometry.h"
 #include "imaging/Picture.h"
+#include "imaging/CaptureWindow.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/SystemColor.h"
 #include "imaging/WaterMarkLabel.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -205,6 +207,13 @@ void frm在图片上写字::Form_Load()
             picture = picture.scaled(*stretched, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         showPicture(picture);
         m_loaded = true;
+        // While the member writes: OK then composes and encodes into memory
+        // already at hand instead of waiting for fresh pages.
+        const QSize size = picture.size();
+        QTimer::singleShot(0, this, [size] {
+            PrepareRecycledPicture(size.width(), size.height());
+            PrepareSaveJPG(size.width(), size.height());
+        });
     }
     cobFontType->setCurrentIndex(0);
     cobFontType_Click(cobFontType->currentText());
@@ -345,31 +354,22 @@ QImage frm在图片上写字::composed(bool transient) const
     const QSize size = imgPic->size();
     if (!WriteTextRules::fitsLimit(size))
         return {};
-    QImage out;
     // Fresh memory costs a page fault per 4 KB, more than composing and
-    // encoding the picture; a picture written at once reuses one buffer.
-    constexpr qsizetype kLargestReused = qsizetype(16) << 20;
-    const qsizetype bytes = qsizetype(size.width()) * size.height() * 4;
-    if (transient && bytes <= kLargestReused) {
-        thread_local QImage store;
-        if (store.sizeInBytes() < bytes)
-            store = QImage(size, QImage::Format_RGB32);
-        out = QImage(store.bits(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
-    } else {
-        out = QImage(size, QImage::Format_RGB32);
-    }
+    // encoding the picture; a picture written at once reuses a kept block.
+    QImage out = transient ? RecycledPicture(size.width(), size.height()) : QImage(size, QImage::Format_RGB32);
     if (out.isNull())
         return {};
     // An opaque picture covers every pixel; only a see-through one shows the grey.
     if (picture.hasAlphaChannel())
         out.fill(QColor(128, 128, 128));
     QPainter painter(&out);
-    // Each widget renders itself, so a picture larger than the editing area
+    // Each control paints itself, so a picture larger than the editing area
     // or a covered window still gives all its pixels; the label is cut at
-    // the picture's edge by the image's own bounds.
-    imgPic->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawChildren);
-    if (!labText->isHidden() && !labText->text().isEmpty())
-        labText->render(&painter, labText->pos() - imgPic->pos(), QRegion(), QWidget::DrawChildren);
+    // the picture's edge.
+    QList<QWidget*> controls{imgPic};
+    if (!labText->text().isEmpty())
+        controls.push_back(labText);
+    PaintControls(painter, controls, imgPic->geometry());
     painter.end();
     return out;
 }

@@ -35,7 +35,23 @@ bool fail(JpegError* error, const QString& description, const QString& reason)
 
 namespace {
 bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, JpegError* error);
+
+// One encoder for the thread's life: setting one up and growing its output
+// buffer again for every picture would cost more than the file.
+Jpeg::Encoder& threadEncoder()
+{
+    thread_local Jpeg::Encoder encoder;
+    return encoder;
+}
 }  // namespace
+
+void PrepareSaveJPG(int width, int height)
+{
+    // Beyond what a window composes at once the buffer is left to the save.
+    constexpr qint64 kLargestPrepared = qint64(16) << 20;
+    if (width > 0 && height > 0 && qint64(width) * height * 3 <= kLargestPrepared)
+        threadEncoder().reserve(width, height);
+}
 
 bool SaveJPG(const QImage& picture, const QString& path, int quality, JpegError* error)
 {
@@ -69,9 +85,7 @@ namespace {
 
 bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, JpegError* error)
 {
-    // One encoder for the program's life: setting one up and growing its
-    // output buffer again for every picture would cost more than the file.
-    thread_local Jpeg::Encoder encoder;
+    Jpeg::Encoder& encoder = threadEncoder();
     if (encoder.initStatus() != Jpeg::Ok)
         return fail(error,
                     QStringLiteral("Failed to initialise the IJL library: %1").arg(encoder.initStatus()),

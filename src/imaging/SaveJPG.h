@@ -32,5 +32,10 @@ bool SaveJPG(const cDIBSection& picture, const QString& path, int quality, JpegE
 // composed its picture with QPainter needs no copy into a cDIBSection first.
 bool SaveJPG(const QImage& picture, const QString& path, int quality, JpegError* error = nullptr);
 
+// Makes the encoder's buffer ready for a picture of this size, for a window
+// to call while it waits for the member: the save that follows does not wait
+// for fresh memory.
+void PrepareSaveJPG(int width, int height);
+
 // The chosen name with ".jpg" appended unless it ends so (any letter case).
 QString SaveTarget(const QString& chosen);

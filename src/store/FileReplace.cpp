@@ -122,6 +122,75 @@ bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&
     return true;
 }
 
+// The new contents go into an unnamed file of the target's folder, onto the
+// disk, and only then get a name that takes the target's place: QSaveFile's
+// way, without the dozen name checks it makes around each step. False with
+// *tried clear where it does not apply (a link or anything but a regular
+// file in the way, a target that may not be written, no unnamed files in
+// this folder or no /proc to name one by): QSaveFile then goes its way and
+// gives its reasons.
+bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error,
+                           bool* tried)
+{
+    *tried = false;
+    const QByteArray target = QFile::encodeName(path);
+    struct stat old {};
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (exists && (!S_ISREG(old.st_mode) || ::access(target.constData(), W_OK) != 0))
+        return false;
+    const QFileInfo info(path);
+    const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    auto fail = [&](const QString& reason) {
+        ::close(fd);
+        if (error)
+            *error = reason;
+        return false;
+    };
+    auto failWithErrno = [&] { return fail(QString::fromLocal8Bit(std::strerror(errno))); };
+    *tried = true;
+    // The replaced file's permissions go on, as QSaveFile hands them on.
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return failWithErrno();
+    {
+        QFile file;
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            return fail(file.errorString());
+        const bool written = write(file) && file.error() == QFileDevice::NoError && file.flush();
+        if (!written)
+            return fail(file.errorString());
+    }
+    if (::fdatasync(fd) != 0)
+        return failWithErrno();
+    static std::atomic<unsigned> serial{0};
+    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".~%1-%2")
+                                                         .arg(QCoreApplication::applicationPid())
+                                                         .arg(serial++));
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+            *tried = false;
+            return false;
+        }
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        ::close(fd);
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
@@ -132,6 +201,10 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
         const bool replaced = replaceByExchange(path, write, error, &tried);
         return tried ? replaced : replaceWithoutSync(path, write, error);
     }
+    bool tried = false;
+    const bool replaced = replaceThroughUnnamed(path, write, error, &tried);
+    if (tried)
+        return replaced;
     QSaveFile file(path);
     // Never fall back to writing the target in place.
     file.setDirectWriteFallback(false);

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/FileReplace.h"
@@ -68,6 +70,34 @@ TEST_P(FileReplaceTest, AMissingFolderOrAFolderInTheWayFailsWithAReason)
     }
     EXPECT_TRUE(QFileInfo(path("taken")).isDir());
     EXPECT_EQ(leftovers(), QStringList{"taken"});
+}
+
+// A file written to the disk first: the replaced file's permissions go on,
+// a link in the target's place is written through, and nothing is left over.
+TEST(FileReplaceToDisk, KeepsPermissionsAndWritesThroughALink)
+{
+    QTemporaryDir dir;
+    auto replace = [](const QString& target, const QByteArray& bytes) {
+        return ReplaceFileContents(
+            target,
+            [&](QIODevice& d) { return d.write(bytes) == bytes.size(); }, nullptr, ReplaceSync::ToDisk);
+    };
+    const QString page = dir.filePath("page.html");
+    ASSERT_TRUE(replace(page, "first"));
+    ASSERT_EQ(::chmod(QFile::encodeName(page).constData(), 0640), 0);
+    ASSERT_TRUE(replace(page, "second"));
+    EXPECT_EQ(readAll(page), "second");
+    EXPECT_EQ(QFileInfo(page).permissions() & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                  QFileDevice::ReadGroup);
+
+    const QString link = dir.filePath("link.html");
+    ASSERT_EQ(::symlink("page.html", QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(replace(link, "through the link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(page), "through the link");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{"link.html", "page.html"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, FileReplaceTest, ::testing::Values(ReplaceSync::ToDisk, ReplaceSync::Handover),

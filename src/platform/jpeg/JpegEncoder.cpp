@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Jpeg {
 
@@ -17,6 +18,33 @@ Encoder::~Encoder()
 }
 
 int Encoder::initStatus() const { return m_handle ? Ok : InitFailed; }
+
+int Encoder::grow(int width, int height, bool touch)
+{
+    const unsigned long needed = tjBufSize(width, height, TJSAMP_420);
+    if (needed == static_cast<unsigned long>(-1) || needed > 0x7fffffffUL) {
+        m_error = QStringLiteral("picture too large");
+        return EncodeFailed;
+    }
+    if (needed <= m_capacity)
+        return Ok;
+    if (m_buffer)
+        tjFree(m_buffer);
+    m_buffer = tjAlloc(int(needed));
+    m_capacity = m_buffer ? needed : 0;
+    if (!m_buffer) {
+        m_error = QStringLiteral("out of memory");
+        return EncodeFailed;
+    }
+    if (touch)
+        std::memset(m_buffer, 0xFF, needed);
+    return Ok;
+}
+
+bool Encoder::reserve(int width, int height)
+{
+    return m_handle && width > 0 && height > 0 && grow(width, height, true) == Ok;
+}
 
 int Encoder::encode(const Pixels& pixels, int quality)
 {
@@ -35,21 +63,9 @@ int Encoder::encode(const Pixels& pixels, int quality)
 
     // A buffer of the worst-case size, kept between calls, so that the
     // library never grows it while it writes.
-    const unsigned long needed = tjBufSize(pixels.width, pixels.height, TJSAMP_420);
-    if (needed == static_cast<unsigned long>(-1) || needed > 0x7fffffffUL) {
-        m_error = QStringLiteral("picture too large");
-        return EncodeFailed;
-    }
-    if (needed > m_capacity) {
-        if (m_buffer)
-            tjFree(m_buffer);
-        m_buffer = tjAlloc(int(needed));
-        m_capacity = m_buffer ? needed : 0;
-        if (!m_buffer) {
-            m_error = QStringLiteral("out of memory");
-            return EncodeFailed;
-        }
-    }
+    const int grown = grow(pixels.width, pixels.height, false);
+    if (grown != Ok)
+        return grown;
 
     unsigned long size = m_capacity;
     const int format = pixels.order == PixelOrder::Bgr ? TJPF_BGR : TJPF_BGRX;

@@ -48,12 +48,19 @@ public:
     // On Ok, data() and size() hold the JPEG file until the next encode().
     int encode(const Pixels& pixels, int quality);
 
+    // Makes the output buffer ready for a picture of this size, its pages
+    // touched, so that the encode that follows does not wait for fresh
+    // memory. False when the buffer cannot be had.
+    bool reserve(int width, int height);
+
     const uint8_t* data() const { return m_buffer; }
     size_t size() const { return m_size; }
     // The library's explanation of the last failure (empty after success).
     QString errorText() const { return m_error; }
 
 private:
+    int grow(int width, int height, bool touch);
+
     void* m_handle = nullptr;
     uint8_t* m_buffer = nullptr;
     unsigned long m_capacity = 0;
