@@ -870,8 +870,6 @@ QImage frm图像编辑::captureFrame()
     if (picture.isNull())
         return {};
     picture.setDevicePixelRatio(1.0);
-    // The canvas's own colour is the colour outside it too.
-    picture.fill(QColor::fromRgb(SystemColor(12)));
     const QRect frame(m_geo.frameLeftPx(), m_geo.frameTopPx(), w, h);
     // Outside the window's capture layout, the canvas that layout would set:
     // its controls keep their places on the canvas either way.
@@ -881,6 +879,19 @@ QImage frm图像编辑::captureFrame()
         canvas = QRect(0, 0, Twips::toPixels(c.width), Twips::toPixels(c.height));
     }
     const QRect part = frame & canvas;
+    // The canvas's own colour is the colour outside it too. An opaque picture
+    // covers its own part, which then needs no fill underneath.
+    QRegion bare(frame);
+    const QImage& base = imgPic->Picture();
+    if (!imgPic->isHidden() && !base.isNull() && !base.hasAlphaChannel() && imgPic->Stretch() &&
+        imgPic->BorderStyle() == ImageControl::Border::None)
+        bare -= imgPic->geometry() & part;
+    if (!bare.isEmpty()) {
+        QPainter fill(&picture);
+        fill.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : bare)
+            fill.fillRect(r.translated(-frame.topLeft()), QColor::fromRgb(SystemColor(12)));
+    }
     if (part.isEmpty())
         return picture;
     // Each control paints its own part of the frame, bottom first, so the
