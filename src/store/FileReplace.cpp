@@ -21,6 +21,21 @@ namespace {
 // replace goes by a new file and a rename.
 std::atomic<bool> g_exchangeRefused{false};
 
+// Hands the open file `fd` to `write` through a QFile that leaves it open.
+bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write, QString* reason)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        *reason = file.errorString();
+        return false;
+    }
+    if (!write(file) || file.error() != QFileDevice::NoError || !file.flush()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 // Replaces an existing regular file by writing its spare, a hidden file
 // beside it that holds the page before the last, and exchanging the two
 // names in one step. No file is made or deleted per write, which on a
@@ -66,14 +81,8 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     };
     if (::ftruncate(fd, 0) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    {
-        QFile file;
-        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            return fail(file.errorString());
-        const bool written = write(file) && file.error() == QFileDevice::NoError && file.flush();
-        if (!written)
-            return fail(file.errorString());
-    }
+    if (QString reason; !writeThroughDescriptor(fd, write, &reason))
+        return fail(reason);
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
         ::close(fd);
@@ -153,14 +162,8 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     // The replaced file's permissions go on, as QSaveFile hands them on.
     if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
         return failWithErrno();
-    {
-        QFile file;
-        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-            return fail(file.errorString());
-        const bool written = write(file) && file.error() == QFileDevice::NoError && file.flush();
-        if (!written)
-            return fail(file.errorString());
-    }
+    if (QString reason; !writeThroughDescriptor(fd, write, &reason))
+        return fail(reason);
     if (::fdatasync(fd) != 0)
         return failWithErrno();
     static std::atomic<unsigned> serial{0};
