@@ -311,6 +311,10 @@ int workerBuilder(bool reference)
         for (const char* b : {"b1", "b2", "b3"})
             targets << QUrl::fromLocalFile(SitePagePath(QString::fromLatin1(b))).toString();
         targets << BuilderAdvertUrl(QDate::currentDate()) << BuilderSideAdvertUrl(1) << BuilderSideAdvertUrl(2);
+        // Timed from the making of the window and its views, as the builder is
+        // timed from Forms::showModal, which makes its own: started after the
+        // views, the clock let the reference's pages load before it ran.
+        clock.start();
         // The builder's window size, so that both draw the same surface.
         QWidget window;
         window.resize(1280, 2950);
@@ -323,7 +327,6 @@ int workerBuilder(bool reference)
             countWhenPainted(view, view, painted);
             view->load(QUrl(targets[i]));
         }
-        clock.start();
         window.show();
         if (!spinUntil([&] { return painted == kShown; }, 60000)) {
             std::fprintf(stderr, "only %d of %d pages painted\n", painted, kShown);
