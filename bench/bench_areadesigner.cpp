@@ -155,12 +155,18 @@ BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()
 struct DesignerWorld {
     std::unique_ptr<QWebEngineView> bare;
     frm图片设置* designer = nullptr;
+    // The site the designer opens on: the hot-attention benchmarks download
+    // the demo member's site over it, and the interleaved runs meet either.
+    Table site;
 };
+
+DesignerWorld& designerWorld();
 
 DesignerWorld* designerMade = nullptr;
 
 void designerParams()
 {
+    SiteInfo = designerWorld().site;
     ReDimArgs(DialogParams, 14);
     DialogParams[0] = QStringLiteral("0");
     DialogParams[1] = QStringLiteral("950");
@@ -188,6 +194,7 @@ DesignerWorld& designerWorld()
     SiteInfo[WorkingVersion][1] = background;
     SiteInfo[WorkingVersion][7] = QStringLiteral("欢迎光临本店");
     SiteInfo[WorkingVersion][8] = QStringLiteral("2,11,0/0/0/0/,36,宋体,#FFFFFF,,2,0,0,2,0,0,,,,,,");
+    d.site = SiteInfo;
     // The preview the builder hands over is the area's page.
     SetUserSetting(32, QStringLiteral("3"));
     RegisterSizePrompts();
@@ -204,7 +211,14 @@ DesignerWorld& designerWorld()
 
 void BM_DesignerOpened(benchmark::State& state)
 {
-    designerWorld();
+    DesignerWorld& d = designerWorld();
+    // The designer the typing benchmarks keep open would only be shown again
+    // instead of opened anew, and would be unloaded under them.
+    if (d.designer) {
+        Forms::unload(QStringLiteral("frm图片设置"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        d.designer = nullptr;
+    }
     for (auto _ : state) {
         designerParams();
         auto* f = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
