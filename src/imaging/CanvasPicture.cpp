@@ -14,6 +14,11 @@ void CanvasPicture::paintInBands(QPainter& painter, const QRect& area) const
         paintPicture(painter, QRect(area.left(), top, area.width(), std::min(kBandRows, area.bottom() + 1 - top)));
 }
 
+bool CanvasPicture::keepsShown(const Kept& k) const
+{
+    return !k.pixels.isNull() && k.key == Picture().cacheKey() && k.size == size();
+}
+
 void CanvasPicture::paintTo(QPainter& painter, const QRect& exposed) const
 {
     const QImage& picture = Picture();
@@ -24,7 +29,7 @@ void CanvasPicture::paintTo(QPainter& painter, const QRect& exposed) const
     const QRect part = exposed & rect();
     QRegion rest(part);
     const Kept& shown = m_kept[0];
-    if (!shown.pixels.isNull() && shown.key == picture.cacheKey() && shown.size == size()) {
+    if (keepsShown(shown)) {
         const QRect covered = shown.rect & part;
         if (!covered.isEmpty()) {
             painter.drawImage(covered.topLeft(), shown.pixels, covered.translated(-shown.rect.topLeft()));
@@ -46,13 +51,10 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
     // Every pixel is painted, so the canvas need not paint under it.
     setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
     const QRect exposed = event->rect() & rect();
-    auto matches = [&](const Kept& k) {
-        return !k.pixels.isNull() && k.key == picture.cacheKey() && k.size == size();
-    };
     Kept* kept = &m_kept[0];
-    if (!matches(*kept) && matches(m_kept[1]) && m_kept[1].rect.contains(exposed))
+    if (!keepsShown(*kept) && keepsShown(m_kept[1]) && m_kept[1].rect.contains(exposed))
         std::swap(m_kept[0], m_kept[1]);
-    const bool resized = !matches(*kept);
+    const bool resized = !keepsShown(*kept);
     if (resized || !kept->rect.contains(exposed)) {
         // A new size keeps the pixels of the size before in the second place.
         if (resized && !kept->pixels.isNull())

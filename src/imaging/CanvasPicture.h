@@ -44,6 +44,9 @@ private:
         QSize size;
         qint64 key = 0;
     };
+    // Whether `k` holds this picture's pixels at the control's present size.
+    bool keepsShown(const Kept& k) const;
+
     Kept m_kept[2];
     QRect m_keptAlso;
 };

@@ -112,11 +112,10 @@ bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, 
         return fail(error, QStringLiteral("Failed to save to JPG %1").arg(code), reason);
 
     if (replacing) {
-        // Handing on the old file's times and permissions is a courtesy: a
-        // failure here does not undo the written picture.
+        // The replacement hands on the old file's permissions; its times are
+        // handed on here, a courtesy whose failure does not undo the picture.
         const struct timespec times[2] = {old.st_atim, old.st_mtim};
         ::utimensat(AT_FDCWD, name.constData(), times, 0);
-        ::chmod(name.constData(), old.st_mode & 07777);
     }
     return true;
 }

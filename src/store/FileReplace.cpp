@@ -21,6 +21,32 @@ namespace {
 // replace goes by a new file and a rename.
 std::atomic<bool> g_exchangeRefused{false};
 
+// Closes the file it holds however a replace ends.
+struct OpenFile {
+    int fd = -1;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+bool failWith(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+// A name beside the target that no other write of this process takes.
+QString siblingName(const QString& path)
+{
+    static std::atomic<unsigned> serial{0};
+    return path + QStringLiteral(".~%1-%2").arg(QCoreApplication::applicationPid()).arg(serial++);
+}
+
 // Hands the open file `fd` to `write` through a QFile that leaves it open.
 bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write, QString* reason)
 {
@@ -58,7 +84,8 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     // Another writer of the same page may hold the spare; once it has
     // exchanged it, the spare's name holds another file, so the lock is
     // taken again on that one.
-    int fd = -1;
+    OpenFile spareFile;
+    int& fd = spareFile.fd;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         fd = ::open(spare.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -73,45 +100,30 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     if (fd < 0)
         return false;
     *tried = true;
-    auto fail = [&](const QString& reason) {
-        ::close(fd);
-        if (error)
-            *error = reason;
-        return false;
-    };
     if (::ftruncate(fd, 0) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return failWith(error, systemReason(errno));
     if (QString reason; !writeThroughDescriptor(fd, write, &reason))
-        return fail(reason);
+        return failWith(error, reason);
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
-        ::close(fd);
         if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
             g_exchangeRefused = true;
             ::unlink(spare.constData());
             *tried = false;
             return false;
         }
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(code));
-        return false;
+        return failWith(error, systemReason(code));
     }
-    ::close(fd);
     return true;
 }
 
 bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
 {
-    auto fail = [&](const QString& reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
+    auto fail = [&](const QString& reason) { return failWith(error, reason); };
     const QFileInfo target(path);
     if (target.exists() && (!target.isFile() || !target.isWritable()))
         return fail(QStringLiteral("The file is not a writable file"));
-    static std::atomic<unsigned> serial{0};
-    const QString temp = path + QStringLiteral(".~%1-%2").arg(QCoreApplication::applicationPid()).arg(serial++);
+    const QString temp = siblingName(path);
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return fail(file.errorString());
@@ -124,7 +136,7 @@ bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&
     }
     // rename() takes the target's place in one step, over an existing file.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = systemReason(errno);
         QFile::remove(temp);
         return fail(reason);
     }
@@ -147,50 +159,34 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     const bool exists = ::lstat(target.constData(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(target.constData(), W_OK) != 0))
         return false;
-    const QFileInfo info(path);
-    const int fd = ::open(QFile::encodeName(info.absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    const OpenFile unnamed{
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666)};
+    const int fd = unnamed.fd;
     if (fd < 0)
         return false;
-    auto fail = [&](const QString& reason) {
-        ::close(fd);
-        if (error)
-            *error = reason;
-        return false;
-    };
-    auto failWithErrno = [&] { return fail(QString::fromLocal8Bit(std::strerror(errno))); };
     *tried = true;
     // The replaced file's permissions go on, as QSaveFile hands them on.
     if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return failWithErrno();
+        return failWith(error, systemReason(errno));
     if (QString reason; !writeThroughDescriptor(fd, write, &reason))
-        return fail(reason);
+        return failWith(error, reason);
     if (::fdatasync(fd) != 0)
-        return failWithErrno();
-    static std::atomic<unsigned> serial{0};
-    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".~%1-%2")
-                                                         .arg(QCoreApplication::applicationPid())
-                                                         .arg(serial++));
+        return failWith(error, systemReason(errno));
+    const QByteArray temp = QFile::encodeName(siblingName(path));
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
         const int code = errno;
-        ::close(fd);
         if (code == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
             *tried = false;
             return false;
         }
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(code));
-        return false;
+        return failWith(error, systemReason(code));
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
-        ::close(fd);
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(code));
-        return false;
+        return failWith(error, systemReason(code));
     }
-    ::close(fd);
     return true;
 }
 

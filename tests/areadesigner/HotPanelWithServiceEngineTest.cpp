@@ -70,9 +70,7 @@ protected:
         ResetSiteModel();
         ResetDialogExchange();
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "abcd"));
-        LogInDemoMember(*service.server);
-        QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("abcd")));
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Engine);
         RegisterAreaDesignerForms();

@@ -39,8 +39,7 @@ protected:
         DataRootTest::SetUp();
         ResetSiteModel();
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "abcd"));
-        LogInDemoMember(*service.server);
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("abcd")));
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         RegisterAreaDesignerForms();

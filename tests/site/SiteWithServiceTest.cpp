@@ -26,8 +26,7 @@ protected:
     {
         SiteTest::SetUp();
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
-        LogInDemoMember(*service.server);
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
         ASSERT_EQ(LoginField(12), "shop1");
         Forms::resetForTests();
         SetNetworkErrorHook([this] { networkErrors++; });

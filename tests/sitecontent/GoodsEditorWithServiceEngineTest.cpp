@@ -55,9 +55,7 @@ protected:
         ResetSiteModel();
         ResetDialogExchange();
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
-        LogInDemoMember(*service.server);
-        QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
         WebView::setBackend(WebView::Backend::Engine);
         Forms::resetForTests();
         RegisterImagingForms();

@@ -41,8 +41,7 @@ protected:
         DataRootTest::SetUp();
         ResetSiteModel();
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
-        LogInDemoMember(*service.server);
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
         Forms::resetForTests();
         SetNetworkErrorHook([this] { networkErrors++; });
         ASSERT_TRUE(DownloadSite());

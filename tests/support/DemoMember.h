@@ -8,6 +8,7 @@
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
 #include "localservice/Server.h"
+#include "localservice/SiteStore.h"
 #include "platform/system/Paths.h"
 #include "store/MemberContext.h"
 #include "store/Settings.h"
@@ -28,4 +29,13 @@ inline QStringList LogInDemoMember(localservice::Server& server)
     QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
     CreateUserSettings();
     return member;
+}
+
+// The demo member's site on the sub-domain `domain`, then logged in as above.
+inline bool LogInDemoMemberOnDomain(localservice::Server& server, const QString& domain)
+{
+    if (!localservice::SetMemberDomain(server.state(), localservice::kDemoMember, domain))
+        return false;
+    LogInDemoMember(server);
+    return true;
 }

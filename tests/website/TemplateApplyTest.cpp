@@ -241,8 +241,7 @@ protected:
         DataRootTest::SetUp();
         ResetSiteModel();
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
-        LogInDemoMember(*service.server);
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
         Forms::resetForTests();
         QDir().mkpath(UserDataPath + "/temp");
         ASSERT_TRUE(DownloadSite());

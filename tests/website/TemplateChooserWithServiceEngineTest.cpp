@@ -41,8 +41,7 @@ protected:
         DataRootTest::SetUp();
         ResetSiteModel();
         ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "demoshop"));
-        LogInDemoMember(*service.server);
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("demoshop")));
         AppVersion = QStringLiteral("2.0");
         SetUserSetting(31, QStringLiteral("3"));
         SetUserSetting(40, QStringLiteral("1"));
