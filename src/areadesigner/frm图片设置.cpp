@@ -688,29 +688,7 @@ void frm图片设置::CreateViewHtml()
         DialogParams << QString();
     while (StyleFields.size() < kStyleFieldCount)
         StyleFields << QString();
-    const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
-    AreaTextInputs text;
-    text.text = plainLines(txtTxt);
-    text.links = DialogParams[11];
-    text.width = whole(DialogParams[1]);
-    text.height = whole(DialogParams[2]);
-    text.horizontalPosition = cobTxtSP->currentIndex();
-    text.verticalPosition = cobTxtCZ->currentIndex();
-    text.top = TrimBlanks(txtBJS->text());
-    text.bottom = TrimBlanks(txtBJX->text());
-    text.left = TrimBlanks(txtBJZ->text());
-    text.right = TrimBlanks(txtBJY->text());
-    text.strikethru = cheStrikethru->isChecked();
-    text.underline = cheUnderline->isChecked();
-    text.stylePosition = cobFontType->currentIndex();
-    text.font = cobFont->currentText();
-    text.size = IsFontSizeText(cobFontSize->currentText()) ? TrimBlanks(cobFontSize->currentText()) : StyleFields[3];
-    text.colour = StyleFields[5];
-    text.backColour = StyleFields[6];
-    text.artPosition = cobTX1->currentIndex();
-    text.scrollPosition = cobTX2->currentIndex();
-    text.speed = cobSpeed->currentText();
-    const AreaTextBlock block = CreateTxtHtml(text);
+    const AreaTextBlock block = textLayer(textInputs(DialogParams[11]));
 
     DesignerValues v;
     v.area = DialogParams[0];
@@ -750,6 +728,47 @@ void frm图片设置::CreateViewHtml()
     webView->execCommand(QStringLiteral("Refresh"));
     if (IsLoaded)
         enableCommands();
+}
+
+AreaTextInputs frm图片设置::textInputs(const QString& links) const
+{
+    const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
+    AreaTextInputs text;
+    text.text = plainLines(txtTxt);
+    text.links = links;
+    text.width = whole(DialogParams.value(1));
+    text.height = whole(DialogParams.value(2));
+    text.horizontalPosition = cobTxtSP->currentIndex();
+    text.verticalPosition = cobTxtCZ->currentIndex();
+    text.top = TrimBlanks(txtBJS->text());
+    text.bottom = TrimBlanks(txtBJX->text());
+    text.left = TrimBlanks(txtBJZ->text());
+    text.right = TrimBlanks(txtBJY->text());
+    text.strikethru = cheStrikethru->isChecked();
+    text.underline = cheUnderline->isChecked();
+    text.stylePosition = cobFontType->currentIndex();
+    text.font = cobFont->currentText();
+    // A size that is no whole number from 1 to 200 keeps the previous one.
+    const QString size = TrimBlanks(cobFontSize->currentText());
+    text.size = IsFontSizeText(size) ? size : StyleFields.value(3);
+    text.colour = StyleFields.value(5);
+    text.backColour = StyleFields.value(6);
+    text.artPosition = cobTX1->currentIndex();
+    text.scrollPosition = cobTX2->currentIndex();
+    text.speed = cobSpeed->currentText();
+    return text;
+}
+
+AreaTextBlock frm图片设置::textLayer(const AreaTextInputs& in)
+{
+    const AreaTextBlock block = CreateTxtHtml(in);
+    // A stored colour without its "#" gets it in the layer; the working copy
+    // keeps it, so that the style the next apply stores reads as a colour.
+    while (StyleFields.size() < kStyleFieldCount)
+        StyleFields << QString();
+    StyleFields[5] = block.colour;
+    StyleFields[6] = block.backColour;
+    return block;
 }
 
 void frm图片设置::plainStyleChange()
@@ -996,31 +1015,10 @@ void frm图片设置::cmdOK_Click()
     if (IsContentArea(n)) {
         DialogParams[8] = SiteField(PublishVersion, GetAreaFieldBase(n) + 5);
     } else {
-        const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
-        AreaTextInputs text;
-        text.text = plainLines(txtTxt);
-        text.links = ComposeLinks(txtQJLink->text(), txtTxtLink->text());
-        text.width = whole(DialogParams[1]);
-        text.height = whole(DialogParams[2]);
-        text.horizontalPosition = cobTxtSP->currentIndex();
-        text.verticalPosition = cobTxtCZ->currentIndex();
-        text.top = TrimBlanks(txtBJS->text());
-        text.bottom = TrimBlanks(txtBJX->text());
-        text.left = TrimBlanks(txtBJZ->text());
-        text.right = TrimBlanks(txtBJY->text());
-        text.strikethru = cheStrikethru->isChecked();
-        text.underline = cheUnderline->isChecked();
-        text.stylePosition = cobFontType->currentIndex();
-        text.font = cobFont->currentText();
-        // A size that is no whole number from 1 to 200 keeps the previous one.
-        const QString size = TrimBlanks(cobFontSize->currentText());
-        text.size = IsFontSizeText(size) ? size : StyleFields[3];
-        text.colour = StyleFields[5];
-        text.backColour = StyleFields[6];
-        text.artPosition = cobTX1->currentIndex();
-        text.scrollPosition = cobTX2->currentIndex();
-        text.speed = cobSpeed->currentText();
-        DialogParams[8] = CreateTxtHtml(text).html;
+        const AreaTextInputs text = textInputs(ComposeLinks(txtQJLink->text(), txtTxtLink->text()));
+        // Before the style is composed: the colours it stores are the ones
+        // the text layer completed.
+        DialogParams[8] = textLayer(text).html;
         DialogParams[9] = StoredAreaText(plainLines(txtTxt));
         AreaStyleControls c;
         c.layer = cobTC->currentIndex();

@@ -6,6 +6,7 @@
 // version 0 of the area's fields and copies the area's page to setpic.html.
 #include <QStringList>
 
+#include "areadesigner/AreaTextBlock.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "store/PictureSpace.h"
@@ -254,6 +255,10 @@ private:
     int area() const;
     QString goodsCategory() const;
     void enableCommands();
+    // The text layer's inputs from the controls, with the given link list.
+    AreaTextInputs textInputs(const QString& links) const;
+    // The text layer, with the colours it completed kept in StyleFields.
+    AreaTextBlock textLayer(const AreaTextInputs& in);
 
     bool m_trimming = false;
 };

@@ -354,6 +354,39 @@ TEST_F(AreaDesignerWindowTest, ACancelledColourBoxChangesNothingAndAChosenOneIsK
     });
 }
 
+TEST_F(AreaDesignerWindowTest, AColourStoredWithoutItsHashKeepsTheHashTheLayerGaveIt)
+{
+    const struct {
+        const char* stored;  // fields 5 and 6 of the stored style
+        const char* kept;    // the same two as the next apply stores them
+    } cases[] = {
+        {"FFFF80,FF0080", "#FFFF80,#FF0080"},
+        {"#00FF00,0000FF", "#00FF00,#0000FF"},
+        {"ABCDEF,", "#ABCDEF,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString style = QStringLiteral("2,11,0/0/0/0/,16,宋体,") + QLatin1String(c.stored) +
+                              QStringLiteral(",0,0,0,0,0,0,,,,,,");
+        storeArea(3, 6, QStringLiteral("Hi"));
+        storeArea(3, 7, style);
+        open(3, [&](frm图片设置* f) {
+            // The first preview after an edit completes the working copy.
+            f->cobFontType->setCurrentIndex(2);
+            const QStringList kept = QString::fromLatin1(c.kept).split(u',');
+            EXPECT_EQ(f->StyleFields[5], kept[0]);
+            EXPECT_EQ(f->StyleFields[6], kept[1]);
+            f->cmdOK->click();
+            EXPECT_EQ(DialogResult, 99);
+        });
+        const Table site = storedSite();
+        ASSERT_FALSE(site.isEmpty());
+        EXPECT_TRUE(site[0][GetAreaFieldBase(3) + 7].contains(QStringLiteral(",宋体,") + QLatin1String(c.kept) + u','))
+            << site[0][GetAreaFieldBase(3) + 7].toStdString();
+        EXPECT_TRUE(SiteField(AcceptedVersion, GetAreaFieldBase(3) + 7).contains(QLatin1String(c.kept)));
+    }
+}
+
 TEST_F(AreaDesignerWindowTest, ScrollingKeepsTheSettingsAtTheVisibleLeftEdge)
 {
     open(0, [&](frm图片设置* f) {
