@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QMutexLocker>
+#include <QStringDecoder>
 #include <QUrl>
+
+#include "platform/text/CodePage.h"
 
 namespace localservice {
 
@@ -21,10 +24,19 @@ qsizetype sizeOf(const LoggedRequest& r)
 QString decoded(QByteArray part)
 {
     part.replace('+', ' ');
-    return QUrl::fromPercentEncoding(part);
+    return QueryValueText(QByteArray::fromPercentEncoding(part));
 }
 
 }  // namespace
+
+QString QueryValueText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return CodePage::decode(bytes);
+}
 
 QString LoggedRequest::queryValue(const QString& key) const
 {

@@ -53,6 +53,12 @@ private:
     qsizetype m_bytes = 0;
 };
 
+// A query value's bytes, already percent-decoded, as text: UTF-8 when they are
+// valid UTF-8 (the program's own calls), otherwise GB18030, which is what a
+// browser sends from a page in the "gb2312" code page (the published sites and
+// the builder's area pages).
+QString QueryValueText(const QByteArray& bytes);
+
 // The query of a request target ("/p.aspx?a=1&b=x%20y+z") as decoded pairs in
 // their order, "+" read as a space; none when the target has no "?".
 QList<std::pair<QString, QString>> QueryOfTarget(const QByteArray& target);

@@ -92,7 +92,7 @@ QHash<QString, QString> queryOf(const httplib::Request& req)
     for (const auto& [key, value] : req.params) {
         const QString k = QString::fromStdString(key);
         if (!query.contains(k))
-            query.insert(k, QString::fromStdString(value));
+            query.insert(k, QueryValueText(QByteArray::fromStdString(value)));
     }
     return query;
 }

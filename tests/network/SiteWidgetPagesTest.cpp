@@ -11,6 +11,7 @@
 
 #include "ServiceFixture.h"
 #include "localservice/Seed.h"
+#include "platform/text/CodePage.h"
 #include "store/ServiceCall.h"
 
 using namespace localservice;
@@ -53,6 +54,27 @@ TEST_F(SiteWidgetPagesTest, TheScrollerShowsTheDemoAlbumsPictures)
     const FetchedPage picture = FetchPage(service().port(), pictureHost, first.path(QUrl::FullyEncoded));
     EXPECT_EQ(picture.status, 200);
     EXPECT_FALSE(QImage::fromData(picture.body).isNull());
+}
+
+// A published page is in the "gb2312" code page, so a browser escapes the
+// album name of a widget's address in that code page's bytes.
+TEST_F(SiteWidgetPagesTest, AnAlbumNameEscapedInTheSitesCodePageFindsItsPictures)
+{
+    const QString album = QStringLiteral("dadivir网店官网六图滚动");
+    const QString utf8Target = QStringLiteral("/photo6list001.aspx?k1=k&k2=")
+                               + QString::fromLatin1(QUrl::toPercentEncoding(album)) + QStringLiteral("&k3=")
+                               + kDemoHostPrefix + QStringLiteral("&k4=0");
+    const QString gbkTarget = QStringLiteral("/photo6list001.aspx?k1=k&k2=")
+                              + QString::fromLatin1(CodePage::encode(album).toPercentEncoding()) + QStringLiteral("&k3=")
+                              + kDemoHostPrefix + QStringLiteral("&k4=0");
+    ASSERT_NE(gbkTarget, utf8Target);
+    const QString host = ServiceHost(HostRole::Frame, kDemoHostPrefix);
+    const FetchedPage asBrowserSends = FetchPage(service().port(), host, gbkTarget);
+    const FetchedPage asProgramSends = FetchPage(service().port(), host, utf8Target);
+    ASSERT_EQ(asBrowserSends.status, 200);
+    EXPECT_FALSE(QString::fromUtf8(asBrowserSends.body).contains(QStringLiteral("暂无图片")));
+    EXPECT_EQ(pictures(asBrowserSends.body).size(), 12);
+    EXPECT_EQ(pictures(asBrowserSends.body), pictures(asProgramSends.body));
 }
 
 TEST_F(SiteWidgetPagesTest, UnknownAlbumsAndMembersGiveTheEmptyBoxOfTheFramesSize)

@@ -195,4 +195,35 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
     }
 }
 
+// The area pages are written in the sites' code page without saying so; the
+// album widget's address carries the album's Chinese name, which the view
+// escapes in that code page and the stand-in must still find.
+TEST_F(BuilderEngineTest, AnAlbumAreaShowsItsAlbumsPictures)
+{
+    service->requestLog().clear();
+    frm网店官网* w = open({2});
+    ASSERT_NE(w, nullptr);
+    click(w->picOpeMsg->cmdClosOpeMsg());
+    EngineWebView* area2 = engine(w->webPage(2));
+    ASSERT_NE(area2, nullptr);
+    QList<localservice::LoggedRequest> asked;
+    for (int i = 0; i < 100 && asked.isEmpty(); ++i) {
+        QTest::qWait(100);
+        asked = service->requestLog().of(QStringLiteral("/photo6list001.aspx"));
+    }
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first().queryValue(QStringLiteral("k2")), QStringLiteral("dadivir网店官网六图滚动"));
+    QTest::qWait(1500);
+    keepPicture(w->picPage->at(2), "builder-area2.png");
+
+    // The frame shows pictures, not the grey box of an album without any.
+    const QImage box = w->picPage->at(2)->grab().toImage();
+    const QRect frame = QRect(0, 0, 300, 40).intersected(box.rect());
+    int grey = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            grey += distance(box.pixel(x, y), qRgb(0xf4, 0xf4, 0xf4)) <= 4;
+    EXPECT_LT(grey, frame.width() * frame.height() / 4) << grey << " of " << frame.width() * frame.height();
+}
+
 }  // namespace
