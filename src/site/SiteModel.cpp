@@ -63,11 +63,12 @@ Table reshaped(const Table& stored, qsizetype records, qsizetype minFields, qsiz
     return t;
 }
 
-// A list table: every stored record but the last (the spare) is copied, and
-// the table keeps a spare record at its end.
+// A list table: as many records as stored, every one but the last (the spare)
+// copied. A table of the spare alone holds no entry: it stays one record, or
+// its emptied spare would read as a nameless first entry.
 Table listTable(const Table& stored, qsizetype minFields)
 {
-    return reshaped(stored, std::max<qsizetype>(stored.size(), 2), minFields, stored.size() - 1);
+    return reshaped(stored, std::max<qsizetype>(stored.size(), 1), minFields, stored.size() - 1);
 }
 
 }  // namespace

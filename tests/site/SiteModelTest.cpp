@@ -104,6 +104,27 @@ TEST_F(SiteLoadTest, ListTablesKeepTheirRecordsAndAnEmptySpare)
     EXPECT_EQ(CurrentGoodsType, 0);
 }
 
+// A site whose categories and goods were all deleted stores the spare alone;
+// it loads as the spare alone, never as an entry without a name.
+TEST_F(SiteLoadTest, ListTablesOfTheSpareAloneStayWithoutEntries)
+{
+    const struct {
+        const char* name;
+        int fields;
+        Table* table;
+    } lists[] = {{"GoodsArea", 132, &GoodsArea}, {"AllGoods", 11, &AllGoods}, {"GoodsType", 3, &GoodsType}};
+    QString text = BuildTableText(siteRecord(372), "SiteInfo");
+    for (const auto& l : lists)
+        text += BuildTableText(MakeTable(1, l.fields), QString::fromLatin1(l.name));
+    ASSERT_TRUE(LoadSiteTablesFromText(text));
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        EXPECT_EQ(*l.table, MakeTable(1, l.fields));
+    }
+    EXPECT_EQ(SiteInfo[WorkingVersion][201], "");
+    EXPECT_EQ(SiteInfo[WorkingVersion][335], "");
+}
+
 TEST_F(SiteLoadTest, ShortAndLongShapesArePaddedOrKept)
 {
     const struct {

@@ -173,6 +173,34 @@ TEST_F(CategoryWindowsTest, ManagerPublishesTheReorderedCategoriesAndTheSiteRead
     EXPECT_EQ(AllGoods.size(), 11);
 }
 
+// A site whose every category was deleted comes back without categories, and
+// its next publish has no goods section at all.
+TEST_F(CategoryWindowsTest, AfterEveryCategoryIsDeletedTheNextOpeningPublishesNoGoodsSection)
+{
+    auto* f = open<frm商品分类管理>("frm商品分类管理");
+    ASSERT_NE(f, nullptr);
+    for (int k = 0; k < 6; ++k) {
+        MsgBox::queueAnswer(MsgBox::Result::Ok);
+        QTest::mouseClick(f->cmdDelType.at(0), Qt::LeftButton);
+    }
+    ASSERT_EQ(f->rowNames().join(QString()), QString());
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(MsgBox::last().text, "商品分类数据提交成功！");
+    f->close();
+
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(GoodsType.size(), 1);
+    EXPECT_EQ(GoodsArea.size(), 1);
+    EXPECT_EQ(AllGoods.size(), 1);
+    ASSERT_EQ(UpdateWebsite(), "OK_0001");
+    const QString page = localservice::ReadStoredSite(service->state(), localservice::kDemoMember).page;
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_FALSE(page.contains("photoslide002.aspx"));
+    EXPECT_FALSE(page.contains("photoslide003.aspx"));
+}
+
 TEST_F(CategoryWindowsTest, ManagerPutsTheTablesBackWhenThePublishFailsAndAppliesTheSameListAgain)
 {
     const struct {
