@@ -1,6 +1,7 @@
 #include "imageeditor/EditorGeometry.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/forms/Twips.h"
 
 #include <algorithm>
 #include <climits>
@@ -250,7 +251,10 @@ bool EditorGeometry::MouseMove(double x, double y)
     return true;
 }
 
-int EditorGeometry::frameLeftPx() const { return whole(m_frame.left / 15); }
-int EditorGeometry::frameTopPx() const { return whole(m_frame.top / 15); }
-int EditorGeometry::frameWidthPx() const { return whole(m_frame.width / 15); }
-int EditorGeometry::frameHeightPx() const { return whole(m_frame.height / 15); }
+// The frame's pixels by the rule that places every control on the canvas: a
+// frame and a picture given the same twips cover the same pixels, also where
+// a centring leaves half a pixel.
+int EditorGeometry::frameLeftPx() const { return Twips::toPixels(m_frame.left); }
+int EditorGeometry::frameTopPx() const { return Twips::toPixels(m_frame.top); }
+int EditorGeometry::frameWidthPx() const { return Twips::toPixels(m_frame.width); }
+int EditorGeometry::frameHeightPx() const { return Twips::toPixels(m_frame.height); }

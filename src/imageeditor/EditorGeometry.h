@@ -118,7 +118,8 @@ public:
     bool cutBusy() const { return m_cutBusy; }
     void setCutBusy(bool on) { m_cutBusy = on; }
 
-    // The frame as whole pixels: what a capture takes (halves to even).
+    // The frame as whole pixels: what a capture takes and where the outline
+    // lies, rounded as the picture control is placed (halves away from zero).
     int frameLeftPx() const;
     int frameTopPx() const;
     int frameWidthPx() const;

@@ -1,0 +1,139 @@
+// Save, crop and merge take exactly the pixels under the frame: the picture
+// and the frame are placed by one rule, so a frame or picture whose edge falls
+// on half a pixel does not move the result by a row or a column, and a crop
+// or merge repeated leaves the framed part as it was.
+#include "ImageEditorFixture.h"
+
+namespace {
+
+// Every pixel tells its place: a shift by one row or column changes them all.
+QImage placedPattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgb((x * 7) & 255, (y * 11) & 255, ((x / 16) * 37 + (y / 16) * 59) & 255);
+    }
+    return image;
+}
+
+// The part of a picture centred on the canvas that a frame centred on the same
+// canvas shows: the sizes differ by even numbers, so the part lies at whole
+// pixels whatever the halves of the two centrings; outside the picture, the
+// canvas colour.
+QImage framedPart(const QImage& picture, QSize frame)
+{
+    QImage out(frame, QImage::Format_RGB32);
+    out.fill(SystemColor(12));
+    QPainter p(&out);
+    p.drawImage(QPoint((frame.width() - picture.width()) / 2, (frame.height() - picture.height()) / 2), picture);
+    return out;
+}
+
+class FramedPixelsTest : public ImageEditorTest {
+protected:
+    // Saves and returns what was captured for the file and the decoded file.
+    std::pair<QImage, QImage> saveAndRead(const QString& name)
+    {
+        const QString path = save(QDir(root()).filePath(name));
+        return {editor->picSaveJPG->Picture(), DecodeJpegFile(path)};
+    }
+
+    // What the screen shows inside the frame's outline: the picture control
+    // at its place, the canvas colour around it.
+    QImage shownPart(const QImage& picture) const
+    {
+        const QRect frame = editor->shaCut->geometry();
+        QImage out(frame.size(), QImage::Format_RGB32);
+        out.fill(SystemColor(12));
+        QPainter p(&out);
+        p.drawImage(editor->imgPic->pos() - frame.topLeft(), picture);
+        return out;
+    }
+
+    void chooseFrame(QSize frame)
+    {
+        for (int i = 0; i < editor->cobSetSize->count(); ++i)
+            if (const auto px = FrameSizes::PresetPixels(editor->cobSetSize->itemText(i)); px && *px == frame) {
+                editor->cobSetSize->setCurrentIndex(i);
+                editor->cobSetSize_Click();
+                return;
+            }
+        // A free size, typed into the panel.
+        QTest::mouseClick(editor->cmdOtherSize, Qt::LeftButton);
+        editor->txtSizeW->setText(QString::number(frame.width()));
+        editor->txtSizeH->setText(QString::number(frame.height()));
+        QTest::mouseClick(editor->cmdSetSizeYes, Qt::LeftButton);
+    }
+};
+
+TEST_F(FramedPixelsTest, SaveCropAndMergeKeepTheFramedPartPixelForPixel)
+{
+    const EditorGeometry& g = editor->geometryModel();
+    // The canvas keeps the height of the window at its load, whatever the
+    // window's later size.
+    const int canvasHeight = Twips::toPixels(g.canvas().height);
+    ASSERT_EQ(canvasHeight % 2, 1) << canvasHeight;
+    const struct {
+        QSize client;   // the window's size before the picture is opened
+        QSize picture;  // even steps from the frame
+        QSize frame;
+    } cases[] = {
+        // A photo larger than the canvas: the framed part is the one shown.
+        {{1024, 712}, {4000, 3000}, {600, 450}},
+        // The canvas is (client width - 310) x canvasHeight pixels. Halves:
+        {{1024, 712}, {700, 600}, {600, 450}},  // top
+        {{1024, 712}, {475, 640}, {375, 500}},  // left and top
+        {{1023, 700}, {600, 475}, {500, 375}},  // left
+        {{1100, 768}, {330, 245}, {250, 185}},  // none
+        {{1100, 640}, {150, 125}, {250, 185}},  // none, the picture inside the frame
+        {{1101, 700}, {401, 300}, {301, 200}},  // top, a free size
+        {{1366, 738}, {700, 700}, {600, 600}},  // top
+        {{1366, 738}, {181, 164}, {115, 150}},  // left
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.client.width() << "x" << c.client.height() << ", picture "
+                                        << c.picture.width() << "x" << c.picture.height() << ", frame "
+                                        << c.frame.width() << "x" << c.frame.height());
+        editor->resize(c.client);
+        QApplication::processEvents();
+        const QImage picture = placedPattern(c.picture.width(), c.picture.height());
+        open(fixture(QStringLiteral("p%1.png").arg(n), picture));
+        chooseFrame(c.frame);
+        ASSERT_EQ(QSize(g.frameWidthPx(), g.frameHeightPx()), c.frame);
+        const QImage want = shownPart(picture);
+        // Smaller than the canvas, the picture and the frame are centred alike.
+        if (picture.width() < Twips::toPixels(g.canvas().width) && picture.height() < canvasHeight)
+            EXPECT_TRUE(want == framedPart(picture, c.frame)) << "the frame's outline is not where it is centred";
+
+        const auto [a, aFile] = saveAndRead(QStringLiteral("a%1.jpg").arg(n));
+        ASSERT_EQ(a.size(), c.frame);
+        EXPECT_TRUE(a == want) << "the first save differs from the framed part";
+        ASSERT_EQ(aFile.size(), c.frame);
+
+        // Cropped twice, then merged: the picture lies under the frame and
+        // each save holds the same pixels, file for file.
+        const char* steps[] = {"crop", "crop", "merge"};
+        for (const char* step : steps) {
+            SCOPED_TRACE(step);
+            click(QByteArray(step) == "crop" ? editor->imgCutPic : editor->imgHBPic);
+            EXPECT_EQ(editor->imgPic->geometry(), editor->shaCut->geometry());
+            EXPECT_TRUE(editor->imgPic->Picture() == want);
+            const auto [b, bFile] = saveAndRead(QStringLiteral("%1%2.jpg").arg(QString::fromUtf8(step)).arg(n));
+            EXPECT_TRUE(b == want);
+            EXPECT_TRUE(bFile == aFile);
+            if (b != want && b.size() == want.size()) {
+                // Which rows went astray, for the reader of the failure.
+                for (int y : {0, want.height() - 1})
+                    EXPECT_TRUE(b.copy(0, y, want.width(), 1) == want.copy(0, y, want.width(), 1)) << "row " << y;
+                for (int x : {0, want.width() - 1})
+                    EXPECT_TRUE(b.copy(x, 0, 1, want.height()) == want.copy(x, 0, 1, want.height())) << "column " << x;
+            }
+        }
+        ++n;
+    }
+}
+
+}  // namespace
