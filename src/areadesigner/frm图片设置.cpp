@@ -38,6 +38,7 @@
 #include "platform/web/WebView.h"
 #include "site/AreaPages.h"
 #include "site/DesignerPages.h"
+#include "site/HomePage.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -1054,8 +1055,13 @@ void frm图片设置::cmdOK_Click()
         // The builder's page is built again from the applied site, not copied
         // from the preview: the preview shows a new picture from its local
         // file, which the builder's area views may not read, so the area
-        // showed no picture until the builder was opened again.
-        CreateAreaHtml(n, PublishVersion);
+        // showed no picture until the builder was opened again. The working
+        // version takes the pictures' published addresses, and the page is
+        // built as the builder's opening builds it (album widget, music).
+        const int b = GetAreaFieldBase(n);
+        for (int f : {b, b + 1})
+            SetSiteField(WorkingVersion, f, SiteField(PublishVersion, f));
+        WriteBuilderAreaPage(n, WorkingVersion);
     }
 }
 

@@ -330,17 +330,27 @@ QString CreateSiteHtml(int version, PreviewFiles previews, bool* complete)
     return page;
 }
 
+void WriteBuilderAreaPage(int area, int version)
+{
+    switch (area) {
+    case 2:
+    case 5:
+    case 15:
+    case 23:
+    case 24: CreateModuleAreaHtml(area, version); break;
+    case 4: CreateMusicAreaHtml(version, 0); break;
+    default: CreateAreaHtml(area, version); break;
+    }
+}
+
 void RebuildAreaPages()
 {
     for (const char* name : {"b", "b1", "b2", "b3"})
         CreateBackHtml(QString::fromLatin1(name), WorkingVersion);
     for (int n : {2, 5, 15, 23, 24})
-        CreateModuleAreaHtml(n, WorkingVersion);
-    for (int n : {0, 1, 3})
-        CreateAreaHtml(n, WorkingVersion);
-    CreateMusicAreaHtml(WorkingVersion, 0);
-    for (int n = 6; n <= 32; ++n)
-        if (n != 15 && n != 23 && n != 24)
-            CreateAreaHtml(n, WorkingVersion);
+        WriteBuilderAreaPage(n, WorkingVersion);
+    for (int n = 0; n <= 32; ++n)
+        if (n != 2 && n != 5 && n != 15 && n != 23 && n != 24)
+            WriteBuilderAreaPage(n, WorkingVersion);
     CreateFootHtml(33, WorkingVersion);
 }

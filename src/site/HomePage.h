@@ -15,6 +15,11 @@ enum class PreviewFiles { Write, None };
 // "#" in front of the version's page colour (field 331).
 QString CreateSiteHtml(int version, PreviewFiles previews = PreviewFiles::Write, bool* complete = nullptr);
 
+// Writes the builder's page of one area (0 to 32) from SiteInfo version
+// `version`, as RebuildAreaPages writes it: the album areas (2, 5, 15, 23, 24)
+// with their widget, area 4 with its music, every other area plain.
+void WriteBuilderAreaPage(int area, int version);
+
 // Regenerates the preview page of every area, the footer and the four colour
 // pages from version 0. The first page that cannot be written stops it with
 // FileError (an area page's own failure leaves the old page and goes on).

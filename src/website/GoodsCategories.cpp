@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "site/AreaPages.h"
-#include "site/ModuleAreas.h"
+#include "site/HomePage.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "store/TextHelpers.h"
@@ -141,12 +141,7 @@ void RegenerateGoodsAreas(bool withBackground)
         }
     };
     for (int n = 20; n <= 26; ++n)
-        step([n] {
-            if (n == 23 || n == 24)
-                CreateModuleAreaHtml(n, WorkingVersion);
-            else
-                CreateAreaHtml(n, WorkingVersion);
-        });
+        step([n] { WriteBuilderAreaPage(n, WorkingVersion); });
     if (withBackground)
         step([] { CreateBackHtml(QStringLiteral("b3"), WorkingVersion); });
 }

@@ -30,6 +30,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
 #include "site/AreaPages.h"
+#include "site/HomePage.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -132,7 +133,7 @@ protected:
     void open(int area, std::function<void(frm图片设置*)> what)
     {
         act = std::move(what);
-        CreateAreaHtml(area, WorkingVersion);
+        WriteBuilderAreaPage(area, WorkingVersion);
         QFile::remove(SitePagePath(QStringLiteral("setpic")));
         QFile::copy(SitePagePath(QString::number(area)), SitePagePath(QStringLiteral("setpic")));
         ReDimArgs(DialogParams, 14);

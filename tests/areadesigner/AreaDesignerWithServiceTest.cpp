@@ -446,6 +446,45 @@ TEST_F(AreaDesignerWindowTest, ApplyPublishesTheAreaAndRebuildsTheBuildersAreaPa
     EXPECT_FALSE(SiteField(AcceptedVersion, 6).isEmpty());
 }
 
+// After an apply the builder's page of the area is the one the builder's own
+// opening writes: an album area keeps its widget, the music area its music,
+// and neither takes the page colour.
+TEST_F(AreaDesignerWindowTest, ApplyOnAnAlbumOrTheMusicAreaRebuildsThePageAsTheBuilderDoes)
+{
+    for (int v = 0; v <= 2; ++v)
+        SetSiteField(v, 331, QStringLiteral("#123456"));
+    const struct {
+        int area;
+        const char* widget;  // the album widget's page, "" for none
+    } cases[] = {{2, "/photo6list001.aspx"},  {5, "/photoslide001.aspx"}, {15, "/photo10list001.aspx"},
+                 {23, "/photoslide002.aspx"}, {24, "/photoslide003.aspx"}, {4, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        const QString local = picture(QStringLiteral("small.jpg"), 20, 20, Qt::green);
+        open(c.area, [&](frm图片设置* f) {
+            if (f->picText->isVisible()) {
+                typeInto(f->txtTxt, QStringLiteral("album"));
+            } else {
+                FileDialog::queueAnswer(local);
+                f->cmdSearchBJ->click();
+            }
+            ASSERT_TRUE(f->cmdOK->isEnabled());
+            f->cmdOK->click();
+            EXPECT_EQ(DialogResult, 99);
+            EXPECT_FALSE(f->cmdOK->isEnabled());
+        });
+        const QString page = areatest::PageText(QString::number(c.area));
+        if (*c.widget)
+            EXPECT_TRUE(page.contains(QStringLiteral("<iframe src=\"http://") + ServiceHost(HostRole::Frame, LoginField(6))
+                                      + QString::fromLatin1(c.widget) + QStringLiteral("?k1=")));
+        EXPECT_FALSE(page.contains(QStringLiteral("123456")));
+        EXPECT_FALSE(page.contains(QStringLiteral("file:")));
+        EXPECT_FALSE(page.contains(local));
+        RebuildAreaPages();
+        EXPECT_EQ(areatest::PageText(QString::number(c.area)), page);
+    }
+}
+
 TEST_F(AreaDesignerWindowTest, ALocalPictureRowUploadsUnderTheAreasName)
 {
     const struct {
