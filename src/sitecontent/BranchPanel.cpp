@@ -4,7 +4,7 @@
 
 #include "site/SiteConstants.h"
 #include "store/HtmlEscape.h"
-#include "store/InputChecks.h"
+#include "store/ImCodeFilter.h"
 #include "store/ServiceCall.h"
 
 namespace {
@@ -57,7 +57,7 @@ QString BranchPanelHtml(const QList<BranchTexts>& branches)
                      + QStringLiteral("</td>")
               << QStringLiteral("</tr>") << QStringLiteral("<tr>")
               << QStringLiteral("  <td height=\"25\" align=\"center\" valign=\"bottom\">")
-                     + FilterActiveTags(QString(b.code)) + QStringLiteral("</td>")
+                     + FilterImCode(b.code) + QStringLiteral("</td>")
               << QStringLiteral("</tr>");
         if (i == 0)
             lines << QStringLiteral("<tr><td height=\"10\" align=\"center\" valign=\"middle\"></td></tr>");

@@ -297,6 +297,31 @@ TEST_F(GoodsHtmlTest, BranchTextsCannotBreakThePanel)
     expectWellFormed(page);
 }
 
+TEST_F(GoodsHtmlTest, TheMessengerCodeKeepsItsButtonAndLosesWhatRuns)
+{
+    const struct {
+        const char* code;
+        const char* cell;  // the code's cell as published
+    } cases[] = {
+        {"<a href=\"javascript:alert(1)\">客服</a><script>alert(2)</script>", "<a>客服</a>"},
+        {"<a href=\"tencent://message/?uin=1\" onclick=\"alert(1)\"><img src=\"http://wpa.example.test/1.gif\">"
+         "</a>",
+         "<a href=\"tencent://message/?uin=1\"><img src=\"http://wpa.example.test/1.gif\" /></a>"},
+        {"<iframe src=\"http://x.example.test/\"></iframe><b>在线", "<b>在线</b>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QList<BranchTexts> b = kBranches;
+        b[2].code = QString::fromUtf8(c.code);
+        const QString page = BranchPanelHtml(b);
+        EXPECT_TRUE(page.contains(QStringLiteral("valign=\"bottom\">") + QString::fromUtf8(c.cell) +
+                                  QStringLiteral("</td>")))
+            << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("alert")));
+        expectWellFormed(page);
+    }
+}
+
 TEST_F(GoodsHtmlTest, TheBranchChangeTestStopsAtAnyDifference)
 {
     Table stored(5, QStringList(7));

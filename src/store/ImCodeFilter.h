@@ -1,0 +1,19 @@
+#pragma once
+// A messenger button's code as the member pasted it from the messenger's site,
+// made fit to publish inside a page of the member's website.
+#include <QString>
+
+// The code with everything that would run in a visitor's browser taken out and
+// the rest kept as written: script, style and embedded-content elements
+// (iframe, object, embed, applet, frames, svg, math, ...) are removed whole
+// with their content; "on…" handler attributes and attributes whose value is
+// a "javascript:" or "vbscript:" address (blanks, control characters and
+// character references inside the scheme read as a browser reads them) are
+// dropped; comments go, and every element the code opens is closed, so that
+// the code cannot swallow or break the page around it. Tags and attribute
+// names come out in lower case, attribute values in double quotes, elements
+// without content closed by " />".
+QString FilterImCode(const QString& code);
+
+// Whether an attribute value is an address that runs script when followed.
+bool IsScriptAddress(const QString& value);

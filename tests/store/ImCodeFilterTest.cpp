@@ -1,0 +1,113 @@
+// The messenger code filter: what runs in a visitor's browser goes, the rest
+// of the code stays as the member pasted it, and the result is whole markup.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include "store/ImCodeFilter.h"
+
+namespace {
+
+// Whole markup: every element closed, so an XML reader takes it once the
+// entities are XML's and the bare "&" of an address is escaped.
+bool wellFormed(const QString& code)
+{
+    QString xml = QStringLiteral("<td>") + code + QStringLiteral("</td>");
+    xml.replace(QRegularExpression(QStringLiteral("&(?!amp;|lt;|gt;|quot;)")), QStringLiteral("&amp;"));
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
+{
+    const struct {
+        const char* what;
+        const char* code;
+        const char* filtered;
+    } cases[] = {
+        {"plain text", "QQ：12345 & 旺旺", "QQ：12345 & 旺旺"},
+        {"a messenger button",
+         "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
+         "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\"/></a>",
+         "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
+         "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a>"},
+        {"unquoted and single-quoted values", "<A HREF=http://a.example.test/x TITLE='a \"b\"'>客服</A>",
+         "<a href=\"http://a.example.test/x\" title=\"a &quot;b&quot;\">客服</a>"},
+        {"a script link and a script element", "<a href=\"javascript:alert(1)\">客服</a><script>alert(2)</script>",
+         "<a>客服</a>"},
+        {"a script loaded from a messenger", "<SCRIPT type=\"text/javascript\" src=\"http://wpa.example.test/w.js\">"
+                                             "</SCRIPT>在线",
+         "在线"},
+        {"script text that spells its end tag", "<script>document.write(\"</scr\" + \"ipt>\")</script >ok", "ok"},
+        {"a script never closed", "ok<script>alert(1)", "ok"},
+        {"handlers", "<a href=tencent://x onclick=\"alert(1)\" ONMOUSEOVER=alert(2) onfocus>客服</a>",
+         "<a href=\"tencent://x\">客服</a>"},
+        {"a handler on a picture", "<img src=x onerror=alert(1)>", "<img src=\"x\" />"},
+        {"a script scheme spelled with references", "<a href=\"jav&#97;script:alert(1)\">a</a>"
+                                                    "<a href=\"javascript&colon;alert(1)\">b</a>"
+                                                    "<a href=\"&#x6A;avascript:alert(1)\">c</a>"
+                                                    "<a href=\"&#0000106avascript:alert(1)\">d</a>",
+         "<a>a</a><a>b</a><a>c</a><a>d</a>"},
+        {"blanks inside the scheme", "<a href=\" java&#x0A;script:alert(1)\">a</a><a href=\"java\tscript:x\">b</a>",
+         "<a>a</a><a>b</a>"},
+        {"vbscript", "<a href='VBScript:msgbox(1)'>x</a>", "<a>x</a>"},
+        {"the word in an ordinary address", "<a href=\"http://a.example.test/?javascript:x\">x</a>",
+         "<a href=\"http://a.example.test/?javascript:x\">x</a>"},
+        {"a repeated attribute counts once, as a browser reads it",
+         "<a href=\"javascript:x\" href=\"http://ok.example.test/\">x</a>", "<a>x</a>"},
+        {"frames and plug-ins", "<iframe src=\"http://x.example.test/\"></iframe>1<object data=a><param name=movie "
+                                "value=a.swf><embed src=a.swf></object>2<embed src=b.swf>3<object><object></object>"
+                                "x</object>4",
+         "1234"},
+        {"vector graphics", "<svg><a xlink:href=\"javascript:alert(1)\"><text>x</text></a></svg>ok", "ok"},
+        {"styles", "<style>body{display:none}</style>ok", "ok"},
+        {"comments", "a<!-- <script>alert(1)</script> -->b<!-->c<!--d", "abc"},
+        {"a declaration", "<!DOCTYPE html>x<?php echo 1 ?>y", "xy"},
+        {"the page's own elements", "<html><body onload=alert(1)>x</body></html>", "x"},
+        {"an element left open", "<b>粗<i>斜", "<b>粗<i>斜</i></b>"},
+        {"end tags of nothing open", "</td></table>x</a>", "x"},
+        {"an end tag closes what it holds", "<a href=\"http://x.example.test/\"><b>x</a>y",
+         "<a href=\"http://x.example.test/\"><b>x</b></a>y"},
+        {"a lone angle bracket", "1 < 2 > 0 <3", "1 &lt; 2 > 0 &lt;3"},
+        {"a tag the code ends inside", "ok<a href=\"x", "ok"},
+        {"markup inside a value", "<p title=\"</p><img src=x onerror=alert(1)>\">t</p>",
+         "<p title=\"&lt;/p&gt;&lt;img src=x onerror=alert(1)&gt;\">t</p>"},
+        {"raw text ending inside a value", "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\">",
+         "<img src=\"x\" />\">"},
+        {"everything after plaintext", "a<plaintext><b>b", "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString filtered = FilterImCode(QString::fromUtf8(c.code));
+        EXPECT_EQ(filtered.toStdString(), c.filtered);
+        EXPECT_TRUE(wellFormed(filtered)) << filtered.toStdString();
+        // What comes out is what goes in again.
+        EXPECT_EQ(FilterImCode(filtered), filtered);
+    }
+}
+
+TEST(ImCodeFilter, DeepNestingStaysBounded)
+{
+    QString code;
+    for (int i = 0; i < 100000; ++i)
+        code += QStringLiteral("<b>");
+    for (int i = 0; i < 100000; ++i)
+        code += QStringLiteral("</i>");
+    const QString filtered = FilterImCode(code);
+    EXPECT_LT(filtered.size(), 1000);
+    EXPECT_TRUE(wellFormed(filtered));
+}
+
+TEST(ImCodeFilter, ScriptAddresses)
+{
+    for (const char* a : {"javascript:x", " JavaScript:x", "java\nscript:x", "jav&#x61;script:x", "vbscript:x",
+                          "javascript&colon;x", "\x01javascript:x"})
+        EXPECT_TRUE(IsScriptAddress(QString::fromUtf8(a))) << a;
+    for (const char* a : {"http://a/javascript:x", "tencent://message/?uin=1", "", "javascript", "#javascript:x"})
+        EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(a))) << a;
+}
+
+}  // namespace
