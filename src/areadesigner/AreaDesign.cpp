@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "site/StyleStrings.h"
-#include "store/InputChecks.h"
 #include "store/PictureSpace.h"
 #include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
@@ -161,7 +160,8 @@ AreaLinks ReadLinks(const QString& links)
 
 QString StoredAreaText(const QString& typed)
 {
-    QString t = FilterActiveTags(QString(typed));
+    // Escaped whole, the text needs no word rewritten: it reads back as typed.
+    QString t = typed;
     t.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     t.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     t.replace(QLatin1Char('>'), QStringLiteral("&gt;"));

@@ -77,8 +77,7 @@ struct AreaLinks {
 };
 AreaLinks ReadLinks(const QString& links);
 
-// The text as stored (item 9): active tags disarmed, "&", "<", ">" as
-// entities ("&" first), line breaks as "<br>". ShownText reverses it, "&amp;"
+// The text as stored (item 9): "&", "<", ">" as entities ("&" first), line breaks as "<br>". ShownText reverses it, "&amp;"
 // last, so older texts without it read as before.
 QString StoredAreaText(const QString& typed);
 QString ShownAreaText(const QString& stored);

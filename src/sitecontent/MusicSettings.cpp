@@ -1,7 +1,6 @@
 #include "sitecontent/MusicSettings.h"
 
 #include "platform/text/CodePage.h"
-#include "store/InputChecks.h"
 
 #include <cmath>
 
@@ -152,7 +151,10 @@ QString MusicOptions(const QStringList& items)
 
 QString LyricsForStorage(const QString& typed)
 {
-    QString text = FilterActiveTags(QString(typed));
+    // Escaped whole, the lyrics are text in any page: no word of them needs
+    // rewriting, and the box shows again what the member typed.
+    QString text = typed;
+    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
     text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
     text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
     return musicLinesAsBreaks(text);
@@ -164,12 +166,14 @@ QString LyricsForEditing(const QString& stored)
     text.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    // Last: lyrics stored before "&" was written as an entity read as they did.
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return text;
 }
 
 qsizetype LyricsByteCount(const QString& typed)
 {
-    return CodePage::ansiByteLength(FilterActiveTags(musicLinesAsBreaks(typed)));
+    return CodePage::ansiByteLength(musicLinesAsBreaks(typed));
 }
 
 QString LyricsCounterText(const QString& typed)

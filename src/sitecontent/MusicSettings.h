@@ -81,7 +81,9 @@ void CollectMusicItems(const MusicControlValues& controls, QStringList& items);
 // SiteInfo field 345: items 0 to 8 each followed by "," and five empty items.
 QString MusicOptions(const QStringList& items);
 
-// The lyrics as the site stores them and as the text box shows them.
+// The lyrics as the site stores them ("&", "<", ">" as entities, line breaks
+// as "<br>") and as the text box shows them ("&amp;" read last, so older
+// lyrics without it read as before).
 QString LyricsForStorage(const QString& typed);
 QString LyricsForEditing(const QString& stored);
 // The bytes the limit counts: active tags neutralised, line breaks as "<br>".

@@ -147,14 +147,13 @@ TEST(AreaDesignText, TextAndLinksSurviveTheirSeparators)
         {"a<b\r\nc", "a&lt;b<br>c"},
         {"&lt;", "&amp;lt;"},
         {"x > y & z", "x &gt; y &amp; z"},
-        {"<script>", "&lt;img&gt;"},
+        // Escaped whole, so nothing needs rewriting: the text stays as typed.
+        {"<script>alert(3)</script>", "&lt;script&gt;alert(3)&lt;/script&gt;"},
         {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StoredAreaText(c.typed), c.stored) << c.typed;
-        if (QString(c.typed) != "<script>") {
-            EXPECT_EQ(ShownAreaText(c.stored), c.typed) << c.stored;
-        }
+        EXPECT_EQ(ShownAreaText(c.stored), c.typed) << c.stored;
     }
     // Texts stored before "&" was written as an entity read as they did.
     EXPECT_EQ(ShownAreaText("a&lt;b<br>c & d"), "a<b\r\nc & d");

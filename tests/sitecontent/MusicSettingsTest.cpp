@@ -203,17 +203,23 @@ TEST(MusicSettingsTest, LyricsLimitAndConversions)
         {QStringLiteral("a\nb"), 6, QStringLiteral("a<br>b")},
         {QStringLiteral("a\r\nb"), 6, QStringLiteral("a<br>b")},
         {QStringLiteral("<b>x</b>"), 8, QStringLiteral("&lt;b&gt;x&lt;/b&gt;")},
-        // Neutralised before the escaping, so the stored text has no live word.
-        {QStringLiteral("<script>x</script>"), 12, QStringLiteral("&lt;img&gt;x&lt;/img&gt;")},
+        // Escaped whole, so nothing needs rewriting: the lyrics stay as typed.
+        {QStringLiteral("<script>alert(3)</script>"), 25, QStringLiteral("&lt;script&gt;alert(3)&lt;/script&gt;")},
+        {QStringLiteral("<IFRAME>description"), 19, QStringLiteral("&lt;IFRAME&gt;description")},
+        {QStringLiteral("&lt;3 & you"), 11, QStringLiteral("&amp;lt;3 &amp; you")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(LyricsByteCount(c.typed), c.bytes);
         EXPECT_EQ(LyricsForStorage(c.typed), c.stored);
+        // The box shows again what was typed.
+        EXPECT_EQ(LyricsForEditing(c.stored), QString(c.typed).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     // What the box shows reads back to what was stored.
     EXPECT_EQ(LyricsForStorage(LyricsForEditing(QStringLiteral("&lt;b&gt;啊<br>b"))),
               QStringLiteral("&lt;b&gt;啊<br>b"));
+    // Lyrics stored before "&" was written as an entity read as they did.
+    EXPECT_EQ(LyricsForEditing(QStringLiteral("a & b&lt;")), QStringLiteral("a & b<"));
 }
 
 TEST(MusicSettingsTest, IntervalEntriesBothWays)
