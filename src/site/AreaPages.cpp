@@ -1,5 +1,6 @@
 #include "site/AreaPages.h"
 
+#include "site/PageColours.h"
 #include "site/PageText.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
@@ -135,7 +136,7 @@ QString bodyRule(const QString& colour)
 
 QString AreaBodyRule(int area, int version)
 {
-    const QString colour = SiteField(version, 331);
+    const QString colour = PageColour(SiteField(version, 331));
     return bodyRule((area >= 28 && area <= 32) || version == 1 ? colour : QString());
 }
 
@@ -247,8 +248,9 @@ QString CreateAreaHtml(int area, int version)
     return PageText::cat(cellAlign, bgAttr, QLatin1Char('>'), content);
 }
 
-QString BackPageHtml(const QString& colour)
+QString BackPageHtml(const QString& value)
 {
+    const QString colour = PageColour(value);
     QString style;
     if (!colour.isEmpty())
         style = joinLines({QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), QStringLiteral("body {"),
@@ -269,7 +271,7 @@ QString CreateBackHtml(const QString& name, int version)
         field = 334;
     else if (name == QLatin1String("b3"))
         field = 335;
-    QString colour = SiteField(version, field);
+    QString colour = PageColour(SiteField(version, field));
     if (colour.isEmpty())
         colour = SiteField(version, 331);
     const QString page = BackPageHtml(colour);

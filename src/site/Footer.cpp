@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "site/PageColours.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -52,7 +53,12 @@ QString CreateFootHtml(int area, int version)
 
     const QString k1 = orDefault(LoginField(11), CurrentUser);
     const QString k2 = LoginField(6);
-    const QString k3 = QString(SiteField(version, kPageColourField)).replace(QLatin1Char('#'), QLatin1String("--"));
+    // The widget is told the page colour as the field holds it, "#" or not,
+    // and nothing when the field holds no colour.
+    QString k3 = SiteField(version, kPageColourField);
+    if (PageColour(WithColourHash(k3)).isEmpty())
+        k3.clear();
+    k3.replace(QLatin1Char('#'), QLatin1String("--"));
     const QString k4 = orDefault(LoginField(15), QStringLiteral("0"));
     const QString subDomain = LoginField(12);
     const QString mainHost = QStringLiteral("http://www") + ServiceDomain;
@@ -99,11 +105,9 @@ QString CreateFootHtml(int area, int version)
     // The page colour gets its "#" outside a template preview, in the publish
     // build too (its page is then only not written).
     if (PreviewMode == 0) {
-        QString colour = SiteField(version, kPageColourField);
-        if (!colour.isEmpty() && !colour.startsWith(QLatin1Char('#'))) {
-            colour.prepend(QLatin1Char('#'));
+        const QString colour = WithColourHash(SiteField(version, kPageColourField));
+        if (colour != SiteField(version, kPageColourField))
             SetSiteField(version, kPageColourField, colour);
-        }
         if (!SitePageFilesWritten())
             return footer;
         QStringList page;
@@ -112,8 +116,8 @@ QString CreateFootHtml(int area, int version)
              << HomePageTitle() << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--")
              << QStringLiteral("body {") << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
              << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;");
-        if (!colour.isEmpty())
-            page << QStringLiteral("    background-color: ") + HtmlAttributeText(colour) + QLatin1Char(';');
+        if (const QString rule = PageColour(colour); !rule.isEmpty())
+            page << QStringLiteral("    background-color: ") + rule + QLatin1Char(';');
         page << QStringLiteral("}") << QStringLiteral("-->") << QStringLiteral("</style></head>")
              << QStringLiteral("<body>") << footer << QStringLiteral("</body>") << QStringLiteral("</html>");
         WriteSitePage(QString::number(area), page.join(QLatin1Char('\r')));

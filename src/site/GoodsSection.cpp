@@ -5,6 +5,7 @@
 #include "platform/forms/MsgBox.h"
 #include "site/AreaPages.h"
 #include "site/ModuleAreas.h"
+#include "site/PageColours.h"
 #include "site/PageText.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -145,7 +146,7 @@ QString CreateGoodsTypeHtml(int version)
                 SetSiteField(version, codeField, QLatin1Char('1') + code);
         }
         CurrentGoodsType = record;
-        const QString frameColour = SiteValue(source, record, kFrameColourField);
+        const QString frameColour = PageColour(SiteValue(source, record, kFrameColourField));
         const QString colour = frameColour.isEmpty()
                                    ? QString()
                                    : QStringLiteral(" bgcolor=\"") + HtmlAttributeText(frameColour) + QLatin1Char('"');

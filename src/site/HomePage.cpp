@@ -12,6 +12,7 @@
 #include "site/Footer.h"
 #include "site/GoodsSection.h"
 #include "site/ModuleAreas.h"
+#include "site/PageColours.h"
 #include "site/PageText.h"
 #include "site/MusicArea.h"
 #include "site/SiteConstants.h"
@@ -91,7 +92,7 @@ QString buildHomePage(int v)
     const auto A = [v](int n) { return CreateAreaHtml(n, v); };
     const auto M = [v](int n) { return CreateModuleAreaHtml(n, v); };
     const auto C = [v](int f) {
-        const QString value = SiteField(v, f);
+        const QString value = PageColour(SiteField(v, f));
         return value.isEmpty() ? QString() : QStringLiteral(" bgcolor=\"") + value + QStringLiteral("\"");
     };
 
@@ -119,8 +120,8 @@ QString buildHomePage(int v)
                       QStringLiteral("    margin-top: 0px;"),
                       QStringLiteral("    margin-right: 0px;"),
                       QStringLiteral("    margin-bottom: 0px;")};
-        if (!SiteField(v, 331).isEmpty())
-            l << QStringLiteral("    background-color: ") + SiteField(v, 331) + QStringLiteral(";");
+        if (const QString colour = PageColour(SiteField(v, 331)); !colour.isEmpty())
+            l << QStringLiteral("    background-color: ") + colour + QStringLiteral(";");
         l << QStringLiteral("}") << QStringLiteral("img{border:0px}") << QStringLiteral("a:link{text-decoration: none}")
           << QStringLiteral("a:hover{text-decoration: none}") << kLayerMark << QStringLiteral("-->")
           << QStringLiteral("</style>");

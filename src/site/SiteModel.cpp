@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/system/Paths.h"
+#include "site/PageColours.h"
 #include "site/SitePageFiles.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -127,7 +128,8 @@ bool SiteVersionsDiffer(int a, int b)
 
 QString WithColourHash(const QString& colour)
 {
-    if (colour.isEmpty() || colour.startsWith(QLatin1Char('#')))
+    // A colour name is a colour as it stands; "#red" would be none.
+    if (colour.isEmpty() || colour.startsWith(QLatin1Char('#')) || IsColourName(colour))
         return colour;
     return QLatin1Char('#') + colour;
 }

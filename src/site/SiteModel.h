@@ -65,7 +65,7 @@ inline void SetSiteField(int version, int field, const QString& value) { SetSite
 // first difference).
 bool SiteVersionsDiffer(int a, int b);
 
-// "#" in front of a colour that is not empty and lacks it.
+// "#" in front of a colour that is not empty, lacks it and is no colour name.
 QString WithColourHash(const QString& colour);
 
 // Fills the eight tables from a site record text (what site.dat holds). The

@@ -36,6 +36,9 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     SetSiteField(3, b1 + 8, "x\" onmouseover=\"y,,");
     SetSiteField(3, 336, "<script>bad()</script>.example");
     SetSiteField(3, 337, "备案1");
+    // Site colours that are no colours.
+    for (int f : {331, 333, 334})
+        SetSiteField(3, f, "red;}</style><script>alert(1)</script><style>x{");
     PreviewMode = 1;
     CreateSiteHtml(3);
     PreviewMode = 0;
@@ -63,8 +66,9 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
                   .toString(),
               "x\" onmouseover=\"y");
     EXPECT_EQ(runScript(view, "document.querySelectorAll('[onmouseover]').length").toInt(), 0);
-    // The own domain is text, never a script element.
+    // The own domain is text and the colours are none, never a script element.
     EXPECT_EQ(runScript(view, "document.querySelectorAll('script').length").toInt(), 1);
+    EXPECT_FALSE(runScript(view, "document.documentElement.outerHTML").toString().contains("alert(1)"));
 
     // To look at the page: run under a display with VELMORA_SCREENSHOT_DIR set.
     if (!shots.isEmpty()) {

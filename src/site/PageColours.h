@@ -1,0 +1,14 @@
+#pragma once
+// The site's colour fields as its pages may carry them. The fields come from
+// the site data, which the service hands back as stored, so a page writes a
+// field only when it reads as a colour: anything else could end the style
+// block or the attribute that holds it.
+#include <QString>
+
+// Whether the value is a colour name that browsers know ("red", "Navy"), in
+// any letter case.
+bool IsColourName(const QString& value);
+
+// The value when it is a colour: "#" and 3 or 6 hexadecimal digits, or a
+// colour name; otherwise "", which every page writes as no colour.
+QString PageColour(const QString& value);
