@@ -1,6 +1,7 @@
 #include "localservice/DemoSite.h"
 
 #include <QChar>
+#include <QFile>
 
 #include "localservice/DemoPictures.h"
 #include "store/RecordTable.h"
@@ -25,8 +26,25 @@ const QString kPageColour = QStringLiteral("#FFF8F0");
 const QString kShopFrameColour = QStringLiteral("#C0501B");
 const QString kMainFrameColour = QStringLiteral("#E5C9B5");
 const QString kGoodsFrameColourValue = QStringLiteral("#D9822B");
+// The style of a category's title, as the client gives a new category.
+const QString kCategoryTitleStyle = QStringLiteral("2,11,0/0/0/0/,16,宋体,#FFFF80,#FF0080,0,0,0,2,0,0,,,,,,");
 
 int fieldBase(int area) { return 10 * area + 1; }
+
+// One of the pieces the client's dialogs write (demo/site/README.md), for the
+// static host `staticHost`.
+QString generatedPiece(const char* name, const QString& staticHost)
+{
+    QFile file(QStringLiteral(":/localservice/site/") + QString::fromLatin1(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    text.replace(QLatin1Char('\n'), QChar(13));
+    text.replace(QLatin1String("{{static}}"), staticHost);
+    return text;
+}
 
 // Visible, transparent Flash window, foreground centred both ways.
 const QString kAreaCode = QStringLiteral("1011");
@@ -97,6 +115,28 @@ QString DemoSiteRecordText(const QString& staticHost)
     site[335] = kGoodsFrameColourValue;
     category[0] = kCategory;
     category[101] = kCategory;
+
+    // What the client writes from the tables below: the category's title,
+    // menu and goods, the branch shops and the recommended goods. Without it
+    // the pages would show none of them until each dialog was applied once.
+    const struct {
+        int categoryField;  // 0: a field of SiteInfo only
+        int siteField;
+        QString text;
+    } pieces[] = {
+        {16, kCategoryFieldsInSite + 16, generatedPiece("category-title.html", staticHost)},
+        {17, kCategoryFieldsInSite + 17, kCategory},
+        {18, kCategoryFieldsInSite + 18, kCategoryTitleStyle},
+        {56, kCategoryFieldsInSite + 56, generatedPiece("goods-menu.html", staticHost)},
+        {66, kCategoryFieldsInSite + 66, generatedPiece("goods-list.html", staticHost)},
+        {0, fieldBase(8) + 5, generatedPiece("branches.html", staticHost)},
+        {0, fieldBase(18) + 5, generatedPiece("recommended.html", staticHost)},
+    };
+    for (const auto& p : pieces) {
+        site[p.siteField] = p.text;
+        if (p.categoryField)
+            category[p.categoryField] = p.text;
+    }
 
     Table shops = MakeTable(5, kGoodsFields);
     shops[0][0] = QStringLiteral("Velmora旗舰店");
