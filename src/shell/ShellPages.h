@@ -20,8 +20,8 @@ QString AdvertUrl(const QString& n, const QDate& today);
 
 QString PasswordRecoveryUrl();
 
-// Every member site's host begins with this label.
-inline const QString kSitePrefix = QStringLiteral("site.");
+// Every member site's public host begins with this label.
+inline const QString kSitePrefix = QStringLiteral("www.");
 // "http://" + site prefix + registered sub-domain (login field 12) + ServiceDomain.
 QString MemberSiteUrl();
 

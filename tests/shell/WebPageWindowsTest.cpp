@@ -64,6 +64,7 @@ TEST_F(WebPageWindowsTest, PageWindowShowsFilesAndAddressesSilently)
     DialogArgs[0] = UserDataPath + "\\temp\\view.html";
     auto* f = Forms::get<frmIE>("frmIE");
     HeadlessWebView* v = web("frmIE", "webIE");
+    EXPECT_EQ(f->windowTitle(), frmIE::kDefaultTitle);
     EXPECT_EQ(v->location(), QUrl::fromLocalFile(UserDataPath + "/temp/view.html").toString());
     EXPECT_TRUE(v->silent());
     EXPECT_EQ(v->newWindowPolicy(), WebView::NewWindowPolicy::Allow);
@@ -77,6 +78,10 @@ TEST_F(WebPageWindowsTest, PageWindowShowsFilesAndAddressesSilently)
     EXPECT_EQ(f->panelText(2), "");
     EXPECT_EQ(f->proIE->value(), 0);
 
+    Forms::unload("frmIE");
+    // The caption the opener hands over.
+    DialogArgs[1] = QStringLiteral("网站模板预览");
+    EXPECT_EQ(Forms::get<frmIE>("frmIE")->windowTitle(), QStringLiteral("网站模板预览"));
     Forms::unload("frmIE");
     DialogArgs[0] = "http://home.velmora.localhost:8710/x.html";
     Forms::load("frmIE");
@@ -129,7 +134,7 @@ TEST_F(WebPageWindowsTest, RecoveryWindowShowsTheRecoveryPage)
 TEST_F(WebPageWindowsTest, SiteWindowRefreshesOnceAndPromptsUntilTold)
 {
     auto* f = Forms::get<frmIE2>("frmIE2");
-    const QString site = "http://site.bobshop" + ServiceDomain;
+    const QString site = "http://www.bobshop" + ServiceDomain;
     EXPECT_EQ(MemberSiteUrl(), site);
     EXPECT_EQ(f->windowTitle(), site);
     EXPECT_EQ(f->txtURL->text(), "   " + site);
