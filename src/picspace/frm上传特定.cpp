@@ -398,21 +398,19 @@ void frm上传特定::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
     }
     if (noMoreTip == QLatin1String("1"))
         return;
-    QWidget* panel = Forms::find(kBuilderForm, QStringLiteral("picOpeMsg"));
+    auto* panel = qobject_cast<TipPanel*>(Forms::find(kBuilderForm, QStringLiteral("picOpeMsg")));
     if (!panel)
         return;
     const QString tip = QStringLiteral("提示：") + QStringLiteral("\r") +
                         QStringLiteral("    您可以在“图片管理”功能中删除已经上传的图片。");
-    if (auto* msgSN = Forms::find<QLabel>(kBuilderForm, QStringLiteral("labMsgSN")))
-        msgSN->setText(QStringLiteral("42"));
-    if (auto* text = Forms::find<QLabel>(kBuilderForm, QStringLiteral("labOpeMsg")))
-        text->setText(tip);
+    // Through the panel, so that its line break shows and a tick left from an
+    // earlier tip does not store "don't show again" for this one.
+    if (!panel->showTip(42, tip))
+        return;
     QWidget* tools = Forms::find(kBuilderForm, QStringLiteral("picTools"));
     QWidget* toolsFrame = Forms::find(kBuilderForm, QStringLiteral("picToolsFrame"));
     moveTwips(panel, toolsFrame ? leftTwips(toolsFrame) + 6660 : leftTwips(panel),
               tools ? topTwips(tools) + 900 : topTwips(panel));
-    panel->show();
-    panel->raise();
 }
 
 void frm上传特定::Form_Unload()

@@ -308,9 +308,35 @@ TEST_F(BatchUploadTest, ChosenPicturesAreCheckedCroppedTurnedAndUploadedIntoTheM
     EXPECT_TRUE(b->picOpeMsg->isVisibleTo(b));
     EXPECT_EQ(b->picOpeMsg->labMsgSN()->text(), QStringLiteral("42"));
     EXPECT_EQ(b->picOpeMsg->labOpeMsg()->text(),
-              QStringLiteral("提示：\r    您可以在“图片管理”功能中删除已经上传的图片。"));
+              QStringLiteral("提示：\n    您可以在“图片管理”功能中删除已经上传的图片。"));
     EXPECT_EQ(Form::topTwips(b->picOpeMsg), 600 + 900);
     EXPECT_EQ(Form::leftTwips(b->picOpeMsg), 300 + 6660);
+}
+
+TEST_F(BatchUploadTest, TheClosingTipShowsItsTwoLinesAndATickLeftFromAnEarlierTipStoresNothing)
+{
+    // An earlier tip on the same panel was left with its box ticked.
+    BuilderFixture* b = builder();
+    b->picOpeMsg->chkIKnowOpe()->setChecked(true);
+    b->picOpeMsg->hide();
+
+    open([](frm上传特定& w) { QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton); });
+
+    ASSERT_TRUE(b->picOpeMsg->isVisibleTo(b));
+    EXPECT_EQ(b->picOpeMsg->labMsgSN()->text(), QStringLiteral("42"));
+    EXPECT_EQ(b->picOpeMsg->labOpeMsg()->text().split(QLatin1Char('\n')),
+              (QStringList{QStringLiteral("提示："), QStringLiteral("    您可以在“图片管理”功能中删除已经上传的图片。")}));
+    EXPECT_FALSE(b->picOpeMsg->chkIKnowOpe()->isChecked());
+    QTest::mouseClick(b->picOpeMsg->cmdClosOpeMsg(), Qt::LeftButton);
+    EXPECT_EQ(GetUserSetting(42), QString());
+
+    // Told once, never again.
+    open([](frm上传特定& w) { QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton); });
+    b->picOpeMsg->chkIKnowOpe()->setChecked(true);
+    QTest::mouseClick(b->picOpeMsg->cmdClosOpeMsg(), Qt::LeftButton);
+    EXPECT_EQ(GetUserSetting(42), QStringLiteral("1"));
+    open([](frm上传特定& w) { QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton); });
+    EXPECT_FALSE(b->picOpeMsg->isVisibleTo(b));
 }
 
 TEST_F(BatchUploadTest, FailingRowsShowTheirStatusTheRunGoesOnAndARetrySendsTheRowAsTheRunWould)
