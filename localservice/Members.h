@@ -17,7 +17,7 @@ enum {
     Name = 0,          // member name, lower case
     Nick = 1,
     Email = 2,
-    Registered = 3,    // registration date
+    Registered = 3,    // registration date; the login answer has the date of the login here
     Level = 4,
     Digest = 5,        // MD5 of the password, which the client sends with every call
     HostPrefix = 6,    // "www" + digits

@@ -135,6 +135,24 @@ TEST_F(LocalServiceTest, MemberCallsAreCheckedAgainstTheLoginFieldsAndTheHost)
     EXPECT_EQ(unknown.answer, "Error_0002");
 }
 
+TEST_F(LocalServiceTest, TheLoginAnswersTheDateOfTheLoginAndKeepsTheRegistrationDate)
+{
+    QStringList member = serviceMember();
+    member[MemberField::Registered] = QStringLiteral("2019-03-05");
+    UpdateMember(service().state(), member);
+
+    const QDate before = QDate::currentDate();
+    const CallOutcome o = CallService(ServiceWsdlUrl(ServiceHost(FixedHost::Account), "shopwebser001"), "LoginSoft2",
+                                      {kDemoMember, LoginDigestFromMd5(LoginField(5)), QString("127.0.0.1"),
+                                       QString("m1"), AppVersion, QString("n1")});
+    const QDate after = QDate::currentDate();
+    ASSERT_TRUE(o.answer.startsWith("__Login__OK__")) << o.answer.left(40).toStdString();
+    const QString field3 = ParseTable("LoginBackInfo", RestoreWireText(o.answer, WirePrefix::Login)).first().value(3);
+    const QDate day = QDate::fromString(field3.section(QLatin1Char(' '), 0, 0), Qt::ISODate);
+    EXPECT_TRUE(day == before || day == after) << field3.toStdString();
+    EXPECT_EQ(serviceMember().value(MemberField::Registered), QStringLiteral("2019-03-05"));
+}
+
 TEST_F(LocalServiceTest, EveryChangeGivesANewStampAndEscapesAngleBrackets)
 {
     const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
