@@ -1,5 +1,6 @@
 #include "sitecontent/frm站长证书.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -23,6 +24,7 @@ constexpr int kWidth = 647;
 constexpr int kHeight = 451;
 const QColor kBrown(192, 64, 0);  // colour value 16576
 const QString kFontFamily = QStringLiteral("宋体");
+constexpr int kAddressLeft = 56;
 
 QLabel* field(QWidget* parent, const char* name, const QString& text, int x, int y, qreal points,
               const QColor& color)
@@ -46,6 +48,31 @@ void setField(QLabel* l, const QString& text)
     l->adjustSize();
 }
 
+// The member and the addresses stand left of the page frame. A long name makes
+// a text wider than that, so it gives way until the whole text fits: first
+// its size, down to what still reads well, then its width, then its size
+// again.
+void setFitted(QLabel* l, const QString& text, qreal designPoints, int maxWidth)
+{
+    constexpr qreal kReadablePoints = 9;
+    constexpr int kNarrowest = 50;
+    QFont f = l->font();
+    f.setPointSizeF(designPoints);
+    f.setStretch(QFont::Unstretched);
+    while (QFontMetrics(f).horizontalAdvance(text) > maxWidth) {
+        if (f.pointSizeF() > kReadablePoints)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else if (f.stretch() > kNarrowest)
+            f.setStretch(f.stretch() - 5);
+        else if (f.pointSizeF() > 4)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else
+            break;
+    }
+    l->setFont(f);
+    setField(l, text);
+}
+
 }  // namespace
 
 frm站长证书::frm站长证书() : Form(QStringLiteral("frm站长证书"))
@@ -62,11 +89,11 @@ frm站长证书::frm站长证书() : Form(QStringLiteral("frm站长证书"))
 
     // The design's texts, kept where a value cannot be formed.
     labZZ = field(picPic, "labZZ", QStringLiteral("站长"), 100, 186, 10.5, Qt::black);
-    labName1 = field(picPic, "labName1", QStringLiteral("www.") + ServiceDomainName(), 56, 240, 12, Qt::black);
-    labName2 = field(picPic, "labName2", QStringLiteral("(") + ServiceDomainName() + QStringLiteral(")"), 56, 260, 12,
+    labName1 = field(picPic, "labName1", QStringLiteral("www.") + ServiceDomainName(), kAddressLeft, 240, 12, Qt::black);
+    labName2 = field(picPic, "labName2", QStringLiteral("(") + ServiceDomainName() + QStringLiteral(")"), kAddressLeft, 260, 12,
                      Qt::black);
     Label5 = field(picPic, "Label5", QStringLiteral("3G手机专用域名："), 56, 290, 9, kBrown);
-    lab3GName = field(picPic, "lab3GName", QStringLiteral("m.") + ServiceDomainName(), 56, 302, 12, Qt::black);
+    lab3GName = field(picPic, "lab3GName", QStringLiteral("m.") + ServiceDomainName(), kAddressLeft, 302, 12, Qt::black);
     labDate = field(picPic, "labDate", QStringLiteral("年月日"), 176, 377, 10.5, kBrown);
 
     Picture2 = named(new QFrame(picPic), "Picture2");
@@ -113,20 +140,25 @@ QImage frm站长证书::BackgroundPicture()
     p.drawText(QPoint(56, 232), QStringLiteral("网站域名："));
     p.drawText(QPoint(56, 352), QStringLiteral("特发此证。"));
     p.drawText(QPoint(100, 391), QStringLiteral("颁发日期："));
-    // A seal under the date.
+    // A seal beside the date, clear of every text.
     p.setPen(QPen(QColor(200, 40, 30, 160), 3));
-    p.drawEllipse(QPoint(250, 330), 40, 40);
+    p.drawEllipse(SealRect());
     return picture;
 }
+
+QRect frm站长证书::SealRect() { return QRect(282, 362, 62, 62); }
+
+int frm站长证书::AddressRoom() { return 350 - kAddressLeft - 6; }
 
 void frm站长证书::Form_Load()
 {
     moveTwips(webQZ, -30, -30);
-    setField(labZZ, CurrentUser);
+    setFitted(labZZ, CurrentUser, 10.5, AddressRoom() + kAddressLeft - labZZ->x());
     const QString name = LoginField(12);
-    setField(labName1, QStringLiteral("www.") + name + ServiceDomain);
-    setField(labName2, QStringLiteral("(") + name + ServiceDomain + QStringLiteral(")"));
-    setField(lab3GName, QStringLiteral("m.") + name + ServiceDomain);
+    const int room = AddressRoom();
+    setFitted(labName1, QStringLiteral("www.") + name + ServiceDomain, 12, room);
+    setFitted(labName2, QStringLiteral("(") + name + ServiceDomain + QStringLiteral(")"), 12, room);
+    setFitted(lab3GName, QStringLiteral("m.") + name + ServiceDomain, 12, room);
     if (const std::optional<QString> date = CertificateDate(LoginField(3)))
         setField(labDate, *date);
     webQZ->navigate(CongratulationPagePath());

@@ -4,6 +4,7 @@
 // the congratulation page; saved as a JPEG picture of exactly that area.
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include "platform/forms/Form.h"
 
@@ -25,6 +26,10 @@ public:
     static QImage BackgroundPicture();
     // What the page stands on, since the engine plays no movie under it.
     static QColor PageBackdrop();
+    // Where the background's seal is drawn.
+    static QRect SealRect();
+    // The width, in pixels, left of the page frame for each address.
+    static int AddressRoom();
 
     QFrame* picSave;
     QLabel* picPic;

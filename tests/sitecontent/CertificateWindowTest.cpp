@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -109,7 +110,16 @@ TEST_F(CertificateTest, OpensWithTheMemberTheAddressesAndTheDate)
         EXPECT_EQ(c.label->pos(), c.at);
         EXPECT_EQ(c.label->parentWidget(), f->picPic);
         EXPECT_EQ(c.label->font().family(), QStringLiteral("宋体"));
-        EXPECT_EQ(c.label->font().pointSizeF(), c.points);
+        // The design's size, unless the text is wider than its room in the
+        // font at hand (the fonts here may be wider than the design's).
+        QFont design = c.label->font();
+        design.setPointSizeF(c.points);
+        design.setStretch(QFont::Unstretched);
+        if (QFontMetrics(design).horizontalAdvance(c.text) <= frm站长证书::AddressRoom()) {
+            EXPECT_EQ(c.label->font().pointSizeF(), c.points);
+        } else {
+            EXPECT_LE(c.label->font().pointSizeF(), c.points);
+        }
         EXPECT_EQ(c.label->palette().color(QPalette::WindowText), c.color);
     }
     EXPECT_EQ(f->picSave->size(), QSize(647, 451));
@@ -181,6 +191,57 @@ TEST_F(CertificateTest, SavesTheCertificateAreaAsAJpegWithTheLabelsInk)
     // Nothing of the certificate was left in the shared scratch folder.
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Paths::data("data\\~temp.tmp")));
+}
+
+TEST_F(CertificateTest, EveryAddressOfTheLongestNamesShowsWholeBesideThePageAndClearOfTheSeal)
+{
+    const QRect seal = frm站长证书::SealRect();
+    const QImage background = frm站长证书::BackgroundPicture();
+    for (const QString& name : {QString(30, QLatin1Char('w')), QStringLiteral("m0m1m2m3m4m5m6m7m8m9wmwmwmwmwm"),
+                                QStringLiteral("abcd12")}) {
+        SCOPED_TRACE(name.toStdString());
+        LoginInfo[12] = name;
+        CurrentUser = QStringLiteral("wwwwwwwwwwwwwwwwwwww");
+        frm站长证书* f = open();
+        ASSERT_NE(f, nullptr);
+        const QString domain = name + ServiceDomain;
+        const struct {
+            QLabel* label;
+            QString text;
+        } addresses[] = {{f->labZZ, CurrentUser},
+                         {f->labName1, "www." + domain},
+                         {f->labName2, "(" + domain + ")"},
+                         {f->lab3GName, "m." + domain}};
+        QList<QRect> texts{f->Label5->geometry(), f->labDate->geometry()};
+        for (const auto& a : addresses) {
+            SCOPED_TRACE(a.label->objectName().toStdString());
+            EXPECT_EQ(a.label->text(), a.text);
+            EXPECT_GE(a.label->width(), QFontMetrics(a.label->font()).horizontalAdvance(a.text));
+            EXPECT_LT(a.label->geometry().right(), f->Picture2->x());
+            EXPECT_GE(a.label->font().pointSizeF(), 9);
+            texts << a.label->geometry();
+        }
+        for (const QRect& text : texts)
+            EXPECT_FALSE(text.intersects(seal)) << text.x() << "," << text.y() << " " << text.width() << "x" << text.height();
+        // One line each, one under the other.
+        EXPECT_LE(f->labName1->geometry().bottom(), f->labName2->geometry().top());
+        EXPECT_LE(f->labName2->geometry().bottom(), f->Label5->geometry().top());
+        // The seal is where the picture says it is.
+        EXPECT_NE(background.pixel(seal.center().x(), seal.top() + 1), background.pixel(seal.center()));
+
+        // The saved picture carries the end of each address too.
+        const QString target = file(name + ".jpg");
+        FileDialog::queueAnswer(target);
+        QTest::mouseClick(f->cmdSave, Qt::LeftButton);
+        QImage saved;
+        ASSERT_TRUE(saved.load(target, "JPEG"));
+        for (const auto& a : addresses) {
+            const QRect g = a.label->geometry();
+            EXPECT_GT(darkPixels(saved, QRect(g.right() - 12, g.top(), 12, g.height())), 3)
+                << a.label->objectName().toStdString();
+        }
+        f->Unload();
+    }
 }
 
 TEST_F(CertificateTest, AnExistingNameAsksCancelSaysNothingAndAFailedWriteKeepsTheOldFile)
