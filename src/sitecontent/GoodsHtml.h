@@ -24,6 +24,12 @@ struct GoodsFragments {
     QString pic, name, price, buy, tb, pp, ya;
 };
 
+// The goods editor's answer to an apply while the current category has no
+// record of its own in the goods areas to keep the goods in.
+inline const QString kNoCategoryRecordMessage =
+    QStringLiteral("当前商品分类在网站数据中没有对应的记录，商品信息无法保存。") + QChar(13) +
+    QStringLiteral("请您关闭本窗口，在“商品分类管理”中重新添加该分类后再设置商品。");
+
 // The purchase-link entries of a slot's link choice, by index.
 QStringList GoodsLinkChoices();
 

@@ -105,8 +105,11 @@ void frm商品设置::cmdOK_Click()
             return;
         }
     }
-    if (CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1)
+    if (CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1) {
+        // Nothing to store the goods under: the category has no record of its own.
+        MsgBox::info(kNoCategoryRecordMessage);
         return;
+    }
     picNetToService->ShowNow();
     const QString category = categoryName();
     while (GoodsEditBuffer.size() < 13)

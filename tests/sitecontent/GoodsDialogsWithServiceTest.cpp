@@ -314,6 +314,29 @@ TEST_F(GoodsDialogsTest, AScriptLinkIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(service->requestLog().subjects(), QStringList());
 }
 
+TEST_F(GoodsDialogsTest, AnApplyForACategoryWithoutItsRecordSaysWhyAndSendsNothing)
+{
+    // -1: no category chosen; 2: the spare record; 5: past the table.
+    for (const int current : {-1, 2, 5}) {
+        SCOPED_TRACE(current);
+        CurrentGoodsType = current;
+        fillBuffer();
+        const Table areas = GoodsArea;
+        const Table goods = AllGoods;
+        MsgBox::clear();
+        auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+        ASSERT_NE(f, nullptr);
+        f->txtName[0]->setText(QStringLiteral("新酒"));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(messages(), QStringList{kNoCategoryRecordMessage});
+        EXPECT_EQ(service->requestLog().subjects(), QStringList());
+        EXPECT_EQ(GoodsArea, areas);
+        EXPECT_EQ(AllGoods, goods);
+        EXPECT_FALSE(f->picNetToService->isVisible());
+        f->Unload();
+    }
+}
+
 TEST_F(GoodsDialogsTest, RecommendedGoodsUploadUnderFixedNamesAndPublishTheRow)
 {
     GoodsInfo = MakeTable(6, 8);
