@@ -10,6 +10,8 @@
 // upper-case digits; an empty text gives "" (no colour of its own); anything
 // else nothing, so that no stray text reaches a style block.
 std::optional<QString> NormalisedColourCode(const QString& typed);
+// What the colour dialog says while the typed text is no colour code.
+inline const QString kNotAColourCode = QStringLiteral("这不是颜色编码：请输入6位十六进制数字（0-9、A-F），如 #FF9900。");
 
 // The colour a preview shows: the value to publish when it is not empty;
 // otherwise the home page's background colour (`homeBackground`) when the

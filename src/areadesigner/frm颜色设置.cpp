@@ -104,6 +104,17 @@ frm颜色设置::frm颜色设置() : Form(QStringLiteral("frm颜色设置"))
     Label2->setObjectName(QStringLiteral("Label2"));
     placeTwips(Label2, 3180, 1680, 3480, 255);
 
+    labColorHint = new QLabel(kNotAColourCode, this);
+    labColorHint->setObjectName(QStringLiteral("labColorHint"));
+    labColorHint->setWordWrap(true);
+    {
+        QPalette p = labColorHint->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        labColorHint->setPalette(p);
+    }
+    placeTwips(labColorHint, 3120, 2010, 3480, 555);
+    labColorHint->hide();
+
     picNewColor = frame(this, "picNewColor");
     placeTwips(picNewColor, 120, 2100, 190 * 15, 62 * 15);
     webNewColor = WebView::create(picNewColor, QStringLiteral("webNewColor"));
@@ -170,6 +181,7 @@ void frm颜色设置::txtNewColor_Change()
     // Only a colour code (or nothing) goes into the preview and the site: the
     // value ends up in the style block of every visitor's page.
     const std::optional<QString> code = NormalisedColourCode(txtNewColor->text());
+    labColorHint->setVisible(!code);
     if (!code) {
         cmdOK->setEnabled(false);
         return;

@@ -41,6 +41,8 @@ private:
     QPushButton* cmdSetColor;
     QLineEdit* txtNewColor;
     QLabel* Label2;
+    // Says what is wrong while the typed text is no colour code.
+    QLabel* labColorHint;
     QLabel* picNewColor;
     WebView* webNewColor;
     QPushButton* cmdOK;

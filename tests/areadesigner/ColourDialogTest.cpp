@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 
 #include "ColourDialogFixture.h"
 #include "TestSupport.h"
@@ -126,16 +127,26 @@ TEST_F(ColourDialogTest, TextThatIsNoColourCodeGoesNowhere)
     ASSERT_NE(OpenColourDialog(335), nullptr);
     Type(QStringLiteral("#12ab00"));
     ASSERT_EQ(page("viewcolor"), golden("colour-12AB00.html"));
+    auto* hint = Control<QLabel>("labColorHint");
+    EXPECT_FALSE(hint->isVisibleTo(hint->window()));
     for (const char* bad : {"red", "#12ab00}</style>", "#12"}) {
         SCOPED_TRACE(bad);
         const int refreshes = view("webNewColor")->refreshCount();
         Paste(QString::fromUtf8(bad));
         EXPECT_EQ(Control<QLineEdit>("txtNewColor")->text(), QString::fromUtf8(bad));
         EXPECT_FALSE(Control<QPushButton>("cmdOK")->isEnabled());
+        // Said beside the disabled button, whole.
+        EXPECT_TRUE(hint->isVisibleTo(hint->window()));
+        EXPECT_EQ(hint->text(), kNotAColourCode);
+        EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+        EXPECT_FALSE(hint->geometry().intersects(Control<QPushButton>("cmdOK")->geometry()));
         EXPECT_EQ(page("viewcolor"), golden("colour-12AB00.html"));
         EXPECT_EQ(view("webNewColor")->refreshCount(), refreshes);
         EXPECT_EQ(DialogParams[1], QStringLiteral("#12AB00"));
     }
+    Type(QStringLiteral("#abc"));
+    EXPECT_FALSE(hint->isVisibleTo(hint->window()));
+    EXPECT_TRUE(Control<QPushButton>("cmdOK")->isEnabled());
 }
 
 TEST_F(ColourDialogTest, ThePicker)
