@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Numbers.h"
 #include "site/StyleStrings.h"
 #include "store/PictureSpace.h"
 #include "store/ServiceCall.h"
@@ -115,6 +116,30 @@ std::optional<int> AreaMarginPixels(const QString& text)
     if (!whole || m < 0 || m > kLargestMargin)
         return std::nullopt;
     return m;
+}
+
+QString AreaMarginRefusal(const QString& text)
+{
+    if (AreaMarginPixels(text))
+        return QString();
+    const QString t = text.trimmed();
+    if (!Numbers::isNumeric(t))
+        return kAreaMarginNotNumber;
+    const double v = Numbers::val(t);
+    if (v < 0)
+        return QStringLiteral("边距不能小于0，请您重新输入。");
+    if (v > kLargestMargin)
+        return QStringLiteral("边距不能大于%1像素，请您重新输入。").arg(kLargestMargin);
+    return QStringLiteral("边距必须是整数（像素），请您重新输入。");
+}
+
+QString ForegroundSizeRefusal(const QString& text, const QString& word)
+{
+    if (!Numbers::isNumeric(text))
+        return QStringLiteral("错误！") + word + QStringLiteral("必须为数字。");
+    if (Numbers::roundHalfEven(Numbers::val(text)) <= 0)
+        return QStringLiteral("错误！") + word + QStringLiteral("必须大于0。");
+    return QString();
 }
 
 QString AreaHelpUrl(const QString& k1, const QString& k2)

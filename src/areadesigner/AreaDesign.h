@@ -61,6 +61,15 @@ QStringList MarginBoxes(const QString& margins);
 // A margin box's text as pixels: a whole number from 0 to the largest margin
 // whose guide line still fits 16-bit twips; nothing for any other text.
 std::optional<int> AreaMarginPixels(const QString& text);
+// What is wrong with a margin box's text, as the member is told it; "" when
+// AreaMarginPixels takes it.
+QString AreaMarginRefusal(const QString& text);
+inline const QString kAreaMarginNotNumber = QStringLiteral("边距必须是数字，请您重请设输入。");
+
+// What is wrong with a foreground size box's text ("宽度" or "高度" as
+// `word`); "" for a whole number of pixels above 0 (the area's own limit is
+// checked beside it).
+QString ForegroundSizeRefusal(const QString& text, const QString& word);
 
 // The designer's help page on the pages host, with the member's keys.
 QString AreaHelpUrl(const QString& k1, const QString& k2);

@@ -910,7 +910,7 @@ void frm图片设置::marginChanged(int which)
     QLineEdit* box = marginBox(which);
     const std::optional<int> m = AreaMarginPixels(box->text());
     if (!m) {
-        MsgBox::show(kMarginMessage, MsgBox::Icon::Information, MsgBox::kTitle);
+        MsgBox::show(AreaMarginRefusal(box->text()), MsgBox::Icon::Information, MsgBox::kTitle);
         box->setText(QStringLiteral("0"));  // runs this handler again for "0"
         box->setFocus();
         box->selectAll();
@@ -1355,8 +1355,7 @@ void frm图片设置::sizeBoxChanged(QLineEdit* box, int areaItem, const QString
     const qint64 value = numeric ? Numbers::roundHalfEven(Numbers::val(text)) : 0;
     if (!numeric || value <= 0) {
         // A size of 0 or below would reach the page as it is: refused like text.
-        MsgBox::show(QStringLiteral("错误！") + word + QStringLiteral("必须为数字。"), MsgBox::Icon::Critical,
-                     MsgBox::kTitle);
+        MsgBox::show(ForegroundSizeRefusal(text, word), MsgBox::Icon::Critical, MsgBox::kTitle);
         const QString repaired = numeric ? QString() : TrimBlanks(text.left(text.size() - 1));
         box->setText(repaired);  // runs this check again on the repaired text
         box->setFocus();

@@ -6,6 +6,7 @@
 // version 0 of the area's fields and copies the area's page to setpic.html.
 #include <QStringList>
 
+#include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -33,7 +34,7 @@ public:
         QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
     static inline const QString kForegroundFilter =
         QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.swf;*.png)|*.jpg;*.gif;*.bmp;*.swf;*.png");
-    static inline const QString kMarginMessage = QStringLiteral("边距必须是数字，请您重请设输入。");
+    static inline const QString kMarginMessage = kAreaMarginNotNumber;
     static inline const QString kApplyQuestion = QStringLiteral("是否要把刚才所做的修改应用到您的网站中?");
     static constexpr int kTipSetting = 65;
     static constexpr int kMaxTextLength = 500;

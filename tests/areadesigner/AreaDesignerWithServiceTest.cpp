@@ -296,12 +296,21 @@ TEST_F(AreaDesignerWindowTest, AnEmptyMarginIsRefusedAndTwelveMovesTheTopLine)
         f->txtBJS->selectAll();
         typeInto(f->txtBJS, QStringLiteral("12"));
         EXPECT_EQ(Form::topTwips(f->picViewLineS), top + 180);
-        // Below zero or beyond the 16-bit guide line: refused the same way.
-        for (const char* bad : {"-3", "2185", "1.5"}) {
-            SCOPED_TRACE(bad);
+        // Below zero, beyond the 16-bit guide line or a fraction: refused,
+        // each saying what is wrong.
+        const struct {
+            const char* bad;
+            const char* said;
+        } refusals[] = {{"-3", "边距不能小于0，请您重新输入。"},
+                        {"2185", "边距不能大于2184像素，请您重新输入。"},
+                        {"1.5", "边距必须是整数（像素），请您重新输入。"},
+                        {"5px", "边距必须是数字，请您重请设输入。"}};
+        for (const auto& r : refusals) {
+            SCOPED_TRACE(r.bad);
             MsgBox::clear();
-            f->txtBJZ->setText(QString::fromUtf8(bad));
-            EXPECT_EQ(MsgBox::last().text, frm图片设置::kMarginMessage);
+            f->txtBJZ->setText(QString::fromUtf8(r.bad));
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, QString::fromUtf8(r.said));
             EXPECT_EQ(f->txtBJZ->text(), QStringLiteral("0"));
         }
         f->chkShowViewLine->click();

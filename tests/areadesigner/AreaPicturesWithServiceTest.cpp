@@ -349,10 +349,14 @@ TEST_F(AreaPicturesTest, TheSizeBoxesRefuseTextAndSizesBeyondTheArea)
         EXPECT_EQ(MsgBox::shown().first().text, QStringLiteral("错误！高度不能大于当前设置区域的高度（150）。"));
         EXPECT_EQ(f->txtQJH->text(), QStringLiteral("150"));
 
-        MsgBox::clear();
-        f->txtQJW->setText(QStringLiteral("-5"));
-        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！宽度必须为数字。"));
-        EXPECT_TRUE(f->txtQJW->text().isEmpty());
+        // A number of no size: told so.
+        for (const char* none : {"-5", "0"}) {
+            SCOPED_TRACE(none);
+            MsgBox::clear();
+            f->txtQJW->setText(QString::fromUtf8(none));
+            EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！宽度必须大于0。"));
+            EXPECT_TRUE(f->txtQJW->text().isEmpty());
+        }
 
         // Enter moves on; leaving a changed box rebuilds once.
         f->txtQJW->setText(QStringLiteral("100"));
