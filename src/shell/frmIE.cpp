@@ -22,6 +22,10 @@ void frmIE::Form_Load()
     // The pages shown here are previews written locally (a template, a shop
     // page) whose pictures are kept on the service.
     web->setLocalPageMayLoadRemote(true);
+    // The opener names what the page is; a window without a caption would
+    // show the program's file name instead.
+    const QString title = DialogArgs.value(1);
+    setWindowTitle(title.isEmpty() ? kDefaultTitle : title);
     web->navigate(DialogArgs.value(0));
 }
 

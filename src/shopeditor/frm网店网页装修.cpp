@@ -704,6 +704,7 @@ void frm网店网页装修::cmdViewByIE_Click(int index)
         return;
     ReDimArgs(DialogArgs, 2);
     DialogArgs[0] = path;
+    DialogArgs[1] = QStringLiteral("网页预览");
     Forms::showModal(QStringLiteral("frmIE"));
 }
 

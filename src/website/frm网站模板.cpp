@@ -169,6 +169,7 @@ void frm网站模板::cmdView_Click()
         WebPageURL = path;
         ReDimArgs(DialogArgs, 2);
         DialogArgs[0] = path;
+        DialogArgs[1] = kTemplatePreviewTitle;
         Forms::showModal(QStringLiteral("frmIE"));
     } catch (const std::exception&) {
         picNetToService->HideNow();

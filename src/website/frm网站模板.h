@@ -13,6 +13,9 @@ class WebView;
 struct TemplateData;
 struct TemplateKeep;
 
+// The caption of the page window that shows a template's preview.
+inline const QString kTemplatePreviewTitle = QStringLiteral("网站模板预览");
+
 class frm网站模板 : public Form {
 public:
     frm网站模板();

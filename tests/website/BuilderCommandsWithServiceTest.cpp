@@ -92,9 +92,10 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
     const QString memberText = SiteInfo[PublishVersion][37];
     const QString member336 = SiteInfo[PublishVersion][336];
 
-    QString previewArg, previewPage;
+    QString previewArg, previewPage, previewTitle;
     onModal["frmIE"] = [&](Form&) {
         previewArg = DialogArgs.value(0);
+        previewTitle = DialogArgs.value(1);
         QFile f(previewArg);
         if (f.open(QIODevice::ReadOnly))
             previewPage = CodePage::decode(f.readAll());
@@ -137,6 +138,7 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
     click(chooser->cmdView);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("|").toStdString();
     EXPECT_EQ(previewArg, SitePagePath("view"));
+    EXPECT_EQ(previewTitle, kTemplatePreviewTitle);
     EXPECT_EQ(WebPageURL, previewArg);
     EXPECT_EQ(DialogArgs.size(), 2);
     EXPECT_TRUE(previewPage.contains("banner.jpg"));
