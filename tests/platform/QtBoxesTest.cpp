@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,6 +24,7 @@
 
 #include "TestSupport.h"
 #include "platform/forms/FileDialog.h"
+#include "platform/forms/LineBreaks.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/QtLanguage.h"
 
@@ -229,6 +231,44 @@ TEST_F(QtBoxesTest, MessageBoxesAreWideEnoughForTheirTitles)
     }
     // An empty title asks for no width.
     EXPECT_EQ(MsgBox::widthForTitle(QString()), 0);
+}
+
+TEST_F(QtBoxesTest, AMessageWithAVeryLongNameWrapsInsideItsBoxOnTheScreen)
+{
+    const QString domain = QString(300, QLatin1Char('a')) + QStringLiteral(".velmora.localhost");
+    const QString text = QStringLiteral("恭喜您！域名“") + domain + QStringLiteral("”注册成功。");
+    RealBoxes real;
+    QRect boxRect, screen;
+    QSize labelSize;
+    int labelNeeds = 0;
+    QString shown;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        boxRect = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            labelSize = label->size();
+            labelNeeds = label->heightForWidth(label->width());
+            shown = label->text();
+        }
+        box->accept();
+    });
+    MsgBox::info(text);
+    EXPECT_LE(boxRect.width(), screen.width());
+    EXPECT_GE(labelSize.height(), labelNeeds);
+    EXPECT_GT(labelSize.height(), QFontMetrics(QApplication::font()).height() * 2);
+    // Only invisible break chances were added.
+    EXPECT_EQ(QString(shown).remove(QChar(0x200B)), text);
+    EXPECT_EQ(MsgBox::last().text, text);
+}
+
+TEST(LineBreaks, LongRunsGetBreakChancesAndOtherTextStaysAsItIs)
+{
+    EXPECT_EQ(BreakableRuns(QStringLiteral("www.shop.example 商品分类")), QStringLiteral("www.shop.example 商品分类"));
+    const QString run(95, QLatin1Char('x'));
+    const QStringList pieces = BreakableRuns(run, 40).split(QChar(0x200B));
+    EXPECT_EQ(pieces, (QStringList{QString(40, 'x'), QString(40, 'x'), QString(15, 'x')}));
+    EXPECT_EQ(BreakableRuns(QString(40, 'y') + QLatin1Char(' ') + QString(40, 'y'), 40),
+              QString(40, 'y') + QLatin1Char(' ') + QString(40, 'y'));
 }
 
 }  // namespace

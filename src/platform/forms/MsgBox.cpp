@@ -70,7 +70,7 @@ Result show(const QString& text, Icon icon, const QString& title, Buttons button
         return firstButton(buttons);
     }
     QMessageBox box;
-    box.setText(ShownLines(text));
+    box.setText(BreakableRuns(ShownLines(text)));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;
