@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 #include <map>
@@ -456,6 +458,41 @@ TEST_F(BuilderTest, TheAdvertTurnsWithTheTimerAndTheCanvasWithTheScrollBar)
     w->vscWeb->setValue(3000);
     EXPECT_EQ(Form::topTwips(w->picWeb), -3000);
     EXPECT_EQ(w->vscWeb->maximum(), 31217);
+}
+
+TEST_F(BuilderTest, TheWheelOverAnAreaViewOrBetweenTheAreasScrollsTheCanvas)
+{
+    frm网店官网* w = open();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    const int step = w->vscWeb->singleStep() * QApplication::wheelScrollLines();
+    const auto turn = [](QWidget* over, int delta) {
+        const QPointF at(over->width() / 2, over->height() / 2);
+        QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &wheel);
+    };
+    // Down over area 3's page, down between the boxes, up over area 20's.
+    turn(w->webPage(3), -120);
+    EXPECT_EQ(w->vscWeb->value(), step);
+    EXPECT_EQ(Form::topTwips(w->picWeb), -step);
+    turn(w->picWeb, -240);
+    EXPECT_EQ(w->vscWeb->value(), 3 * step);
+    turn(w->webPage(20), 120);
+    EXPECT_EQ(w->vscWeb->value(), 2 * step);
+    // Never beyond either end; half notches add up.
+    turn(w->webPage(3), 120 * 100);
+    EXPECT_EQ(w->vscWeb->value(), 0);
+    turn(w->webPage(3), -60);
+    EXPECT_EQ(w->vscWeb->value(), 0);
+    turn(w->webPage(3), -60);
+    EXPECT_EQ(w->vscWeb->value(), step);
+    turn(w->webPage(3), -120 * 1000);
+    EXPECT_EQ(w->vscWeb->value(), w->vscWeb->maximum());
+    // Outside the canvas the wheel is left alone.
+    const int before = w->vscWeb->value();
+    turn(w->picToolsFrame, 120);
+    EXPECT_EQ(w->vscWeb->value(), before);
 }
 
 TEST_F(BuilderTest, TheTemplateButtonNamesTheGalleryWithoutAGuard)
