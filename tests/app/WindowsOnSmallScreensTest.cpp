@@ -273,6 +273,31 @@ TEST_P(WindowsOnSmallScreensTest, EveryButtonCanBeSeenWhole)
     }
 }
 
+// The crop dialog has no frame: at its own 1024 x 746 pixels it fits both
+// screens whole, so it opens at that size on the screen, without scrolling,
+// its OK and Cancel in view.
+TEST_P(WindowsOnSmallScreensTest, TheFramelessCropDialogOpensWholeAtItsOwnSize)
+{
+    SmallScreen = false;
+    CutPicArgs = {QStringLiteral("0"), QString(), QStringLiteral("1500"), QStringLiteral("600")};
+    Form* f = open(QStringLiteral("frm图像剪裁"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Forms::contentScroller(f), nullptr);
+    EXPECT_EQ(f->size(), QSize(1024, 746));
+    const QRect area = screen->availableGeometry();
+    EXPECT_TRUE(area.contains(f->frameGeometry()))
+        << f->frameGeometry().x() << "," << f->frameGeometry().y() << " " << f->frameGeometry().width() << "x"
+        << f->frameGeometry().height();
+    for (const char* name : {"cmdOK", "cmdCancel"}) {
+        auto* b = f->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << name;
+    }
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The marquee and hot-picture dialogs are taller than a 768-pixel screen; on a
 // desktop that leaves them at their own size (no window manager to maximise
 // them) they once showed only the top half of their bottom row. Their content

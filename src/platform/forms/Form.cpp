@@ -172,9 +172,12 @@ QScreen* openingScreen(const QWidget* w)
 
 // The frame around a window: the one the window system drew, or, before the
 // window is on the screen, the one the layouts count (borders of 4 pixels and
-// a caption of 23).
+// a caption of 23); none for a frameless window.
 QMargins frameOf(const QWidget* w)
 {
+    // A window without a frame (the crop dialog) has none to count.
+    if (w->windowFlags() & Qt::FramelessWindowHint)
+        return {};
     const QRect outer = w->frameGeometry(), inner = w->geometry();
     if (outer.size() != inner.size())
         return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
