@@ -129,6 +129,12 @@ bool WriteMusicPreviewPage(QStringList& items, bool listen)
     return true;
 }
 
+bool MusicPreviewShowsPlayer(const QStringList& items)
+{
+    return items.size() >= kMusicItemCount && musicPlayerBlockWanted(items) && items[11] == QLatin1String("1") &&
+           items[10] != QLatin1String("1");
+}
+
 bool MusicPreviewPlaysSound(const QStringList& items, bool listen)
 {
     if (!listen || items.size() < kMusicItemCount || items[9].isEmpty() || items[10] != QLatin1String("0"))

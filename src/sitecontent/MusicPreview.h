@@ -20,3 +20,5 @@ bool WriteMusicPreviewPage(QStringList& items, bool listen);
 // Whether the page of these items plays the music at once (a background
 // sound, or a player that starts by itself).
 bool MusicPreviewPlaysSound(const QStringList& items, bool listen);
+// Whether the page of these items has the player bar.
+bool MusicPreviewShowsPlayer(const QStringList& items);

@@ -59,7 +59,12 @@ void paintMusicSwatch(QLabel* swatch, const QString& html)
 // The view has no background-sound element and no player plugin, so the
 // music is started by an audio element added after the page has loaded; the
 // page file stays as the site publishes it.
-QString musicPlayScript(const QString& address, const QString& playCount)
+// The pane's sound. The engine has no plug-in for the page's player bar (an
+// embedded audio/mpeg object) and would show a grey box in its place: the
+// bar becomes the engine's own audio control of the same size, which plays
+// the music when the member presses it, or at once while "试听" is ticked.
+// Without a bar the sound plays unseen.
+QString musicPlayScript(const QString& address, const QString& playCount, bool play)
 {
     const QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact));
     bool ok = false;
@@ -68,7 +73,12 @@ QString musicPlayScript(const QString& address, const QString& playCount)
     return QStringLiteral("(function(){var a=document.createElement('audio');a.src=") + quoted +
            QStringLiteral("[0];var n=") + plays +
            QStringLiteral(";a.onended=function(){if(n<0||--n>0){a.currentTime=0;a.play();}};"
-                          "document.body.appendChild(a);var p=a.play();if(p&&p.catch)p.catch(function(){});})();");
+                          "var bar=document.querySelector('embed[type=\"audio/mpeg\"]');"
+                          "if(bar){a.controls=true;a.style.width=(bar.getAttribute('width')||280)+'px';"
+                          "a.style.height=(bar.getAttribute('height')||42)+'px';a.style.display='block';"
+                          "bar.parentNode.replaceChild(a,bar);}else{document.body.appendChild(a);}") +
+           (play ? QStringLiteral("var p=a.play();if(p&&p.catch)p.catch(function(){});") : QString()) +
+           QStringLiteral("})();");
 }
 
 QString musicEncoded(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
@@ -258,8 +268,11 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     picOpeMsg->hide();
 
     connect(webView, &WebView::navigationComplete, this, [this] {
-        if (m_loaded && MusicPreviewPlaysSound(DialogParams, chkTest->isChecked()))
-            webView->evaluate(musicPlayScript(DialogParams[9], DialogParams[0]));
+        if (!m_loaded)
+            return;
+        const bool play = MusicPreviewPlaysSound(DialogParams, chkTest->isChecked());
+        if (play || MusicPreviewShowsPlayer(DialogParams))
+            webView->evaluate(musicPlayScript(DialogParams[9], DialogParams[0], play));
     });
     connect(chkNull, &QCheckBox::toggled, this, [this] { chkNull_Click(); });
     connect(optShowPlayer, &QRadioButton::toggled, this, [this](bool on) {

@@ -148,6 +148,13 @@ TEST_F(MusicWindowEngineTest, GlowLetteringAndThePlayerRow)
                     glow = isGlowCyan(image.pixel(x, y));
         }
         EXPECT_EQ(glow, c.glow);
+        // The player bar is the engine's own audio control of the bar's size,
+        // on the music's address, not a box for a missing plug-in.
+        const QVariant player = view->evaluate(QStringLiteral(
+            "(function(){var a=document.querySelector('audio');return [document.querySelectorAll('embed').length,"
+            "a?a.controls:false,a?a.getBoundingClientRect().width:0,a?a.src:''].join(' ');})()")).value_or(QVariant());
+        const bool bar = c.player == QLatin1String("1") && c.noMusic == QLatin1String("0");
+        EXPECT_EQ(player.toString(), bar ? QStringLiteral("0 true 280 http://m.example/a.wma") : QStringLiteral("0 false 0 "));
         const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
         if (!shots.isEmpty())
             EXPECT_TRUE(f->grab().save(QDir(shots).filePath(QString::fromLatin1(c.shot))));
