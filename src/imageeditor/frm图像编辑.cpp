@@ -38,6 +38,7 @@
 #include "platform/forms/Slider.h"
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/WaitCursor.h"
 #include "platform/core/Numbers.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/Paths.h"
@@ -137,10 +138,6 @@ QImage arrowPicture(QSize size, Qt::ArrowType arrow)
 }
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
-
-// A frame larger than a picture may be: the runtime's error for a picture it
-// cannot make.
-constexpr int kOutOfMemory = 7;
 
 // Puts the window back however the capture ends.
 class LayoutGuard {
@@ -915,6 +912,15 @@ void frm图像编辑::showCaptureError(int number, const QString& description)
                  MsgBox::Icon::Information, kErrorTitle);
 }
 
+void frm图像编辑::showCaptureFailure(const QString& command)
+{
+    // The frame's picture is the only memory a capture asks for.
+    MsgBox::show(QStringLiteral("无法") + command + QStringLiteral("：内存不足，无法取出裁剪框中 %1×%2 像素的图像。")
+                                                        .arg(m_geo.frameWidthPx())
+                                                        .arg(m_geo.frameHeightPx()),
+                 MsgBox::Icon::Information, kErrorTitle);
+}
+
 void frm图像编辑::tooPic_ButtonClick(const QString& key)
 {
     if (key == QLatin1String("Open"))
@@ -934,21 +940,29 @@ void frm图像编辑::openPicture()
     if (chosen.isEmpty())
         return;
     m_dia1Name = chosen;
-    QString reason;
-    const QImage picture = LoadPicture(chosen, &reason, true);
-    if (picture.isNull()) {
-        MsgBox::show(QStringLiteral("无法打开图像文件“") + chosen + QStringLiteral("”，它不是可以读取的图像。"),
-                     MsgBox::Icon::Information, MsgBox::kTitle);
-        return;
+    QString message;
+    {
+        // A large photo holds the window while it is read and first laid out.
+        const WaitCursor wait;
+        const QImage picture = LoadMemberPicture(chosen, &message, true);
+        if (!picture.isNull())
+            showOpenedPicture(chosen, picture);
     }
+    // Shown once the wait cursor is gone.
+    if (!message.isEmpty())
+        MsgBox::show(message, MsgBox::Icon::Information, MsgBox::kTitle);
+}
+
+void frm图像编辑::showOpenedPicture(const QString& path, const QImage& picture)
+{
     imgPic->setStretch(false);
     imgPic->setPicture(picture);
     imgPic->setStretch(true);
     const double width = Twips::fromPixels(picture.width());
     const double height = Twips::fromPixels(picture.height());
     m_geo.OpenPicture(width, height);
-    labOpenPath->setText(chosen);
-    setWindowTitle(kCaption + QLatin1Char('[') + chosen + QLatin1Char(']'));
+    labOpenPath->setText(path);
+    setWindowTitle(kCaption + QLatin1Char('[') + path + QLatin1Char(']'));
     labImgH->setText(numberText(height));
     labImgW->setText(numberText(width));
     sli1->setValue(0);
@@ -965,7 +979,7 @@ void frm图像编辑::savePicture()
         captured = captureFrame();
     }
     if (captured.isNull()) {
-        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
+        showCaptureFailure(QStringLiteral("保存图像"));
         return;
     }
     picSaveJPG->setPicture(captured);
@@ -985,7 +999,7 @@ void frm图像编辑::savePicture()
     dib.CreateFromPicture(captured);
     JpegError error;
     if (!SaveJPG(dib, target, 95, &error)) {
-        showCaptureError(error.Number, error.Description);
+        MsgBox::show(SaveFailureMessage(target, error), MsgBox::Icon::Information, kErrorTitle);
         return;
     }
     if (labTemp->text() == QLatin1String("1"))
@@ -1085,7 +1099,7 @@ void frm图像编辑::imgCutPic_Click()
     imgAddPic->setVisible(labPicture->text() == QLatin1String("0"));
     applyLayout();
     if (captured.isNull())
-        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
+        showCaptureFailure(QStringLiteral("剪裁图像"));
 }
 
 void frm图像编辑::movePicture(EditorGeometry::Direction direction)
@@ -1613,10 +1627,14 @@ void frm图像编辑::imgSetAddPic_Click()
     if (chosen.isEmpty())
         return;
     m_dia1Name = chosen;
-    QString reason;
-    const QImage picture = LoadPicture(chosen, &reason, true, true);
+    QString message;
+    QImage picture;
+    {
+        const WaitCursor wait;
+        picture = LoadMemberPicture(chosen, &message, true, true);
+    }
     if (picture.isNull()) {
-        showCaptureError(kUnreadablePicture, QStringLiteral("无法读取图像文件：") + chosen);
+        showCaptureError(kUnreadablePicture, message);
         return;
     }
     imgAddPic->setStretch(false);
@@ -1671,8 +1689,11 @@ void frm图像编辑::imgSetBorder_Click()
     labBorderPath->setText(chosen);
     imgBorder->setStretch(true);
     applyLayout();
-    QString reason;
-    const QImage picture = LoadPicture(chosen, &reason, true, true);
+    QImage picture;
+    {
+        const WaitCursor wait;
+        picture = LoadPicture(chosen, nullptr, true, true);
+    }
     if (picture.isNull())
         return;
     imgBorder->setPicture(picture);
@@ -1724,7 +1745,7 @@ void frm图像编辑::imgHBPic_Click()
         picSetWaterMark->show();
     if (captured.isNull()) {
         // The picture and the overlays stay as they were.
-        showCaptureError(kOutOfMemory, QStringLiteral("Out of memory"));
+        showCaptureFailure(QStringLiteral("合并图层"));
         return;
     }
     for (int i = 0; i < 2; ++i)

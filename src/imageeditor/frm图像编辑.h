@@ -252,7 +252,10 @@ private:
     void placeCanvas();
     void centreView();
     void setFace(ImageControl* button, const QString& key);
+    void showOpenedPicture(const QString& path, const QImage& picture);
     void showCaptureError(int number, const QString& description);
+    // A save, merge or crop that could not get the frame's picture.
+    void showCaptureFailure(const QString& command);
     void prepareCapture();
     void buildOptionRow(int index, QWidget* parent);
     QString entryText(int index) const;

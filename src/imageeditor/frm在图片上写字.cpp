@@ -374,11 +374,19 @@ QImage frm在图片上写字::composed(bool transient) const
     return out;
 }
 
+QString frm在图片上写字::compositionFailure(const QString& command) const
+{
+    // The picture with its text is the only memory the merge and OK ask for.
+    return QStringLiteral("无法") + command + QStringLiteral("：内存不足，无法取出 %1×%2 像素的图片。")
+                                                 .arg(imgPic->width())
+                                                 .arg(imgPic->height());
+}
+
 void frm在图片上写字::cmdMergePic_Click()
 {
     const QImage merged = composed();
     if (merged.isNull()) {
-        MsgBox::show(writeTextFailure(7, QStringLiteral("Out of memory")), MsgBox::Icon::Information,
+        MsgBox::show(compositionFailure(QStringLiteral("合并图层")), MsgBox::Icon::Information,
                      QStringLiteral("错误提示"));
         return;
     }
@@ -394,10 +402,15 @@ void frm在图片上写字::cmdOK_Click()
     const QString flag = openerText("labXZFlag");
     const QString area = DialogParams.isEmpty() ? QString() : DialogParams.at(0);
     const auto target = WriteTextRules::ResultFile(UserDataPath, flag, area);
+    if (!target) {
+        MsgBox::show(writeTextFailure(75, QStringLiteral("无法写入图片文件：") + area), MsgBox::Icon::Information,
+                     QStringLiteral("错误提示"));
+        return;
+    }
     const QImage merged = composed(true);
-    if (!target || merged.isNull()) {
-        MsgBox::show(writeTextFailure(75, QStringLiteral("无法写入图片文件：") + (target ? *target : area)),
-                     MsgBox::Icon::Information, QStringLiteral("错误提示"));
+    if (merged.isNull()) {
+        MsgBox::show(compositionFailure(QStringLiteral("保存图片")), MsgBox::Icon::Information,
+                     QStringLiteral("错误提示"));
         return;
     }
     QDir().mkpath(QFileInfo(*target).absolutePath());
@@ -405,8 +418,7 @@ void frm在图片上写字::cmdOK_Click()
     // SaveJPG replaces the file only once the new one is whole, so a failure
     // keeps an earlier result. The composed rows go to the encoder as they are.
     if (!SaveJPG(merged, *target, 95, &error)) {
-        MsgBox::show(writeTextFailure(error.Number, error.Description), MsgBox::Icon::Information,
-                     QStringLiteral("错误提示"));
+        MsgBox::show(SaveFailureMessage(*target, error), MsgBox::Icon::Information, QStringLiteral("错误提示"));
         return;
     }
     while (DialogParams.size() < 5)

@@ -48,6 +48,8 @@ public:
     // `transient` the pixels may lie in a buffer the next call reuses: for a
     // picture that is encoded at once and dropped.
     QImage composed(bool transient = false) const;
+    // The message for a merge or OK that could not compose the picture.
+    QString compositionFailure(const QString& command) const;
     bool pictureLoaded() const { return m_loaded; }
 
     QWidget* Picture2;

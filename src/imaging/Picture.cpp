@@ -17,7 +17,6 @@
 
 #include <climits>
 #include <cstring>
-#include <limits>
 
 QImage CreateBitmapPicture(const QImage& bitmap)
 {
@@ -185,7 +184,16 @@ private:
 
 }  // namespace
 
-QImage LoadPicture(const QString& path, QString* error, bool icons, bool transparent)
+bool PictureSizeAllowed(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= kLongestPictureSide && height <= kLongestPictureSide &&
+           width * height <= kMostPicturePixels;
+}
+
+namespace {
+
+// LoadPicture, telling also the size of a picture refused for it.
+QImage loadPicture(const QString& path, QString* error, bool icons, bool transparent, QSize* refusedSize)
 {
     auto fail = [&](const QString& reason) {
         if (error)
@@ -226,8 +234,12 @@ QImage LoadPicture(const QString& path, QString* error, bool icons, bool transpa
     QSize size = reader.size();
     if (!size.isValid() && bmpHead.known)
         size = QSize(int(qMin<qint64>(bmpHead.width, INT_MAX)), int(qMin<qint64>(bmpHead.height, INT_MAX)));
-    if (size.isValid() && !DibPicture::SizeFits(size.width(), size.height(), 32))
+    if (size.isValid() && (!DibPicture::SizeFits(size.width(), size.height(), 32) ||
+                           !PictureSizeAllowed(size.width(), size.height()))) {
+        if (refusedSize)
+            *refusedSize = size;
         return fail(QStringLiteral("%1: picture too large: %2 x %3 pixels").arg(path).arg(size.width()).arg(size.height()));
+    }
 
     if ((jpeg && !jpegHasItsEnd(bytes, n)) || (bmp && !bmpHasItsRows(bmpHead, n)) || (gif && !gifHasItsFirstFrame(bytes, n)))
         return fail(QStringLiteral("%1: damaged picture: the file ends before its last pixels").arg(path));
@@ -236,16 +248,48 @@ QImage LoadPicture(const QString& path, QString* error, bool icons, bool transpa
 
     QImage image;
     {
-        // Enough for the largest picture the classes hold, read at 8 bytes a pixel.
-        const qint64 maxBytes = qint64(std::numeric_limits<int32_t>::max()) * 2;
+        // Enough for the largest picture the program opens, read at 8 bytes a pixel.
+        const qint64 maxBytes = kMostPicturePixels * 8;
         const AllocationLimit limit(int(maxBytes >> 20) + 1);
         image = reader.read();
     }
     if (image.isNull())
         return fail(QStringLiteral("%1: %2").arg(path, reader.errorString()));
+    // A reader that gave no size beforehand is held to the same bound after.
+    if (!PictureSizeAllowed(image.width(), image.height())) {
+        if (refusedSize)
+            *refusedSize = image.size();
+        return fail(QStringLiteral("%1: picture too large: %2 x %3 pixels").arg(path).arg(image.width()).arg(image.height()));
+    }
     if (transparent && image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return CreateBitmapPicture(image);
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path, QString* error, bool icons, bool transparent)
+{
+    return loadPicture(path, error, icons, transparent, nullptr);
+}
+
+QImage LoadMemberPicture(const QString& path, QString* message, bool icons, bool transparent)
+{
+    static_assert(kMostPicturePixels == 100'000'000, "the message says 1 亿");
+    QSize refused;
+    QImage picture = loadPicture(path, nullptr, icons, transparent, &refused);
+    if (picture.isNull() && message) {
+        const QString file = QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”");
+        if (refused.isValid())
+            *message = file + QStringLiteral("：图像的大小是 %1×%2 像素，超出了本程序能处理的大小"
+                                             "（最多 1 亿像素，每边最多 %3 像素）。")
+                                  .arg(refused.width())
+                                  .arg(refused.height())
+                                  .arg(kLongestPictureSide);
+        else
+            *message = file + QStringLiteral("，它不是可以读取的图像。");
+    }
+    return picture;
 }
 
 namespace {

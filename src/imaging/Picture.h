@@ -20,7 +20,23 @@ QImage CreateBitmapPicture(const QImage& bitmap);
 // same size check.
 // `transparent` keeps a GIF's or PNG's see-through pixels (an overlay laid
 // over another picture) instead of painting them white.
+// A picture larger than the program takes in is refused the same way, from its
+// header (see below).
 QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = false, bool transparent = false);
+
+// The largest picture the program opens: 100 million pixels (400 MB once
+// decoded at 4 bytes a pixel, twice that while a see-through picture is laid
+// over white) and 30,000 pixels a side. A 4000 x 3000 photo is 12 million; a
+// header that announces more (a tiny GIF or PNG can announce billions) would
+// hold the window for seconds and take gigabytes before anything shows.
+inline constexpr qint64 kMostPicturePixels = 100'000'000;
+inline constexpr int kLongestPictureSide = 30'000;
+bool PictureSizeAllowed(qint64 width, qint64 height);
+
+// LoadPicture for a file the member chose, with the member's message when it
+// fails: the file named and why, in Chinese; for a picture too large, its
+// size in pixels and the program's bound.
+QImage LoadMemberPicture(const QString& path, QString* message, bool icons = false, bool transparent = false);
 
 // Writes the picture as a 24-bit BMP file (rows bottom-up, padded to 4 bytes),
 // replacing the file only once the new one is complete.

@@ -24,10 +24,10 @@ QString errorSource()
     return program + QStringLiteral(".mIntelJPEGLibrary");
 }
 
-bool fail(JpegError* error, const QString& description, const QString& reason)
+bool fail(JpegError* error, int code, const QString& description, const QString& reason)
 {
     if (error)
-        *error = {kJpegErrorNumber, errorSource(), description, reason};
+        *error = {kJpegErrorNumber, errorSource(), description.arg(code), reason, code};
     return false;
 }
 
@@ -87,13 +87,12 @@ bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, 
 {
     Jpeg::Encoder& encoder = threadEncoder();
     if (encoder.initStatus() != Jpeg::Ok)
-        return fail(error,
-                    QStringLiteral("Failed to initialise the IJL library: %1").arg(encoder.initStatus()),
+        return fail(error, encoder.initStatus(), QStringLiteral("Failed to initialise the IJL library: %1"),
                     encoder.errorText());
 
     const int status = encoder.encode(pixels, quality);
     if (status != Jpeg::Ok)
-        return fail(error, QStringLiteral("Failed to save to JPG %1").arg(status), encoder.errorText());
+        return fail(error, status, QStringLiteral("Failed to save to JPG %1"), encoder.errorText());
 
     const QByteArray name = QFile::encodeName(path);
     struct stat old {};
@@ -109,7 +108,7 @@ bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, 
         },
         &reason);
     if (!written)
-        return fail(error, QStringLiteral("Failed to save to JPG %1").arg(code), reason);
+        return fail(error, code, QStringLiteral("Failed to save to JPG %1"), reason);
 
     if (replacing) {
         // The replacement hands on the old file's permissions; its times are
@@ -121,6 +120,14 @@ bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, 
 }
 
 }  // namespace
+
+QString SaveFailureMessage(const QString& path, const JpegError& error)
+{
+    const bool file = error.Code == JpgCannotCreate || error.Code == JpgWriteFailed;
+    return QStringLiteral("无法保存图像文件“") + path + QStringLiteral("”：") +
+           (file ? WriteFailureReason(path, error.Reason) : QStringLiteral("图像无法编码为 JPEG 格式")) +
+           QStringLiteral("。");
+}
 
 QString SaveTarget(const QString& chosen)
 {

@@ -16,6 +16,8 @@ struct JpegError {
     QString Source;
     QString Description;
     QString Reason;
+    // The code in the description.
+    int Code = 0;
 };
 
 // Codes in the descriptions beyond the encoder's own (Jpeg::Status).
@@ -36,6 +38,9 @@ bool SaveJPG(const QImage& picture, const QString& path, int quality, JpegError*
 // to call while it waits for the member: the save that follows does not wait
 // for fresh memory.
 void PrepareSaveJPG(int width, int height);
+
+// The member's message for a save that failed: the file and why, in Chinese.
+QString SaveFailureMessage(const QString& path, const JpegError& error);
 
 // The chosen name with ".jpg" appended unless it ends so (any letter case).
 QString SaveTarget(const QString& chosen);

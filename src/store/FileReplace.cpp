@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -223,4 +224,42 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
         return false;
     }
     return true;
+}
+
+QString WriteFailureReason(const QString& path, const QString& systemReason)
+{
+    auto quoted = [](const QString& p) { return QStringLiteral("“") + p + QStringLiteral("”"); };
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    // The nearest part of the path that exists tells a missing folder from a
+    // file standing where a folder should be.
+    QString existing = folder;
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).absolutePath();
+        if (parent == existing)
+            break;
+        existing = parent;
+    }
+    const QFileInfo there(existing);
+    if (there.exists() && !there.isDir())
+        return quoted(existing) + QStringLiteral("是一个文件，不是文件夹");
+    if (existing != folder)
+        return QStringLiteral("文件夹") + quoted(folder) + QStringLiteral("不存在");
+    if (target.isDir())
+        return quoted(path) + QStringLiteral("是一个文件夹");
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (::access(folderName.constData(), W_OK | X_OK) != 0) {
+        if (errno == EROFS)
+            return QStringLiteral("文件夹") + quoted(folder) + QStringLiteral("所在的磁盘是只读的");
+        return QStringLiteral("没有在文件夹") + quoted(folder) + QStringLiteral("中写入文件的权限");
+    }
+    if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        return QStringLiteral("文件") + quoted(path) + QStringLiteral("是只读的");
+    struct statvfs disk {};
+    if (::statvfs(folderName.constData(), &disk) == 0 && disk.f_bavail == 0)
+        return QStringLiteral("磁盘空间已满");
+    QString reason = QStringLiteral("写入文件时出错");
+    if (!systemReason.isEmpty())
+        reason += QStringLiteral("（") + systemReason + QStringLiteral("）");
+    return reason;
 }

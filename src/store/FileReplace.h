@@ -27,3 +27,11 @@ enum class ReplaceSync {
 // is not a writable file, or a write or the final rename fails.
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
                          QString* error = nullptr, ReplaceSync sync = ReplaceSync::ToDisk);
+
+// Why a file cannot be written at `path`, in the member's words (Chinese), for
+// the message after a write failed: the folder is missing, a part of the path
+// is a file, the name is a folder, the folder or the file may not be written,
+// the disk is read-only or full. Looked up on the file system after the
+// failure; when none of these is found, a write error with `systemReason`
+// (the system's own words) in brackets.
+QString WriteFailureReason(const QString& path, const QString& systemReason = {});

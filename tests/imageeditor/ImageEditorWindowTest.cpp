@@ -141,7 +141,8 @@ TEST_F(ImageEditorTest, SaveNamesAndReplacing)
     ASSERT_FALSE(MsgBox::shown().isEmpty());
     EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
     EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
-    EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("错误：26001\r\n\r\n"))) << MsgBox::last().text.toStdString();
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法保存图像文件“") + blocked + QStringLiteral("”：“") + blocked +
+                                       QStringLiteral("”是一个文件夹。"));
     EXPECT_EQ(readFileBytes(blocked + "/inside"), QByteArray("kept"));
     EXPECT_EQ(editor->windowTitle(), before);
     EXPECT_TRUE(editor->fraWebTools->isVisible());

@@ -265,6 +265,32 @@ TEST_F(WriteTextToolTest, AnAreaThatIsNotAPlainNameIsRefusedAndTheBandShowsTheWe
         << navigated.toStdString();
 }
 
+// The member's temp folder cannot take the result (a file stands where it
+// should be): the message names the result file and why, the tool stays open
+// and the designer is untouched.
+TEST_F(WriteTextToolTest, AResultThatCannotBeWrittenIsNamedWithItsReason)
+{
+    const QString picture = bmp("area.bmp", fourColours(400, 100));
+    const QString temp = Paths::resolve(UserDataPath, QStringLiteral("\\temp"));
+    QDir(temp).removeRecursively();
+    writeFileBytes(temp, "a file, not a folder");
+    bool stayed = false;
+    openTool("0", picture, [&](frm在图片上写字& tool) {
+        type(tool, "AB");
+        QTest::mouseClick(tool.cmdOK, Qt::LeftButton);
+        stayed = Forms::loaded(QStringLiteral("frm在图片上写字")) == &tool;
+        tool.close();
+    });
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法保存图像文件“") + result("shopb4.jpg") + QStringLiteral("”：“") +
+                                       temp + QStringLiteral("”是一个文件，不是文件夹。"));
+    EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(opener->labXZFlag->text(), "0");
+    EXPECT_EQ(DialogParams, QStringList{"4"});
+    QFile::remove(temp);
+}
+
 TEST_F(WriteTextToolTest, TheStyleListTurnsBoldAndItalicOnAndOff)
 {
     const QString picture = bmp("area.bmp", fourColours(400, 100));

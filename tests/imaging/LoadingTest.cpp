@@ -1,5 +1,6 @@
 // Loading picture files into the 32-bit picture from small files made here.
 #include "JpegFiles.h"
+#include "LargeHeaders.h"
 #include "PixelAccess.h"
 #include "imaging/Picture.h"
 #include "TestSupport.h"
@@ -279,6 +280,56 @@ TEST_F(Loading, CameraSizedJpegsLoadAndSizesBeyondThePictureClassesAreRefusedFir
         EXPECT_TRUE(picture.LoadError().contains(QStringLiteral("too large: ") + size)) << picture.LoadError().toStdString();
         EXPECT_TRUE(picture.isEmpty());
     }
+}
+
+// Files that announce more pixels than the program opens, tiny on disk:
+// refused from their headers, the member told the size and the bound.
+TEST_F(Loading, PicturesLargerThanTheProgramOpensAreRefusedWithTheirSize)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* size;
+    } cases[] = {
+        {"tall.gif", gifAnnouncing(1025, 64513, 60), "1025×64513"},
+        {"wide.gif", gifAnnouncing(11335, 11308, 129), "11335×11308"},
+        {"huge.png", pngAnnouncing(20000, 20000), "20000×20000"},
+        {"long.png", pngAnnouncing(30001, 2), "30001×2"},
+        {"many.png", pngAnnouncing(10000, 10001), "10000×10001"},
+    };
+    ASSERT_EQ(cases[0].bytes.size(), 60);
+    ASSERT_EQ(cases[1].bytes.size(), 129);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        writeFileBytes(path, c.bytes);
+        QString message = QStringLiteral("untouched");
+        EXPECT_TRUE(LoadMemberPicture(path, &message).isNull());
+        EXPECT_EQ(message, QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”：图像的大小是 ") +
+                               QString::fromUtf8(c.size) +
+                               QStringLiteral(" 像素，超出了本程序能处理的大小（最多 1 亿像素，每边最多 30000 像素）。"));
+        // Every road that loads a picture refuses it the same way.
+        QString reason;
+        EXPECT_TRUE(LoadPicture(path, &reason, true, true).isNull());
+        EXPECT_TRUE(reason.contains(QStringLiteral("too large"))) << reason.toStdString();
+        cDIBSection1 picture;
+        EXPECT_FALSE(picture.CreateFromFile(path));
+    }
+    // Within the bound a picture opens, and a file that is none gets the
+    // plain message.
+    const QString small = file("small.gif");
+    writeFileBytes(small, gifAnnouncing(300, 200, 200));
+    QString message;
+    EXPECT_EQ(LoadMemberPicture(small, &message).size(), QSize(300, 200));
+    const QString text = file("text.png");
+    writeFileBytes(text, "not a picture");
+    EXPECT_TRUE(LoadMemberPicture(text, &message).isNull());
+    EXPECT_EQ(message, QStringLiteral("无法打开图像文件“") + text + QStringLiteral("”，它不是可以读取的图像。"));
+    // The bounds themselves.
+    EXPECT_TRUE(PictureSizeAllowed(30000, 3333));
+    EXPECT_TRUE(PictureSizeAllowed(10000, 10000));
+    EXPECT_FALSE(PictureSizeAllowed(30001, 1));
+    EXPECT_FALSE(PictureSizeAllowed(10000, 10001));
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// Small picture files whose headers announce large pictures, made byte by
+// byte: what a picture loader must refuse before it takes the memory.
+#include <QByteArray>
+
+#include <cstdint>
+
+// A GIF of exactly `bytes` bytes whose screen and only frame announce w x h
+// pixels: a 2-colour table and as much picture data (3-bit codes, a clear code
+// before every pixel) as fills the file; the decoder fills the rest.
+inline QByteArray gifAnnouncing(int w, int h, int bytes)
+{
+    QByteArray g("GIF89a");
+    auto put16 = [&](int v) { g.append(char(v & 0xFF)).append(char(v >> 8)); };
+    put16(w);
+    put16(h);
+    g.append(char(0x80)).append(char(0)).append(char(0));  // 2-colour table follows
+    g.append("\x00\x00\x00\xFF\xFF\xFF", 6);
+    g.append(char(0x2C));
+    put16(0);
+    put16(0);
+    put16(w);
+    put16(h);
+    g.append(char(0)).append(char(2));  // no local table; minimum code size 2
+    const int data = bytes - int(g.size()) - 3;  // the block's size byte, its terminator, the trailer
+    QByteArray block;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (int i = 0; block.size() < data; ++i) {
+        acc |= uint32_t(i % 2 == 0 ? 4 : 1) << bits;  // clear, then pixel 1
+        bits += 3;
+        while (bits >= 8 && block.size() < data) {
+            block.append(char(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+    g.append(char(block.size())).append(block).append(char(0)).append(char(0x3B));
+    return g;
+}
+
+// A PNG whose header announces w x h pixels of 8-bit RGB, followed by the
+// compressed data of one row only.
+inline QByteArray pngAnnouncing(int w, int h)
+{
+    auto crc32 = [](const QByteArray& bytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (char b : bytes) {
+            c ^= uint8_t(b);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto be32 = [](uint32_t v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((v >> (24 - 8 * i)) & 0xFF);
+        return b;
+    };
+    auto chunk = [&](const char* type, const QByteArray& body) {
+        const QByteArray typed = QByteArray(type) + body;
+        return be32(uint32_t(body.size())) + typed + be32(crc32(typed));
+    };
+    QByteArray header = be32(uint32_t(w)) + be32(uint32_t(h));
+    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    const QByteArray row(1 + 3 * w, 0);                 // filter byte and black pixels
+    const QByteArray zlib = qCompress(row).mid(4);       // without Qt's length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", {});
+}
+
