@@ -146,6 +146,66 @@ TEST_F(HttpTransferTest, ATransferBelowTheMinimumRateEndsAsATimeOutOneAboveItCom
     EXPECT_EQ(slowLine.requests().value(0).body, post.body);
 }
 
+TEST_F(HttpTransferTest, ATrickleThatKeepsTheMinimumRateEndsAtTheDeadline)
+{
+    // The rate rule as in the program (1,024 bytes a minute), which 20 bytes
+    // a second passes for ever; the deadline shortened to half a second plus
+    // the time the answer needs at a kilobyte a second.
+    Http::setTimeouts({2000, 400, 60000, 1024, 500, 1024});
+    struct Case {
+        const char* name;
+        bool announced;  // Content-Length sent; otherwise the body ends with the connection
+        int piece;       // bytes sent at once
+        int everyMs;     // pause before each piece
+        int pieces;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"20 bytes a second, length announced", true, 1, 50, 400, false},
+        {"20 bytes a second, length unannounced", false, 1, 50, 400, false},
+        // Twice the deadline's rate: 1 s in all, twice the base time.
+        {"2 KiB a second, length announced", true, 256, 125, 8, true},
+        {"2 KiB a second, length unannounced", false, 256, 125, 8, true},
+    };
+    for (const Case& c : cases) {
+        const qsizetype length = qsizetype(c.piece) * c.pieces;
+        ScriptedHttpServer server([&](const auto&, Connection& conn) {
+            const QByteArray header = c.announced ? "Content-Length: " + QByteArray::number(length) + "\r\n" : "";
+            if (!conn.send(Connection::head(200, header) + "\r\n"))
+                return;
+            for (int i = 0; i < c.pieces; ++i)
+                if (!conn.pause(c.everyMs) || !conn.send(QByteArray(c.piece, 't')))
+                    return;
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const Http::Response r = Http::get(url(server, "img1.velmora.localhost", "/drip"));
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (c.completes) {
+            EXPECT_TRUE(r.succeeded()) << c.name << ": " << r.errorText.toStdString();
+            EXPECT_EQ(r.body.size(), length) << c.name;
+        } else {
+            EXPECT_EQ(r.failure, Http::Failure::TimedOut) << c.name;
+            EXPECT_TRUE(r.errorText.contains(QLatin1String("deadline"))) << c.name << ": " << r.errorText.toStdString();
+            // About a second, not the trickle's 20 s.
+            EXPECT_LT(took, std::chrono::milliseconds(3000)) << c.name;
+        }
+    }
+
+    // The body sent counts: an upload of 64 KiB has 64 s beyond the base
+    // time, and a server that answers after a second is waited for.
+    ScriptedHttpServer late([](const auto&, Connection& c) {
+        if (c.pause(1000))
+            c.reply(200, "OK_0001");
+    });
+    Http::Request post;
+    post.url = url(late, "img1.velmora.localhost", "/up");
+    post.method = "POST";
+    post.body = QByteArray(64 * 1024, 'u');
+    Http::setTimeouts({2000, 4000, 60000, 1024, 500, 1024});
+    const Http::Response up = Http::perform(post);
+    EXPECT_TRUE(up.succeeded()) << up.errorText.toStdString();
+}
+
 TEST_F(HttpTransferTest, ABodyAboveTheLimitEndsTheTransfer)
 {
     constexpr qint64 kLimit = 64 * 1024;

@@ -90,12 +90,12 @@ private:
         else if (r.path == "/huge")
             c.reply(200, SoapFixtures::answer(QByteArray(Soap::kMaxDocumentBytes, 'a')));
         else if (r.path == "/trickle") {
-            // A whole answer, one byte at a time, never pausing long enough to stall.
+            // A whole answer at 20 bytes a second, never pausing long enough to stall.
             const QByteArray body = SoapFixtures::answer(QByteArray(400, 'a'));
             if (!c.send(Connection::head(200, "Content-Length: " + QByteArray::number(body.size()) + "\r\n") + "\r\n"))
                 return;
             for (char b : body)
-                if (!c.pause(100) || !c.send(QByteArray(1, b)))
+                if (!c.pause(50) || !c.send(QByteArray(1, b)))
                     return;
         }
         else
@@ -168,6 +168,24 @@ TEST_F(SoapTransportTest, ATricklingAnswerEndsAsATimeOut)
         EXPECT_EQ(e.kind(), SoapError::Kind::TimeOut) << e.what();
         EXPECT_TRUE(e.description().toLower().contains("connection time out")) << e.what();
     }
+}
+
+TEST_F(SoapTransportTest, AnAnswerThatKeepsTheMinimumRateEndsAtItsDeadline)
+{
+    // The rate rule as in the program, which 20 bytes a second passes; the
+    // deadline shortened to half a second plus a kilobyte a second.
+    Http::setTimeouts({2000, 400, 60000, 1024, 500, 1024});
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        call("/trickle");
+        ADD_FAILURE() << "a trickling answer was waited for to its end";
+    } catch (const SoapError& e) {
+        EXPECT_EQ(e.kind(), SoapError::Kind::TimeOut) << e.what();
+        EXPECT_TRUE(e.description().toLower().contains("connection time out")) << e.what();
+        EXPECT_TRUE(e.description().contains("deadline")) << e.what();
+    }
+    // The answer's 700 bytes or so at a kilobyte a second, not its 35 s at 20 bytes a second.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4000));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ std::atomic<int> g_connectMs{Timeouts{}.connectMs};
 std::atomic<int> g_stallMs{Timeouts{}.stallMs};
 std::atomic<int> g_rateWindowMs{Timeouts{}.rateWindowMs};
 std::atomic<int> g_rateMinBytes{Timeouts{}.rateMinBytes};
+std::atomic<int> g_deadlineBaseMs{Timeouts{}.deadlineBaseMs};
+std::atomic<int> g_deadlineBytesPerSecond{Timeouts{}.deadlineBytesPerSecond};
 
 void globalInit()
 {
@@ -68,7 +70,28 @@ struct Transfer {
     curl_off_t rateMinBytes = 0;
     std::deque<std::pair<std::chrono::steady_clock::time_point, curl_off_t>> samples;
     bool tooSlow = false;
+    // The deadline: from the start of the whole request, redirects included.
+    std::chrono::steady_clock::time_point started;
+    std::chrono::milliseconds deadlineBase{0};
+    qint64 deadlineRate = 0;     // bytes a second; 0: no deadline
+    qint64 sendBytes = 0;        // the request body
+    qint64 announcedCap = 0;     // the most of an announced answer length that counts
+    std::chrono::milliseconds allowed{0};  // the deadline last computed, for the report
+    bool pastDeadline = false;
 };
+
+// False once the request has run longer than its base time plus the time its
+// bytes need at the deadline's rate.
+bool withinDeadline(Transfer& t, std::chrono::steady_clock::time_point now, curl_off_t dltotal, curl_off_t dlnow)
+{
+    if (t.deadlineBase.count() <= 0 || t.deadlineRate <= 0)
+        return true;
+    const qint64 answer = std::max<qint64>(std::min<qint64>(dltotal, t.announcedCap), dlnow);
+    // In whole milliseconds, without overflow for any size libcurl can report.
+    const double needMs = double(t.sendBytes + answer) * 1000.0 / double(t.deadlineRate);
+    t.allowed = t.deadlineBase + std::chrono::milliseconds(qint64(std::min(needMs, 1e15)));
+    return now - t.started <= t.allowed;
+}
 
 // False when fewer than the minimum bytes moved within the last whole window.
 // The measure runs from the latest sample at or before the window's start,
@@ -155,11 +178,15 @@ curl_off_t unacknowledged(const Transfer& t)
 
 // libcurl calls this while the transfer moves and about once a second while it
 // waits, which bounds how late a stall is noticed.
-int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto* t = static_cast<Transfer*>(user);
     const auto now = std::chrono::steady_clock::now();
     const curl_off_t moved = dlnow + ulnow - unacknowledged(*t);
+    if (!withinDeadline(*t, now, dltotal, dlnow)) {
+        t->pastDeadline = true;
+        return 1;  // CURLE_ABORTED_BY_CALLBACK
+    }
     if (!keepsMinimumRate(*t, now, moved)) {
         t->tooSlow = true;
         return 1;  // CURLE_ABORTED_BY_CALLBACK
@@ -208,9 +235,15 @@ void setTimeouts(const Timeouts& t)
     g_stallMs = t.stallMs;
     g_rateWindowMs = t.rateWindowMs;
     g_rateMinBytes = t.rateMinBytes;
+    g_deadlineBaseMs = t.deadlineBaseMs;
+    g_deadlineBytesPerSecond = t.deadlineBytesPerSecond;
 }
 
-Timeouts timeouts() { return {g_connectMs.load(), g_stallMs.load(), g_rateWindowMs.load(), g_rateMinBytes.load()}; }
+Timeouts timeouts()
+{
+    return {g_connectMs.load(),    g_stallMs.load(),        g_rateWindowMs.load(),
+            g_rateMinBytes.load(), g_deadlineBaseMs.load(), g_deadlineBytesPerSecond.load()};
+}
 
 Failure classify(int code)
 {
@@ -269,7 +302,7 @@ namespace {
 
 // One request to one address, without following any redirect.
 Response performOnce(const Request& request, const QString& url, const QByteArray& method, const BodySink& sink,
-                     QString& redirectUrl)
+                     std::chrono::steady_clock::time_point started, QString& redirectUrl)
 {
     Response r;
     // Declared before the handle: its clean-up closes the sockets through the transfer.
@@ -294,6 +327,11 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     transfer.rateWindow = std::chrono::milliseconds(g_rateWindowMs.load());
     transfer.rateMinBytes = g_rateMinBytes.load();
     transfer.samples.emplace_back(transfer.lastMove, 0);
+    transfer.started = started;
+    transfer.deadlineBase = std::chrono::milliseconds(g_deadlineBaseMs.load());
+    transfer.deadlineRate = g_deadlineBytesPerSecond.load();
+    transfer.sendBytes = method == "POST" ? request.body.size() : 0;
+    transfer.announcedCap = request.maxBodyBytes > 0 ? request.maxBodyBytes : kDeadlineAnnouncedBytes;
 
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -345,6 +383,10 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     } else if (transfer.stalled) {
         r.failure = Failure::TimedOut;
         r.errorText = QStringLiteral("no data moved for %1 ms").arg(transfer.stallMs);
+    } else if (transfer.pastDeadline) {
+        r.failure = Failure::TimedOut;
+        r.errorText = QStringLiteral("the request was not done within its deadline of %1 ms")
+                          .arg(qint64(transfer.allowed.count()));
     } else if (transfer.tooSlow) {
         r.failure = Failure::TimedOut;
         r.errorText = QStringLiteral("fewer than %1 bytes moved in %2 ms")
@@ -368,9 +410,10 @@ Response perform(const Request& request, const BodySink& sink)
     constexpr int kMaxRedirects = 5;
     QString url = request.url;
     QByteArray method = request.method;
+    const auto started = std::chrono::steady_clock::now();
     for (int hop = 0;; ++hop) {
         QString next;
-        Response r = performOnce(request, url, method, sink, next);
+        Response r = performOnce(request, url, method, sink, started, next);
         if (next.isEmpty())
             return r;
         if (request.redirectDomain.isEmpty()) {

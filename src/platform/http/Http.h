@@ -2,10 +2,10 @@
 // Plain HTTP requests over libcurl: the one road by which the program fetches
 // files and talks to the service. Every request is synchronous, speaks only
 // http and https, and reaches any "*.localhost" host on loopback without a
-// hosts file. A request has no overall time limit: a slow line may take as
-// long as it needs, but a connection that cannot be made in time, that moves
-// no byte in either direction for the stall time, or that moves fewer than
-// the minimum bytes in any whole rate window, ends the request as a time-out.
+// hosts file. A connection that cannot be made in time, that moves no byte
+// in either direction for the stall time, that moves fewer than the minimum
+// bytes in any whole rate window, or that is not done by its deadline, ends
+// the request as a time-out.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -24,7 +24,17 @@ struct Timeouts {
     // within the last rateWindowMs. Either 0: no minimum rate.
     int rateWindowMs = 60000;
     int rateMinBytes = 1024;
+    // A trickle just above the minimum rate still ends: the whole request,
+    // redirects included, must be done within deadlineBaseMs plus the time
+    // its bytes need at deadlineBytesPerSecond. Its bytes are the body sent
+    // and the answer as long as announced (at most its body limit, or
+    // kDeadlineAnnouncedBytes without one) or as received, whichever is more,
+    // so a line at that rate or faster always finishes. Either 0: no deadline.
+    int deadlineBaseMs = 60000;
+    int deadlineBytesPerSecond = 2048;
 };
+// The most of an announced answer length that extends an unlimited request's deadline.
+inline constexpr qint64 kDeadlineAnnouncedBytes = 64 * 1024 * 1024;
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
 
@@ -32,7 +42,7 @@ Timeouts timeouts();
 enum class Failure {
     None,         // a complete answer arrived (whatever its status)
     NotOpened,    // no connection: bad address, unknown host, refused
-    TimedOut,     // the connection could not be made in time, or stalled
+    TimedOut,     // the connection could not be made in time, stalled, crawled or ran past its deadline
     Incomplete,   // the connection broke before the whole body arrived
     Aborted,      // the body sink refused a chunk (the local file could not be written)
     TooLarge,     // the body is longer than the request allows
