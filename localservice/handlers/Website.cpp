@@ -7,8 +7,10 @@
 #include "localservice/Handlers.h"
 #include "localservice/Members.h"
 #include "localservice/SiteStore.h"
+#include "platform/soap/SoapLimits.h"
 #include "store/MD5.h"
 #include "store/RecordTable.h"
+#include "store/ServiceCall.h"
 
 namespace localservice {
 
@@ -17,6 +19,7 @@ namespace {
 const QString kTokenMismatch = QStringLiteral("Error_0002");
 const QString kNotTheDomain = QStringLiteral("Error_0003");
 const QString kBadSiteData = QStringLiteral("Error_0004");
+const QString kSiteTooLarge = QStringLiteral("Error_0005");
 
 // The tables a published site must hold, in the order the client sends them.
 const char* const kSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo",
@@ -80,6 +83,9 @@ QString uploadWebsite(ServiceState& state, const MethodCall& call)
     const QString flag = call.text(7);
     if (flag != QLatin1String("0") && flag != QLatin1String("1"))
         return kBadSiteData;
+    // The site must come back in a GetSiteInfo answer the client can read.
+    if (UploadedDataAnswerBytes(call.text(8)) > Soap::kMaxResultBytes)
+        return kSiteTooLarge;
     StoredSite site;
     site.recordText = restoredSiteData(call.text(8));
     if (!isCompleteSite(site.recordText))

@@ -5,6 +5,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
+#include "platform/soap/SoapLimits.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
 #include "store/DialogExchange.h"
@@ -119,6 +120,37 @@ QString SiteMarkerProblem()
     return QString();
 }
 
+QString SiteSizeProblem(const QString& siteData)
+{
+    const qsizetype bytes = UploadedDataAnswerBytes(siteData);
+    if (bytes <= Soap::kMaxResultBytes)
+        return QString();
+    // A value's share of the answer, near enough to name the largest.
+    qsizetype largest = -1;
+    QString where;
+    const auto consider = [&](const QString& value, const char* table, qsizetype record, qsizetype field) {
+        const qsizetype b = UploadedDataAnswerBytes(value);
+        if (b <= largest)
+            return;
+        largest = b;
+        where = QStringLiteral("%1 表第 %2 条记录第 %3 项").arg(QString::fromLatin1(table)).arg(record + 1).arg(field);
+    };
+    for (int f = 0; f < kSiteFields; ++f)
+        consider(SiteField(PublishVersion, f), "SiteInfo", 0, f);
+    for (int i = 1; i < kSiteTableCount; ++i) {
+        const SiteTableRef& t = SiteTables()[i];
+        const qsizetype n = sentRecords(t);
+        for (qsizetype r = 0; r < n; ++r)
+            for (qsizetype f = 0; f < t.table->at(r).size(); ++f)
+                consider(t.table->at(r).at(f), t.name, r, f);
+    }
+    // Rounded so that a site over the bound never reads as within it.
+    const auto kbUp = [](qsizetype b) { return QString::number((b + 1023) / 1024); };
+    return QStringLiteral("抱歉！网站内容太多（%1 KB，最多 %2 KB），发布后将无法再次打开网站。"
+                          "其中最大的一项在 %3（%4 KB），请您删减网站内容后再发布。")
+        .arg(kbUp(bytes), QString::number(Soap::kMaxResultBytes / 1024), where, kbUp(largest));
+}
+
 SiteSend SendSite()
 {
     SiteSend result;
@@ -127,6 +159,9 @@ SiteSend SendSite()
     if (!result.refusal.isEmpty())
         return result;
     const QString data = CreateSiteData();
+    result.refusal = SiteSizeProblem(data);
+    if (!result.refusal.isEmpty())
+        return result;
     bool complete = true;
     QString page = CreateSiteHtml(PublishVersion, PreviewFiles::None, &complete);
     // The generator has told the member what it could not build; a page with

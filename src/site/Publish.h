@@ -28,6 +28,13 @@ QString PublishToken(const QString& page);
 // The text is a message for the member naming the table, record and field.
 QString SiteMarkerProblem();
 
+// Every opening of the builder gets the whole site back in one answer, which
+// the program reads only up to Soap::kMaxDocumentBytes. "" when the answer
+// for this site data (as CreateSiteData gives it) stays within the bound;
+// otherwise a message for the member with the site's size and the table,
+// record and field of its largest value.
+QString SiteSizeProblem(const QString& siteData);
+
 // What SendSite did.
 struct SiteSend {
     bool sent = false;    // the call was made; outcome tells how it went

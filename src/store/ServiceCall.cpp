@@ -2,6 +2,7 @@
 
 #include "platform/forms/MsgBox.h"
 #include "platform/soap/SoapClient.h"
+#include "platform/soap/XmlText.h"
 
 namespace {
 
@@ -52,6 +53,26 @@ QString ServiceHost(FixedHost host) { return FixedHostPrefix(host) + ServiceDoma
 QString ServiceWsdlUrl(const QString& host, const QString& serviceName)
 {
     return QStringLiteral("http://") + host + QStringLiteral("/services/") + serviceName + QStringLiteral(".asmx?WSDL");
+}
+
+qsizetype DataAnswerBytes(QStringView data) { return Soap::escapedTextBytes(kDataOk) + Soap::escapedTextBytes(data); }
+
+qsizetype UploadedDataAnswerBytes(QStringView uploaded)
+{
+    qsizetype bytes = DataAnswerBytes(uploaded);
+    qsizetype run = 0;  // apostrophes in a row: a run of n comes back as (n + 1) / 2
+    for (const QChar c : uploaded) {
+        if (c == u'\'') {
+            ++run;
+            continue;
+        }
+        bytes -= run / 2;
+        run = 0;
+        // "&lt;" in the escaped upload, "&amp;x_;" once given back.
+        if (c == u'<' || c == u'>')
+            bytes += 4;
+    }
+    return bytes - run / 2;
 }
 
 CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args)

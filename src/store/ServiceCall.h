@@ -92,6 +92,13 @@ inline bool IsPlainSuccess(const QString& a) { return a == kPlainOk; }
 inline bool IsDataSuccess(const QString& a) { return a.startsWith(kDataOk); }
 // The data of such an answer: the rest from the ninth character.
 inline QString AnswerData(const QString& a) { return a.mid(kDataOk.size()); }
+// The bytes of the answer text kDataOk + data as an answer envelope carries
+// it (escaped XML element content in UTF-8), to hold against Soap::kMaxResultBytes.
+qsizetype DataAnswerBytes(QStringView data);
+// The same for tables uploaded in wire form with every apostrophe doubled,
+// as the service gives them back once stored: apostrophes single again, and
+// an angle bracket sent as it is written "&x_;" or "&d_;".
+qsizetype UploadedDataAnswerBytes(QStringView uploaded);
 // Login success: the answer contains "__Login__OK__" anywhere.
 inline bool IsLoginSuccess(const QString& a) { return a.contains(kLoginOk); }
 // Registration success: the answer begins with "__Reg__OK__".

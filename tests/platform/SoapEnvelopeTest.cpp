@@ -249,6 +249,21 @@ TEST(Envelope, CharactersXmlCannotCarryAreLeftOutOfTheRequest)
     }
 }
 
+TEST(Envelope, TheLengthOfEscapedTextIsKnownWithoutWritingIt)
+{
+    const QString high(QChar(char16_t(0xD83D))), low(QChar(char16_t(0xDE00)));
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("plain ascii"),
+        QStringLiteral("a < b && c > d \"q\" 'a' \r\n\t"),
+        QStringLiteral("é ß 张三 \U0001F600"),
+        QStringLiteral("a\x01" "b\x1F") + QString(QChar(0)) + QStringView(u"\uFFFE\uFFFF").toString(),
+        high + QStringLiteral("x") + low + low + high + high + low,
+    };
+    for (const QString& text : texts)
+        EXPECT_EQ(Soap::escapedTextBytes(text), Soap::escapeText(text).size()) << text.toStdString();
+}
+
 TEST(Envelope, UnqualifiedParametersAreOutsideTheCallsNamespace)
 {
     Soap::Operation op = parsed().operations.value("Upload");

@@ -5,15 +5,19 @@
 #include "InProcessService.h"
 #include "SiteFixture.h"
 #include "localservice/SiteStore.h"
+#include "localservice/SoapMessages.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
+#include "platform/soap/SoapLimits.h"
 #include "platform/text/CodePage.h"
 #include "site/Publish.h"
 #include "site/SiteDownload.h"
 #include "site/HomePage.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
+#include "store/RecordTable.h"
+#include "store/ServiceCall.h"
 #include "store/Scramble.h"
 
 namespace {
@@ -191,6 +195,65 @@ TEST_F(SiteServiceTest, TheBuildersDomainBoxDecidesWhetherToPublish)
     EXPECT_TRUE(uploads().isEmpty());
     Forms::find("frm网店官网", "txtDomainName")->hide();
     EXPECT_EQ(UpdateWebsite(), "OK_0001");
+}
+
+// The biggest site that may be published is exactly the biggest the builder
+// can read back: field 0 (never shown, never in the page) is filled with
+// characters that each escape differently, then padded to the edge.
+TEST_F(SiteServiceTest, ASiteIsPublishedOnlyWhenItCanBeOpenedAgain)
+{
+    ASSERT_TRUE(DownloadSite());
+    QString value;
+    for (int i = 0; i < 3000; ++i)
+        value += QStringLiteral("中'<&>\r𠀀é");
+    const auto setValue = [](const QString& v) {
+        for (int version : {WorkingVersion, PublishVersion, AcceptedVersion})
+            SiteInfo[version][0] = v;
+    };
+    setValue(value);
+    SiteInfo[PublishVersion][kPublishStateField] = "2";  // as the publish sends it
+    const qsizetype room = Soap::kMaxResultBytes - UploadedDataAnswerBytes(CreateSiteData());
+    ASSERT_GT(room, 0);
+    value += QString(room, u'a');
+    const auto rawUpload = [&](const QString& siteData) {
+        const QString page = QStringLiteral("<p>x</p>");
+        return CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), "shopwwwser002"), "UploadWebsite",
+                           {CurrentUser, "K2", LoginField(5), PublishToken(page), LoginField(6), LoginField(12),
+                            LoginField(15), "0", siteData, page, "", AppVersion});
+    };
+
+    // At the edge: published, and the answer that brings it back fills the
+    // client's bound to the byte but for the envelope.
+    setValue(value);
+    ASSERT_EQ(UpdateWebsite(), "OK_0001") << MsgBox::last().text.toStdString();
+    const QString answer = "OK_0001_" + ToWireText(stored().recordText);
+    EXPECT_EQ(localservice::answerEnvelope("GetSiteInfo", answer).size(),
+              Soap::kMaxResultBytes + localservice::answerEnvelope("GetSiteInfo", "").size());
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite()) << MsgBox::last().text.toStdString();
+    EXPECT_EQ(SiteInfo[WorkingVersion][0], value);
+    const QString edgeData = CreateSiteData();
+
+    // One byte more: refused before any call, with the place of the largest value.
+    service->requestLog().clear();
+    MsgBox::clear();
+    setValue(value + "a");
+    EXPECT_EQ(UpdateWebsite(), "");
+    EXPECT_TRUE(uploads().isEmpty());
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.startsWith("抱歉！网站内容太多")) << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(MsgBox::last().text.contains("（8189 KB，最多 8188 KB）")) << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(MsgBox::last().text.contains("SiteInfo 表第 1 条记录第 0 项")) << MsgBox::last().text.toStdString();
+
+    // The stand-in holds the same bound for a client that does not check.
+    const QString kept = stored().recordText;
+    const CallOutcome over = rawUpload(CreateSiteData());
+    ASSERT_TRUE(over.ok) << over.error.toStdString();
+    EXPECT_EQ(over.answer, "Error_0005");
+    EXPECT_EQ(stored().recordText, kept);
+    const CallOutcome atEdge = rawUpload(edgeData);
+    ASSERT_TRUE(atEdge.ok) << atEdge.error.toStdString();
+    EXPECT_EQ(atEdge.answer, "OK_0001");
 }
 
 }  // namespace

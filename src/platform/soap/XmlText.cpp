@@ -2,20 +2,24 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace Soap {
 
 namespace {
 
-// Escapes one piece of text; `attribute` also escapes what attribute reading changes.
-QByteArray escape(QStringView text, bool attribute)
+// Walks one piece of text as escaping writes it: runs of characters that go
+// out as they are to out.plain(), entities to out.entity(); characters XML
+// cannot carry go nowhere. `attribute` also escapes what attribute reading
+// changes.
+template <typename Out>
+void escapeInto(QStringView text, bool attribute, Out& out)
 {
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 8 + 16);
     const qsizetype n = text.size();
     qsizetype plain = 0;  // start of the run of characters copied as they are
     auto flush = [&](qsizetype end) {
         if (end > plain)
-            out += text.mid(plain, end - plain).toUtf8();
+            out.plain(text.mid(plain, end - plain));
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -46,11 +50,22 @@ QByteArray escape(QStringView text, bool attribute)
         }
         flush(i);
         if (entity)
-            out += entity;
+            out.entity(entity);
         plain = i + 1;
     }
     flush(n);
-    return out;
+}
+
+QByteArray escape(QStringView text, bool attribute)
+{
+    struct Writer {
+        QByteArray bytes;
+        void plain(QStringView run) { bytes += run.toUtf8(); }
+        void entity(const char* e) { bytes += e; }
+    } out;
+    out.bytes.reserve(text.size() + text.size() / 8 + 16);
+    escapeInto(text, attribute, out);
+    return std::move(out.bytes);
 }
 
 bool isNameStart(char32_t c)
@@ -130,6 +145,24 @@ bool appendReference(std::string_view ref, QByteArray& out)
 }  // namespace
 
 QByteArray escapeText(QStringView text) { return escape(text, false); }
+
+qsizetype escapedTextBytes(QStringView text)
+{
+    // A run holds only characters that are kept, surrogates in pairs.
+    struct Counter {
+        qsizetype bytes = 0;
+        void plain(QStringView run)
+        {
+            for (const QChar c : run) {
+                const char16_t u = c.unicode();
+                bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;  // a pair: 4 in all
+            }
+        }
+        void entity(const char* e) { bytes += qsizetype(std::strlen(e)); }
+    } out;
+    escapeInto(text, false, out);
+    return out.bytes;
+}
 
 QByteArray escapeAttribute(QStringView text) { return escape(text, true); }
 

@@ -23,6 +23,8 @@ constexpr bool isXmlChar(char32_t c)
 // feed), and characters XML cannot carry (controls, U+FFFE, U+FFFF, unpaired
 // surrogates) left out, since one of them makes the whole document unreadable.
 QByteArray escapeText(QStringView text);
+// The length in bytes of escapeText(text), without writing it.
+qsizetype escapedTextBytes(QStringView text);
 // The same for an attribute value in double quotes: '"' as "&quot;", and tab
 // and line feed as references too, which attribute reading would make spaces.
 QByteArray escapeAttribute(QStringView text);
