@@ -9,6 +9,7 @@
 #include "localservice/Members.h"
 #include "localservice/SiteStore.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/FilterEffects.h"
 
 namespace localservice {
 
@@ -96,6 +97,19 @@ std::optional<PageReply> recovery(ServiceState& state, const PageRequest& r)
                                    "<p><input type=submit value=\"找回密码\"></p></form>"));
 }
 
+// The published page with the script that draws its glow and shadow text
+// effects, as the builder's views draw them: at the end of its body (after
+// the last "</body>", or at the very end for a page without one). The stored
+// page stays as it was published.
+QString WithTextEffects(const QString& page)
+{
+    const QString script = QStringLiteral("<script>") + FilterEffects::script() + QStringLiteral("</script>");
+    const qsizetype end = page.lastIndexOf(QLatin1String("</body"), -1, Qt::CaseInsensitive);
+    if (end < 0)
+        return page + script;
+    return page.left(end) + script + page.mid(end);
+}
+
 // "www." or "site." + sub-domain + the service's domain: the site of the member
 // who registered that sub-domain, as last published, in the code page and with
 // the charset the published page declares; before a first publish a placeholder.
@@ -116,7 +130,7 @@ std::optional<PageReply> memberSite(ServiceState& state, const PageRequest& r)
             continue;
         const StoredSite site = LoadMemberSite(state, m.value(MemberField::Name));
         if (site.exists && !site.page.isEmpty())
-            return PageReply{200, "text/html; charset=gb2312", CodePage::encode(site.page)};
+            return PageReply{200, "text/html; charset=gb2312", CodePage::encode(WithTextEffects(site.page))};
         return page(m.value(MemberField::Nick) + QStringLiteral("的网店官网"),
                     QStringLiteral("<h1>") + Escaped(m.value(MemberField::Nick)) +
                         QStringLiteral("的网店官网</h1><p>欢迎光临本店！</p>"));

@@ -15,6 +15,7 @@
 #include "localservice/Seed.h"
 #include "localservice/SiteStore.h"
 #include "platform/http/Http.h"
+#include "platform/text/FilterEffects.h"
 #include "store/MD5.h"
 #include "store/MemberContext.h"
 #include "store/PasswordDigests.h"
@@ -129,6 +130,14 @@ QString editedSite(const QString& demo)
     hot[0][0] = QStringLiteral("热点关注");
     hot[1][0] = QStringLiteral("店长's 推荐 <新>");
     return withTable(withTable(demo, "SiteInfo", site), "HotInfo", hot);
+}
+
+// A published page as a visitor gets it: with the text-effect script of the
+// builder's views before the end of its body.
+QString servedPage(QString page)
+{
+    return page.replace(QStringLiteral("</body>"),
+                        QStringLiteral("<script>") + FilterEffects::script() + QStringLiteral("</script></body>"));
 }
 
 const QString kPage = QStringLiteral(
@@ -353,7 +362,7 @@ TEST_F(WebsiteServiceTest, ThePublishedPageIsServedAtTheMembersSiteHosts)
             const FetchedPage page = FetchPage(port, host, QString::fromLatin1(path));
             EXPECT_EQ(page.status, 200);
             EXPECT_EQ(page.contentType, QByteArray("text/html; charset=gb2312"));
-            EXPECT_EQ(fromGb18030(page.body), kPage);
+            EXPECT_EQ(fromGb18030(page.body), servedPage(kPage));
         }
     }
     EXPECT_EQ(FetchPage(port, siteHost, QStringLiteral("/other.html")).status, 404);
@@ -364,6 +373,36 @@ TEST_F(WebsiteServiceTest, ThePublishedPageIsServedAtTheMembersSiteHosts)
                                 QStringLiteral("www.") + kSub + QStringLiteral(".example.com")}) {
         SCOPED_TRACE(host.toStdString());
         EXPECT_FALSE(fromGb18030(FetchPage(port, host).body).contains(QStringLiteral("小店")));
+    }
+}
+
+// Visitors see the glow and shadow effects the builder's views draw: the site
+// is served with the views' effect script at the end of its body, and stays
+// stored as published.
+TEST_F(WebsiteServiceTest, TheSiteIsServedWithTheBuildersTextEffects)
+{
+    registerDomain();
+    const QString siteHost = QStringLiteral("www.") + kSub + ServiceDomain;
+    const QString effects = QStringLiteral("<script>") + FilterEffects::script() + QStringLiteral("</script>");
+    const QString glow = QStringLiteral("<SPAN style=\"FILTER: glow(color=#FF0080,strength=3); COLOR:#FFFF80\">新品</SPAN>");
+    const struct {
+        QString published, served;
+    } cases[] = {
+        {QStringLiteral("<html><body>") + glow + QStringLiteral("</body></html>"),
+         QStringLiteral("<html><body>") + glow + effects + QStringLiteral("</body></html>")},
+        // The last end of the body, in any letter case.
+        {QStringLiteral("<HTML><BODY>") + glow + QStringLiteral("<!-- </body> --></BODY >\r\n</HTML>"),
+         QStringLiteral("<HTML><BODY>") + glow + QStringLiteral("<!-- </body> -->") + effects
+             + QStringLiteral("</BODY >\r\n</HTML>")},
+        {glow, glow + effects},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.published.toStdString());
+        ASSERT_EQ(upload(uploadArgs(editedSite(downloadedSite()), c.published)), QStringLiteral("OK_0001"));
+        const FetchedPage page = FetchPage(service().port(), siteHost);
+        EXPECT_EQ(page.status, 200);
+        EXPECT_EQ(fromGb18030(page.body), c.served);
+        EXPECT_EQ(localservice::ReadStoredSite(service().state(), localservice::kDemoMember).page, c.published);
     }
 }
 
@@ -379,7 +418,7 @@ TEST_F(WebsiteServiceTest, TheServicesMainWebHostIsNeverAMemberSite)
     EXPECT_FALSE(fromGb18030(main.body).contains(QStringLiteral("小店")));
     EXPECT_TRUE(fromGb18030(main.body).contains(QStringLiteral("Velmora")));
 
-    EXPECT_EQ(fromGb18030(FetchPage(port, QStringLiteral("www.velmora") + ServiceDomain).body), kPage);
+    EXPECT_EQ(fromGb18030(FetchPage(port, QStringLiteral("www.velmora") + ServiceDomain).body), servedPage(kPage));
 }
 
 TEST_F(WebsiteServiceTest, OddStoredShapesAreHandedOutAsStored)

@@ -18,9 +18,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/text/FilterEffects.h"
 #include "platform/web/CreationQueue.h"
 #include "platform/web/EditCommand.h"
-#include "platform/web/FilterEffects.h"
 #include "platform/web/PageRead.h"
 #include "platform/web/WebAddress.h"
 

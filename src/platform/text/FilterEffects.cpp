@@ -1,4 +1,4 @@
-#include "platform/web/FilterEffects.h"
+#include "platform/text/FilterEffects.h"
 
 namespace FilterEffects {
 
