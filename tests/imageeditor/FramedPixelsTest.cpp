@@ -100,7 +100,7 @@ TEST_F(FramedPixelsTest, SaveCropAndMergeKeepTheFramedPartPixelForPixel)
         editor->resize(c.client);
         QApplication::processEvents();
         const QImage picture = placedPattern(c.picture.width(), c.picture.height());
-        open(fixture(QStringLiteral("p%1.png").arg(n), picture));
+        open(fixture(QStringLiteral("p%1.bmp").arg(n), picture));
         chooseFrame(c.frame);
         ASSERT_EQ(QSize(g.frameWidthPx(), g.frameHeightPx()), c.frame);
         const QImage want = shownPart(picture);
