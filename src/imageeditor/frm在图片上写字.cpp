@@ -38,6 +38,8 @@ namespace {
 
 constexpr uint32_t kWriteTextInk = 0x80FFFF;  // RGB(255, 255, 128)
 constexpr uint32_t kWriteTextPaper = 0xFFFFFF;
+// Right of "清除", ending where "取消" below it ends.
+constexpr int kTeachButtonLeft = 14190 + 900 - 1980;
 
 QWidget* writeTextPanel(QWidget* parent, const char* name, QColor colour)
 {
@@ -138,10 +140,13 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
     labText->setTransparent(true);
     labText->raise();
     labText->installEventFilter(this);
+    // The tutorial opens over the whole advert band, down to the options
+    // panel: its two buttons share a place at the end of the panel's first
+    // row, where the open tutorial leaves them in sight.
     cmdCloseTeach = named(new QPushButton(QStringLiteral("关闭教学视频"), this), "cmdCloseTeach");
-    placeTwips(cmdCloseTeach, 0, 2820, 1980, 375);
+    placeTwips(cmdCloseTeach, kTeachButtonLeft, 212 * 15 + 30, 1980, 375);
     cmdOpenTeach = named(new QPushButton(QStringLiteral("打开教学视频"), this), "cmdOpenTeach");
-    placeTwips(cmdOpenTeach, 0, 2820, 1980, 375);
+    placeTwips(cmdOpenTeach, kTeachButtonLeft, 212 * 15 + 30, 1980, 375);
     teachpicTeach = new ::teachpicTeach(this, *TeachHostForForm(QStringLiteral("frm在图片上写字")));
     connect(cmdOpenTeach, &QPushButton::clicked, this, [this] { teachpicTeach->Open(); });
     connect(cmdCloseTeach, &QPushButton::clicked, this, [this] { teachpicTeach->Close(); });

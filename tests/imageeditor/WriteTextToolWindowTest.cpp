@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "../shell/ShellFixture.h"
+#include "ControlFit.h"
 #include "JpegFiles.h"
 #include "PixelAccess.h"
 
@@ -365,4 +366,42 @@ TEST_F(WriteTextToolTest, TheTutorialOpensByItselfOnItsFirstUses)
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(GetUserSetting(34), QString::fromUtf8(c.after));
     }
+}
+
+// The member closes the tutorial that opened by itself: the close button is
+// in sight (the control under its middle is the button itself, not the
+// panel) and a click there closes the panel and puts the open button, as
+// visible, in its place.
+TEST_F(WriteTextToolTest, TheTutorialThatOpenedByItselfClosesWithItsButton)
+{
+    const QString picture = bmp("area.bmp", fourColours(400, 100));
+    SetUserSetting(34, QString());
+    openTool("0", picture, [&](frm在图片上写字& tool) {
+        ASSERT_FALSE(tool.teachpicTeach->isHidden());
+        auto underMiddle = [&tool](QWidget* button) {
+            return tool.childAt(button->mapTo(&tool, button->rect().center()));
+        };
+        // A picture of the window for a person to look at, when asked for.
+        const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            tool.grab().save(QDir(shots).filePath(QStringLiteral("write-text-tutorial.png")));
+        const QStringList faults = ControlFit::faults(&tool, {tool.teachpicTeach, tool.picEdit});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(tool.cmdCloseTeach->isVisible());
+        QWidget* hit = underMiddle(tool.cmdCloseTeach);
+        ASSERT_EQ(hit, tool.cmdCloseTeach) << (hit ? hit->objectName().toStdString() : "nothing");
+        // Nothing of the button lies under another control.
+        for (QWidget* other : tool.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != tool.cmdCloseTeach && other->isVisible() &&
+                tool.children().indexOf(other) > tool.children().indexOf(tool.cmdCloseTeach))
+                EXPECT_FALSE(other->geometry().intersects(tool.cmdCloseTeach->geometry()))
+                    << other->objectName().toStdString();
+        QTest::mouseClick(hit, Qt::LeftButton);
+        EXPECT_TRUE(tool.teachpicTeach->isHidden());
+        EXPECT_FALSE(tool.cmdCloseTeach->isVisible());
+        ASSERT_TRUE(tool.cmdOpenTeach->isVisible());
+        EXPECT_EQ(underMiddle(tool.cmdOpenTeach), tool.cmdOpenTeach);
+        tool.close();
+    });
+    EXPECT_EQ(GetUserSetting(34), QStringLiteral("3"));
 }
