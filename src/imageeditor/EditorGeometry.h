@@ -15,10 +15,13 @@
 
 class EditorGeometry {
 public:
-    // The window's client area at design, and the smallest window, in twips.
+    // The window's client area at design, in twips, and the smallest client
+    // area, in pixels: wide enough for the largest preset frame (600 pixels)
+    // to lie whole on the visible canvas, and with the window's borders
+    // still inside a 1024 x 768 screen.
     static constexpr double kClientWidth = 15360;
     static constexpr double kClientHeight = 10680;
-    static constexpr double kMinWidthPx = 800;
+    static constexpr double kMinWidthPx = 960;
     static constexpr double kMinHeightPx = 600;
     // The picture area's fixed place: beside the left advert column, below the top strip.
     static constexpr double kAreaLeft = 2160;

@@ -58,15 +58,60 @@ bool ComboEntriesFit(const QComboBox& box)
     option.editable = box.isEditable();
     const int field =
         box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box).width();
-    // The label is drawn a pixel in from each side of the field.
+    // A list box draws its label a pixel in from each side of the field; an
+    // editable box's line edit keeps two pixels free on either side.
+    const int inset = box.isEditable() ? 4 : 2;
     const QFontMetrics metrics(box.font());
     for (int i = 0; i < box.count(); ++i)
-        if (metrics.horizontalAdvance(box.itemText(i)) > field - 2)
+        if (metrics.horizontalAdvance(box.itemText(i)) > field - inset)
             return false;
     return true;
 }
 
-const QColor kToolGreen(0xBC, 0xFC, 0x65);  // &H0065FCBC
+// A control whose caption is wider than the room it has gets a smaller type,
+// no smaller than 9 pixels, until the caption shows whole.
+void FitCaptionType(QWidget* control, int room)
+{
+    QFont f = control->font();
+    int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+    while (control->sizeHint().width() > room && px > 9) {
+        f.setPixelSize(--px);
+        control->setFont(f);
+    }
+}
+
+// A narrow list box's entries fit its text field in a smaller type, as
+// small as the widest needs; its drop-down shows them whole.
+void FitEntriesType(QComboBox* box)
+{
+    if (ComboEntriesFit(*box))
+        return;
+    QFont f = box->font();
+    for (int px = 11; px >= 8; --px) {
+        f.setPixelSize(px);
+        box->setFont(f);
+        if (ComboEntriesFit(*box))
+            break;
+    }
+}
+
+// A caption that stands just above the control whose top is `boxTop`
+// (twips), as high as its type, so that the control does not cover it.
+QLabel* CaptionAbove(QWidget* parent, const QString& caption, int left, int boxTop, int width)
+{
+    QLabel* label = TwipsCaption(parent, caption, left, 0, width);
+    const int height = label->fontMetrics().height();
+    label->setGeometry(label->x(), Twips::toPixels(boxTop) - height, label->width(), height);
+    return label;
+}
+
+const QColor kToolGreen(0xBC, 0xFC, 0x65);
+// The close picture's place on the toolbar at the design size, in twips.
+constexpr double kBackLeft = 9780;
+// The caption panel's left at the design size, in twips.
+constexpr double kCaptionLeft = 3630;
+// The top of the caption panel's font, size and style lists, in twips.
+constexpr int kCaptionListTop = 1530;  // &H0065FCBC
 const QColor kHelpBack(0xFD, 0xFD, 0xEE);   // &H00EEFDFD
 
 QWidget* panel(QWidget* parent, const char* name, const QColor& color)
@@ -197,7 +242,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     } arrows[] = {{Picture8, 30, 30, {54, 20}, Qt::LeftArrow},
                   {Picture8, 1230, 30, {54, 20}, Qt::RightArrow},
                   {Picture9, 0, 30, {20, 54}, Qt::UpArrow},
-                  {Picture9, 0, 1020, {20, 54}, Qt::DownArrow}};
+                  {Picture9, 0, 1095, {20, 54}, Qt::DownArrow}};
     for (int i = 0; i < 4; ++i) {
         ImageControl* a = imgAD->load(i);
         a->setParent(arrows[i].bar);
@@ -210,6 +255,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     labADPage1 = named(new QLabel(QStringLiteral("1"), Picture8), "labADPage1");
     placeTwips(labADPage1, 930, 90, 255, 255);
     labADPage2 = named(new QLabel(QStringLiteral("1"), Picture9), "labADPage2");
+    // Between the two arrows, clear of both.
     placeTwips(labADPage2, 60, 840, 255, 255);
     for (QLabel* l : {labADPage1, labADPage2}) {
         l->setAlignment(Qt::AlignCenter);
@@ -246,8 +292,9 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     }
     cmdHelp = pictureButton(tooPic, "cmdHelp", face(QStringLiteral("使用帮助"), QColor(0, 120, 200), {88, 23}));
     cmdHelp->Move(975, 15, 1335, 375);
-    picBack = pictureButton(tooPic, "picBack", face(QStringLiteral("关 闭"), QColor(200, 60, 60), {75, 31}));
-    picBack->Move(9780, -75, 1140, 480);
+    // As high as the toolbar leaves room for, so that none of it is cut off.
+    picBack = pictureButton(tooPic, "picBack", face(QStringLiteral("关 闭"), QColor(200, 60, 60), {75, 26}));
+    picBack->Move(kBackLeft, 15, 1140, 390);
 
     fraWebTools = named(new QWidget(picFrame), "fraWebTools");
     placeTwips(fraWebTools, -45, -30, 2280, 5820);
@@ -265,18 +312,8 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     cobSetSize = named(new QComboBox(Picture1), "cobSetSize");
     cobSetSize->addItems(FrameSizes::Entries());
     placeTwips(cobSetSize, 60, 300, 1590, 300);
-    {
-        // The entries fit the narrow box in a smaller type, as small as the
-        // widest needs in the box's text field; the list shows them whole.
-        QFont f = cobSetSize->font();
-        for (int px = 11; px >= 8; --px) {
-            f.setPixelSize(px);
-            cobSetSize->setFont(f);
-            if (ComboEntriesFit(*cobSetSize))
-                break;
-        }
-        cobSetSize->view()->setMinimumWidth(150);
-    }
+    FitEntriesType(cobSetSize);
+    cobSetSize->view()->setMinimumWidth(150);
     cmdOtherSize = named(new QPushButton(QStringLiteral("其它"), Picture1), "cmdOtherSize");
     placeTwips(cmdOtherSize, 1680, 300, 495, 300);
     labOtherSize = named(new QLabel(Picture1), "labOtherSize");
@@ -296,6 +333,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
                        QStringLiteral("2"), QStringLiteral("2.5")});
     cobStep->setCurrentText(QStringLiteral("1.1"));
     placeTwips(cobStep, 1200, 450, 720, 300);
+    FitEntriesType(cobStep);
     text(Picture2, QStringLiteral("倍"), 1950, 480, 255);
     sli1 = new Slider(Picture2, "sli1", Qt::Horizontal);
     sli1->setMin(-100);
@@ -323,13 +361,16 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     cobMoveStep->addItems({QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"),
                            QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("50")});
     cobMoveStep->setCurrentText(QStringLiteral("2"));
-    placeTwips(cobMoveStep, 1200, 825, 630, 300);
+    placeTwips(cobMoveStep, 1155, 825, 690, 300);
+    FitEntriesType(cobMoveStep);
     text(Picture4, QStringLiteral("毫米"), 1860, 855, 375);
     labOpenPath = hiddenLabel(Picture4, "labOpenPath", QString());
     labSavePath = hiddenLabel(Picture4, "labSavePath", QString());
 
     // Tools group: the faces of the toggling buttons come from imgButton.
-    imgButton = new ImageList(Picture5, "imgButton", QSize(135, 24));
+    // Each face keeps its own width: the narrower "RemovePicture" leaves room
+    // for the border check box beside it.
+    imgButton = new ImageList(Picture5, "imgButton", QSize());
     const QColor add(0, 120, 200), remove(200, 80, 0);
     const struct {
         const char* key;
@@ -337,7 +378,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
         QColor color;
         int width;
     } faces[] = {{"AddBorder", "插入边框", add, 135},       {"RemoveBorder", "取消边框", remove, 135},
-                 {"AddPicture", "插入图片", add, 135},      {"RemovePicture", "取消图片", remove, 106},
+                 {"AddPicture", "插入图片", add, 135},      {"RemovePicture", "取消图片", remove, 96},
                  {"AddText", "插入文字说明", add, 135},     {"RemoveText", "取消文字说明", remove, 135}};
     for (const auto& f : faces)
         imgButton->Add(QString::fromUtf8(f.key),
@@ -352,10 +393,12 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     setFace(imgSetBorder, QStringLiteral("AddBorder"));
     setFace(imgSetAddPic, QStringLiteral("AddPicture"));
     setFace(imgText, QStringLiteral("AddText"));
-    int top = 90;
+    // One column at one step, through the places of the border, picture
+    // and merge buttons.
+    int top = 15;
     for (ImageControl* b : {imgCutPic, imgAddWaterMark, imgSetBorder, imgSetAddPic, imgText, imgHBPic}) {
-        b->Move(105, top, b->Width(), b->Height());
-        top += 405;
+        b->Move(60, top, b->Width(), b->Height());
+        top += 420;
     }
     chePicBorder = named(new QCheckBox(QStringLiteral("边框"), Picture5), "chePicBorder");
     chePicBorder->hide();
@@ -445,8 +488,11 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
         {3180, 750, true, "若想插入更多的水印、图片、文字说明可以点击“合并图层”按钮后继续操作。"},
         {3495, 60, false, "第五步：点击保存“    ”按钮把编辑好的图像保存到您的计算机中。"},
     };
+    const QString iconGap = QStringLiteral("“    ”");
     for (const auto& h : help) {
-        QLabel* l = text(picHelp, QString::fromUtf8(h.line), h.left, h.top, 7305 - h.left, 270);
+        const QString line = QString::fromUtf8(h.line);
+        const qsizetype gap = line.indexOf(iconGap);
+        QLabel* l = text(picHelp, gap < 0 ? line : line.left(gap + 1), h.left, h.top, 7305 - h.left, 270);
         l->setObjectName(QStringLiteral("labHelp"));
         if (h.red)
             l->setStyleSheet(QStringLiteral("color: #FF0000;"));
@@ -455,13 +501,22 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
             f.setBold(true);
             l->setFont(f);
         }
+        if (gap < 0)
+            continue;
+        // The toolbar button's icon stands between the quotes, as high as the
+        // line, and the rest of the line goes on after it.
+        l->resize(l->fontMetrics().horizontalAdvance(l->text()), l->height());
+        auto* icon = named(new QLabel(picHelp), "imgHelpIcon");
+        const bool open = line.contains(QStringLiteral("打开"));
+        icon->setPixmap(style()
+                            ->standardIcon(open ? QStyle::SP_DialogOpenButton : QStyle::SP_DialogSaveButton)
+                            .pixmap(l->height(), l->height()));
+        icon->setGeometry(l->geometry().right() + 3, l->y(), l->height(), l->height());
+        auto* rest = new QLabel(line.mid(gap + iconGap.size() - 1), picHelp);
+        rest->setObjectName(QStringLiteral("labHelp"));
+        const int restLeft = icon->geometry().right() + 3;
+        rest->setGeometry(restLeft, l->y(), Twips::toPixels(7305) - restLeft, l->height());
     }
-    auto* openIcon = new QLabel(picHelp);
-    openIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(22, 22));
-    placeTwips(openIcon, 1695, 390, 330, 330);
-    auto* saveIcon = new QLabel(picHelp);
-    saveIcon->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(23, 22));
-    placeTwips(saveIcon, 1710, 3405, 345, 330);
     auto* rule = panel(picHelp, "linHelp", QColor(128, 128, 128));
     placeTwips(rule, 105, 3840, 6990, 30);
     cmdCloseHelp = named(new QPushButton(QStringLiteral("&C.关 闭"), picHelp), "cmdCloseHelp");
@@ -477,8 +532,10 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     picCloseHelp->Move(6990, 0, 285, 285);
     picHelp->hide();
 
+    // Over the top strip only: lower down it would hide the toolbar's Open
+    // and Save and the tool column's caption.
     picAddText = panel(this, "picAddText", kToolGreen);
-    placeTwips(picAddText, 3630, 90, 10755, 1890);
+    placeTwips(picAddText, int(kCaptionLeft), int(EditorGeometry::kAreaTop - 1890), 10755, 1890);
     cmdCloseAddText = named(new QPushButton(QStringLiteral("&C.关闭"), picAddText), "cmdCloseAddText");
     placeTwips(cmdCloseAddText, 9945, 0, 750, 300);
     picAddText->hide();
@@ -498,10 +555,10 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     cheUnderline = std::make_unique<ControlArray<QCheckBox>>(QStringLiteral("cheUnderline"), picSetWaterMark);
     cheStrikethru = std::make_unique<ControlArray<QCheckBox>>(QStringLiteral("cheStrikethru"), picSetWaterMark);
 
-    TwipsCaption(picSetWaterMark, QStringLiteral("水印一"), 75, 105, 600);
-    TwipsCaption(picSetWaterMark, QStringLiteral("水印二"), 60, 1065, 600);
-    for (const auto& [caption, left] : {std::pair{"字体", 4200}, std::pair{"字号", 6000}, std::pair{"字形", 6795}})
-        TwipsCaption(picSetWaterMark, QString::fromUtf8(caption), left, 105, 600);
+    CaptionAbove(picSetWaterMark, QStringLiteral("水印一"), 75, 330, 600);
+    CaptionAbove(picSetWaterMark, QStringLiteral("水印二"), 60, 1275, 600);
+    for (const auto& [caption, left] : {std::pair{"字体", 4200}, std::pair{"字号", 5820}, std::pair{"字形", 6795}})
+        CaptionAbove(picSetWaterMark, QString::fromUtf8(caption), left, 330, 600);
     for (int top : {1995, 2010}) {
         auto* rule = panel(picSetWaterMark, "linWaterMark", top == 1995 ? QColor(128, 128, 128) : QColor(Qt::white));
         placeTwips(rule, 0, top, 7875, 15);
@@ -509,6 +566,11 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     auto* note = text(picSetWaterMark, kWaterMarkNote, 60, 2100, 6930, 585);
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #FF8000;"));
+    // The explanation takes as many lines as its type needs, and the panel
+    // grows below it to hold them.
+    note->resize(note->width(), std::max(note->height(), note->heightForWidth(note->width())));
+    picSetWaterMark->resize(picSetWaterMark->width(),
+                            std::max(picSetWaterMark->height(), note->geometry().bottom() + 1 + Twips::toPixels(45)));
     labTemp->move(Twips::toPixels(7470), Twips::toPixels(30));
 
     text(picAddText, QStringLiteral("请输入文字说明的内容："), 90, 45, 3000);
@@ -537,7 +599,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
         slider->setValue(0);
     }
     for (const auto& [caption, left] : {std::pair{"字体", 3285}, std::pair{"字号", 4590}, std::pair{"字形", 5400}})
-        TwipsCaption(picAddText, QString::fromUtf8(caption), left, 1320, 600);
+        CaptionAbove(picAddText, QString::fromUtf8(caption), left, kCaptionListTop, 600);
     for (int i = 0; i < 3; ++i)
         buildOptionRow(i, i < 2 ? picSetWaterMark : picAddText);
     m_caption.onMessage = [](const QString& message) {
@@ -581,10 +643,15 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
         placeTwips(line2, 3000, 4620, 5265, 1080);
     }
     imgAddPic->setCursor(Qt::SizeAllCursor);
-    imgSetBorder->Move(60, 855, imgSetBorder->Width(), imgSetBorder->Height());
-    imgSetAddPic->Move(60, 1275, imgSetAddPic->Width(), imgSetAddPic->Height());
-    imgHBPic->Move(60, 2100, imgHBPic->Width(), imgHBPic->Height());
-    placeTwips(chePicBorder, 1695, 1245, 465, 390);
+    {
+        // The box takes the room that the narrower "RemovePicture" face leaves
+        // up to the viewport, in a type small enough for its caption to show whole.
+        const int left = imgSetAddPic->x() + imgButton->ListImages(QStringLiteral("RemovePicture")).width() + 1;
+        const int room = picPic1->x() - Picture5->mapTo(picFrame, QPoint(0, 0)).x() - left;
+        FitCaptionType(chePicBorder, room);
+        const int height = std::max(chePicBorder->sizeHint().height(), imgSetAddPic->height());
+        chePicBorder->setGeometry(left, imgSetAddPic->y() + (imgSetAddPic->height() - height) / 2, room, height);
+    }
 
     for (int i = 0; i < 3; ++i) {
         WaterMarkLabel* line = labWaterMark->at(i);
@@ -730,6 +797,14 @@ void frm图像编辑::applyLayout()
         placeCanvas();
     }
     resizeTwips(tooPic, int(m_geo.toolbarWidth()), 420);
+    // The help button follows the toolbar's own buttons, however wide the
+    // style makes them.
+    tooPic->layout()->activate();
+    if (const QWidget* save = tooPic->findChild<QToolButton*>(QStringLiteral("Save")))
+        cmdHelp->move(std::max(Twips::toPixels(975), save->geometry().right() + 1 + 4), cmdHelp->y());
+    // The close picture keeps its place, or comes left so that it stays in
+    // the picture area of a narrower window.
+    picBack->Move(std::min(kBackLeft, m_geo.area().width - m_geo.viewport().left - 1140 - 45), 15, 1140, 390);
     shaCut->setGeometry(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
     shaCut->setVisible(m_geo.frameVisible());
     prepareCapture();
@@ -742,7 +817,14 @@ void frm图像编辑::applyLayout()
     const double strip = m_geo.adStripWidth();
     resizeTwips(picAD2, int(strip), 1905);
     moveTwips(Picture9, int(strip - 405), -30);
+    // The caption panel lies over the top strip and keeps clear of the
+    // strip's arrows in a narrower window.
+    moveTwips(picAddText, int(std::min(kCaptionLeft, EditorGeometry::kAreaLeft + strip - 405 - 10755 - 15)),
+              int(EditorGeometry::kAreaTop - 1890));
     applyStrips();
+    // The status bar runs along the window's bottom edge at any size.
+    const QWidget* holder = staPicInfo->parentWidget();
+    staPicInfo->setGeometry(0, holder->height() - Twips::toPixels(405), holder->width(), Twips::toPixels(405));
     const bool capturing = m_geo.inCaptureLayout();
     fraWebTools->setVisible(!capturing);
     tooPic->setVisible(!capturing);
@@ -1226,13 +1308,14 @@ void frm图像编辑::buildOptionRow(int i, QWidget* parent)
     typeBox->addItems({QStringLiteral("常规"), QStringLiteral("斜体"), QStringLiteral("粗体"), QStringLiteral("粗斜体")});
     for (QComboBox* box : {fontBox, sizeBox, typeBox})
         box->setEditText(QString());
+    // The watermark rows' size boxes are wide enough for line one's 15.75.
     if (caption) {
-        put(fontBox, 3255, 1530, 1335, 300);
-        put(sizeBox, 4590, 1530, 780, 300);
-        put(typeBox, 5370, 1530, 990, 300);
+        put(fontBox, 3255, kCaptionListTop, 1335, 300);
+        put(sizeBox, 4590, kCaptionListTop, 780, 300);
+        put(typeBox, 5370, kCaptionListTop, 990, 300);
     } else {
-        put(fontBox, 4155, at.entryTop, 1815, 300);
-        put(sizeBox, 5970, at.entryTop, 780, 300);
+        put(fontBox, 4155, at.entryTop, 1635, 300);
+        put(sizeBox, 5790, at.entryTop, 960, 300);
         put(typeBox, 6750, at.entryTop, 1080, 300);
     }
     // Only an entry the member chooses applies; text set by code does not.
@@ -1273,14 +1356,14 @@ void frm图像编辑::buildOptionRow(int i, QWidget* parent)
     struck.setStrikeOut(true);
     strike->setFont(struck);
     if (caption) {
-        put(backStyle, 7500, 1605, 1035, 180);
+        put(backStyle, 7500, 1605, 1110, 180);
         put(border, 8655, 1320, 735, 180);
-        put(border3d, 9780, 1320, 930, 180);
+        put(border3d, 9690, 1320, 1020, 180);
         put(underline, 8655, 1605, 990, 180);
-        put(strike, 9780, 1605, 990, 180);
+        put(strike, 9690, 1605, 1020, 180);
     } else {
         const int lefts[] = {2415, 3765, 4575, 5610, 6675};
-        const int widths[] = {1095, 735, 930, 990, 990};
+        const int widths[] = {1095, 735, 1020, 990, 990};
         QCheckBox* boxes[] = {backStyle, border, border3d, underline, strike};
         for (int k = 0; k < 5; ++k)
             put(boxes[k], lefts[k], at.checkTop, widths[k], 180);
