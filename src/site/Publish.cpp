@@ -63,6 +63,8 @@ QString withoutBlanks(const QString& page)
     return page.mid(from, to - from);
 }
 
+SiteSend sendVersionOne();
+
 }  // namespace
 
 QString CreateSiteData()
@@ -153,6 +155,32 @@ QString SiteSizeProblem(const QString& siteData)
 
 SiteSend SendSite()
 {
+    // The publish marks version 1 as published and its page build loads the
+    // current category's fields into it. Unless the service takes the site,
+    // version 1 must be as it was, or it would differ from the accepted
+    // version although nothing was published.
+    const bool loaded = PublishVersion < SiteInfo.size();
+    const QStringList before = SiteInfo.value(PublishVersion);
+    const auto putBack = [&] {
+        if (loaded && PublishVersion < SiteInfo.size())
+            SiteInfo[PublishVersion] = before;
+    };
+    SiteSend result;
+    try {
+        result = sendVersionOne();
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    if (!result.sent || !result.outcome.ok || !IsPlainSuccess(result.outcome.answer))
+        putBack();
+    return result;
+}
+
+namespace {
+
+SiteSend sendVersionOne()
+{
     SiteSend result;
     SetSiteField(PublishVersion, kPublishStateField, QStringLiteral("2"));
     result.refusal = SiteMarkerProblem();
@@ -179,6 +207,8 @@ SiteSend SendSite()
     result.sent = true;
     return result;
 }
+
+}  // namespace
 
 QString UpdateWebsite()
 {

@@ -164,6 +164,59 @@ TEST_F(SiteServiceTest, CommitKeepsOrPutsBackEveryValue)
     }
 }
 
+// The publish itself writes into version 1: the state field, and the page
+// build loads every category's fields into 201-270 in turn and then the
+// current one's. A category stored with short area codes has them completed
+// in SiteInfo at loading but not in its own record, so the build changes
+// them; a failed publish must still leave every version as it was.
+TEST_F(SiteServiceTest, AFailedPublishLeavesEveryVersionAsItWas)
+{
+    const struct {
+        const char* what;
+        std::optional<Fault> fault;
+        QString marker;  // a value the publish refuses to send
+        QString answer;
+    } cases[] = {
+        {"refused", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1}, "", "Error_0001"},
+        {"refused as a partial update", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0006", 1}, "",
+         "Error_0006"},
+        {"a SOAP fault", Fault{Fault::Kind::SoapFault, "UploadWebsite", 500, 0, "server exploded", 1}, "", ""},
+        {"a value with a record marker", std::nullopt, "a{//R}b", ""},
+        {"accepted", std::nullopt, "", "OK_0001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        for (int area = 20; area <= 26; ++area) {
+            const int code = GetAreaFieldBase(area) + 4;
+            GoodsArea[0][code - 200] = "";
+            for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+                SiteInfo[v][code] = "1";
+        }
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+            SiteInfo[v][221] = "a header the record does not hold";
+        if (!c.marker.isEmpty())
+            AllGoods[0][0] = c.marker;
+        const Table before = SiteInfo;
+        ASSERT_NE(before[PublishVersion][kPublishStateField], "2");
+        if (c.fault)
+            service->faults().add(*c.fault);
+        MsgBox::clear();
+
+        SiteChange change;
+        change.fields = {{37, "新的文字"}};
+        EXPECT_EQ(CommitSiteChange(change, nullptr), c.answer);
+        if (c.answer == "OK_0001") {
+            EXPECT_EQ(SiteInfo[PublishVersion][kPublishStateField], "2");  // the site is published
+        } else {
+            EXPECT_EQ(SiteInfo, before);
+            EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
+        }
+        service->faults().clear();
+    }
+}
+
 TEST_F(SiteServiceTest, TheUploadFlagTellsAFirstPublishFromALaterOne)
 {
     ASSERT_TRUE(DownloadSite());
