@@ -48,13 +48,16 @@ bool DownloadSite(WaitPanel* panel)
     }
     // Only the leading status goes; a value that holds "OK_0001_" keeps it.
     const QString text = RestoreWireText(outcome.answer, WirePrefix::Data);
-    // site.dat is a copy: the tables come from the answer in memory, so a copy
-    // that cannot be written never brings back an older download.
-    SaveDataFile(text, SiteDataPath());
-    if (!LoadSiteTablesFromText(text)) {
+    // An answer is a site only when it is whole and loads; anything else is
+    // one refusal, and site.dat and the tables stay those of the last site.
+    if (!IsWholeRecordText(text) || !LoadSiteTablesFromText(text)) {
         tell(kRefused);
         return false;
     }
+    // site.dat is a copy: the tables come from the answer in memory, so a copy
+    // that cannot be written (told by the store) never brings back an older
+    // download.
+    SaveDataFile(text, SiteDataPath());
     try {
         RebuildAreaPages();
     } catch (const std::exception& e) {

@@ -600,11 +600,13 @@ bool WriteTable(const Table& table, const QString& path, const QString& tableNam
     return true;
 }
 
+bool IsWholeRecordText(QStringView recordText) { return recordText.endsWith(kTable); }
+
 bool SaveDataFile(const QString& recordText, const QString& path)
 {
     // Anything after the last table marker is a table cut short; storing it
     // would replace a good file with one whose last table cannot be read.
-    if (!recordText.isEmpty() && !recordText.endsWith(kTable)) {
+    if (!recordText.isEmpty() && !IsWholeRecordText(recordText)) {
         MsgBox::show(kSaveFailed, MsgBox::Icon::Information);
         return false;
     }

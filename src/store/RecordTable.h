@@ -47,6 +47,10 @@ Table SelectTableRows(const QString& path, const QString& tableName, int field, 
 // next read; callers that store member text test the result. Throws FileError.
 bool WriteTable(const Table& table, const QString& path, const QString& tableName);
 
+// Whether a record text holds at least one table and nothing after its last
+// one (text after the last "<///T>" is a table cut short).
+bool IsWholeRecordText(QStringView recordText);
+
 // Stores a whole record text (any number of tables) the same way. A text that
 // is neither empty nor ends with "<///T>" is not a complete record text and is
 // refused. Every failure is reported with a message box; returns false then.

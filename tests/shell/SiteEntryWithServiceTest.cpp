@@ -11,6 +11,7 @@
 #include "platform/forms/WaitPanel.h"
 #include "shell/frmMain.h"
 #include "site/SiteModel.h"
+#include "store/RecordTable.h"
 
 namespace {
 
@@ -84,12 +85,19 @@ TEST_F(SiteEntryTest, TheSiteIsDownloadedBeforeTheBuilderOpens)
 
 TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
 {
+    // A site of one SiteInfo table in wire form: enough to load.
+    const QString site = "OK_0001_" + ToWireText(BuildTableText(MakeTable(1, 372), "SiteInfo"));
     const struct {
         Fault fault;
         QString message;  // the start of the message shown
     } cases[] = {
         {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "Error_0001", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
         {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "ok_0001_x", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
+        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, site + "a table cut sh", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
+        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "OK_0001_no tables at all", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
+        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "OK_0001_", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
+        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "OK_0001_" + ToWireText(BuildTableText(MakeTable(16, 3), "HotInfo")), 1},
+         "抱歉！遇到意外错误，请您稍后再试。"},
         {{Fault::Kind::DescriptionNotFound, "shopwebser001", 404, 0, "", 1}, "抱歉，网络繁忙，请您稍后再试..."},
         {{Fault::Kind::Delay, "GetSiteInfo", 500, 3000, "", 1}, "抱歉，网络繁忙，请稍后再试..."},
         {{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "server exploded", 1}, "错误:"},
