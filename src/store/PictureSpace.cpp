@@ -345,8 +345,10 @@ bool IsSafeCacheName(const QString& name)
 
 bool IsPlainServiceName(const QString& name)
 {
+    // A "%" would let an escape stand for what is refused here ("%2e%2e" is
+    // ".." to a browser, "%2f" a separator), so no escape passes at all.
     return Paths::isPlainName(name) && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char('?')) &&
-           !name.contains(QLatin1Char('#'));
+           !name.contains(QLatin1Char('#')) && !name.contains(QLatin1Char('%'));
 }
 
 std::optional<QString> PictureSpaceAddress(const QString& folder, const QString& fileName)

@@ -112,7 +112,8 @@ QString SizeRefusal(const QString& path, qint64 limitK = kUploadSizeLimit);
 bool IsSafeCacheName(const QString& name);
 
 // A name from an answer that becomes one step of an address: not empty, no
-// "/", "\\", "..", "?", "#" or control character (and so no record marker).
+// "/", "\\", "..", "?", "#", "%" or control character (and so no record
+// marker).
 bool IsPlainServiceName(const QString& name);
 
 // The address of a picture the service stored: "http://" + picture host +
