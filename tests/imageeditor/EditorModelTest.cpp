@@ -173,6 +173,10 @@ TEST(FrameSizes, FreeSizeChecksAndMessages)
         {"0", "200", "600", "600", false, "错误：宽度必须大于0，请您重新输入。"},
         {"100", "-5", "600", "600", false, "错误：高度必须大于0，请您重新输入。"},
         {"inf", "5", "600", "600", false, "错误：宽度必须是数字，请您重新输入。"},
+        // Beyond any whole number a frame can have: still too large, not negative.
+        {"4e24", "200", "600", "600", false, "错误：宽度不能大于600，请您重新输入。"},
+        {"300", "1e300", "600", "600", false, "错误：高度不能大于600，请您重新输入。"},
+        {"-4e24", "200", "600", "600", false, "错误：宽度必须大于0，请您重新输入。"},
     };
     for (const auto& c : cases) {
         const auto r = FrameSizes::CheckFreeSize(QString::fromUtf8(c.w), QString::fromUtf8(c.h),

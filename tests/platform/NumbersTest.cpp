@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Numbers.h"
 
 TEST(Numbers, RoundingAndWholeParts)
@@ -16,6 +18,33 @@ TEST(Numbers, RoundingAndWholeParts)
     }
     EXPECT_EQ(Numbers::wrap16(32768), -32768);
     EXPECT_EQ(Numbers::wrap16(65535), -1);
+}
+
+// Beyond the 64-bit range a cast is undefined; such values stand at the
+// nearest end, so that a huge typed size still reads as huge.
+TEST(Numbers, ValuesBeyondTheRangeStandAtItsEnds)
+{
+    constexpr int64_t top = std::numeric_limits<int64_t>::max();
+    constexpr int64_t bottom = std::numeric_limits<int64_t>::min();
+    struct Case { double v; int64_t whole; };
+    const Case cases[] = {
+        {4e24, top},
+        {-4e24, bottom},
+        {9223372036854775808.0, top},          // 2^63, one past the top
+        {9223372036854774784.0, 9223372036854774784},  // the largest double below it
+        {-9223372036854775808.0, bottom},      // -2^63 itself fits
+        {std::numeric_limits<double>::max(), top},
+        {std::numeric_limits<double>::lowest(), bottom},
+        {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Numbers::roundHalfEven(c.v), c.whole) << c.v;
+        EXPECT_EQ(Numbers::floorPart(c.v), c.whole) << c.v;
+        EXPECT_EQ(Numbers::truncPart(c.v), c.whole) << c.v;
+    }
+    EXPECT_EQ(Numbers::roundHalfEven(Numbers::val(QStringLiteral("4e24"))), top);
 }
 
 TEST(Numbers, ValReadsTheLeadingNumber)

@@ -8,15 +8,32 @@
 
 namespace Numbers {
 
+namespace {
+
+// A whole double as a 64-bit number. Beyond the range the cast would be
+// undefined, so such values stand at the nearest end: a typed "4e24" is a
+// number too large, never a negative one.
+int64_t saturated(double whole)
+{
+    constexpr double kTop = 9223372036854775808.0;  // 2^63, the first double past INT64_MAX
+    if (whole >= kTop)
+        return std::numeric_limits<int64_t>::max();
+    if (whole < -kTop)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(whole);
+}
+
+}  // namespace
+
 int64_t roundHalfEven(double v)
 {
     if (!std::isfinite(v))
         return 0;
-    return static_cast<int64_t>(std::nearbyint(v));  // default rounding mode is to nearest, ties to even
+    return saturated(std::nearbyint(v));  // default rounding mode is to nearest, ties to even
 }
 
-int64_t floorPart(double v) { return std::isfinite(v) ? static_cast<int64_t>(std::floor(v)) : 0; }
-int64_t truncPart(double v) { return std::isfinite(v) ? static_cast<int64_t>(std::trunc(v)) : 0; }
+int64_t floorPart(double v) { return std::isfinite(v) ? saturated(std::floor(v)) : 0; }
+int64_t truncPart(double v) { return std::isfinite(v) ? saturated(std::trunc(v)) : 0; }
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF)); }
 

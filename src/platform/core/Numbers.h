@@ -6,6 +6,9 @@
 namespace Numbers {
 
 // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// These three give 0 for infinity and NaN, and the nearest end of the 64-bit
+// range for a value beyond it (4e24 -> INT64_MAX), so that a huge value stays
+// huge; a caller that narrows the result further bounds it first.
 int64_t roundHalfEven(double v);
 
 // The whole part toward minus infinity (-2.5 -> -3): the legacy Int().
