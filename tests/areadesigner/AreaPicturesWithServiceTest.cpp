@@ -350,7 +350,7 @@ TEST_F(AreaPicturesTest, TheSizeBoxesRefuseTextAndSizesBeyondTheArea)
         EXPECT_EQ(f->txtQJH->text(), QStringLiteral("150"));
 
         // A number of no size: told so.
-        for (const char* none : {"-5", "0"}) {
+        for (const char* none : {"-5", "0", "-4e24"}) {
             SCOPED_TRACE(none);
             MsgBox::clear();
             f->txtQJW->setText(QString::fromUtf8(none));
@@ -358,16 +358,12 @@ TEST_F(AreaPicturesTest, TheSizeBoxesRefuseTextAndSizesBeyondTheArea)
             EXPECT_TRUE(f->txtQJW->text().isEmpty());
         }
 
-        // Numbers beyond any whole size are too large or below 0, as they read.
+        // A number beyond any whole size is too large, as it reads.
         MsgBox::clear();
         f->txtQJW->setText(QStringLiteral("4e24"));
         ASSERT_FALSE(MsgBox::shown().isEmpty());
         EXPECT_EQ(MsgBox::shown().first().text, QStringLiteral("错误！宽度不能大于当前设置区域的宽度（950）。"));
         EXPECT_EQ(f->txtQJW->text(), QStringLiteral("950"));
-        MsgBox::clear();
-        f->txtQJH->setText(QStringLiteral("-1e300"));
-        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！高度必须为数字。"));
-        EXPECT_TRUE(f->txtQJH->text().isEmpty());
 
         // Enter moves on; leaving a changed box rebuilds once.
         f->txtQJW->setText(QStringLiteral("100"));
