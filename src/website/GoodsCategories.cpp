@@ -27,6 +27,14 @@ int growCategoryTable(Table& table, qsizetype fields)
     return n;
 }
 
+// A category table of at least its first record and the spare after it.
+void withSpare(Table& table, qsizetype fields)
+{
+    const qsizetype width = table.isEmpty() ? fields : std::max<qsizetype>(fields, table.first().size());
+    while (table.size() < 2)
+        table.append(QStringList(width, QString()));
+}
+
 bool firstRecordEmpty(const Table& table) { return SiteValue(table, 0, 0).isEmpty(); }
 
 } // namespace
@@ -80,17 +88,17 @@ SiteChange AddGoodsCategoryChange(const QString& name, int* index)
     change.tables = {&GoodsType, &GoodsArea};
     change.changeTables = [name, index] {
         int n = 0;
+        // An empty first record is taken over; the table of the spare alone
+        // (every category deleted) gets its spare again after it.
         if (firstRecordEmpty(GoodsType)) {
-            if (GoodsType.isEmpty())
-                GoodsType = MakeTable(2, 3);
+            withSpare(GoodsType, 3);
             GoodsType[0][0] = name;
         } else {
             n = growCategoryTable(GoodsType, 3);
             GoodsType[n][0] = name;
         }
         if (firstRecordEmpty(GoodsArea)) {
-            if (GoodsArea.isEmpty())
-                GoodsArea = MakeTable(2, 132);
+            withSpare(GoodsArea, 132);
             n = 0;
         } else {
             n = growCategoryTable(GoodsArea, 132);

@@ -106,6 +106,24 @@ TEST_F(CategoryRulesTest, ANewCategoryGrowsBothTablesBeforeTheirSpare)
     }
 }
 
+// A site whose every category was deleted loads its tables as the spare alone.
+TEST_F(CategoryRulesTest, ANewCategoryAfterEveryOneWasDeletedKeepsTheSpare)
+{
+    GoodsType = MakeTable(1, 3);
+    GoodsArea = MakeTable(1, 132);
+    GoodsAreaMode = MakeTable(2, 101);
+    int index = -1;
+    AddGoodsCategoryChange("女装", &index).changeTables();
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(GoodsCategoryCount(), 1);
+    EXPECT_EQ(FindGoodsAreaRecord("女装"), 0);
+    for (const Table* t : {&GoodsType, &GoodsArea}) {
+        ASSERT_EQ(t->size(), 2);
+        EXPECT_EQ(t->first().value(0), "女装");
+        EXPECT_EQ(t->last(), QStringList(t->last().size(), QString()));
+    }
+}
+
 TEST_F(CategoryRulesTest, ShortGoodsCodesGetTheirLeadingDigitInEveryVersion)
 {
     const struct {
