@@ -11,6 +11,7 @@
 #include "platform/http/Http.h"
 #include "platform/soap/SoapLimits.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/FilterEffects.h"
 #include "site/Publish.h"
 #include "site/SiteDownload.h"
 #include "site/HomePage.h"
@@ -96,8 +97,14 @@ TEST_F(SiteServiceTest, WhatIsPublishedComesBackAtTheNextDownload)
     EXPECT_EQ(s.flag, "0");  // the first publish
     const Http::Response served = Http::get("http://www.shop1" + ServiceDomain + "/");
     ASSERT_TRUE(served.succeeded()) << served.errorText.toStdString();
-    EXPECT_EQ(CodePage::decode(served.body), page);
-    EXPECT_EQ(served.body, CodePage::encode(page));
+    // Served with the text-effect script of the builder's views before the
+    // end of its body.
+    const QString effects = QStringLiteral("<script>") + FilterEffects::script() + QStringLiteral("</script>");
+    const qsizetype bodyEnd = page.lastIndexOf(QStringLiteral("</body>"));
+    ASSERT_GE(bodyEnd, 0);
+    const QString visited = page.left(bodyEnd) + effects + page.mid(bodyEnd);
+    EXPECT_EQ(CodePage::decode(served.body), visited);
+    EXPECT_EQ(served.body, CodePage::encode(visited));
 
     ResetSiteModel();
     ASSERT_TRUE(DownloadSite());
