@@ -121,6 +121,20 @@ constexpr time_t kWriteTimeoutSeconds = 5;
 // A header longer than this goes on to the library, which refuses it.
 constexpr size_t kMostHeaderBytes = 16 * 1024;
 
+using Clock = std::chrono::steady_clock;
+
+// When the worker's current connection had its whole header: the body's
+// deadline runs from then, also while the connection waits for a worker.
+thread_local Clock::time_point t_headerDone;
+
+// Only a POST carries a body here, and it is read against its deadline; a
+// body on any other request would be read by the library with no deadline
+// at all, so such a request is refused before it is read.
+bool announcesBody(const httplib::Request& req)
+{
+    return req.has_header("Transfer-Encoding") || req.get_header_value<uint64_t>("Content-Length") > 0;
+}
+
 bool holdsRecordMarker(const QString& text)
 {
     return text.contains(QLatin1String("</F>")) || text.contains(QLatin1String("<//R>")) ||
@@ -282,7 +296,44 @@ void Server::install()
         send(res, reply->status, reply->contentType, reply->body, fault);
     });
 
-    m_http->Post(".*", [this, delay](const httplib::Request& req, httplib::Response& res) {
+    m_http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (req.method == "POST" || !announcesBody(req))
+            return httplib::Server::HandlerResponse::Unhandled;
+        setBody(res, 400, "text/plain; charset=utf-8", "only a POST carries a body");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+
+    m_http->Post(".*", [this, delay](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& content) {
+        // Read here rather than by the library: straight into the one buffer
+        // the parser reads, and against a deadline for the whole body, so
+        // that a connection that trickles it cannot hold its worker.
+        const uint64_t announced = req.get_header_value<uint64_t>("Content-Length");
+        if (announced > uint64_t(kMaxRequestBytes)) {
+            // Refused unread: the library would read it all to throw it away.
+            setBody(res, 413, "text/plain; charset=utf-8", "the request body is too large");
+            return;
+        }
+        QByteArray body;
+        body.reserve(qsizetype(announced));
+        const auto deadline = t_headerDone + bodyDeadline(qint64(announced));
+        bool late = false;
+        const bool read = content([&](const char* data, size_t size) {
+            if (Clock::now() > deadline) {
+                late = true;
+                return false;
+            }
+            body.append(data, qsizetype(size));
+            return true;
+        });
+        if (!read) {
+            // The library has set 413 for a chunked body above the bound.
+            if (late)
+                setBody(res, 408, "text/plain; charset=utf-8", "the request body did not come whole in time");
+            else if (res.status < 400)
+                setBody(res, 400, "text/plain; charset=utf-8", "the request body could not be read");
+            return;
+        }
         const HostInfo host = parseHost(QString::fromStdString(req.get_header_value("Host")));
         const QRegularExpressionMatch m = kServicePath.match(QString::fromStdString(req.path));
         const Service* service = m.hasMatch() ? findService(m.captured(1)) : nullptr;
@@ -293,7 +344,7 @@ void Server::install()
         }
         SoapRequest request;
         QString reason;
-        if (!readRequest(*service, QByteArray::fromStdString(req.body), request, reason)) {
+        if (!readRequest(*service, std::move(body), request, reason)) {
             m_log.add(posted({}, host, req, {}, false));
             setBody(res, 500, kXml, faultEnvelope(reason));
             return;
@@ -329,6 +380,11 @@ void Server::install()
         }
         send(res, 200, kXml, answerEnvelope(request.method, answer), fault);
     });
+}
+
+std::chrono::milliseconds Server::bodyDeadline(qint64 announcedBytes) const
+{
+    return std::chrono::milliseconds(m_bodyDeadlineMs.load() + announcedBytes * 1000 / m_bodyBytesPerSecond.load());
 }
 
 QString Server::failureText(const std::exception& e) const
@@ -397,7 +453,6 @@ void Server::gate()
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_listen, &e);
     e.data.fd = m_wake;
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_wake, &e);
-    using Clock = std::chrono::steady_clock;
     std::map<int, Clock::time_point> waiting;  // socket, its deadline
     const auto drop = [&](int sock) {
         ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
@@ -408,7 +463,10 @@ void Server::gate()
         timeval rcv{kReadTimeoutSeconds, 0}, snd{kWriteTimeoutSeconds, 0};
         ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
         ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
-        m_pool->enqueue([this, sock] { m_http->serve(sock); });
+        m_pool->enqueue([this, sock, at = Clock::now()] {
+            t_headerDone = at;
+            m_http->serve(sock);
+        });
     };
     std::vector<char> peek(kMostHeaderBytes);
     while (!m_stopping) {

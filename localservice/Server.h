@@ -5,7 +5,9 @@
 // only.
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <thread>
@@ -48,6 +50,14 @@ public:
     // one that trickles it is closed, so that slow clients cannot hold the
     // workers. Tests shorten it; it counts for connections made afterwards.
     void setHeaderDeadlineMs(int ms) { m_headerDeadlineMs = ms; }
+    // The most time a request body may take, from the end of its header:
+    // baseMs plus its announced length at bytesPerSecond. One that trickles
+    // is answered 408 and closed. Tests shorten it.
+    void setBodyDeadline(int baseMs, qint64 bytesPerSecond)
+    {
+        m_bodyDeadlineMs = baseMs;
+        m_bodyBytesPerSecond = std::max<qint64>(bytesPerSecond, 1);
+    }
 
 private:
     bool bind(int port);
@@ -56,6 +66,7 @@ private:
     // A text for a SOAP fault or an error page: what went wrong, never a
     // path of the data folder.
     QString failureText(const std::exception& e) const;
+    std::chrono::milliseconds bodyDeadline(qint64 announcedBytes) const;
 
     ServiceState m_state;
     HandlerTable m_handlers;
@@ -69,6 +80,10 @@ private:
     int m_wake = -1;  // an eventfd that ends the gate's wait when the server stops
     int m_port = 0;
     std::atomic<int> m_headerDeadlineMs{5000};
+    // Ten seconds and a megabyte a second: a whole upload at the request
+    // bound in a good minute, far slower than loopback ever is.
+    std::atomic<int> m_bodyDeadlineMs{10000};
+    std::atomic<qint64> m_bodyBytesPerSecond{1024 * 1024};
 };
 
 }  // namespace localservice

@@ -26,10 +26,25 @@ namespace {
 // because a page may hold any text, record markers included.
 const QString kHeader = QStringLiteral("VelmoraSite 1\n");
 
-QString framed(const StoredSite& site)
+// The file's bytes: the text scrambled piece by piece into one buffer, since
+// each code unit scrambles on its own, so that a large site is not also held
+// once more as one joined text.
+QByteArray scrambledFrame(const StoredSite& site)
 {
-    return kHeader + site.flag + QLatin1Char('\n') + QString::number(site.recordText.size()) + QLatin1Char('\n') +
-           site.recordText + QString::number(site.page.size()) + QLatin1Char('\n') + site.page;
+    const QString tablesLength = QString::number(site.recordText.size()) + QLatin1Char('\n');
+    const QString pageLength = QString::number(site.page.size()) + QLatin1Char('\n');
+    const QStringView parts[] = {kHeader, site.flag, u"\n", tablesLength, site.recordText, pageLength, site.page};
+    qsizetype units = 0;
+    for (QStringView part : parts)
+        units += part.size();
+    QByteArray out(2 * units, Qt::Uninitialized);
+    const ByteScrambler scrambler(DataKey);
+    char* at = out.data();
+    for (QStringView part : parts) {
+        scrambler.encode(part, at);
+        at += 2 * part.size();
+    }
+    return out;
 }
 
 // Reads a length line at `pos` and the text of that length after it.
@@ -139,7 +154,7 @@ void StoreMemberSite(ServiceState& state, const QString& member, const StoredSit
     const std::optional<QStringList> row = FindMember(state, member);
     if (!row)
         throw std::invalid_argument("no such member: " + member.toStdString());
-    replaceFile(sitePath(state, *row), EncodeText(framed(site), DataKey));
+    replaceFile(sitePath(state, *row), scrambledFrame(site));
 }
 
 StoredSite ReadStoredSite(ServiceState& state, const QString& member)

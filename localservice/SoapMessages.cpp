@@ -1,5 +1,6 @@
 #include "localservice/SoapMessages.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include "platform/soap/Envelope.h"
@@ -58,15 +59,20 @@ void skipElement(QXmlStreamReader& xml) { elementText(xml); }
 
 }  // namespace
 
-bool readRequest(const Service& service, const QByteArray& envelope, SoapRequest& out, QString& reason)
+bool readRequest(const Service& service, QByteArray&& envelope, SoapRequest& out, QString& reason)
 {
-    if (envelope.size() > kMaxRequestBytes) {
+    QByteArray bytes = std::move(envelope);
+    if (bytes.size() > kMaxRequestBytes) {
         reason = QStringLiteral("the request is larger than %1 bytes").arg(kMaxRequestBytes);
         return false;
     }
     // A conforming reader, so that a request another SOAP stack would refuse
-    // is refused here too. It reads without recursion, however deep the nesting.
-    QXmlStreamReader xml(envelope);
+    // is refused here too. It reads without recursion, however deep the
+    // nesting, and through a device, which it decodes a little at a time
+    // instead of the whole document at once.
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
     const QLatin1String envelopeNs(Soap::kEnvelopeNs);
     QString method;
     QString methodNs;
@@ -110,6 +116,11 @@ bool readRequest(const Service& service, const QByteArray& envelope, SoapRequest
                      .arg(xml.errorString());
         return false;
     }
+    // The texts are out: the document and the reader's buffers go before
+    // the arguments are made.
+    xml.clear();
+    device.close();
+    bytes = QByteArray();
     if (!envelopeSeen || !bodySeen) {
         reason = QStringLiteral("the request is not a SOAP envelope");
         return false;
@@ -122,7 +133,7 @@ bool readRequest(const Service& service, const QByteArray& envelope, SoapRequest
     }
     out.args.clear();
     for (const Param& p : found->params) {
-        const QString value = values.value(p.name);
+        const QString value = values.take(p.name);
         if (p.bytes)
             out.args.append(QByteArray::fromBase64(value.toLatin1()));
         else

@@ -24,7 +24,9 @@ struct SoapRequest {
 // namespace); a missing one is empty. False with a reason when the envelope is
 // not well-formed XML, carries a document type or processing instruction, is
 // larger than kMaxRequestBytes, or names no method of the service.
-bool readRequest(const Service& service, const QByteArray& envelope, SoapRequest& out, QString& reason);
+// The envelope is taken and let go before the arguments are made, so that a
+// large request is not held beside them.
+bool readRequest(const Service& service, QByteArray&& envelope, SoapRequest& out, QString& reason);
 
 // The answer and the fault, written so that any conforming reader gets the
 // texts back unchanged (characters XML cannot carry are left out).

@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "localservice/Members.h"
 #include "localservice/PictureStore.h"
 #include "localservice/Seed.h"
+#include "localservice/SoapMessages.h"
 #include "platform/http/Http.h"
 #include "platform/soap/SoapClient.h"
 #include "store/MemberContext.h"
@@ -282,51 +284,159 @@ TEST_F(LocalServiceTest, AFaultNamesNoPathOfTheDataFolderAndLeavesNoPictureBehin
     EXPECT_EQ(storedFiles(service()), before);
 }
 
+// A raw connection to the stand-in, for requests the client never makes.
+int connectToService(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+// How long a plain request for a description takes, failing the test when none comes.
+std::chrono::steady_clock::duration fetchDescription()
+{
+    const auto started = std::chrono::steady_clock::now();
+    const Http::Response r = Http::get(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"));
+    EXPECT_TRUE(r.succeeded()) << r.errorText.toStdString();
+    return std::chrono::steady_clock::now() - started;
+}
+
+// Connections that each send `start` and then one byte every 100 ms, for at
+// most 4 s, until the service closes them, keeping what it answers.
+class TricklingConnections {
+public:
+    TricklingConnections(int port, int count, const QByteArray& start, char byte)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int s = connectToService(port);
+            if (s < 0)
+                continue;
+            ::send(s, start.constData(), size_t(start.size()), MSG_NOSIGNAL);
+            m_socks.push_back(s);
+        }
+        m_answers.resize(m_socks.size());
+        m_thread = std::thread([this, byte] {
+            std::vector<bool> gone(m_socks.size(), false);
+            for (int step = 0; step < 40 && !m_done; ++step) {
+                for (size_t i = 0; i < m_socks.size(); ++i) {
+                    if (gone[i])
+                        continue;
+                    char buffer[4096];
+                    ssize_t r;
+                    while ((r = ::recv(m_socks[i], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                        m_answers[i].append(buffer, r);
+                    if (r == 0 || ::send(m_socks[i], &byte, 1, MSG_NOSIGNAL) < 0) {
+                        gone[i] = true;
+                        ++m_closed;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~TricklingConnections()
+    {
+        stop();
+        for (int s : m_socks)
+            ::close(s);
+    }
+    int opened() const { return int(m_socks.size()); }
+    // Waits until every connection is closed or 4 s have passed since `from`;
+    // then stops trickling and gives how many were closed.
+    int closedBy(std::chrono::steady_clock::time_point from)
+    {
+        while (m_closed < opened() && std::chrono::steady_clock::now() - from < std::chrono::seconds(4))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop();
+        return m_closed;
+    }
+    // After closedBy: how many answers began with `prefix`.
+    int answeredWith(const QByteArray& prefix) const
+    {
+        return int(std::count_if(m_answers.begin(), m_answers.end(), [&](const QByteArray& a) { return a.startsWith(prefix); }));
+    }
+
+private:
+    void stop()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::vector<int> m_socks;
+    std::vector<QByteArray> m_answers;
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_closed{0};
+    std::thread m_thread;
+};
+
 TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirHeaderHoldNoWorkerAndAreClosedAtTheDeadline)
 {
     service().setHeaderDeadlineMs(1000);
     // More trickling connections than the service has workers.
-    std::vector<int> socks;
-    for (int i = 0; i < 70; ++i) {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(service().port()));
-        ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        ::send(s, "GET /x HTTP/1.1\r\n", 17, MSG_NOSIGNAL);
-        socks.push_back(s);
-    }
-    std::atomic<bool> done{false};
-    std::atomic<int> closed{0};
-    std::thread trickle([&] {
-        std::vector<bool> gone(socks.size(), false);
-        for (int step = 0; step < 40 && !done; ++step) {
-            for (size_t i = 0; i < socks.size(); ++i) {
-                if (gone[i])
-                    continue;
-                char c;
-                const ssize_t r = ::recv(socks[i], &c, 1, MSG_DONTWAIT);
-                if (r == 0 || ::send(socks[i], "X", 1, MSG_NOSIGNAL) < 0) {
-                    gone[i] = true;
-                    ++closed;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
+    TricklingConnections trickle(service().port(), 70, "GET /x HTTP/1.1\r\n", 'X');
+    ASSERT_EQ(trickle.opened(), 70);
     const auto started = std::chrono::steady_clock::now();
-    const Http::Response r = Http::get(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"));
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_TRUE(r.succeeded()) << r.errorText.toStdString();
+    const auto took = fetchDescription();
     EXPECT_LT(took, std::chrono::milliseconds(900));
-    while (closed < int(socks.size()) && std::chrono::steady_clock::now() - started < std::chrono::seconds(4))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    done = true;
-    trickle.join();
-    EXPECT_EQ(closed.load(), int(socks.size()));
-    for (int s : socks)
+    EXPECT_EQ(trickle.closedBy(started), 70);
+}
+
+TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirBodyAreAnsweredAtTheBodyDeadline)
+{
+    service().setBodyDeadline(500, 1024 * 1024);
+    Http::setTimeouts({2000, 3000});
+    // More connections than the service has workers, each with its header
+    // whole and its body coming a byte at a time, never pausing long enough
+    // for a read to time out.
+    const QByteArray header = "POST /services/shopimgser001.asmx HTTP/1.1\r\nHost: " + ServiceHost(HostRole::Picture).toUtf8()
+        + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 1000\r\n\r\n";
+    TricklingConnections trickle(service().port(), 70, header, '<');
+    ASSERT_EQ(trickle.opened(), 70);
+    const auto started = std::chrono::steady_clock::now();
+    const auto took = fetchDescription();
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_EQ(trickle.closedBy(started), 70);
+    EXPECT_EQ(trickle.answeredWith("HTTP/1.1 408"), 70);
+}
+
+TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
+{
+    struct Case {
+        const char* name;
+        QByteArray request;
+        QByteArray status;
+    };
+    const QByteArray host = "Host: " + ServiceHost(HostRole::Picture).toUtf8() + "\r\n";
+    const Case cases[] = {
+        {"a GET with a body", "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n" + host + "Content-Length: 1000\r\n\r\nx",
+         "HTTP/1.1 400"},
+        {"a GET with a chunked body", "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n" + host
+             + "Transfer-Encoding: chunked\r\n\r\n1\r\nx\r\n", "HTTP/1.1 400"},
+        {"a POST above the bound", "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host + "Content-Length: "
+             + QByteArray::number(localservice::kMaxRequestBytes + 1) + "\r\n\r\nx", "HTTP/1.1 413"},
+    };
+    for (const Case& c : cases) {
+        const int s = connectToService(service().port());
+        ASSERT_GE(s, 0) << c.name;
+        ::send(s, c.request.constData(), size_t(c.request.size()), MSG_NOSIGNAL);
+        // Answered at once, not after the read time-out of a body that never comes.
+        timeval wait{1, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char buffer[256] = {};
+        const ssize_t n = ::recv(s, buffer, sizeof buffer - 1, 0);
+        EXPECT_GT(n, 0) << c.name;
+        EXPECT_TRUE(QByteArray(buffer).startsWith(c.status)) << c.name << ": " << buffer;
         ::close(s);
+    }
 }
 
 class LocalServiceProgram : public ::testing::Test {
