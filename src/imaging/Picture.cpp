@@ -190,10 +190,19 @@ bool PictureSizeAllowed(qint64 width, qint64 height)
            width * height <= kMostPicturePixels;
 }
 
+QSize PictureFileSize(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    return reader.size();
+}
+
 namespace {
 
 // LoadPicture, telling also the size of a picture refused for it.
-QImage loadPicture(const QString& path, QString* error, bool icons, bool transparent, QSize* refusedSize)
+QImage loadPicture(const QString& path, QString* error, bool icons, bool transparent, QSize* refusedSize,
+                   QSize scaledTo = {})
 {
     auto fail = [&](const QString& reason) {
         if (error)
@@ -251,6 +260,9 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
         // Enough for the largest picture the program opens, read at 8 bytes a pixel.
         const qint64 maxBytes = kMostPicturePixels * 8;
         const AllocationLimit limit(int(maxBytes >> 20) + 1);
+        if (scaledTo.isValid() && size.isValid() && scaledTo.width() < size.width() &&
+            scaledTo.height() < size.height())
+            reader.setScaledSize(scaledTo);
         image = reader.read();
     }
     if (image.isNull())
@@ -268,9 +280,9 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
 
 }  // namespace
 
-QImage LoadPicture(const QString& path, QString* error, bool icons, bool transparent)
+QImage LoadPicture(const QString& path, QString* error, bool icons, bool transparent, QSize scaledTo)
 {
-    return loadPicture(path, error, icons, transparent, nullptr);
+    return loadPicture(path, error, icons, transparent, nullptr, scaledTo);
 }
 
 QImage LoadMemberPicture(const QString& path, QString* message, bool icons, bool transparent)

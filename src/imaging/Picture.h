@@ -22,7 +22,14 @@ QImage CreateBitmapPicture(const QImage& bitmap);
 // over another picture) instead of painting them white.
 // A picture larger than the program takes in is refused the same way, from its
 // header (see below).
-QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = false, bool transparent = false);
+// `scaledTo`, when given and smaller than the picture both ways, is the size
+// the picture is read at (a JPEG scales in its decoder, at a fraction of a
+// whole decode's cost); the size check is the picture's own.
+QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = false, bool transparent = false,
+                   QSize scaledTo = {});
+
+// The picture's size as its file's header gives it, or an invalid size.
+QSize PictureFileSize(const QString& path);
 
 // The largest picture the program opens: 100 million pixels (400 MB once
 // decoded at 4 bytes a pixel, twice that while a see-through picture is laid

@@ -18,6 +18,7 @@
 #include "store/RecordTable.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -94,22 +95,38 @@ void frm图像压缩::Form_Load()
 void frm图像压缩::LoadZipPic(const QString& path)
 {
     const QString file = Paths::toSlashes(path.trimmed());
-    const QImage picture = file.isEmpty() ? QImage() : LoadPicture(file);
+    // The box the picture is shown and captured in: its own size fitted to
+    // the long side, or an explicit size, which is taken once.
+    const QSize natural = file.isEmpty() ? QSize() : PictureFileSize(file);
+    std::optional<QSizeF> explicitSize;
+    auto* width = Forms::find<QLabel>(kBuilder, QStringLiteral("labZipPicWidth"));
+    auto* height = Forms::find<QLabel>(kBuilder, QStringLiteral("labZipPicHeight"));
+    if (width && !width->text().isEmpty()) {
+        explicitSize = QSizeF(std::floor(Numbers::val(width->text())),
+                              std::floor(Numbers::val(height ? height->text() : QString())));
+        width->clear();
+        if (height)
+            height->clear();
+    }
+    const auto boxFor = [&](double w, double h) { return explicitSize ? *explicitSize : FitTwips(w, h); };
+    // A picture larger than its box is read at the box's size: the capture
+    // would only scale it down to that, and a photo's full decode costs many
+    // times its scaled one.
+    QSize readAt;
+    if (natural.isValid()) {
+        const QSizeF box = boxFor(Twips::fromPixels(natural.width()), Twips::fromPixels(natural.height()));
+        readAt = QSize(Twips::toPixels(box.width()), Twips::toPixels(box.height()));
+    }
+    const QImage picture = file.isEmpty() ? QImage() : LoadPicture(file, nullptr, false, false, readAt);
     m_pictureRead = !picture.isNull();
     imgPic->setStretch(false);
     imgPic->setPicture(picture);
     imgPic->Move(0, 0, imgPic->Width(), imgPic->Height());
 
-    QSizeF size = FitTwips(imgPic->Width(), imgPic->Height());
-    // An explicit size is taken once.
-    auto* width = Forms::find<QLabel>(kBuilder, QStringLiteral("labZipPicWidth"));
-    auto* height = Forms::find<QLabel>(kBuilder, QStringLiteral("labZipPicHeight"));
-    if (width && !width->text().isEmpty()) {
-        size = QSizeF(std::floor(Numbers::val(width->text())), std::floor(Numbers::val(height ? height->text() : QString())));
-        width->clear();
-        if (height)
-            height->clear();
-    }
+    // The box from the picture's own size as the file gives it.
+    const QSizeF size = picture.size() == natural || !natural.isValid()
+                            ? boxFor(imgPic->Width(), imgPic->Height())
+                            : boxFor(Twips::fromPixels(natural.width()), Twips::fromPixels(natural.height()));
     imgPic->setStretch(true);
     imgPic->Move(0, 0, std::max(0.0, size.width()), std::max(0.0, size.height()));
 

@@ -117,6 +117,44 @@ TEST_F(Loading, EveryBitmapFormatLoadsAtItsOwnSizeAndColours)
     }
 }
 
+// A picture asked for at a smaller size is read at that size, with its
+// colours where they were; a size that is not smaller both ways is ignored.
+TEST_F(Loading, APictureAskedForSmallerIsReadAtThatSize)
+{
+    QImage big(kWidth * 20, kHeight * 20, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, kPalette[indexAt(x / 20, y / 20)]);
+    const struct {
+        const char* name;
+        const char* format;
+        QSize asked, read;
+    } cases[] = {{"big.jpg", "JPEG", {240, 160}, {240, 160}},
+                 {"big.jpg", "JPEG", {300, 100}, {300, 100}},
+                 {"big.png", "PNG", {240, 160}, {240, 160}},
+                 {"big.bmp", "BMP", {96, 64}, {96, 64}},
+                 {"big.jpg", "JPEG", {960, 100}, {960, 640}},
+                 {"big.jpg", "JPEG", {2000, 2000}, {960, 640}},
+                 {"big.jpg", "JPEG", {}, {960, 640}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.asked.width() << "x" << c.asked.height());
+        const QString path = file(QString::fromLatin1(c.name));
+        if (!QFile::exists(path))
+            ASSERT_TRUE(big.save(path, c.format, 95));
+        EXPECT_EQ(PictureFileSize(path), big.size());
+        const QImage picture = LoadPicture(path, nullptr, false, false, c.asked);
+        ASSERT_EQ(picture.size(), c.read);
+        // The middle of every cell keeps its colour.
+        for (int cy = 0; cy < 2; ++cy)
+            for (int cx = 0; cx < 3; ++cx) {
+                const QPoint middle((2 * cx + 1) * c.read.width() / 6, (2 * cy + 1) * c.read.height() / 4);
+                EXPECT_TRUE(near(picture.pixel(middle), kPalette[kCells[cy * 3 + cx]], 12))
+                    << middle.x() << "," << middle.y();
+            }
+    }
+    EXPECT_FALSE(PictureFileSize(file(QStringLiteral("missing.jpg"))).isValid());
+}
+
 TEST_F(Loading, FilesThatAreNoBitmapFailAndKeepThePictureHeld)
 {
     QImage icon(16, 16, QImage::Format_ARGB32);

@@ -183,6 +183,30 @@ TEST_F(PreparationTest, PicturesAreFittedToALongSideOf600Pixels)
     }
 }
 
+// A camera photo is fitted from its JPEG as any picture is, turned or not, and
+// with an explicit size in twips (the photo is read at its box's size).
+TEST_F(PreparationTest, JpegPhotosLargerThanTheirBoxAreFittedAndTurned)
+{
+    source = UserDataPath + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(quadrantPicture(2400, 1600).save(source, "JPEG", 95));
+    const struct {
+        const char* rotation;
+        QString width, height;
+        QSize out;
+        Quadrants q;
+    } cases[] = {{"0", {}, {}, {600, 400}, kUnturned},
+                 {"1", {}, {}, {400, 600}, {kBottomLeft, kTopLeft, kBottomRight, kTopRight}},
+                 {"0", QStringLiteral("4500"), QStringLiteral("4500"), {300, 300}, kUnturned}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation << " " << c.out.width() << "x" << c.out.height());
+        setLabel("labZipPicWidth", c.width);
+        setLabel("labZipPicHeight", c.height);
+        const QImage jpeg = prepare(QImage(), QString::fromLatin1(c.rotation), false);
+        ASSERT_EQ(jpeg.size(), c.out);
+        expectQuadrants(jpeg, {c.out.width() / 2, c.out.height() / 2}, c.q);
+    }
+}
+
 TEST_F(PreparationTest, QuarterTurnsTurnClockwiseForPositiveCounts)
 {
     const Quadrants right{kBottomLeft, kTopLeft, kBottomRight, kTopRight};
