@@ -8,8 +8,11 @@
 //
 // BM_DesignerOpened: the area designer opened on area 0 (a background picture
 // and glow lettering) until its preview has loaded setpic.html, beside
-// BM_BareViewOpened: a bare engine view made, shown and loaded with the same
-// file. Goal: within 1.3x.
+// BM_BareViewOpened: a plain window of the designer's size holding a plain
+// engine view at the preview's place and size, made, shown and loaded with
+// the same file, on the same clock. Goal: within 1.3x. A new window's cost
+// grows with its area, so the reference's window is as large as the
+// designer's.
 // BM_DesignerCharacterTyped: one character typed into the designer's text
 // until the preview has loaded the rewritten setpic.html, beside
 // BM_BareViewReloadPreview: a bare view reloading that file. Goal: within 1.2x.
@@ -54,6 +57,7 @@
 #include "BenchMain.h"
 #include "BenchPhoto.h"
 #include "DemoMemberApp.h"
+#include "EventLoopWait.h"
 #include "PageLoadWait.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/HotPanel.h"
@@ -134,8 +138,10 @@ void BM_ColourCharacterTyped(benchmark::State& state)
         state.ResumeTiming();
         w.box->insert(QString(QChar(u'0' + digit)));
         digit = (digit + 1) % 10;
-        if (!waitLoaded(w.preview))
+        if (!waitLoaded(w.preview)) {
             state.SkipWithError("the preview did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_ColourCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -145,8 +151,10 @@ void BM_EngineReloadSameFile(benchmark::State& state)
     World& w = world();
     for (auto _ : state) {
         w.bare->page()->triggerAction(QWebEnginePage::Reload);
-        if (!waitLoaded(w.bare->page()))
+        if (!waitLoaded(w.bare->page())) {
             state.SkipWithError("the page did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -155,6 +163,10 @@ BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()
 struct DesignerWorld {
     std::unique_ptr<QWebEngineView> bare;
     frm图片设置* designer = nullptr;
+    // The designer's window size and its preview's place in it, taken from an
+    // opening before any is timed.
+    QSize windowSize;
+    QRect previewPlace;
     // The site the designer opens on: the hot-attention benchmarks download
     // the demo member's site over it, and the interleaved runs meet either.
     Table site;
@@ -206,6 +218,16 @@ DesignerWorld& designerWorld()
     d.bare->show();
     d.bare->load(QUrl::fromLocalFile(SitePagePath(QStringLiteral("setpic"))));
     waitLoaded(d.bare->page());
+    designerParams();
+    if (auto* f = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")))) {
+        f->show();
+        waitLoaded(designerPage(f));
+        QWidget* preview = dynamic_cast<EngineWebView*>(f->webView)->engineView();
+        d.windowSize = f->size();
+        d.previewPlace = QRect(preview->mapTo(f, QPoint(0, 0)), preview->size());
+        Forms::unload(QStringLiteral("frm图片设置"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return d;
 }
 
@@ -223,8 +245,10 @@ void BM_DesignerOpened(benchmark::State& state)
         designerParams();
         auto* f = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
         f->show();
-        if (!waitLoaded(designerPage(f)))
+        if (!waitLoaded(designerPage(f))) {
             state.SkipWithError("the preview did not load");
+            break;
+        }
         state.PauseTiming();
         Forms::unload(QStringLiteral("frm图片设置"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -235,19 +259,29 @@ BENCHMARK(BM_DesignerOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareViewOpened(benchmark::State& state)
 {
-    designerWorld();
+    DesignerWorld& d = designerWorld();
+    if (d.windowSize.isEmpty()) {
+        state.SkipWithError("the designer's size is not known");
+        return;
+    }
     for (auto _ : state) {
-        auto view = std::make_unique<QWebEngineView>();
-        view->resize(950 + 67, 150 + 67);
-        view->show();
+        auto window = std::make_unique<QWidget>();
+        window->resize(d.windowSize);
+        auto* view = new QWebEngineView(window.get());
+        view->setGeometry(d.previewPlace);
+        window->show();
         view->load(QUrl::fromLocalFile(SitePagePath(QStringLiteral("setpic"))));
-        if (!waitLoaded(view->page()))
+        if (!waitLoaded(view->page())) {
             state.SkipWithError("the page did not load");
+            break;
+        }
         state.PauseTiming();
-        view.reset();
+        window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["window_w"] = d.windowSize.width();
+    state.counters["window_h"] = d.windowSize.height();
 }
 BENCHMARK(BM_BareViewOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -266,8 +300,10 @@ void BM_DesignerCharacterTyped(benchmark::State& state)
     for (auto _ : state) {
         box->insertPlainText(QString(QChar(u'a' + n)));
         n = (n + 1) % 26;
-        if (!waitLoaded(page))
+        if (!waitLoaded(page)) {
             state.SkipWithError("the preview did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_DesignerCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -277,8 +313,10 @@ void BM_BareViewReloadPreview(benchmark::State& state)
     DesignerWorld& d = designerWorld();
     for (auto _ : state) {
         d.bare->page()->triggerAction(QWebEnginePage::Reload);
-        if (!waitLoaded(d.bare->page()))
+        if (!waitLoaded(d.bare->page())) {
             state.SkipWithError("the page did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_BareViewReloadPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -314,16 +352,30 @@ void BM_DesignerBackgroundChosen(benchmark::State& state)
         }
         return 0;
     });
+    QWebEnginePage* page = designerPage(d.designer);
     for (auto _ : state) {
         FileDialog::queueAnswer(photo);
+        // The preview's reload after the prompt is not part of the choice, but
+        // one that the choice started must end before the next choice. Only a
+        // reload that was started is waited for: its start is seen from before
+        // the click, and a load that ended inside the click is not awaited again.
+        int started = 0, finished = 0;
+        const auto onStart = QObject::connect(page, &QWebEnginePage::loadStarted, [&] { ++started; });
+        const auto onFinish = QObject::connect(page, &QWebEnginePage::loadFinished, [&] { ++finished; });
         clock.start();
         d.designer->cmdSearchBJ_Click();
         state.SetIterationTime(untilPrompt);
-        // The preview's reload after the prompt is not part of the choice.
-        waitLoaded(designerPage(d.designer));
+        const bool reloading = started > finished || (started == 0 && page->isLoading());
+        const bool ended = !reloading || spinUntil([&] { return finished > 0 && finished >= started; }, 10000);
+        QObject::disconnect(onStart);
+        QObject::disconnect(onFinish);
+        if (!ended) {
+            state.SkipWithError("the preview's reload did not end");
+            break;
+        }
     }
     Forms::setModalHook({});
-    if (prompts != int(state.iterations()))
+    if (!state.error_occurred() && prompts != int(state.iterations()))
         state.SkipWithError("the size prompt was not shown");
     state.counters["bytes"] = double(QFileInfo(photo).size());
 }
@@ -336,8 +388,10 @@ void BM_DecodeChosenJpeg(benchmark::State& state)
     for (auto _ : state) {
         QImageReader reader(photo);
         const QImage image = reader.read();
-        if (image.isNull())
+        if (image.isNull()) {
             state.SkipWithError("the photo did not decode");
+            break;
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
 }

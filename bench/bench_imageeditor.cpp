@@ -29,12 +29,10 @@
 // and the label painted by their controls, the JPEG and the file. Beside it
 // the reference: QPainter drawing the same picture and text into a QImage
 // and libjpeg-turbo on the same write road. Each OK follows the load of a new
-// window; so that each of the reference's writes meets the system in the
-// same state, the processor works through memory larger than its caches for
-// as long between two of them (untimed). Written back to back instead, the
-// file system has next to nothing left to commit at each flush and the
-// encoder's tables stay in cache, which no member's single OK meets: the
-// reference then takes about 2.0 ms a write here, against 3.3 ms spaced.
+// window, and so does each of the reference's writes: the same tool window is
+// loaded, shown and given the text beforehand (untimed), then closed without
+// its OK, so that both sides meet the caches and the file system in the same
+// state.
 // Pair: WriteTextOK : WriteTextDirect.
 #include <benchmark/benchmark.h>
 
@@ -48,13 +46,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cstring>
 #include <fcntl.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
 #include "BenchMain.h"
 #include "BenchPhoto.h"
+#include "PlainFileReplace.h"
 #include "imageeditor/ImageEditorForms.h"
 #include "imageeditor/frm图像编辑.h"
 #include "imageeditor/frm在图片上写字.h"
@@ -305,27 +303,6 @@ void ComposeDirect(benchmark::State& state)
     }
 }
 
-// Writes the bytes the way SaveJPG's file replacement does.
-bool replaceFile(const QByteArray& folder, const QByteArray& path, const unsigned char* data, size_t size)
-{
-    const QByteArray tmp = path + ".new";
-    int fd = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    const bool unnamed = fd >= 0;
-    if (!unnamed)
-        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, data, size) == ssize_t(size) && ::fdatasync(fd) == 0;
-    if (ok && unnamed) {
-        ::unlink(tmp.constData());
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tmp.constData(), AT_SYMLINK_FOLLOW) == 0;
-    }
-    ok = ok && ::rename(tmp.constData(), path.constData()) == 0;
-    ::close(fd);
-    return ok;
-}
-
 void TurboJpegDirect(benchmark::State& state)
 {
     static const QImage photo = BenchPhoto(kWidth, kHeight);
@@ -339,10 +316,14 @@ void TurboJpegDirect(benchmark::State& state)
     for (auto _ : state) {
         unsigned long size = capacity;
         if (tjCompress2(handle, composed.constBits(), 600, int(composed.bytesPerLine()), 600, TJPF_BGRX, &jpeg, &size,
-                        TJSAMP_420, 95, TJFLAG_NOREALLOC) != 0)
+                        TJSAMP_420, 95, TJFLAG_NOREALLOC) != 0) {
             state.SkipWithError("tjCompress2 failed");
-        if (!replaceFile(folder, path, jpeg, size))
+            break;
+        }
+        if (!replaceFile(folder, path, jpeg, size)) {
             state.SkipWithError("writing the file failed");
+            break;
+        }
     }
     tjFree(jpeg);
     tjDestroy(handle);
@@ -358,17 +339,24 @@ QString writeTextPicture()
     return path;
 }
 
+// The tool's window loaded, shown and given the text, as before its OK.
+frm在图片上写字* loadWriteTextTool()
+{
+    DialogArgs = QStringList{QString(), QString(), QString(), writeTextPicture(), QString()};
+    DialogParams = QStringList{QStringLiteral("4")};
+    auto* tool = dynamic_cast<frm在图片上写字*>(Forms::load(QStringLiteral("frm在图片上写字")));
+    tool->show();
+    tool->txtText->setText(QStringLiteral("新品上市 每周特价"));
+    QApplication::processEvents();
+    return tool;
+}
+
 void WriteTextOK(benchmark::State& state)
 {
     UserDataPath = g_dir->path();
     RegisterImageEditorForms();
     for (auto _ : state) {
-        DialogArgs = QStringList{QString(), QString(), QString(), writeTextPicture(), QString()};
-        DialogParams = QStringList{QStringLiteral("4")};
-        auto* tool = dynamic_cast<frm在图片上写字*>(Forms::load(QStringLiteral("frm在图片上写字")));
-        tool->show();
-        tool->txtText->setText(QStringLiteral("新品上市 每周特价"));
-        QApplication::processEvents();
+        frm在图片上写字* tool = loadWriteTextTool();
         QElapsedTimer timer;
         timer.start();
         tool->cmdOK->click();
@@ -378,22 +366,6 @@ void WriteTextOK(benchmark::State& state)
     if (QImage(DialogParams.value(4)).size() != QSize(950, 414))
         state.SkipWithError("the OK did not write a 950 x 414 picture");
     Forms::unloadAll();
-}
-
-// About as long as WriteTextOK's untimed load of the next window takes.
-constexpr int kWindowLoadMs = 25;
-
-// Keeps the processor on other work, through memory larger than its caches,
-// for the time a window takes to load.
-void workAsAWindowLoads()
-{
-    static QByteArray from(32 << 20, 'a'), to(32 << 20, 'b');
-    QElapsedTimer spent;
-    spent.start();
-    while (spent.elapsed() < kWindowLoadMs) {
-        std::memcpy(to.data(), from.data(), size_t(from.size()));
-        benchmark::DoNotOptimize(to.data());
-    }
 }
 
 void WriteTextDirect(benchmark::State& state)
@@ -406,10 +378,12 @@ void WriteTextDirect(benchmark::State& state)
     unsigned char* jpeg = tjAlloc(int(capacity));
     QFont font(QStringLiteral("华文新魏"));
     font.setPixelSize(21);
+    UserDataPath = g_dir->path();
+    RegisterImageEditorForms();
     for (auto _ : state) {
-        state.PauseTiming();
-        workAsAWindowLoads();
-        state.ResumeTiming();
+        loadWriteTextTool();
+        QElapsedTimer timer;
+        timer.start();
         QImage out = picture.copy();
         {
             QPainter painter(&out);
@@ -420,11 +394,20 @@ void WriteTextDirect(benchmark::State& state)
         }
         unsigned long size = capacity;
         if (tjCompress2(handle, out.constBits(), 950, int(out.bytesPerLine()), 414, TJPF_BGRX, &jpeg, &size,
-                        TJSAMP_420, 95, TJFLAG_NOREALLOC) != 0)
+                        TJSAMP_420, 95, TJFLAG_NOREALLOC) != 0) {
             state.SkipWithError("tjCompress2 failed");
-        if (!replaceFile(folder, path, jpeg, size))
+            break;
+        }
+        if (!replaceFile(folder, path, jpeg, size)) {
             state.SkipWithError("writing the file failed");
+            break;
+        }
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        // Closed without its OK, as the tool's own OK closes it.
+        Forms::unload(QStringLiteral("frm在图片上写字"));
+        QApplication::processEvents();
     }
+    Forms::unloadAll();
     tjFree(jpeg);
     tjDestroy(handle);
 }
@@ -439,14 +422,15 @@ BENCHMARK(TurboJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MergeLayers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ComposeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WriteTextOK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(WriteTextDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WriteTextDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     TuneAllocator();
-    qputenv("QT_QPA_PLATFORM", qgetenv("DISPLAY").isEmpty() ? "offscreen" : "xcb");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QApplication app(argc, argv);
     WebView::setBackend(WebView::Backend::Headless);
     MsgBox::setTestMode(true);

@@ -19,6 +19,7 @@
 
 #include "BenchMain.h"
 #include "BenchPhoto.h"
+#include "PlainFileReplace.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cDIBProcess.h"
 #include "imaging/cDIBSection.h"
@@ -51,34 +52,13 @@ void BM_SaveJPG(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = target(dir);
     for (auto _ : state) {
-        if (!SaveJPG(picture24(), path, 95))
+        if (!SaveJPG(picture24(), path, 95)) {
             state.SkipWithError("SaveJPG failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_SaveJPG)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Writes the bytes the way SaveJPG's file replacement does: into an unnamed
-// file in the target's folder, synced, given a temporary name and renamed
-// over the target. (A folder without unnamed files gets a named one.)
-bool replaceFile(const QByteArray& folder, const QByteArray& path, const unsigned char* data, size_t size)
-{
-    const QByteArray tmp = path + ".new";
-    int fd = ::open(folder.constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
-    const bool unnamed = fd >= 0;
-    if (!unnamed)
-        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, data, size) == ssize_t(size) && ::fdatasync(fd) == 0;
-    if (ok && unnamed) {
-        ::unlink(tmp.constData());
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, tmp.constData(), AT_SYMLINK_FOLLOW) == 0;
-    }
-    ok = ok && ::rename(tmp.constData(), path.constData()) == 0;
-    ::close(fd);
-    return ok;
-}
 
 void BM_TurboJpegDirect(benchmark::State& state)
 {
@@ -94,10 +74,14 @@ void BM_TurboJpegDirect(benchmark::State& state)
     for (auto _ : state) {
         unsigned long size = capacity;
         if (tjCompress2(handle, dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(), dib.Height(),
-                        TJPF_BGR, &jpeg, &size, TJSAMP_420, 95, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0)
+                        TJPF_BGR, &jpeg, &size, TJSAMP_420, 95, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0) {
             state.SkipWithError("tjCompress2 failed");
-        if (!replaceFile(folder, path, jpeg, size))
+            break;
+        }
+        if (!replaceFile(folder, path, jpeg, size)) {
             state.SkipWithError("writing the file failed");
+            break;
+        }
     }
     tjFree(jpeg);
     tjDestroy(handle);

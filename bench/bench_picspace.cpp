@@ -1,16 +1,19 @@
 // Run: build/bench/bench_picspace --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 //
 // The picture-space manager opening a large album and showing thumbnail
-// pages, each beside the plain work it cannot do without: reading the album's
-// cache file, one HTTP post of the same file-list call, reading and decoding
-// fifteen thumbnails, and fetching them over HTTP. The stand-in runs in this
-// process and the window on the offscreen platform.
+// pages, each beside the plain work it cannot do without: reading its cache
+// files with QFile, unscrambling them and cutting their text with
+// QString::split, and decoding the first page's fifteen cached thumbnails;
+// one HTTP post of the same file-list call; reading and decoding fifteen
+// thumbnails; and fetching them over HTTP. The stand-in runs in this process
+// and the window on the offscreen platform.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <array>
 #include <memory>
 
 #include "BenchMain.h"
@@ -34,6 +37,7 @@
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
 #include "store/RecordTable.h"
+#include "store/Scramble.h"
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
 
@@ -152,14 +156,58 @@ void BM_OpenAlbumFromCaches(benchmark::State& state)
         state.SkipWithError("the album was not shown");
 }
 
+// The plain library's reading of a scrambled record file: its bytes read
+// whole, each one XORed with the key's checksum and bit-reversed through a
+// table, and the UTF-16 text cut into rows and fields with QString::split.
+qsizetype plainReadRecords(const QString& path, const std::array<quint8, 256>& decode)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    auto* out = reinterpret_cast<quint8*>(text.data());
+    const auto* in = reinterpret_cast<const quint8*>(bytes.constData());
+    for (qsizetype i = 0; i < 2 * text.size(); ++i)
+        out[i] = decode[in[i]];
+    qsizetype fields = 0;
+    for (const QString& table : text.split(QStringLiteral("<///T>"), Qt::SkipEmptyParts))
+        for (const QString& row : table.split(QStringLiteral("<//R>")))
+            fields += row.split(QStringLiteral("</F>")).size();
+    return fields;
+}
+
+// The reference for the album opened from its caches: the plain library
+// reading what the opening reads, the album stamps and the album's list
+// (read and cut as above), and the fifteen thumbnails of its first page
+// (read and decoded with QImage).
 void BM_ReadAlbumCacheFile(benchmark::State& state)
 {
     if (!ready(state))
         return;
     session->openAlbum();
+    std::array<quint8, 256> decode{};
+    const quint8 checksum = KeyChecksum(DataKey);
+    for (int e = 0; e < 256; ++e) {
+        quint8 b = quint8(e ^ checksum), r = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            r |= quint8(((b >> bit) & 1) << (7 - bit));
+        decode[size_t(e)] = r;
+    }
+    const QStringList thumbnails = session->pageCaches();
     for (auto _ : state) {
-        const Table t = ReadTable(session->albumCache(), QStringLiteral("FileInfo"));
-        benchmark::DoNotOptimize(t.size());
+        const qsizetype stamps = plainReadRecords(session->f03(), decode);
+        const qsizetype files = plainReadRecords(session->albumCache(), decode);
+        if (stamps <= 0 || files < kFiles) {
+            state.SkipWithError("the cache files could not be read");
+            break;
+        }
+        for (const QString& f : thumbnails) {
+            QFile file(f);
+            file.open(QIODevice::ReadOnly);
+            const QImage image = QImage::fromData(file.readAll());
+            benchmark::DoNotOptimize(image.width());
+        }
     }
 }
 

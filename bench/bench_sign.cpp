@@ -93,8 +93,10 @@ void BM_SignCharacterTyped(benchmark::State& state)
             state.ResumeTiming();
         }
         box->insertPlainText(QStringLiteral("A"));
-        if (!waitLoaded(w.preview))
+        if (!waitLoaded(w.preview)) {
             state.SkipWithError("the preview did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_SignCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -104,8 +106,10 @@ void BM_EngineReloadSameFile(benchmark::State& state)
     World& w = world();
     for (auto _ : state) {
         w.bare->page()->triggerAction(QWebEnginePage::Reload);
-        if (!waitLoaded(w.bare->page()))
+        if (!waitLoaded(w.bare->page())) {
             state.SkipWithError("the page did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();

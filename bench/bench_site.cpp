@@ -1,13 +1,21 @@
 // Publishing a site of three categories and 300 goods, the whole road
-// (UpdateWebsite: site data, page, token, the call) beside one call of
-// UploadWebsite with the same twelve arguments made beforehand, both against
-// the stand-in in this process, which checks and stores the site each time.
+// (UpdateWebsite: site data, page, token, the call) beside the plain library
+// doing what no publish can avoid: one HTTP POST of the same envelope bytes
+// with libcurl (BM_UploadWebsitePlainPost), both against the stand-in in this
+// process, which checks and stores the site each time. BM_UploadWebsiteCall,
+// one call of UploadWebsite with the same twelve arguments through the
+// program's SOAP client (description fetched, envelope built, answer read),
+// stays as a breakdown.
 // Building the site's pages from the same site: the template preview's home
 // page (every area, view.html written) beside encoding and writing that page
 // text, and the area pages of the working version beside encoding and
 // writing the same texts to the same files. Applying a site template, from
-// the gallery page's text to the rebuilt area pages, beside publishing the
-// same site and rebuilding its area pages.
+// the gallery page's text to the rebuilt area pages, beside the plain
+// library's whole road (BM_ApplyTemplatePlain: the page's text split into its
+// fields, one POST of the envelope the apply publishes, and the area pages it
+// writes encoded and written); publishing the same site and rebuilding its
+// area pages through the program's own code (BM_UpdateAndRebuild) stays as a
+// breakdown.
 //   build/bench/bench_site --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
@@ -17,12 +25,18 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <optional>
+#include <string>
+
 #include "BenchMain.h"
+#include "PlainPost.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
 #include "localservice/Server.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/soap/Envelope.h"
+#include "platform/soap/SoapClient.h"
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
 #include "site/Publish.h"
@@ -129,6 +143,66 @@ void BM_UploadWebsiteCall(benchmark::State& state)
 }
 BENCHMARK(BM_UploadWebsiteCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The request a publish of the site as it stands posts: its address, its
+// SOAP action and its envelope, built as the program's call builds it.
+struct PublishRequest {
+    QByteArray url, action, envelope;
+};
+
+std::optional<PublishRequest> publishRequest()
+{
+    SetSiteField(PublishVersion, kPublishStateField, QStringLiteral("2"));
+    const QString data = CreateSiteData();
+    QString page = CreateSiteHtml(PublishVersion, PreviewFiles::None);
+    page.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;"));
+    const QList<QVariant> args = {CurrentUser,  QStringLiteral("K2"), LoginField(5), PublishToken(page),
+                                  LoginField(6), LoginField(12),      LoginField(15), QStringLiteral("0"),
+                                  data,          page,                QString(),      AppVersion};
+    SoapClient client(ServiceDomain);
+    try {
+        client.init(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")));
+    } catch (const SoapError&) {
+        return std::nullopt;
+    }
+    const auto op = client.description().operations.constFind(QStringLiteral("UploadWebsite"));
+    if (op == client.description().operations.constEnd())
+        return std::nullopt;
+    PublishRequest r;
+    QString reason;
+    if (!Soap::buildRequest(*op, args, r.envelope, reason))
+        return std::nullopt;
+    r.url = client.description().endpoint.toUtf8();
+    r.action = '"' + op->soapAction.toUtf8() + '"';
+    return r;
+}
+
+bool postPlain(const PublishRequest& r)
+{
+    const PlainPostAnswer a =
+        PlainPost(r.url, r.envelope, {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", r.action}});
+    return a.ok() && a.body.contains(">OK_0001<");
+}
+
+void BM_UploadWebsitePlainPost(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the stand-in or the site is not ready");
+        return;
+    }
+    const std::optional<PublishRequest> request = publishRequest();
+    if (!request) {
+        state.SkipWithError("the publish request could not be built");
+        return;
+    }
+    for (auto _ : state)
+        if (!postPlain(*request)) {
+            state.SkipWithError("the site was not accepted");
+            break;
+        }
+    state.counters["bytes"] = double(request->envelope.size());
+}
+BENCHMARK(BM_UploadWebsitePlainPost)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The plain library's road for one page: the text to GB18030 and written over the file.
 bool writePlain(const QString& path, const QString& text)
 {
@@ -194,17 +268,15 @@ void BM_RebuildAreaPages(benchmark::State& state)
 }
 BENCHMARK(BM_RebuildAreaPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RebuildAreaPagesWriteOnly(benchmark::State& state)
+// The pages `work` writes to the member's page folder, with their texts read
+// back from its files.
+template <class Work>
+QList<QPair<QString, QString>> pagesWrittenBy(Work work)
 {
-    if (!session->ok) {
-        state.SkipWithError("the site is not ready");
-        return;
-    }
-    // The texts of the pages a rebuild writes, read back from its files.
     const QString temp = UserDataPath + QStringLiteral("/temp");
     QDir(temp).removeRecursively();
     QDir().mkpath(temp);
-    RebuildAreaPages();
+    work();
     QList<QPair<QString, QString>> pages;
     for (const QString& name : QDir(temp).entryList({QStringLiteral("*.html")}, QDir::Files)) {
         QFile file(temp + QLatin1Char('/') + name);
@@ -213,6 +285,16 @@ void BM_RebuildAreaPagesWriteOnly(benchmark::State& state)
         QStringDecoder decoder("GB18030");
         pages.append({file.fileName(), decoder.decode(file.readAll())});
     }
+    return pages;
+}
+
+void BM_RebuildAreaPagesWriteOnly(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the site is not ready");
+        return;
+    }
+    const QList<QPair<QString, QString>> pages = pagesWrittenBy([] { RebuildAreaPages(); });
     state.counters["pages"] = double(pages.size());
     for (auto _ : state)
         for (const auto& [path, text] : pages)
@@ -239,26 +321,40 @@ QString templatePage(const QString& banner)
     return text + QStringLiteral("{//R}GoodsAreaMode{///T}}}}");
 }
 
+// Two templates in turn, so that every apply has something to publish; the
+// turn is kept across runs and benchmarks: a run may end on either template.
+const QString& templateText(int turn)
+{
+    static const QString pages[2] = {templatePage(QStringLiteral("http://static.example/a.jpg")),
+                                     templatePage(QStringLiteral("http://static.example/b.jpg"))};
+    return pages[turn];
+}
+int templateTurn = 0;
+
+// Applies the template whose turn it is; why it failed, or "".
+std::string applyNextTemplate()
+{
+    const TemplateData data = ReadTemplatePage(templateText(templateTurn));
+    templateTurn ^= 1;
+    BuildTemplateVersion(data.siteRow, TemplateKeep{});
+    if (const TemplateApplyResult r = ApplyTemplate(data.goodsMode, TemplateKeep{}); r != TemplateApplyResult::Applied)
+        return QStringLiteral("the template was not applied (%1, page %2, %3 fields)")
+            .arg(int(r))
+            .arg(int(data.state))
+            .arg(data.siteRow.size())
+            .toStdString();
+    return {};
+}
+
 void BM_ApplyTemplate(benchmark::State& state)
 {
     if (!session->ok) {
         state.SkipWithError("the stand-in or the site is not ready");
         return;
     }
-    // Two templates in turn, so that every apply has something to publish.
-    const QString pages[2] = {templatePage(QStringLiteral("http://static.example/a.jpg")),
-                              templatePage(QStringLiteral("http://static.example/b.jpg"))};
-    static int turn = 0;  // across runs too: a run may end on either template
     for (auto _ : state) {
-        const TemplateData data = ReadTemplatePage(pages[turn]);
-        turn ^= 1;
-        BuildTemplateVersion(data.siteRow, TemplateKeep{});
-        if (const TemplateApplyResult r = ApplyTemplate(data.goodsMode, TemplateKeep{}); r != TemplateApplyResult::Applied) {
-            const std::string why = QStringLiteral("the template was not applied (%1, page %2, %3 fields)")
-                                        .arg(int(r))
-                                        .arg(int(data.state))
-                                        .arg(data.siteRow.size())
-                                        .toStdString();
+        const std::string why = applyNextTemplate();
+        if (!why.empty()) {
             state.SkipWithError(why.c_str());
             break;
         }
@@ -281,6 +377,60 @@ void BM_UpdateAndRebuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UpdateAndRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What each template's apply hands to the plain library: the gallery page's
+// text, the request its publish posts and the area pages it writes.
+struct AppliedTemplate {
+    QString page;
+    PublishRequest request;
+    QList<QPair<QString, QString>> areaPages;
+};
+
+void BM_ApplyTemplatePlain(benchmark::State& state)
+{
+    if (!session->ok) {
+        state.SkipWithError("the stand-in or the site is not ready");
+        return;
+    }
+    // Both templates applied once as the program applies them; the next
+    // BM_ApplyTemplate still finds the other one to apply.
+    AppliedTemplate applied[2];
+    for (int k = 0; k < 2; ++k) {
+        const int turn = templateTurn;
+        std::string why;
+        applied[turn].areaPages = pagesWrittenBy([&] { why = applyNextTemplate(); });
+        const std::optional<PublishRequest> request = publishRequest();
+        if (!why.empty() || !request || applied[turn].areaPages.isEmpty()) {
+            state.SkipWithError(why.empty() ? "the applied site could not be captured" : why.c_str());
+            return;
+        }
+        applied[turn].page = templateText(turn);
+        applied[turn].request = *request;
+    }
+    int turn = templateTurn;
+    for (auto _ : state) {
+        const AppliedTemplate& t = applied[turn];
+        turn ^= 1;
+        // The page's fields, as any reader of it must cut them out.
+        qsizetype fields = 0;
+        for (const QString& table : t.page.split(QStringLiteral("{///T}")))
+            for (const QString& row : table.split(QStringLiteral("{//R}")))
+                fields += row.split(QStringLiteral("{/F}")).size();
+        benchmark::DoNotOptimize(fields);
+        if (!postPlain(t.request)) {
+            state.SkipWithError("the site was not accepted");
+            break;
+        }
+        bool written = true;
+        for (const auto& [path, text] : t.areaPages)
+            written = writePlain(path, text) && written;
+        if (!written) {
+            state.SkipWithError("a page could not be written");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ApplyTemplatePlain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

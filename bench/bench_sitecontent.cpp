@@ -116,8 +116,10 @@ void BM_MusicArtTextChosen(benchmark::State& state)
         w.art->setCurrentIndex(entry);
         w.art->activated(entry);
         entry = (entry + 1) % 3;
-        if (!waitLoaded(w.preview))
+        if (!waitLoaded(w.preview)) {
             state.SkipWithError("the preview did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_MusicArtTextChosen)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -127,8 +129,10 @@ void BM_MusicBareReloadSameFile(benchmark::State& state)
     World& w = world();
     for (auto _ : state) {
         w.bare->page()->triggerAction(QWebEnginePage::Reload);
-        if (!waitLoaded(w.bare->page()))
+        if (!waitLoaded(w.bare->page())) {
             state.SkipWithError("the page did not load again");
+            break;
+        }
     }
 }
 BENCHMARK(BM_MusicBareReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,18 +2,29 @@
 //
 // The upload preparation of a 4000 x 3000 JPEG with every overlay (text,
 // picture watermark, border) and one quarter turn, from the window's load to
-// temp.jpg written; beside it the reference: the same picture loaded, scaled
-// to 600 x 450 and written with QImage and SaveJPG alone.
-// Pair: Prepare : LoadScaleWrite.
+// temp.jpg written; beside it the reference, the plain libraries doing the
+// same work: the photo decoded at 600 x 450 by QImageReader (libjpeg-turbo
+// scales in the DCT, then Qt smooths the rest of the way), the border drawn
+// over it with QPainter, a quarter turn with QImage::transformed, the text
+// and the picture watermark drawn with QPainter, and libjpeg-turbo writing
+// the JPEG on the program's write road.
+// Pair: Prepare : ScaledDecodeDrawWrite.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTransform>
+
+#include <turbojpeg.h>
 
 #include "BenchMain.h"
 #include "BenchPhoto.h"
+#include "PlainFileReplace.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/WaterMark.h"
@@ -79,27 +90,63 @@ void Prepare(benchmark::State& state)
     for (auto _ : state) {
         auto* prep = dynamic_cast<frm图像压缩*>(Forms::load(QStringLiteral("frm图像压缩")));
         prep->Timer1_Timer();
-        if (!prep->written())
+        if (!prep->written()) {
             state.SkipWithError("temp.jpg not written");
+            break;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-void LoadScaleWrite(benchmark::State& state)
+void ScaledDecodeDrawWrite(benchmark::State& state)
 {
     const QString target = UserDataPath + QStringLiteral("/reference.jpg");
+    const QByteArray folder = QFile::encodeName(UserDataPath);
+    const QByteArray path = QFile::encodeName(target);
+    const QImage border(UserDataPath + QStringLiteral("/border.gif"));
+    const QImage stamp(UserDataPath + QStringLiteral("/watermark.png"));
+    QFont font(QStringLiteral("Arial Black"));
+    font.setPixelSize(20);
+    font.setBold(true);
+    font.setItalic(true);
+    tjhandle handle = tjInitCompress();
+    const unsigned long capacity = tjBufSize(450, 600, TJSAMP_420);
+    unsigned char* jpeg = tjAlloc(int(capacity));
     for (auto _ : state) {
-        const QImage image(g_source);
-        const QImage scaled = image.scaled(600, 450, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        cDIBSection dib;
-        dib.CreateFromPicture(scaled);
-        if (!SaveJPG(dib, target, 95))
+        QImageReader reader(g_source);
+        reader.setScaledSize(QSize(600, 450));
+        QImage picture = reader.read().convertToFormat(QImage::Format_RGB32);
+        {
+            QPainter painter(&picture);
+            painter.drawImage(picture.rect(), border);
+        }
+        QImage turned = picture.transformed(QTransform().rotate(90));
+        {
+            QPainter painter(&turned);
+            painter.drawImage(QPoint(turned.width() - stamp.width() - 8, turned.height() - stamp.height() - 8), stamp);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(turned.rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop,
+                             QStringLiteral("www.example.com"));
+        }
+        unsigned long size = capacity;
+        if (turned.size() != QSize(450, 600) ||
+            tjCompress2(handle, turned.constBits(), turned.width(), int(turned.bytesPerLine()), turned.height(),
+                        TJPF_BGRX, &jpeg, &size, TJSAMP_420, 95, TJFLAG_NOREALLOC) != 0) {
+            state.SkipWithError("not encoded");
+            break;
+        }
+        if (!replaceFile(folder, path, jpeg, size)) {
             state.SkipWithError("not written");
+            break;
+        }
     }
+    tjFree(jpeg);
+    tjDestroy(handle);
 }
 
 BENCHMARK(Prepare)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadScaleWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScaledDecodeDrawWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,6 +41,8 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,6 +60,7 @@
 #include "EventLoopWait.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/ScrollBar.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellForms.h"
@@ -73,6 +76,7 @@
 #include "site/SitePageFiles.h"
 #include "website/BuilderLayout.h"
 #include "website/WebsiteForms.h"
+#include "website/frm网店官网.h"
 
 #ifndef VELMORA_LOCALSERVICE_BIN
 #define VELMORA_LOCALSERVICE_BIN ""  // not built: the main window's figure is skipped
@@ -138,6 +142,12 @@ public:
         m_timer.start();
     }
     qint64 largest() const { return m_largest; }
+    // Starts a new measurement from now.
+    void restart()
+    {
+        m_largest = 0;
+        m_clock.restart();
+    }
 
 private:
     QTimer m_timer;
@@ -247,13 +257,44 @@ void countWhenPainted(QWebEngineView* engine, QObject* owner, int& painted)
     });
 }
 
+// Whether every view of `views` that can be seen in its window has painted
+// (its `owner`'s "counted" property set) and at least one can be seen.
+template <class Views>
+bool paintedInSight(const Views& views)
+{
+    int seen = 0;
+    for (QWidget* v : views) {
+        if (!v->isVisible() || v->visibleRegion().isEmpty())
+            continue;
+        ++seen;
+        if (!v->property("counted").toBool())
+            return false;
+    }
+    return seen > 0;
+}
+
+// The builder's screen-sized window in two phases, each until every view in
+// sight has painted: its opening, then the canvas scrolled to its end; the
+// largest event-loop gap of each.
+struct ScreenPhases {
+    int phase = 0;  // 0 opening, 1 scrolled, 2 done
+    qint64 openGap = 0, scrollGap = 0;
+    double openSeconds = 0;
+};
+
 // The worker of BM_BuilderViews: the builder opened on the demo site of an
 // in-process stand-in (its download not timed) until every view it shows has
 // painted, or (reference) one window of bare engine views on the same pages.
 // The builder's window is made tall enough for the whole canvas, so that
 // every area is on the screen; the view of "b.html" lies off the canvas by
 // design and is never seen, so both count the 40 views that are.
-int workerBuilder(bool reference)
+//
+// Screen: the window of a screen's size (1280 x 740) instead, timed until
+// the views in sight have painted, then scrolled to the canvas's end until
+// the views in sight there have painted too; the gap is the largest of both
+// phases. Its reference makes its bare views in a scrolled canvas at the
+// builder's pace, two on each turn of the event loop.
+int workerBuilder(bool reference, bool screen)
 {
     QTemporaryDir home, serviceDir;
     Paths::setDataRoot(home.path());
@@ -291,7 +332,9 @@ int workerBuilder(bool reference)
     spinUntil([] { return false; }, 500);
 
     constexpr int kShown = 40;
+    const QSize windowSize = screen ? QSize(1280, 740) : QSize(1280, 2950);
     int painted = 0;
+    ScreenPhases phases;
     GapMeter gaps;
     QElapsedTimer clock;
     // Both taken the moment the last view has painted, while every view and
@@ -317,22 +360,68 @@ int workerBuilder(bool reference)
         clock.start();
         // The builder's window size, so that both draw the same surface.
         QWidget window;
-        window.resize(1280, 2950);
-        auto* grid = new QGridLayout(&window);
-        grid->setSpacing(2);
-        for (int i = 0; i < kShown; ++i) {
-            auto* view = new QWebEngineView(&window);
-            view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-            grid->addWidget(view, i / 7, i % 7);
-            countWhenPainted(view, view, painted);
-            view->load(QUrl(targets[i]));
+        window.resize(windowSize);
+        if (screen) {
+            // A canvas of the tall window's size in a scroll area; each slot
+            // gets its view on a later turn, two a turn, as the builder's do.
+            auto* area = new QScrollArea(&window);
+            area->setGeometry(window.rect());
+            auto* canvas = new QWidget;
+            canvas->resize(1280 - area->verticalScrollBar()->sizeHint().width() - 4, 2950);
+            auto* grid = new QGridLayout(canvas);
+            grid->setSpacing(2);
+            QList<QWidget*> slots;
+            for (int i = 0; i < kShown; ++i) {
+                auto* slot = new QWidget(canvas);
+                (new QGridLayout(slot))->setContentsMargins(0, 0, 0, 0);
+                grid->addWidget(slot, i / 7, i % 7);
+                slots << slot;
+            }
+            area->setWidget(canvas);
+            int made = 0;
+            QTimer maker;
+            maker.setInterval(0);
+            QObject::connect(&maker, &QTimer::timeout, &window, [&] {
+                for (int k = 0; k < 2 && made < kShown; ++k, ++made) {
+                    auto* view = new QWebEngineView(slots[made]);
+                    view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+                    static_cast<QGridLayout*>(slots[made]->layout())->addWidget(view, 0, 0);
+                    countWhenPainted(view, slots[made], painted);
+                    view->load(QUrl(targets[made]));
+                }
+                if (made == kShown)
+                    maker.stop();
+            });
+            maker.start();
+            window.show();
+            const bool opened = spinUntil([&] { return paintedInSight(slots); }, 60000);
+            phases.openSeconds = clock.nsecsElapsed() / 1e9;
+            phases.openGap = gaps.largest();
+            gaps.restart();
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            if (!opened || !spinUntil([&] { return paintedInSight(slots); }, 60000)) {
+                std::fprintf(stderr, "the bare views in sight did not paint\n");
+                return 3;
+            }
+            phases.scrollGap = gaps.largest();
+            rss = treeRss();
+        } else {
+            auto* grid = new QGridLayout(&window);
+            grid->setSpacing(2);
+            for (int i = 0; i < kShown; ++i) {
+                auto* view = new QWebEngineView(&window);
+                view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+                grid->addWidget(view, i / 7, i % 7);
+                countWhenPainted(view, view, painted);
+                view->load(QUrl(targets[i]));
+            }
+            window.show();
+            if (!spinUntil([&] { return painted == kShown; }, 60000)) {
+                std::fprintf(stderr, "only %d of %d pages painted\n", painted, kShown);
+                return 3;
+            }
+            measure();
         }
-        window.show();
-        if (!spinUntil([&] { return painted == kShown; }, 60000)) {
-            std::fprintf(stderr, "only %d of %d pages painted\n", painted, kShown);
-            return 3;
-        }
-        measure();
     } else {
         RegisterShellForms();
         RegisterWebsiteForms();
@@ -340,7 +429,8 @@ int workerBuilder(bool reference)
         Forms::setBeforeFirstShow([&](Form& form) {
             if (form.formName() != QStringLiteral("frm网店官网"))
                 return;
-            form.resize(1280, 2950);
+            form.resize(windowSize);
+            QList<WebView*> shownViews;
             for (WebView* view : form.findChildren<WebView*>()) {
                 if (view->objectName() == QStringLiteral("webBack"))
                     continue;
@@ -355,9 +445,30 @@ int workerBuilder(bool reference)
                             QWebEngineScript::ApplicationWorld);
                     }
                 });
+                shownViews << view;
             }
             auto* check = new QTimer(&form);
-            QObject::connect(check, &QTimer::timeout, &form, [&, check] {
+            QObject::connect(check, &QTimer::timeout, &form, [&, check, shownViews] {
+                if (screen) {
+                    if (!paintedInSight(shownViews))
+                        return;
+                    if (phases.phase == 0) {
+                        phases.openSeconds = clock.nsecsElapsed() / 1e9;
+                        phases.openGap = gaps.largest();
+                        gaps.restart();
+                        phases.phase = 1;
+                        auto* builder = static_cast<frm网店官网*>(&form);
+                        builder->vscWeb->setValue(builder->vscWeb->maximum());
+                        return;
+                    }
+                    phases.scrollGap = gaps.largest();
+                    phases.phase = 2;
+                    ok = true;
+                    check->stop();
+                    rss = treeRss();
+                    form.Unload();
+                    return;
+                }
                 if (painted < kShown)
                     return;
                 ok = true;
@@ -374,6 +485,12 @@ int workerBuilder(bool reference)
             std::fprintf(stderr, "only %d of %d builder views painted\n", painted, kShown);
             return 3;
         }
+    }
+    if (screen) {
+        seconds = phases.openSeconds;
+        largestGap = std::max(phases.openGap, phases.scrollGap);
+        report("gap_open_ms", double(phases.openGap));
+        report("gap_scroll_ms", double(phases.scrollGap));
     }
     report("seconds", seconds);
     report("rss", rss);
@@ -536,6 +653,33 @@ void BM_BuilderViews(benchmark::State& state)
     state.counters["gap_ms"] = gap;
 }
 
+// The builder in a window of a screen's size, opened and then scrolled to
+// the canvas's end, each until the views in sight have painted (arg 0),
+// against bare views made two a turn in a scrolled canvas of the same size
+// (arg 1). The time is the opening's; gap_ms is the largest event-loop gap of
+// both phases, gap_open_ms and gap_scroll_ms each phase's.
+void BM_BuilderScreen(benchmark::State& state)
+{
+    if (!haveDisplay()) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    std::map<std::string, double> f;
+    for (auto _ : state) {
+        std::string error;
+        f = runWorker(state.range(0) ? "builder-screen-reference" : "builder-screen", &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(f["seconds"]);
+    }
+    state.counters["rss_MiB"] = f["rss"] / (1024 * 1024);
+    state.counters["gap_ms"] = f["gap_ms"];
+    state.counters["gap_open_ms"] = f["gap_open_ms"];
+    state.counters["gap_scroll_ms"] = f["gap_scroll_ms"];
+}
+
 void BM_MainWindowAllTabs(benchmark::State& state)
 {
     if (!haveDisplay()) {
@@ -565,6 +709,7 @@ void BM_MainWindowAllTabs(benchmark::State& state)
 
 BENCHMARK(BM_FortyOneLocalViews)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BuilderViews)->ArgName("reference")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuilderScreen)->ArgName("reference")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MainWindowAllTabs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
@@ -579,7 +724,9 @@ int main(int argc, char** argv)
         if (qstrcmp(argv[2], "views") == 0 || qstrcmp(argv[2], "views-warm") == 0)
             return workerViews(qstrcmp(argv[2], "views-warm") == 0);
         if (qstrcmp(argv[2], "builder") == 0 || qstrcmp(argv[2], "builder-reference") == 0)
-            return workerBuilder(qstrcmp(argv[2], "builder-reference") == 0);
+            return workerBuilder(qstrcmp(argv[2], "builder-reference") == 0, false);
+        if (qstrcmp(argv[2], "builder-screen") == 0 || qstrcmp(argv[2], "builder-screen-reference") == 0)
+            return workerBuilder(qstrcmp(argv[2], "builder-screen-reference") == 0, true);
         if (qstrcmp(argv[2], "mainwindow") == 0)
             return workerMainWindow();
         return 2;
