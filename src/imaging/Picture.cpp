@@ -9,14 +9,18 @@
 #include <QPainter>
 #include <QtEndian>
 
-#include <QThreadPool>
 #include <QMutex>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 
 #include <climits>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 QImage CreateBitmapPicture(const QImage& bitmap)
 {
@@ -363,12 +367,58 @@ bool SavePicture(const QImage& picture, const QString& path, QString* error)
     return SaveBitmapFile(dib, path, error);
 }
 
+namespace {
+
+// One thread for the whole program that lets go of the large pictures handed
+// to it. Handing one over costs the window's thread a lock and a wake-up; a
+// pool thread made anew for it cost milliseconds on a busy machine, as much
+// as the merge that replaced the picture.
+class PictureReleaser {
+public:
+    // Never destroyed: the thread waits for pictures until the program ends.
+    static PictureReleaser& instance()
+    {
+        static auto* releaser = new PictureReleaser;
+        return *releaser;
+    }
+
+    void hand(QImage picture)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_pictures.push_back(std::move(picture));
+        }
+        m_ready.notify_one();
+    }
+
+private:
+    PictureReleaser()
+    {
+        std::thread([this] {
+            for (;;) {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [this] { return !m_pictures.empty(); });
+                std::vector<QImage> pictures = std::move(m_pictures);
+                m_pictures.clear();
+                lock.unlock();
+                pictures.clear();
+            }
+        }).detach();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::vector<QImage> m_pictures;
+};
+
+}  // namespace
+
 void ReleaseInBackground(QImage picture)
 {
     constexpr qsizetype kLarge = qsizetype(8) << 20;
     if (picture.isNull() || picture.sizeInBytes() < kLarge)
         return;
-    QThreadPool::globalInstance()->start([held = std::move(picture)]() mutable { held = QImage(); });
+    PictureReleaser::instance().hand(std::move(picture));
 }
 
 namespace {
@@ -481,6 +531,8 @@ QImage RecycledPicture(int width, int height, QImage::Format format)
 
 void PrepareRecycledPicture(int width, int height)
 {
+    // The thread that lets go of replaced pictures stands before the first one comes.
+    PictureReleaser::instance();
     constexpr qsizetype kLargestPrepared = qsizetype(16) << 20;
     if (width <= 0 || height <= 0 || qsizetype(width) * height > kLargestPrepared / 4)
         return;

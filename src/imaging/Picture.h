@@ -65,5 +65,6 @@ QImage RecycledPicture(int width, int height, QImage::Format format = QImage::Fo
 // Puts a block for a picture of this size into that store, its pages already
 // touched, unless one is there: for a window to call while it waits for the
 // member, so that the first command that makes such a picture does not wait
-// for fresh memory. Does nothing past 16 MB.
+// for fresh memory. Does nothing past 16 MB. Also starts the thread behind
+// ReleaseInBackground, so that the first picture let go does not wait for it.
 void PrepareRecycledPicture(int width, int height);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +56,55 @@ TEST(RecycledPicture, ImpossibleSizesGiveNoPicture)
     const QSize sizes[] = {{0, 10}, {10, 0}, {-1, 5}, {5, -1}, {INT_MAX, 2}, {INT_MAX / 4, INT_MAX / 4}, {40000, 40000}};
     for (const QSize& s : sizes)
         EXPECT_TRUE(RecycledPicture(s.width(), s.height()).isNull()) << s.width() << " x " << s.height();
+}
+
+}  // namespace
+
+namespace {
+
+// Where and when a picture's memory was let go.
+struct Released {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::vector<std::thread::id> threads;
+};
+
+QImage watchedPicture(int width, int height, Released& released)
+{
+    auto* bits = new uchar[size_t(width) * size_t(height) * 4];
+    return QImage(
+        bits, width, height, QImage::Format_RGB32,
+        [](void* info) {
+            auto* r = static_cast<std::pair<Released*, uchar*>*>(info);
+            delete[] r->second;
+            {
+                const std::lock_guard lock(r->first->mutex);
+                r->first->threads.push_back(std::this_thread::get_id());
+            }
+            r->first->done.notify_all();
+            delete r;
+        },
+        new std::pair<Released*, uchar*>(&released, bits));
+}
+
+// A large picture handed over is let go on another thread, the same one
+// every time, which stands once captures are prepared; a small one is let go
+// at once where it was handed over.
+TEST(ReleaseInBackground, LargePicturesGoOnOneThreadOfTheirOwnAndSmallOnesAtOnce)
+{
+    PrepareRecycledPicture(16, 16);
+    Released released;
+    ReleaseInBackground(watchedPicture(20, 20, released));
+    ASSERT_EQ(released.threads.size(), 1u);
+    EXPECT_EQ(released.threads[0], std::this_thread::get_id());
+    for (int n = 0; n < 3; ++n)
+        ReleaseInBackground(watchedPicture(2000, 1200, released));
+    std::unique_lock lock(released.mutex);
+    ASSERT_TRUE(released.done.wait_for(lock, std::chrono::seconds(10), [&] { return released.threads.size() == 4; }));
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_NE(released.threads[i], std::this_thread::get_id());
+        EXPECT_EQ(released.threads[i], released.threads[1]);
+    }
 }
 
 }  // namespace
