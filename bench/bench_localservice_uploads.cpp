@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -128,11 +129,17 @@ void BM_SiteUploadsAtTheBound(benchmark::State& state)
 
         state.PauseTiming();
         const qint64 peak = peakResident(service.processId());
+        std::string refused;
         for (const QByteArray& a : answers)
-            if (!a.contains("<UploadWebsiteResult>OK_0001</UploadWebsiteResult>"))
-                state.SkipWithError(("an upload was not accepted: " + a.left(300)).constData());
+            if (refused.empty() && !a.contains("<UploadWebsiteResult>OK_0001</UploadWebsiteResult>"))
+                refused = ("an upload was not accepted: " + a.left(300)).toStdString();
         service.terminate();
         service.waitForFinished();
+        // No timing call may follow the error: the loop ends here.
+        if (!refused.empty()) {
+            state.SkipWithError(refused.c_str());
+            break;
+        }
         constexpr double kMiB = 1024.0 * 1024.0;
         state.counters["request_MiB"] = double(body.size()) / kMiB;
         state.counters["requests_MiB"] = double(kUploads) * double(body.size()) / kMiB;
