@@ -133,11 +133,14 @@ QString editedSite(const QString& demo)
 }
 
 // A published page as a visitor gets it: with the text-effect script of the
-// builder's views before the end of its body.
+// builder's views before the end of its body, and the character GBK lacks as
+// a reference, which a browser reads whatever the page's encoding.
 QString servedPage(QString page)
 {
-    return page.replace(QStringLiteral("</body>"),
-                        QStringLiteral("<script>") + FilterEffects::script() + QStringLiteral("</script></body>"));
+    return page
+        .replace(QStringLiteral("</body>"),
+                 QStringLiteral("<script>") + FilterEffects::script() + QStringLiteral("</script></body>"))
+        .replace(QStringLiteral("𠀋"), QStringLiteral("&#x2000B;"));
 }
 
 const QString kPage = QStringLiteral(

@@ -2,16 +2,85 @@
 
 #include "platform/text/CodePage.h"
 
+#include <QRegularExpression>
+
+#include <iterator>
+#include <string>
 #include <vector>
+
+namespace {
+
+// A page's text as a browser reads it: the code page's bytes, then the
+// numeric character references.
+QString readPage(const QByteArray& bytes)
+{
+    const QString text = CodePage::decode(bytes);
+    static const QRegularExpression reference(QStringLiteral("&#x([0-9A-Fa-f]+);"));
+    QString out;
+    qsizetype at = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).sliced(at, m.capturedStart() - at);
+        const char32_t code = m.captured(1).toUInt(nullptr, 16);
+        out += QString::fromUcs4(&code, 1);
+        at = m.capturedEnd();
+    }
+    return out + text.mid(at);
+}
+
+QString character(char32_t code) { return QString::fromUcs4(&code, 1); }
+
+}  // namespace
 
 TEST(CodePage, EncodesGbkAndKeepsWhatGbkLacks)
 {
     EXPECT_EQ(CodePage::encode(QStringLiteral("a中")), QByteArray("a\xD6\xD0"));
-    // An emoji is outside GBK; GB18030 still carries it and it comes back.
-    const QString rare = QString::fromUtf8("x\xF0\x9F\x98\x80y");
-    EXPECT_EQ(CodePage::decode(CodePage::encode(rare)), rare);
     EXPECT_EQ(CodePage::decode(QByteArray("\xC4\xE3\xBA\xC3")), QStringLiteral("你好"));
     EXPECT_TRUE(CodePage::encode(QString()).isEmpty());
+    const struct {
+        const char* what;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"GBK's characters", QStringLiteral("丂页é"), QByteArray("\x81\x40\xD2\xB3\xA8\xA6")},
+        {"an emoji, outside GBK", QString::fromUtf8("x\xF0\x9F\x98\x80y"), "x&#x1F600;y"},
+        {"the euro sign, a code GBK and GB18030 give differently", QStringLiteral("5€"), "5&#x20AC;"},
+        {"a vertical comma, whose code GB18030 once gave to private use", character(0xFE10), "&#xFE10;"},
+        {"a private-use character GB18030 gave its code away from", character(0xE81E), "&#xE81E;"},
+        {"a private-use character a browser reads as a blank", character(0xE5E5), "&#xE5E5;"},
+        {"a character outside the basic plane", character(0x20087), "&#x20087;"},
+        {"a lone surrogate half, which names nothing", QString(QChar(0xD83D)) + u'a', "?a"},
+        {"markup stays", QStringLiteral("<b>&amp;</b>"), "<b>&amp;</b>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CodePage::encode(c.text), c.bytes);
+    }
+}
+
+// Private-use characters through a page: the 24 whose GB18030 codes went to new
+// characters (the converter has no code for them), and 15 from the rest of
+// GB18030's two-byte private-use areas and beyond. Each reads back as itself.
+TEST(CodePage, PrivateUseCharactersReadBackFromAPage)
+{
+    const char32_t probed[] = {
+        0xE78D, 0xE78E, 0xE78F, 0xE790, 0xE791, 0xE792, 0xE793, 0xE794, 0xE795, 0xE796, 0xE816, 0xE817, 0xE818,
+        0xE81E, 0xE826, 0xE82B, 0xE82C, 0xE831, 0xE832, 0xE83B, 0xE843, 0xE854, 0xE855, 0xE864,
+        0xE000, 0xE234, 0xE4C5, 0xE4C6, 0xE5E5, 0xE765, 0xE766, 0xE76C, 0xE7C7, 0xE7E7, 0xE815, 0xE819, 0xE863,
+        0xE865, 0xF8FF,
+    };
+    static_assert(std::size(probed) == 39);
+    QString all = QStringLiteral("<p>");
+    for (char32_t code : probed) {
+        SCOPED_TRACE(std::to_string(code));
+        const QString text = QStringLiteral("页") + character(code) + u'.';
+        const QByteArray bytes = CodePage::encode(text);
+        EXPECT_FALSE(bytes.contains('?'));
+        EXPECT_EQ(readPage(bytes), text);
+        all += character(code);
+    }
+    all += QStringLiteral("</p>");
+    EXPECT_EQ(readPage(CodePage::encode(all)), all);
 }
 
 TEST(CodePage, AnsiCodesAndByteLengths)

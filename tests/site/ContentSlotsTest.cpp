@@ -88,8 +88,8 @@ TEST(SlotByteLimit, CutsWholeCharactersOfTheTrimmedText)
         EXPECT_LE(CodePage::ansiByteLength(*cut), c.limit);
         // The cut text is within the limit, so the box's own change finds nothing more to do.
         EXPECT_FALSE(ByteLimitCut(*cut, c.limit).has_value());
-        // Its bytes decode back to it: no character was split.
-        EXPECT_EQ(CodePage::decode(CodePage::encode(*cut)), *cut);
+        // No character was split: a half of one would be written "?".
+        EXPECT_FALSE(CodePage::encode(*cut).contains('?'));
     }
 }
 

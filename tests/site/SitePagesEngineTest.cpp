@@ -36,6 +36,13 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     SetSiteField(3, b1 + 8, "x\" onmouseover=\"y,,");
     SetSiteField(3, 336, "<script>bad()</script>.example");
     SetSiteField(3, 337, "备案1");
+    // Characters GBK lacks or some reader maps differently: private-use ones,
+    // the euro sign, a vertical comma, an emoji.
+    QString rare;
+    for (char32_t code : {0xE000u, 0xE5E5u, 0xE78Du, 0xE7C7u, 0xE816u, 0xE81Eu, 0xE864u, 0xF8FFu, 0x20ACu, 0xFE10u,
+                          0x20087u, 0x1F600u})
+        rare += QString::fromUcs4(&code, 1);
+    SetSiteField(3, GetAreaFieldBase(3) + 5, "<span id=\"rare\">" + rare + "</span>");
     // Site colours that are no colours.
     for (int f : {331, 333, 334})
         SetSiteField(3, f, "red;}</style><script>alert(1)</script><style>x{");
@@ -59,6 +66,8 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     EXPECT_EQ(runScript(view, "document.querySelectorAll('iframe[src*=\"photo\"]').length").toInt(), 7);
     EXPECT_EQ(runScript(view, "document.querySelectorAll('iframe[src*=\"Devizevu001\"]').length").toInt(), 1);
     EXPECT_EQ(runScript(view, "document.getElementById('Layer2_1') !== null").toBool(), true);
+    // Every character reads back as written.
+    EXPECT_EQ(runScript(view, "document.getElementById('rare').textContent").toString(), rare);
     // GBK text comes through.
     EXPECT_TRUE(runScript(view, "document.body.innerText").toString().contains("由用户通过『Velmora』软件自助生成"));
     // The typed link is one attribute value, with no handler of its own.

@@ -121,12 +121,67 @@ const AnsiTable& ansiTable()
 
 namespace CodePage {
 
+namespace {
+
+
+void appendReference(char32_t code, QByteArray& out)
+{
+    out += "&#x";
+    out += QByteArray::number(uint(code), 16).toUpper();
+    out += ';';
+}
+
+// Appends the page bytes of `text`, a surrogate pair cut at its end excepted
+// (the caller keeps it): runs of GBK characters as their bytes, every other
+// character as a numeric character reference, a lone surrogate half as "?".
+void appendPageBytes(iconv_t cd, QStringView text, QByteArray& out)
+{
+    // ASCII and the double-byte characters of GBK go in as the code page's own
+    // bytes: every reader of a gb2312 page maps those alike (GBK, GB18030 of
+    // any year, the web's decoder, an engine's older tables). Some others it
+    // maps differently or not at all: the private-use characters whose codes
+    // GB18030 gave to new characters, the codes GBK left to private use, and
+    // GB18030's four-byte codes, which an older engine cannot read.
+    const auto& width = ansiTable().width;
+    const auto asBytes = [&width](QChar c) { return c.unicode() < 0x80 || width[c.unicode()] == 2; };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype run = i;
+        while (run < n && asBytes(text[run]))
+            ++run;
+        if (run > i)
+            convertInto(cd, reinterpret_cast<const char*>(text.utf16() + i), size_t(run - i) * 2, 2,
+                        QByteArrayView("?", 1), true, out);
+        if (run >= n)
+            break;
+        const QChar c = text[run];
+        if (c.isHighSurrogate() && run + 1 < n && text[run + 1].isLowSurrogate()) {
+            appendReference(QChar::surrogateToUcs4(c, text[run + 1]), out);
+            i = run + 2;
+        } else {
+            if (c.isSurrogate())
+                out += '?';
+            else
+                appendReference(c.unicode(), out);
+            i = run + 1;
+        }
+    }
+}
+
+}  // namespace
+
 QByteArray encode(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    return convert("GB18030", "UTF-16LE", reinterpret_cast<const char*>(text.utf16()),
-                   static_cast<size_t>(text.size()) * 2, true);
+    iconv_t cd = iconv_open("GB18030", "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("iconv_open failed: UTF-16LE -> GB18030");
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    appendPageBytes(cd, text, out);
+    iconv_close(cd);
+    return out;
 }
 
 Encoder::Encoder() : m_cd(iconv_open("GB18030", "UTF-16LE"))
@@ -140,25 +195,21 @@ Encoder::~Encoder() { iconv_close(static_cast<iconv_t>(m_cd)); }
 QByteArrayView Encoder::encode(QStringView part)
 {
     m_buffer.resize(0);
-    auto add = [&](const char16_t* units, qsizetype n) {
-        if (n > 0)
-            convertInto(static_cast<iconv_t>(m_cd), reinterpret_cast<const char*>(units), size_t(n) * 2, 2,
-                        QByteArrayView("?", 1), true, m_buffer);
-    };
     // With an empty part a high surrogate held over keeps waiting.
     if (m_pending && !part.isEmpty()) {
-        const bool joined = part.front().isLowSurrogate();
-        const char16_t pair[2] = {m_pending, part.front().unicode()};
-        add(pair, joined ? 2 : 1);
-        if (joined)
+        if (part.front().isLowSurrogate()) {
+            appendReference(QChar::surrogateToUcs4(m_pending, part.front().unicode()), m_buffer);
             part = part.sliced(1);
+        } else {
+            m_buffer += '?';
+        }
         m_pending = 0;
     }
     if (!part.isEmpty() && part.back().isHighSurrogate()) {
         m_pending = part.back().unicode();
         part.chop(1);
     }
-    add(part.utf16(), part.size());
+    appendPageBytes(static_cast<iconv_t>(m_cd), part, m_buffer);
     return m_buffer;
 }
 
@@ -166,10 +217,8 @@ QByteArrayView Encoder::finish()
 {
     m_buffer.resize(0);
     if (m_pending) {
-        const char16_t unit = m_pending;
         m_pending = 0;
-        convertInto(static_cast<iconv_t>(m_cd), reinterpret_cast<const char*>(&unit), 2, 2, QByteArrayView("?", 1),
-                    true, m_buffer);
+        m_buffer += '?';
     }
     return m_buffer;
 }

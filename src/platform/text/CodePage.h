@@ -1,9 +1,10 @@
 #pragma once
 // The simplified-Chinese code page the program writes its pages in and counts
-// bytes by. Writing uses GB18030, which gives GBK's bytes wherever GBK can encode
-// a character and loses none where it cannot. Byte counts and character codes
-// follow the legacy ANSI code page (GBK), where a character it cannot represent
-// counts as "?".
+// bytes by. Pages carry GBK's bytes wherever GBK has the character and a
+// numeric character reference wherever it has not, so that no character is
+// lost and every reader of a gb2312 page reads the same text. Byte counts and
+// character codes follow the legacy ANSI code page (GBK), where a character it
+// cannot represent counts as "?".
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,7 +14,11 @@
 
 namespace CodePage {
 
-// Text to GB18030 bytes (GBK bytes for every character GBK has).
+// An HTML page's text to its bytes: ASCII and GBK's double-byte characters as
+// GBK bytes, every other character as a numeric character reference
+// ("&#xE81E;", "&#x1F600;"), which a browser reads whatever the page's
+// encoding; a lone surrogate half, which names no character, as "?". Every
+// text the program writes this way is a page or a fragment of one.
 QByteArray encode(const QString& text);
 
 // The same encoding in parts, with one converter for them all, for a long text
