@@ -103,7 +103,8 @@ TEST_F(SiteServiceTest, WhatIsPublishedComesBackAtTheNextDownload)
     const qsizetype bodyEnd = page.lastIndexOf(QStringLiteral("</body>"));
     ASSERT_GE(bodyEnd, 0);
     const QString visited = page.left(bodyEnd) + effects + page.mid(bodyEnd);
-    EXPECT_EQ(CodePage::decode(served.body), visited);
+    // The character GBK lacks comes as a reference, which a browser reads as it was.
+    EXPECT_EQ(CodePage::decode(served.body), QString(visited).replace(QStringLiteral("𠀀"), QStringLiteral("&#x20000;")));
     EXPECT_EQ(served.body, CodePage::encode(visited));
 
     ResetSiteModel();
