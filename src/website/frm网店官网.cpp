@@ -852,6 +852,32 @@ void frm网店官网::refreshAllViews()
         refresh(v);
 }
 
+std::vector<std::pair<WebView*, QByteArray>> frm网店官网::shownPages() const
+{
+    std::vector<std::pair<WebView*, QString>> files;
+    for (int n = 0; n < kAreaBoxes; ++n)
+        files.emplace_back(webPage(n), SitePagePath(QString::number(n)));
+    files.emplace_back(webBack, SitePagePath(QStringLiteral("b")));
+    files.emplace_back(webMidBack, SitePagePath(QStringLiteral("b2")));
+    files.emplace_back(webGoodsBack, SitePagePath(QStringLiteral("b3")));
+    files.emplace_back(webShopBorder, SitePagePath(QStringLiteral("b1")));
+    std::vector<std::pair<WebView*, QByteArray>> pages;
+    for (const auto& [view, path] : files) {
+        QFile f(path);
+        pages.emplace_back(view, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return pages;
+}
+
+void frm网店官网::refreshChangedViews(const std::vector<std::pair<WebView*, QByteArray>>& before)
+{
+    const auto now = shownPages();
+    for (size_t i = 0; i < now.size(); ++i)
+        if (i >= before.size() || before[i].first != now[i].first || before[i].second != now[i].second ||
+            now[i].second.isEmpty())
+            refresh(now[i].first);
+}
+
 void frm网店官网::switchArea(int index, bool show)
 {
     const int field = 10 * index + 1 + 4;

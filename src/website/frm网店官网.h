@@ -10,6 +10,9 @@
 #include <memory>
 
 #include "platform/forms/ControlArray.h"
+#include <utility>
+#include <vector>
+
 #include "platform/forms/Form.h"
 #include "website/BuilderLayout.h"
 
@@ -83,6 +86,13 @@ public:
     void applySiteColours();
     // Every area view, then the four background views, reloaded from disk.
     void refreshAllViews();
+    // The page file of every view that refreshAllViews reloads, with what
+    // the file holds now ("" when it cannot be read).
+    std::vector<std::pair<WebView*, QByteArray>> shownPages() const;
+    // Reloads only the views whose page file no longer holds what `before`
+    // recorded: a view on an unchanged page shows it already, and each
+    // reload costs the engine as much as the builder's opening does.
+    void refreshChangedViews(const std::vector<std::pair<WebView*, QByteArray>>& before);
 
     WebView* webPage(int area) const { return m_webPage[size_t(area)]; }
 

@@ -188,10 +188,14 @@ void frm网站模板::cmdOK_Click()
         return;
     TemplateApplyResult result;
     try {
+        auto* builder = dynamic_cast<frm网店官网*>(Forms::loaded(kTemplateBuilder));
+        const auto before = builder ? builder->shownPages() : std::vector<std::pair<WebView*, QByteArray>>();
         BuildTemplateVersion(data.siteRow, keepBoxes());
         result = ApplyTemplate(data.goodsMode, keepBoxes());
-        if (result == TemplateApplyResult::Applied)
-            refreshBuilder();
+        if (result == TemplateApplyResult::Applied && builder) {
+            builder->refreshChangedViews(before);
+            builder->applySiteColours();
+        }
     } catch (const std::exception&) {
         picNetToService->HideNow();
         MsgBox::info(Forms::kUnexpectedError);
@@ -215,12 +219,3 @@ void frm网站模板::cmdOK_Click()
 }
 
 void frm网站模板::cmdCancel_Click() { Unload(); }
-
-void frm网站模板::refreshBuilder()
-{
-    auto* builder = dynamic_cast<frm网店官网*>(Forms::loaded(kTemplateBuilder));
-    if (!builder)
-        return;
-    builder->refreshAllViews();
-    builder->applySiteColours();
-}

@@ -44,7 +44,4 @@ private:
     // there is none; false then (the wait panel hidden again).
     bool readTemplate(bool preview, TemplateData& data);
     TemplateKeep keepBoxes() const;
-    // After an accepted apply: every view of the builder reloaded and its
-    // colour boxes set from the site.
-    void refreshBuilder();
 };

@@ -159,9 +159,14 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
     EXPECT_TRUE(Forms::isLoaded("frm网站模板"));
     service->faults().clear();
 
-    // Applied: published, rebuilt, every view refreshed, the window closed.
+    // Applied: published, rebuilt, the window closed, and each view whose
+    // page the apply wrote anew reloaded, the others left as they show.
     const int before = view(builder->webPage(0))->refreshCount();
     const int backBefore = view(builder->webBack)->refreshCount();
+    const auto pagesBefore = builder->shownPages();
+    std::vector<int> countsBefore;
+    for (const auto& [v, bytes] : pagesBefore)
+        countsBefore.push_back(view(v)->refreshCount());
     MsgBox::clear();
     service->requestLog().clear();
     click(chooser->cmdOK);
@@ -170,6 +175,16 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserPreviewsAndApplies)
     EXPECT_FALSE(Forms::isLoaded("frm网站模板"));
     EXPECT_EQ(view(builder->webPage(0))->refreshCount(), before + 1);
     EXPECT_EQ(view(builder->webBack)->refreshCount(), backBefore + 1);
+    const auto pagesAfter = builder->shownPages();
+    ASSERT_EQ(pagesAfter.size(), size_t(38));
+    int reloaded = 0;
+    for (size_t i = 0; i < pagesAfter.size(); ++i) {
+        const bool changed = pagesAfter[i].second != pagesBefore[i].second;
+        EXPECT_EQ(view(pagesAfter[i].first)->refreshCount(), countsBefore[i] + (changed ? 1 : 0))
+            << pagesAfter[i].first->objectName().toStdString();
+        reloaded += changed ? 1 : 0;
+    }
+    EXPECT_GT(reloaded, 0);
     EXPECT_EQ(SiteInfo[WorkingVersion][1], row[1]);
     EXPECT_EQ(SiteInfo[WorkingVersion][37], memberText.isEmpty() ? "模板文字" : SiteInfo[WorkingVersion][37]);
     EXPECT_EQ(SiteInfo[WorkingVersion][336], member336);
