@@ -5,6 +5,7 @@
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 #include "store/ServiceCall.h"
 
 namespace {
@@ -132,13 +133,8 @@ QString CategoryMenuHtml(const QList<MenuRow>& rows)
 
 bool IsScriptLink(const QString& link)
 {
-    // Browsers drop blanks and control characters inside a scheme.
-    QString scheme;
-    for (QChar c : link)
-        if (c.unicode() > 0x20)
-            scheme.append(c.toLower());
-    return scheme.startsWith(QLatin1String("javascript:")) || scheme.startsWith(QLatin1String("vbscript:"))
-           || scheme.startsWith(QLatin1String("data:"));
+    // Read as the browser follows the attribute the link becomes.
+    return IsScriptAddress(link) || FollowedAddress(link).startsWith(QLatin1String("data:"));
 }
 
 int UnsafeMenuLinkRow(const QList<MenuRow>& rows)

@@ -46,7 +46,8 @@ inline constexpr int kMenuSiteField = 256;
 QString CategoryMenuHtml(const QList<MenuRow>& rows);
 
 // Whether a link would run script in the visitor's browser ("javascript:",
-// "vbscript:", "data:", blanks and control characters inside the scheme ignored).
+// "vbscript:", "data:", read as the browser reads the attribute: character
+// references read, blanks and control characters inside the scheme ignored).
 bool IsScriptLink(const QString& link);
 
 // The first row whose link would run script in the visitor's browser

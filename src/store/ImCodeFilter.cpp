@@ -232,14 +232,20 @@ QString readReferences(const QString& value)
 
 }  // namespace
 
-bool IsScriptAddress(const QString& value)
+QString FollowedAddress(const QString& value)
 {
     // Browsers drop blanks and control characters inside an address.
-    QString scheme;
+    QString address;
     for (QChar c : readReferences(value))
         if (c.unicode() > 0x20)
-            scheme.append(c.toLower());
-    return scheme.startsWith(QLatin1String("javascript:")) || scheme.startsWith(QLatin1String("vbscript:"));
+            address.append(c.toLower());
+    return address;
+}
+
+bool IsScriptAddress(const QString& value)
+{
+    const QString address = FollowedAddress(value);
+    return address.startsWith(QLatin1String("javascript:")) || address.startsWith(QLatin1String("vbscript:"));
 }
 
 QString FilterImCode(const QString& code)

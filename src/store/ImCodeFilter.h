@@ -15,5 +15,11 @@
 // without content closed by " />".
 QString FilterImCode(const QString& code);
 
-// Whether an attribute value is an address that runs script when followed.
+// An attribute value as a browser follows it as an address: its character
+// references read, blanks and control characters dropped, in lower case (for
+// telling its scheme).
+QString FollowedAddress(const QString& value);
+
+// Whether an attribute value is an address that runs script when followed
+// ("javascript:", "vbscript:").
 bool IsScriptAddress(const QString& value);

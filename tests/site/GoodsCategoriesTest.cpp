@@ -167,6 +167,9 @@ TEST_F(CategoryMenuTest, ScriptLinksAreFoundByRow)
         {"javascript:alert(1)", 4}, {"  JavaScript:alert(1)", 4}, {"java\tscript:x", 4},
         {"VBScript:x", 4},          {"data:text/html,x", 4},      {"http://a/javascript:x", -1},
         {"", -1},                    {"shop.html", -1},
+        // A browser reads the references of an attribute before it follows it.
+        {"javascript&colon;alert(1)", 4}, {"jav&#97;script:x", 4}, {"&#x64;ata:text/html,x", 4},
+        {"shop.html?a=1&amp;b=2", -1},
     };
     for (const auto& [link, row] : cases) {
         SCOPED_TRACE(link.toStdString());
