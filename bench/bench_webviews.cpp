@@ -277,14 +277,30 @@ void countWhenPainted(QWebEngineView* engine, QObject* owner, int& painted)
     });
 }
 
+// Whether some of the widget lies inside its window, every parent's clip
+// taken into account. (visibleRegion() will not do: the engine view inside
+// covers the widget and is subtracted from it.)
+bool inSight(const QWidget* widget)
+{
+    if (!widget->isVisible())
+        return false;
+    QRect r = widget->rect();
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        r = r.translated(w->pos()) & w->parentWidget()->rect();
+        if (r.isEmpty())
+            return false;
+    }
+    return !r.isEmpty();
+}
+
 // Whether every view of `views` that can be seen in its window has painted
-// (its `owner`'s "counted" property set) and at least one can be seen.
+// (its "counted" property set) and at least one can be seen.
 template <class Views>
 bool paintedInSight(const Views& views)
 {
     int seen = 0;
     for (QWidget* v : views) {
-        if (!v->isVisible() || v->visibleRegion().isEmpty())
+        if (!inSight(v))
             continue;
         ++seen;
         if (!v->property("counted").toBool())
@@ -497,7 +513,15 @@ int workerBuilder(bool reference, bool screen)
                 form.Unload();
             });
             check->start(5);
-            QTimer::singleShot(60000, &form, [&form] { form.Unload(); });
+            QTimer::singleShot(60000, &form, [&form, shownViews, &phases] {
+                // Which views in sight never painted, for whoever reads the failure.
+                for (QWidget* v : shownViews)
+                    if (inSight(v) && !v->property("counted").toBool())
+                        std::fprintf(stderr, "not painted in phase %d: %s at %d,%d %dx%d\n", phases.phase,
+                                     qPrintable(v->objectName()), v->mapTo(&form, QPoint()).x(),
+                                     v->mapTo(&form, QPoint()).y(), v->width(), v->height());
+                form.Unload();
+            });
         });
         clock.start();
         Forms::showModal(QStringLiteral("frm网店官网"));
