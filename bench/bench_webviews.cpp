@@ -318,6 +318,35 @@ struct ScreenPhases {
     double openSeconds = 0;
 };
 
+// The demo member on the sub-domain "bench" of an in-process stand-in, with
+// the member context and settings the builder's workers start from.
+struct DemoSite {
+    QTemporaryDir home, serviceDir;
+    std::unique_ptr<localservice::Server> server;
+    bool start()
+    {
+        Paths::setDataRoot(home.path());
+        ResetMemberContext();
+        MsgBox::setTestMode(true);
+        server = std::make_unique<localservice::Server>(serviceDir.path());
+        if (!server->start(0) ||
+            !localservice::SetMemberDomain(server->state(), localservice::kDemoMember, QStringLiteral("bench")))
+            return false;
+        ServiceDomain = server->serviceDomain();
+        AppVersion = QStringLiteral("2.0");
+        LoginInfo = *localservice::FindMember(server->state(), localservice::kDemoMember);
+        CurrentUser = LoginInfo.value(localservice::MemberField::Name);
+        UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
+        UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
+        QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
+        QDir().mkpath(UserDataPath + QStringLiteral("/data"));
+        CreateUserSettings();
+        SetUserSetting(31, QStringLiteral("3"));
+        SetUserSetting(40, QStringLiteral("1"));
+        return true;
+    }
+};
+
 // The worker of BM_BuilderViews: the builder opened on the demo site of an
 // in-process stand-in (its download not timed) until every view it shows has
 // painted, or (reference) one window of bare engine views on the same pages.
@@ -332,25 +361,10 @@ struct ScreenPhases {
 // builder's pace, two on each turn of the event loop.
 int workerBuilder(bool reference, bool screen)
 {
-    QTemporaryDir home, serviceDir;
-    Paths::setDataRoot(home.path());
-    ResetMemberContext();
-    MsgBox::setTestMode(true);
-    localservice::Server server(serviceDir.path());
-    if (!server.start(0) ||
-        !localservice::SetMemberDomain(server.state(), localservice::kDemoMember, QStringLiteral("bench")))
+    DemoSite site;
+    if (!site.start())
         return 2;
-    ServiceDomain = server.serviceDomain();
-    AppVersion = QStringLiteral("2.0");
-    LoginInfo = *localservice::FindMember(server.state(), localservice::kDemoMember);
-    CurrentUser = LoginInfo.value(localservice::MemberField::Name);
-    UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
-    UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-    QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
-    QDir().mkpath(UserDataPath + QStringLiteral("/data"));
-    CreateUserSettings();
-    SetUserSetting(31, QStringLiteral("3"));
-    SetUserSetting(40, QStringLiteral("1"));
+    localservice::Server& server = *site.server;
     if (!DownloadSite())
         return 5;
 
@@ -552,25 +566,10 @@ int workerBuilder(bool reference, bool screen)
 // on the gallery page, deleted on its close as the chooser is.
 int workerTemplateClose(bool reference, bool apply = false)
 {
-    QTemporaryDir home, serviceDir;
-    Paths::setDataRoot(home.path());
-    ResetMemberContext();
-    MsgBox::setTestMode(true);
-    localservice::Server server(serviceDir.path());
-    if (!server.start(0) ||
-        !localservice::SetMemberDomain(server.state(), localservice::kDemoMember, QStringLiteral("bench")))
+    DemoSite site;
+    if (!site.start())
         return 2;
-    ServiceDomain = server.serviceDomain();
-    AppVersion = QStringLiteral("2.0");
-    LoginInfo = *localservice::FindMember(server.state(), localservice::kDemoMember);
-    CurrentUser = LoginInfo.value(localservice::MemberField::Name);
-    UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
-    UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-    QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
-    QDir().mkpath(UserDataPath + QStringLiteral("/data"));
-    CreateUserSettings();
-    SetUserSetting(31, QStringLiteral("3"));
-    SetUserSetting(40, QStringLiteral("1"));
+    localservice::Server& server = *site.server;
     if (QScreen* screen = QGuiApplication::primaryScreen())
         SmallScreen = screen->size().height() <= 768 || screen->size().width() <= 1024;
     if (!DownloadSite())
