@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
@@ -233,6 +234,114 @@ TEST_F(QtBoxesTest, MessageBoxesAreWideEnoughForTheirTitles)
     EXPECT_EQ(MsgBox::widthForTitle(QString()), 0);
 }
 
+// The lines a label shows its text in, laid out as the label lays it out.
+struct LabelLines {
+    QStringList lines;
+    QList<qreal> widths;
+};
+LabelLines linesOf(const QLabel* label)
+{
+    LabelLines shown;
+    const int width = label->contentsRect().width();
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            shown.lines << paragraph.mid(line.textStart(), line.textLength());
+            shown.widths << line.naturalTextWidth();
+        }
+        layout.endLayout();
+    }
+    return shown;
+}
+
+bool startsWithClosingMark(const QString& line)
+{
+    return !line.isEmpty() && QStringLiteral("。，、！？；：”）").contains(line.front());
+}
+
+TEST_F(QtBoxesTest, MessagesWrapLikeChineseTextInsideTheirBox)
+{
+    const QString cr = QStringLiteral("\r");
+    const QString domain = QStringLiteral("www.abcdefghijklmnopqrstuvwxyz0123456789.velmora.localhost:8710");
+    // Whether a paragraph is wider than any box: a box is at most 1000 pixels
+    // wide, and the screen here is 800.
+    enum Lines { OnePerParagraph, More, Either };
+    const struct {
+        QString text;
+        Lines lines;
+    } cases[] = {
+        {QStringLiteral("用户名或密码不能为空。"), OnePerParagraph},
+        {QStringLiteral("必须把新选择的图片文件上传到网络图片空间中才能完成保存操作，是否要继续？"), OnePerParagraph},
+        {QStringLiteral("仅允许注册一个用户。IP地址前三段相同而且又同在一个小时内进入本软件注册用户的概率极小！"), OnePerParagraph},
+        {QStringLiteral("您真的确定要注册域名：“") + domain + QStringLiteral("”吗？") + cr + cr +
+             QStringLiteral("注：域名一旦注册成功将不能修改。"),
+         OnePerParagraph},
+        {QStringLiteral("恭喜！恭喜！") + cr + cr + QStringLiteral("域名：") + domain + QStringLiteral(" 注册成功!。"), OnePerParagraph},
+        {QStringLiteral("抱歉！您已经注册了域名：“") + domain +
+             QStringLiteral("”，不能再注册其它域名了，您可以在此界面上测试域名是否可用。") + cr + cr + cr +
+             QStringLiteral("注：每个用户名只能注册一个域名，若想拥有多个域名则可先注册多个用户名，") + cr + cr +
+             QStringLiteral("    然后再用新注册的用户名注册新的域名，域名一旦注册成功将不能修改。"),
+         Either},
+        {QStringLiteral("非常抱歉！在当前的小时内(2026-12-13 20:00)已有IP地址前3段与您的IP(221.162.68.1)") + cr +
+             QStringLiteral("相同的用户进行了注册，为了防止暴力注册，本系统在此种情况下(每小时)只允许注册一位用户。") + cr +
+             QStringLiteral("请您在下一个整点开始后再注册或者断网重新拨号(更换IP地址)后再试，由此给您带来的不便，我们深表歉意！"),
+         OnePerParagraph},
+        {QStringLiteral("提示：操作对象为“缩略图”是指在插入或复制网址及代码的图像的大小为缩略图的大小。"
+                        "必须把新选择的图片文件上传到网络图片空间中才能完成保存操作，是否要继续？"
+                        "仅允许注册一个用户。IP地址前三段相同而且又同在一个小时内进入本软件注册用户的概率极小！"),
+         More},
+        {QStringLiteral("抱歉！域名“") + QString(160, QLatin1Char('x')) + QStringLiteral("”已经被注册，您不能注册此域名。"),
+         More},
+    };
+    RealBoxes real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QRect boxRect, labelRect, screen;
+        LabelLines shown;
+        int labelNeeds = 0;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            boxRect = box->geometry();
+            screen = box->screen()->availableGeometry();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                labelRect = QRect(label->mapTo(box, QPoint(0, 0)), label->size());
+                labelNeeds = label->heightForWidth(label->width());
+                shown = linesOf(label);
+            }
+            box->accept();
+        });
+        MsgBox::info(c.text);
+        ASSERT_FALSE(shown.lines.isEmpty());
+        const std::string lines = shown.lines.join(QLatin1Char('|')).toStdString();
+
+        // Every character of the message, in order: the box added line breaks only.
+        EXPECT_EQ(shown.lines.join(QString()).toStdString(), QString(c.text).remove(cr).toStdString());
+        const qsizetype paragraphs = c.text.split(cr).size();
+        if (c.lines == More)
+            EXPECT_GT(shown.lines.size(), paragraphs) << lines;
+        else if (c.lines == OnePerParagraph)
+            EXPECT_EQ(shown.lines.size(), paragraphs) << lines;
+        qreal widest = 0;
+        for (const qreal w : shown.widths)
+            widest = qMax(widest, w);
+        for (int i = 0; i < shown.lines.size(); ++i) {
+            SCOPED_TRACE(shown.lines[i].toStdString());
+            EXPECT_FALSE(startsWithClosingMark(shown.lines[i]));
+            EXPECT_LE(shown.widths[i], labelRect.width());
+        }
+        // A wrapped sentence does not leave its last character or two on a line of their own.
+        if (c.lines == More)
+            EXPECT_GE(shown.widths.last(), widest / 3) << lines;
+        EXPECT_GE(labelRect.height(), labelNeeds);
+        EXPECT_TRUE(QRect(QPoint(0, 0), boxRect.size()).contains(labelRect));
+        EXPECT_LE(boxRect.width(), screen.width());
+    }
+}
+
 TEST_F(QtBoxesTest, AMessageWithAVeryLongNameWrapsInsideItsBoxOnTheScreen)
 {
     const QString domain = QString(300, QLatin1Char('a')) + QStringLiteral(".velmora.localhost");
@@ -256,19 +365,66 @@ TEST_F(QtBoxesTest, AMessageWithAVeryLongNameWrapsInsideItsBoxOnTheScreen)
     EXPECT_LE(boxRect.width(), screen.width());
     EXPECT_GE(labelSize.height(), labelNeeds);
     EXPECT_GT(labelSize.height(), QFontMetrics(QApplication::font()).height() * 2);
-    // Only invisible break chances were added.
-    EXPECT_EQ(QString(shown).remove(QChar(0x200B)), text);
+    // Only line breaks were added.
+    EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')).toStdString(), text.toStdString());
     EXPECT_EQ(MsgBox::last().text, text);
 }
 
-TEST(LineBreaks, LongRunsGetBreakChancesAndOtherTextStaysAsItIs)
+TEST_F(QtBoxesTest, AMessageIsShownAsPlainText)
 {
-    EXPECT_EQ(BreakableRuns(QStringLiteral("www.shop.example 商品分类")), QStringLiteral("www.shop.example 商品分类"));
-    const QString run(95, QLatin1Char('x'));
-    const QStringList pieces = BreakableRuns(run, 40).split(QChar(0x200B));
-    EXPECT_EQ(pieces, (QStringList{QString(40, 'x'), QString(40, 'x'), QString(15, 'x')}));
-    EXPECT_EQ(BreakableRuns(QString(40, 'y') + QLatin1Char(' ') + QString(40, 'y'), 40),
-              QString(40, 'y') + QLatin1Char(' ') + QString(40, 'y'));
+    const QString text = QStringLiteral("<b>名称</b> 不能含有 < 或 >");
+    RealBoxes real;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown = label->text();
+            format = label->textFormat();
+        }
+        box->accept();
+    });
+    MsgBox::info(text);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown.toStdString(), text.toStdString());
+}
+
+// A message's lines in a box of each width from narrow to wide.
+TEST(LineBreaks, MessagesAreSetAsChineseTextAtEveryWidth)
+{
+    const QFont font = QApplication::font();
+    const QFontMetricsF fm(font);
+    const QString messages[] = {
+        QStringLiteral("必须把新选择的图片文件上传到网络图片空间中才能完成保存操作，是否要继续？"),
+        QStringLiteral("恭喜！恭喜！\r\r域名：www.shop.velmora.localhost:8710 注册成功!。"),
+        QStringLiteral("抱歉！域名“") + QString(90, QLatin1Char('x')) + QStringLiteral("”已经被注册，您不能注册此域名。"),
+        QStringLiteral("    然后再用新注册的用户名注册新的域名，域名一旦注册成功将不能修改。"),
+        QStringLiteral("文件 ") + QString(70, QLatin1Char('y')) + QStringLiteral(".jpg, 无法读取!"),
+    };
+    for (const QString& text : messages) {
+        const QStringList paragraphs = ShownLines(text).split(QLatin1Char('\n'));
+        qreal natural = 0;
+        for (const QString& p : paragraphs)
+            natural = qMax(natural, fm.horizontalAdvance(p));
+        for (int widest = 60; widest <= 700; widest += 7) {
+            SCOPED_TRACE(text.toStdString() + " in " + std::to_string(widest));
+            const MessageLines laid = LayOutMessage(text, font, widest);
+            QString joined;
+            qreal lineWidest = 0;
+            for (const QString& line : laid.lines) {
+                joined += line;
+                lineWidest = qMax(lineWidest, fm.horizontalAdvance(line));
+                EXPECT_LE(fm.horizontalAdvance(line), widest + 0.5) << line.toStdString();
+                EXPECT_FALSE(startsWithClosingMark(line)) << line.toStdString();
+                EXPECT_FALSE(line.endsWith(QStringLiteral("“"))) << line.toStdString();
+                EXPECT_FALSE(line.contains(QChar(0x200B)));
+            }
+            EXPECT_EQ(joined.remove(QLatin1Char(' ')).toStdString(),
+                      QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char(' ')).toStdString());
+            EXPECT_NEAR(laid.width, lineWidest, 1.0);
+            if (natural <= widest)
+                EXPECT_EQ(laid.lines, paragraphs);
+        }
+    }
 }
 
 }  // namespace

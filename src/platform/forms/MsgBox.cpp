@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTextDocument>
 
 namespace {
 bool g_testMode = false;
@@ -32,6 +35,41 @@ bool programHasVisibleWindow(const QWidget* except)
             w->windowType() != Qt::Popup)
             return true;
     return false;
+}
+// The widest that Qt lets a message box grow on `screen` (all of a small
+// screen; here a little less, so that the box keeps a border of the desktop
+// around it).
+int widestBox(const QScreen* screen)
+{
+    const int available = screen ? screen->availableGeometry().width() : 1024;
+    return available <= 1024 ? available * 9 / 10 : qMin(available - 480, 1000);
+}
+
+// Qt wraps a message at half the screen (500 pixels at most) wherever the
+// width runs out, which leaves the last character or two of a sentence on a
+// line of their own; a name without blanks it does not wrap at all. The text
+// is laid out here instead, in lines that fit the widest box, and the box
+// keeps its widest line whole.
+void fitText(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QLayout* layout = box.layout();
+    if (!label || !layout)
+        return;
+    const bool rich = box.textFormat() == Qt::RichText ||
+                      (box.textFormat() == Qt::AutoText && Qt::mightBeRichText(box.text()));
+    if (rich)
+        return;
+    box.ensurePolished();
+    // What stands beside the text: the icon, the spacing and the margins.
+    constexpr int kProbe = 4000;
+    label->setMinimumWidth(kProbe);
+    layout->invalidate();
+    const int beside = qMax(0, layout->totalMinimumSize().width() - kProbe);
+    const MessageLines laid = LayOutMessage(box.text(), label->font(), widestBox(box.screen()) - beside);
+    box.setText(laid.lines.join(QChar(u'\n')));
+    label->setMinimumWidth(laid.width);
+    layout->invalidate();
 }
 }  // namespace
 
@@ -59,6 +97,7 @@ void prepare(QMessageBox& box, const QString& title)
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(widthForTitle(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+    fitText(box);
 }
 
 Result show(const QString& text, Icon icon, const QString& title, Buttons buttons)
@@ -70,7 +109,10 @@ Result show(const QString& text, Icon icon, const QString& title, Buttons button
         return firstButton(buttons);
     }
     QMessageBox box;
-    box.setText(BreakableRuns(ShownLines(text)));
+    // The system's messages are plain text; a name or a service's answer
+    // with '<' in it is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ShownLines(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -33,8 +33,10 @@ struct Shown {
 // window of the program owns (the second instance's warning, say) comes to
 // the front and stays above other programs' windows, or it could open unseen
 // behind them.
-// The box is also made at least as wide as its title needs (widthForTitle);
-// prepared last, once its icon, text and buttons are in place.
+// The box is also made at least as wide as its title needs (widthForTitle),
+// and its plain text is laid out in lines as Chinese text is set, in a box
+// wide enough for a usual message on one line (LayOutMessage); prepared last,
+// once its icon, text and buttons are in place.
 void prepare(QMessageBox& box, const QString& title);
 // The width in pixels that a window needs for its title to show whole: the
 // text in the caption font and room for the window's icon and buttons.
