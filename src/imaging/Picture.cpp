@@ -188,12 +188,6 @@ private:
 
 }  // namespace
 
-bool PictureSizeAllowed(qint64 width, qint64 height)
-{
-    return width > 0 && height > 0 && width <= kLongestPictureSide && height <= kLongestPictureSide &&
-           width * height <= kMostPicturePixels;
-}
-
 QSize PictureFileSize(const QString& path)
 {
     QImageReader reader(path);
@@ -242,17 +236,16 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
     }
     const BmpHeader bmpHead = bmp ? bmpHeader(bytes, n) : BmpHeader();
 
-    // The size from the header decides before any pixel memory is taken. Qt's
-    // BMP reader gives no size for a header beyond its own limits; ours reads it.
-    QSize size = reader.size();
-    if (!size.isValid() && bmpHead.known)
-        size = QSize(int(qMin<qint64>(bmpHead.width, INT_MAX)), int(qMin<qint64>(bmpHead.height, INT_MAX)));
-    if (size.isValid() && (!DibPicture::SizeFits(size.width(), size.height(), 32) ||
-                           !PictureSizeAllowed(size.width(), size.height()))) {
+    // The size from the header decides before any pixel memory is taken.
+    const QSize size = AnnouncedPictureSize(reader);
+    auto tooLarge = [&](QSize refused) {
         if (refusedSize)
-            *refusedSize = size;
-        return fail(QStringLiteral("%1: picture too large: %2 x %3 pixels").arg(path).arg(size.width()).arg(size.height()));
-    }
+            *refusedSize = refused;
+        return fail(QStringLiteral("%1: picture too large: %2 x %3 pixels").arg(path).arg(refused.width()).arg(refused.height()));
+    };
+    if (size.isValid() && (!DibPicture::SizeFits(size.width(), size.height(), 32) ||
+                           !PictureSizeAllowed(size.width(), size.height())))
+        return tooLarge(size);
 
     if ((jpeg && !jpegHasItsEnd(bytes, n)) || (bmp && !bmpHasItsRows(bmpHead, n)) || (gif && !gifHasItsFirstFrame(bytes, n)))
         return fail(QStringLiteral("%1: damaged picture: the file ends before its last pixels").arg(path));
@@ -260,6 +253,7 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
         file.unmap(const_cast<uchar*>(bytes));
 
     QImage image;
+    QSize refused;
     {
         // Enough for the largest picture the program opens, read at 8 bytes a pixel.
         const qint64 maxBytes = kMostPicturePixels * 8;
@@ -267,16 +261,12 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
         if (scaledTo.isValid() && size.isValid() && scaledTo.width() < size.width() &&
             scaledTo.height() < size.height())
             reader.setScaledSize(scaledTo);
-        image = reader.read();
+        image = ReadBoundedPicture(reader, &refused);
     }
+    if (refused.isValid())
+        return tooLarge(refused);
     if (image.isNull())
         return fail(QStringLiteral("%1: %2").arg(path, reader.errorString()));
-    // A reader that gave no size beforehand is held to the same bound after.
-    if (!PictureSizeAllowed(image.width(), image.height())) {
-        if (refusedSize)
-            *refusedSize = image.size();
-        return fail(QStringLiteral("%1: picture too large: %2 x %3 pixels").arg(path).arg(image.width()).arg(image.height()));
-    }
     if (transparent && image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return CreateBitmapPicture(image);
@@ -291,19 +281,13 @@ QImage LoadPicture(const QString& path, QString* error, bool icons, bool transpa
 
 QImage LoadMemberPicture(const QString& path, QString* message, bool icons, bool transparent)
 {
-    static_assert(kMostPicturePixels == 100'000'000, "the message says 1 亿");
     QSize refused;
     QImage picture = loadPicture(path, nullptr, icons, transparent, &refused);
     if (picture.isNull() && message) {
-        const QString file = QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”");
         if (refused.isValid())
-            *message = file + QStringLiteral("：图像的大小是 %1×%2 像素，超出了本程序能处理的大小"
-                                             "（最多 1 亿像素，每边最多 %3 像素）。")
-                                  .arg(refused.width())
-                                  .arg(refused.height())
-                                  .arg(kLongestPictureSide);
+            *message = PictureTooLargeMessage(path, refused);
         else
-            *message = file + QStringLiteral("，它不是可以读取的图像。");
+            *message = QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”，它不是可以读取的图像。");
     }
     return picture;
 }

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QString>
 
+// The bound on the size of a picture the program opens.
+#include "platform/forms/PictureBound.h"
+
 class cDIBSection;
 
 // The bitmap as a picture object: RGB32, one pixel per device pixel; pixels
@@ -20,8 +23,8 @@ QImage CreateBitmapPicture(const QImage& bitmap);
 // same size check.
 // `transparent` keeps a GIF's or PNG's see-through pixels (an overlay laid
 // over another picture) instead of painting them white.
-// A picture larger than the program takes in is refused the same way, from its
-// header (see below).
+// A picture larger than the program takes in (PictureBound.h) is refused the
+// same way, from its header.
 // `scaledTo`, when given and smaller than the picture both ways, is the size
 // the picture is read at (a JPEG scales in its decoder, at a fraction of a
 // whole decode's cost); the size check is the picture's own.
@@ -30,15 +33,6 @@ QImage LoadPicture(const QString& path, QString* error = nullptr, bool icons = f
 
 // The picture's size as its file's header gives it, or an invalid size.
 QSize PictureFileSize(const QString& path);
-
-// The largest picture the program opens: 100 million pixels (400 MB once
-// decoded at 4 bytes a pixel, twice that while a see-through picture is laid
-// over white) and 30,000 pixels a side. A 4000 x 3000 photo is 12 million; a
-// header that announces more (a tiny GIF or PNG can announce billions) would
-// hold the window for seconds and take gigabytes before anything shows.
-inline constexpr qint64 kMostPicturePixels = 100'000'000;
-inline constexpr int kLongestPictureSide = 30'000;
-bool PictureSizeAllowed(qint64 width, qint64 height);
 
 // LoadPicture for a file the member chose, with the member's message when it
 // fails: the file named and why, in Chinese; for a picture too large, its

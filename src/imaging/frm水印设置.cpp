@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PictureBound.h"
 #include "platform/forms/Twips.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/Paths.h"
@@ -416,14 +416,11 @@ void frm水印设置::cheStrikethru_Click()
 
 QImage frm水印设置::loadChosen(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    // Side pictures are small; a header that asks for more is not read.
-    const QSize size = reader.size();
-    QImage image;
-    if (!size.isValid() || qint64(size.width()) * size.height() <= 4096LL * 4096)
-        image = reader.read();
-    if (image.isNull()) {
+    QSize refused;
+    const QImage image = ReadBoundedPicture(path, &refused);
+    if (refused.isValid()) {
+        MsgBox::show(PictureTooLargeMessage(path, refused), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+    } else if (image.isNull()) {
         const bool missing = !QFileInfo(path).isFile();
         const QString number = missing ? QStringLiteral("53") : QStringLiteral("481");
         const QString text = missing ? QStringLiteral("文件未找到") : QStringLiteral("无效图片");

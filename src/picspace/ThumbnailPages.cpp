@@ -1,10 +1,13 @@
 #include "picspace/ThumbnailPages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include "platform/core/Numbers.h"
+#include "platform/forms/PictureBound.h"
 #include "platform/system/Paths.h"
 #include "shell/ShellPages.h"
 #include "store/PictureSpace.h"
@@ -182,12 +185,20 @@ std::optional<QByteArray> ReadUsableThumbnail(const QString& path, const QString
 
 QImage DecodeThumbnail(const QByteArray& bytes)
 {
+    // Whatever the file announces, the picture decoded stays within the bound.
+    const auto decode = [&](const QByteArray& format) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        return ReadBoundedPicture(reader);
+    };
     if (bytes.startsWith("\xFF\xD8\xFF")) {
-        QImage image = QImage::fromData(bytes, "JPEG");
+        QImage image = decode("JPEG");
         if (!image.isNull())
             return image;
     }
-    return QImage::fromData(bytes);
+    return decode({});
 }
 
 QImage LoadThumbnail(const QString& path)

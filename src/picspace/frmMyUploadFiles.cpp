@@ -871,7 +871,7 @@ void frmMyUploadFiles::grdFile_Click()
         picLoadInfo->HideNow();
     }
     if (!path.isEmpty() && QFileInfo(path).isFile())
-        imgFileView->setPicture(QImage(path));
+        imgFileView->setPictureFile(path);
     imgFileView->Move((widthTwips(picGrdView) - imgFileView->Width()) / 2,
                       (heightTwips(picGrdView) - imgFileView->Height()) / 2, imgFileView->Width(),
                       imgFileView->Height());

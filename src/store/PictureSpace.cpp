@@ -6,6 +6,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PictureBound.h"
 #include "platform/system/Paths.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -361,6 +362,8 @@ std::optional<QString> PictureSpaceAddress(const QString& folder, const QString&
 
 QString UnreadablePictureMessage(const QString& path)
 {
+    if (const QSize refused = RefusedPictureSize(path.trimmed()); refused.isValid())
+        return PictureTooLargeMessage(path.trimmed(), refused);
     return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 不是可以读取的图片文件，请您另选一张图片。");
 }
 

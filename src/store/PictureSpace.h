@@ -123,5 +123,7 @@ bool IsPlainServiceName(const QString& name);
 // point into another folder or cut the address short.
 std::optional<QString> PictureSpaceAddress(const QString& folder, const QString& fileName);
 
-// Shown when a file the member chose for an upload cannot be read as a picture.
+// Shown when a file the member chose for an upload cannot be read as a
+// picture. When its header announces a picture larger than the program opens
+// (the reason it was not read), the message gives that size instead.
 QString UnreadablePictureMessage(const QString& path);

@@ -23,6 +23,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PictureBound.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/Twips.h"
@@ -716,9 +717,12 @@ void frm店招图片设置::cmdSearchBJ_Click()
     while (DialogParams.size() < 14)
         DialogParams << QString();
     if (rule == Sign::FileRule::Measure) {
-        if (!imgSize->setPictureFile(path)) {
+        QSize refused;
+        if (!imgSize->setPictureFile(path, &refused)) {
             // The background stays as it was.
-            MsgBox::show(kUnreadablePrefix + path + kUnreadableSuffix, MsgBox::Icon::Information, MsgBox::kTitle);
+            MsgBox::show(refused.isValid() ? PictureTooLargeMessage(path, refused)
+                                           : kUnreadablePrefix + path + kUnreadableSuffix,
+                         MsgBox::Icon::Information, MsgBox::kTitle);
             txtBJ->clear();
             return;
         }

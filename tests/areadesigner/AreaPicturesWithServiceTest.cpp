@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "AreaDesignerFixture.h"
+#include "LargeHeaders.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/frm素材.h"
 #include "platform/forms/ImageControl.h"
@@ -135,6 +136,22 @@ TEST_F(AreaPicturesTest, ALocalBackgroundIsMeasuredCroppedKeptOrRefused)
         EXPECT_EQ(UploadList[0][1], small);
         EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("0"));
         EXPECT_EQ(f->buildCount, builds);
+
+        // Announcing more than the program opens: refused from the header,
+        // the member told the size; nothing changes.
+        const RaisedReaderLimit limit;
+        for (const LargePicture& big : LargePictures()) {
+            SCOPED_TRACE(big.name);
+            const QString path = dataPath(QString::fromLatin1(big.name) + QStringLiteral(".jpg"));
+            writeFileBytes(path, big.bytes);
+            MsgBox::clear();
+            choose(path);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(big.sizeText())) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(DialogParams[3], small);
+            EXPECT_EQ(UploadList[0][1], small);
+            EXPECT_EQ(f->buildCount, builds);
+        }
     });
 }
 

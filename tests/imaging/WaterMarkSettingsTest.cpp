@@ -24,6 +24,7 @@
 
 #include <functional>
 
+#include "LargeHeaders.h"
 #include "TestSupport.h"
 
 namespace {
@@ -395,6 +396,46 @@ TEST_F(SettingsTest, CancelledAndFailingBoxesChangeNothing)
         EXPECT_TRUE(d.labPicWaterPath->text().isEmpty());
         EXPECT_FALSE(d.imgWaterMark->isVisible());
         EXPECT_FALSE(d.cmdSave->isEnabled());
+    });
+}
+
+// A side picture that announces more than the program opens is refused from
+// its header with its size; what was chosen before stays. A picture larger
+// than a side picture usually is, but within the bound, is taken.
+TEST_F(SettingsTest, SidePicturesLargerThanTheProgramOpensAreRefusedWithTheirSize)
+{
+    const RaisedReaderLimit limit;
+    const QString stamp = picture(QStringLiteral("stamp.gif"), {40, 30}, Qt::cyan, "PNG");
+    const QString photo = picture(QStringLiteral("photo.gif"), {5000, 3400}, Qt::yellow, "PNG");
+    open([&](frm水印设置& d) {
+        for (QPushButton* button : {d.cmdInputWaterPic, d.cmdBorder}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            ImageControl* shown = button == d.cmdBorder ? d.imgBorder : d.imgWaterMark;
+            QLabel* path = button == d.cmdBorder ? d.labBorderPath : d.labPicWaterPath;
+            FileDialog::queueAnswer(stamp);
+            QTest::mouseClick(button, Qt::LeftButton);
+            const QImage held = shown->Picture();
+            ASSERT_EQ(held.size(), QSize(40, 30));
+            for (const LargePicture& large : LargePictures()) {
+                SCOPED_TRACE(large.name);
+                const QString file = UserDataPath + QStringLiteral("/../") + QString::fromLatin1(large.name);
+                writeFileBytes(file, large.bytes);
+                MsgBox::clear();
+                FileDialog::queueAnswer(file);
+                QTest::mouseClick(button, Qt::LeftButton);
+                ASSERT_EQ(MsgBox::shown().size(), 1);
+                EXPECT_TRUE(MsgBox::last().text.contains(large.sizeText())) << MsgBox::last().text.toStdString();
+                EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+                EXPECT_EQ(shown->Picture(), held);
+                EXPECT_EQ(path->text(), stamp);
+            }
+            MsgBox::clear();
+            FileDialog::queueAnswer(photo);
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+            EXPECT_EQ(shown->Picture().size(), QSize(5000, 3400));
+            EXPECT_EQ(path->text(), photo);
+        }
     });
 }
 

@@ -22,6 +22,7 @@
 
 #include <functional>
 
+#include "LargeHeaders.h"
 #include "TestSupport.h"
 #include "localservice/DemoPictures.h"
 #include "localservice/Faults.h"
@@ -690,6 +691,34 @@ TEST_F(BatchUploadTest, AFileThatIsNoPictureIsRefusedWhenChosenAndTheOtherRowsAr
 // preview, the finished run with its strip, and the warning. Every panel must
 // lie inside its window. With VELMORA_SCREENSHOT_DIR set the pictures are kept
 // there to be looked at (run it on a real display to see real fonts).
+// Files announcing more than the program opens are refused from their
+// headers, the member told each one's size, and their rows stay empty.
+TEST_F(BatchUploadTest, PicturesLargerThanTheProgramOpensAreRefusedWithTheirSizes)
+{
+    const RaisedReaderLimit limit;
+    const QList<LargePicture> large = LargePictures();
+    QStringList files;
+    for (const LargePicture& l : large) {
+        files << QDir(root()).filePath(QString::fromLatin1(l.name));
+        writeFileBytes(files.last(), l.bytes);
+    }
+    files << pictureFile(QStringLiteral("fine.bmp"), 20, 20, "BMP");
+    open([&](frm上传特定& w) {
+        choose(w, 0, files);
+        ASSERT_EQ(MsgBox::shown().size(), large.size());
+        for (int row = 0; row < large.size(); ++row) {
+            SCOPED_TRACE(large.at(row).name);
+            EXPECT_TRUE(MsgBox::shown().at(row).text.contains(large.at(row).sizeText()))
+                << MsgBox::shown().at(row).text.toStdString();
+            EXPECT_EQ(w.txtPath[row]->text(), "");
+            EXPECT_TRUE(w.picView[row]->isHidden());
+        }
+        // A picture within the bound is taken as before.
+        EXPECT_EQ(w.txtPath[large.size()]->text(), files.last());
+        EXPECT_FALSE(w.picView[large.size()]->isHidden());
+    });
+}
+
 TEST_F(BatchUploadTest, ThePanelsLieInsideTheWindowWhenShown)
 {
     const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");

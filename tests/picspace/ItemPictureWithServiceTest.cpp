@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "LargeHeaders.h"
 #include "TestSupport.h"
 #include "localservice/DemoPictures.h"
 #include "localservice/Faults.h"
@@ -345,6 +346,32 @@ TEST_F(ItemPictureTest, AFileThatIsNoPictureIsRefusedWhenChosenAndTheChosenPictu
     EXPECT_EQ(uploads().size(), 1);
     EXPECT_TRUE(entry(1, 2).startsWith(QLatin1String("http://")));
     EXPECT_EQ(entry(2, 2), "200,100");
+}
+
+// A file announcing more than the program opens is refused from its header,
+// the member told its size; the picture chosen before stays.
+TEST_F(ItemPictureTest, APictureLargerThanTheProgramOpensIsRefusedWithItsSize)
+{
+    const RaisedReaderLimit limit;
+    const QString jpg = file(QStringLiteral("p.jpg"), marked(200, 100), "JPG");
+    openAsEditor(2, [&](frm上传宝贝图片& w) {
+        choose(w, jpg);
+        for (const LargePicture& large : LargePictures()) {
+            SCOPED_TRACE(large.name);
+            const QString path = QDir(root()).filePath(QString::fromLatin1(large.name));
+            writeFileBytes(path, large.bytes);
+            MsgBox::clear();
+            choose(w, path);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(large.sizeText())) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(w.labUploadPath->text(), jpg);
+            EXPECT_EQ(w.txtPic->text(), jpg);
+        }
+        MsgBox::clear();
+        confirm(w, QStringLiteral("caption"));
+    });
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    EXPECT_EQ(uploads().size(), 1);
 }
 
 TEST_F(ItemPictureTest, AnAnswerWithoutPlainNamesIsAFailedUpload)

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "LargeHeaders.h"
 #include "ManagerFixture.h"
 #include "localservice/Faults.h"
 #include "picspace/PictureCodes.h"
@@ -412,6 +413,40 @@ TEST_F(ManagerCommandsTest, DeletingTickedTilesEndToEnd)
         openAlbum(m, kBigAlbum);
         EXPECT_EQ(m.grdFile->Rows(), 21);
         EXPECT_FALSE(gridNames(m).contains("logo.png"));
+    });
+}
+
+// The list's preview of a file whose thumbnail announces more than the
+// program opens stays empty (nothing decoded); the other files' previews show.
+TEST_F(ManagerCommandsTest, AListPreviewLargerThanTheProgramOpensIsNotDecoded)
+{
+    const RaisedReaderLimit limit;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    localservice::PictureStore::NewFile fine;
+    fine.name = "fine.jpg";
+    fine.thumb = localservice::MakeThumbnail(picture);
+    QList<localservice::PictureStore::NewFile> files{fine};
+    for (const LargePicture& large : LargePictures()) {
+        localservice::PictureStore::NewFile f;
+        // Named as a JPEG, whose thumbnail the service keeps; the content decides.
+        f.name = QString::fromLatin1(large.name) + QStringLiteral(".jpg");
+        f.thumb = large.bytes;
+        files << f;
+    }
+    addServiceFiles("wwwShopBanner", files);
+    openManager([&](frmMyUploadFiles& m) {
+        m.tabFile->setTab(1);
+        openAlbum(m, "Banner");
+        const QStringList names = gridNames(m);
+        for (const auto& f : files) {
+            SCOPED_TRACE(f.name.toStdString());
+            const int row = int(names.indexOf(f.name)) + 1;
+            ASSERT_GT(row, 0);
+            m.grdFile->setRow(row);
+            m.grdFile_Click();
+            EXPECT_EQ(m.imgFileView->Picture().isNull(), f.name != fine.name);
+        }
     });
 }
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include "LargeHeaders.h"
 #include "TestSupport.h"
 #include "imaging/Picture.h"
 #include "localservice/DemoPictures.h"
@@ -529,6 +530,35 @@ TEST_F(ReplaceFileTest, AFileThatIsNoPictureIsRefusedAndTheChosenPictureStays)
         EXPECT_EQ(w.imgView->Picture(), shown);
         EXPECT_TRUE(w.cmdRight->isEnabled());
         EXPECT_TRUE(w.isEnabled());
+        QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton);
+    };
+    manager->imgRenew_Click(0);
+    EXPECT_EQ(replaceCalls(), 0);
+}
+
+// A file announcing more than the program opens is refused from its header,
+// the member told its size; the picture chosen before stays.
+TEST_F(ReplaceFileTest, APictureLargerThanTheProgramOpensIsRefusedWithItsSize)
+{
+    const RaisedReaderLimit limit;
+    TilesManager* manager = openManager(kShop);
+    const QString good = file(QStringLiteral("good.jpg"), marked(20, 20), "JPG");
+    drive = [&](frm上传单个文件& w) {
+        choose(w, good);
+        const QImage shown = w.imgView->Picture();
+        ASSERT_FALSE(shown.isNull());
+        for (const LargePicture& large : LargePictures()) {
+            SCOPED_TRACE(large.name);
+            // Named as the replaced picture's type; the content decides.
+            const QString path = bytesFile(QString::fromLatin1(large.name) + QStringLiteral(".jpg"), large.bytes);
+            MsgBox::clear();
+            choose(w, path);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(large.sizeText())) << MsgBox::last().text.toStdString();
+            EXPECT_TRUE(MsgBox::last().text.contains(path));
+            EXPECT_EQ(w.txtPath->text(), good);
+            EXPECT_EQ(w.imgView->Picture(), shown);
+        }
         QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton);
     };
     manager->imgRenew_Click(0);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 
+#include "LargeHeaders.h"
 #include "TestSupport.h"
 #include "picspace/ThumbnailPages.h"
 #include "store/MemberContext.h"
@@ -211,6 +212,15 @@ TEST_F(AdvertAndCacheTest, ThumbnailsAreDecodedWhateverTheirFormat)
         EXPECT_EQ(LoadThumbnail(file).size(), image.size()) << c.what;
     }
     EXPECT_TRUE(LoadThumbnail(dataPath("missing.dat")).isNull());
+    // A file in the cache that announces more than the program opens is not
+    // decoded, whatever the service sent.
+    const RaisedReaderLimit limit;
+    for (const LargePicture& large : LargePictures()) {
+        EXPECT_TRUE(DecodeThumbnail(large.bytes).isNull()) << large.name;
+        const QString file = dataPath("large.dat");
+        writeFileBytes(file, large.bytes);
+        EXPECT_TRUE(LoadThumbnail(file).isNull()) << large.name;
+    }
 }
 
 }  // namespace

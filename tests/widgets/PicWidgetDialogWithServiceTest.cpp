@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "LargeHeaders.h"
 #include "PicWidgetFixture.h"
 #include "localservice/Faults.h"
 #include "platform/forms/ScrollBar.h"
@@ -401,6 +402,21 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
             EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
             EXPECT_EQ(d.labUploadPath[0]->text(), kept);
             EXPECT_EQ(d.txtPic[0]->text(), c.pathBox);
+            EXPECT_EQ(pageOf(0), page);
+            d.txtPic[0]->setText(kept);
+        }
+        // Announcing more than the program opens: refused from the header,
+        // the member told the size.
+        const RaisedReaderLimit limit;
+        for (const LargePicture& big : LargePictures()) {
+            SCOPED_TRACE(big.name);
+            const QString path = QFileInfo(kept).dir().filePath(QString::fromLatin1(big.name));
+            writeFileBytes(path, big.bytes);
+            MsgBox::clear();
+            choose(d, 0, path);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(big.sizeText())) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(d.labUploadPath[0]->text(), kept);
             EXPECT_EQ(pageOf(0), page);
             d.txtPic[0]->setText(kept);
         }

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "LargeHeaders.h"
 #include "SignDesignerFixture.h"
 #include "imaging/frm素材.h"
 #include "platform/forms/Controls.h"
@@ -592,6 +593,21 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
         EXPECT_EQ(DialogParams[3], png);
         EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("x"));
         EXPECT_EQ(f->buildCount, builds);
+
+        // Announcing more than the program opens: refused from the header,
+        // the member told the size; the background as it was.
+        const RaisedReaderLimit limit;
+        for (const LargePicture& big : LargePictures()) {
+            SCOPED_TRACE(big.name);
+            const QString path = QDir(root()).filePath(QString::fromLatin1(big.name) + QStringLiteral(".jpg"));
+            writeFileBytes(path, big.bytes);
+            MsgBox::clear();
+            choose(path);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(big.sizeText())) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(DialogParams[3], png);
+            EXPECT_EQ(f->buildCount, builds);
+        }
 
         // Removal: no background attribute; the path box keeps its text.
         f->txtBJ->setText(QStringLiteral("kept"));

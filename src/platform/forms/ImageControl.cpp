@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/forms/MouseArgs.h"
+#include "platform/forms/PictureBound.h"
 #include "platform/forms/Twips.h"
 
 namespace {
@@ -62,18 +63,16 @@ void ImageControl::setPicture(const QImage& picture)
     update();
 }
 
-bool ImageControl::setPictureFile(const QString& path)
+bool ImageControl::setPictureFile(const QString& path, QSize* refusedSize)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
+    QImage image = ReadBoundedPicture(path, refusedSize);
     if (image.isNull())
         return false;
     setPicture(image);
     return true;
 }
 
-bool ImageControl::setPictureFileDeferred(const QString& path)
+bool ImageControl::setPictureFileDeferred(const QString& path, QSize* refusedSize)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -84,6 +83,11 @@ bool ImageControl::setPictureFileDeferred(const QString& path)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
+    if (const QSize refused = RefusedPictureSize(reader); refused.isValid()) {
+        if (refusedSize)
+            *refusedSize = refused;
+        return false;
+    }
     if (!reader.canRead())
         return false;
     const QSize size = reader.size();

@@ -23,13 +23,18 @@ public:
     // A null image removes the picture. Without Stretch the control takes the
     // picture's size.
     void setPicture(const QImage& picture);
-    bool setPictureFile(const QString& path);
+    // False, with nothing changed, for a file that is no picture this reader
+    // decodes, and for one whose header announces more than the program
+    // opens (PictureBound.h), which is not decoded: `refusedSize` then takes
+    // the size announced.
+    bool setPictureFile(const QString& path, QSize* refusedSize = nullptr);
     // Takes the file's bytes and its size now and decodes the picture only
     // when it is first asked for (Picture(), a paint): a control that only
     // measures a large photo never holds it decoded. The picture held before
     // is let go at once. False, with nothing changed, for a file this reader
-    // cannot decode, including one too large to decode.
-    bool setPictureFileDeferred(const QString& path);
+    // cannot decode, including one too large to decode, and refused like
+    // setPictureFile's beyond the program's bound.
+    bool setPictureFileDeferred(const QString& path, QSize* refusedSize = nullptr);
 
     bool Stretch() const { return m_stretch; }
     void setStretch(bool on);

@@ -2,6 +2,10 @@
 // Small picture files whose headers announce large pictures, made byte by
 // byte: what a picture loader must refuse before it takes the memory.
 #include <QByteArray>
+#include <QImageReader>
+#include <QList>
+#include <QSize>
+#include <QString>
 
 #include <cstdint>
 
@@ -69,3 +73,73 @@ inline QByteArray pngAnnouncing(int w, int h)
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", {});
 }
 
+
+// A BMP whose info header announces w x h pixels of 24 bits, followed by the
+// first row only.
+inline QByteArray bmpAnnouncing(int w, int h)
+{
+    QByteArray b("BM");
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [&](uint16_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const uint32_t stride = (uint32_t(w) * 3 + 3) / 4 * 4;
+    put32(54 + stride);  // the file's size
+    put32(0);
+    put32(54);  // where the pixels begin
+    put32(40);
+    put32(uint32_t(w));
+    put32(uint32_t(h));
+    put16(1);
+    put16(24);
+    put32(0);  // no compression
+    put32(stride * uint32_t(h));
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    b.append(QByteArray(int(stride), char(0x7F)));
+    return b;
+}
+
+// Small files that announce more than the program opens, each beyond one
+// side of the bound: the two GIFs and the PNG members sent in (60 and 129
+// bytes for 66 and 128 million pixels, 431 KB for 400 million), a picture
+// too long on one side though tiny in pixels, and a BMP beyond what Qt's own
+// BMP reader measures.
+struct LargePicture {
+    const char* name;
+    QByteArray bytes;
+    QSize size;
+    // How the member is told the size.
+    QString sizeText() const { return QStringLiteral("%1×%2 像素").arg(size.width()).arg(size.height()); }
+};
+
+inline QList<LargePicture> LargePictures()
+{
+    return {
+        {"tall.gif", gifAnnouncing(1025, 64513, 60), {1025, 64513}},
+        {"wide.gif", gifAnnouncing(11335, 11308, 129), {11335, 11308}},
+        {"huge.png", pngAnnouncing(20000, 20000), {20000, 20000}},
+        {"long.png", pngAnnouncing(30001, 2), {30001, 2}},
+        {"huge.bmp", bmpAnnouncing(40000, 20000), {40000, 20000}},
+    };
+}
+
+// Qt's own limit on what its readers take, raised for a test's length: the
+// program's bound must hold without it (a picture loader raises it while it
+// reads, and it is one setting for the whole program).
+class RaisedReaderLimit {
+public:
+    explicit RaisedReaderLimit(int megabytes = 1024) : m_before(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~RaisedReaderLimit() { QImageReader::setAllocationLimit(m_before); }
+    RaisedReaderLimit(const RaisedReaderLimit&) = delete;
+    RaisedReaderLimit& operator=(const RaisedReaderLimit&) = delete;
+
+private:
+    int m_before;
+};

@@ -1,0 +1,107 @@
+#include "platform/forms/PictureBound.h"
+
+#include <QIODevice>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <climits>
+
+bool PictureSizeAllowed(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= kLongestPictureSide && height <= kLongestPictureSide &&
+           width * height <= kMostPicturePixels;
+}
+
+namespace {
+
+// Qt's BMP reader tells no size for a header past its own limits; the sizes
+// sit in the first 26 bytes (a core header of 16-bit sizes, or an info header
+// and its later versions with 32-bit ones, a negative height meaning rows
+// top-down). The device is put back where the reader left it.
+QSize bmpHeaderSize(QIODevice* device)
+{
+    if (!device || !device->isOpen() || device->isSequential())
+        return {};
+    const qint64 at = device->pos();
+    if (!device->seek(0))
+        return {};
+    const QByteArray head = device->read(26);
+    device->seek(at);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return {};
+    const auto* p = reinterpret_cast<const uchar*>(head.constData());
+    const quint32 headerSize = qFromLittleEndian<quint32>(p + 14);
+    qint64 width = 0, height = 0;
+    if (headerSize == 12) {
+        width = qFromLittleEndian<quint16>(p + 18);
+        height = qFromLittleEndian<quint16>(p + 20);
+    } else if (headerSize >= 40) {
+        width = qFromLittleEndian<qint32>(p + 18);
+        height = qAbs(qint64(qFromLittleEndian<qint32>(p + 22)));
+    } else {
+        return {};
+    }
+    return QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
+}
+
+}  // namespace
+
+QSize AnnouncedPictureSize(QImageReader& reader)
+{
+    // The format first: once the reader has failed on a header it names none.
+    const bool bmp = reader.format().toLower() == "bmp";
+    const QSize size = reader.size();
+    if (size.isValid() || !bmp)
+        return size;
+    return bmpHeaderSize(reader.device());
+}
+
+QSize RefusedPictureSize(QImageReader& reader)
+{
+    const QSize size = AnnouncedPictureSize(reader);
+    if (!size.isValid() || PictureSizeAllowed(size.width(), size.height()))
+        return {};
+    return size;
+}
+
+QSize RefusedPictureSize(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return RefusedPictureSize(reader);
+}
+
+QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize)
+{
+    const QSize refused = RefusedPictureSize(reader);
+    if (refused.isValid()) {
+        if (refusedSize)
+            *refusedSize = refused;
+        return {};
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && !PictureSizeAllowed(image.width(), image.height())) {
+        if (refusedSize)
+            *refusedSize = image.size();
+        return {};
+    }
+    return image;
+}
+
+QImage ReadBoundedPicture(const QString& path, QSize* refusedSize)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    return ReadBoundedPicture(reader, refusedSize);
+}
+
+QString PictureTooLargeMessage(const QString& path, QSize size)
+{
+    static_assert(kMostPicturePixels == 100'000'000, "the message says 1 亿");
+    return QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”：图像的大小是 %1×%2 像素，超出了本程序能处理的大小"
+                                                                   "（最多 1 亿像素，每边最多 %3 像素）。")
+                                                        .arg(size.width())
+                                                        .arg(size.height())
+                                                        .arg(kLongestPictureSide);
+}

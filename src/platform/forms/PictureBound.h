@@ -1,0 +1,40 @@
+#pragma once
+// The largest picture the program opens, and the check every road that reads
+// a picture file makes from its header before it decodes anything.
+//
+// 100 million pixels (400 MB once decoded at 4 bytes a pixel, twice that
+// while a see-through picture is laid over white) and 30,000 pixels a side.
+// A 4000 x 3000 photo is 12 million; a header that announces more (a tiny GIF
+// or PNG can announce billions) would hold the window for seconds and take
+// gigabytes before anything shows.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QImageReader;
+
+inline constexpr qint64 kMostPicturePixels = 100'000'000;
+inline constexpr int kLongestPictureSide = 30'000;
+bool PictureSizeAllowed(qint64 width, qint64 height);
+
+// The picture's size as its header gives it, or an invalid size when the
+// header tells none. A BMP header beyond what Qt's own reader measures is
+// read here. Only the header is read.
+QSize AnnouncedPictureSize(QImageReader& reader);
+
+// The announced size when it is larger than the program opens; an invalid
+// size for a picture within the bound or a header that tells no size.
+QSize RefusedPictureSize(QImageReader& reader);
+QSize RefusedPictureSize(const QString& path);
+
+// Decodes the reader's picture unless its header announces more than the
+// program opens; then nothing is decoded, the result is null and
+// `refusedSize` (when given) takes the announced size. A picture whose size
+// only shows once decoded is held to the same bound. Null also for whatever
+// the reader cannot decode, `refusedSize` left as it was.
+QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize = nullptr);
+QImage ReadBoundedPicture(const QString& path, QSize* refusedSize = nullptr);
+
+// The member's message for a file refused for its size: the file, its size
+// in pixels and the program's bound.
+QString PictureTooLargeMessage(const QString& path, QSize size);
