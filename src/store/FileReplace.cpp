@@ -101,10 +101,16 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     if (fd < 0)
         return false;
     *tried = true;
-    if (::ftruncate(fd, 0) != 0)
-        return failWith(error, systemReason(errno));
+    // The new text is written over the spare's old one and only the tail
+    // left past its end is cut off. Emptying the spare first would make the
+    // file system free its blocks, allocate new ones, and (its guard for
+    // files replaced by emptying them) push them to the disk on closing:
+    // many times the cost of the write itself.
     if (QString reason; !writeThroughDescriptor(fd, write, &reason))
         return failWith(error, reason);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < 0 || ::ftruncate(fd, end) != 0)
+        return failWith(error, systemReason(errno));
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
         if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
