@@ -18,9 +18,13 @@
 // BM_BareViewReloadPreview: a bare view reloading that file. Goal: within 1.2x.
 //
 // BM_DesignerBackgroundChosen: a 4000 x 3000 JPEG (about 4 MB) chosen as the
-// background of area 0 until the size prompt is shown (the file rule, the
-// picture loaded into imgSize and measured), beside BM_DecodeChosenJpeg: the
-// same file decoded into a QImage with QImageReader. Goal: within 1.2x.
+// background of area 0 until the size prompt is made (the file rule, the
+// picture measured into imgSize from its header, the prompt loaded with its
+// message), beside BM_ReadChosenSizeAndPrompt: the same file's picture size
+// read with QImageReader and a plain dialog holding the prompt's message,
+// choices, note and buttons made. The picture is decoded only when the crop
+// asks for it, after the prompt, so decoding it is no part of either. Both
+// on the same clock, up to the prompt. Goal: within 1.2x.
 //
 // BM_HotPanelApply: the hot-attention panel applied with fifteen new 50 x 50
 // pictures against the stand-in (in this process, on loopback): fifteen
@@ -34,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -44,6 +49,8 @@
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -341,12 +348,13 @@ void BM_DesignerBackgroundChosen(benchmark::State& state)
         d.designer->show();
         waitLoaded(designerPage(d.designer));
     }
+    const QString promptName = QStringLiteral("frm背景图片设置");
     int prompts = 0;
     QElapsedTimer clock;
     double untilPrompt = 0;
     // The prompt is where the member's answer is awaited: the time ends there.
     Forms::setModalHook([&](Form& f) {
-        if (f.formName() == QStringLiteral("frm背景图片设置")) {
+        if (f.formName() == promptName) {
             untilPrompt = clock.nsecsElapsed() / 1e9;
             ++prompts;
         }
@@ -354,6 +362,10 @@ void BM_DesignerBackgroundChosen(benchmark::State& state)
     });
     QWebEnginePage* page = designerPage(d.designer);
     for (auto _ : state) {
+        // The member's answer closes the prompt: every choice makes it anew.
+        Forms::unload(promptName);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        untilPrompt = 0;
         FileDialog::queueAnswer(photo);
         // The preview's reload after the prompt is not part of the choice, but
         // one that the choice started must end before the next choice. Only a
@@ -375,27 +387,46 @@ void BM_DesignerBackgroundChosen(benchmark::State& state)
         }
     }
     Forms::setModalHook({});
+    Forms::unload(promptName);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!state.error_occurred() && prompts != int(state.iterations()))
         state.SkipWithError("the size prompt was not shown");
     state.counters["bytes"] = double(QFileInfo(photo).size());
 }
 BENCHMARK(BM_DesignerBackgroundChosen)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_DecodeChosenJpeg(benchmark::State& state)
+void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
 {
     designerWorld();
     const QString photo = chosenPhoto();
+    QElapsedTimer clock;
     for (auto _ : state) {
+        clock.start();
         QImageReader reader(photo);
-        const QImage image = reader.read();
-        if (image.isNull()) {
-            state.SkipWithError("the photo did not decode");
+        const QSize size = reader.size();
+        if (!size.isValid()) {
+            state.SkipWithError("the photo's size was not read");
             break;
         }
-        benchmark::DoNotOptimize(image.constBits());
+        auto prompt = std::make_unique<QDialog>();
+        prompt->setWindowTitle(QStringLiteral("背景图片设置"));
+        prompt->resize(448, 194);
+        auto* message = new QLabel(QStringLiteral("您所选的图片的尺寸大小与当前设置区域的尺寸[%1×%2(像素)]，请您选择以下的处理方式：")
+                                       .arg(950)
+                                       .arg(150),
+                                   prompt.get());
+        message->setWordWrap(true);
+        message->setGeometry(60, 12, 372, 44);
+        (new QRadioButton(QStringLiteral("按图像比例缩小并剪裁（推荐）"), prompt.get()))->setGeometry(60, 66, 380, 20);
+        (new QRadioButton(QStringLiteral("平铺到整个区域中。"), prompt.get()))->setGeometry(60, 90, 380, 20);
+        (new QLabel(QStringLiteral("[注：本设置仅适用于 .jpg 和 .bmp 格式的图片]"), prompt.get()))->setGeometry(60, 122, 372, 18);
+        (new QPushButton(QStringLiteral("&Y.确 定"), prompt.get()))->setGeometry(224, 158, 100, 25);
+        (new QPushButton(QStringLiteral("&C.取 消"), prompt.get()))->setGeometry(334, 158, 100, 25);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        benchmark::DoNotOptimize(prompt.get());
     }
 }
-BENCHMARK(BM_DecodeChosenJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadChosenSizeAndPrompt)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The hot-attention panel open on the member's downloaded site, with the
 // stand-in that keeps it.
