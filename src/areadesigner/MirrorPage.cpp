@@ -124,7 +124,9 @@ QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPane
 
     if (answer == QLatin1String("OK_0001")) {
         DialogResult = 99;
-        SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
+        // The domain and filing number stay out of version 2: only the
+        // publish state is taken as accepted.
+        AcceptPublishedFields({});
         return answer;
     }
     for (int v : {WorkingVersion, PublishVersion}) {

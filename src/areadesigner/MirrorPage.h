@@ -32,8 +32,9 @@ bool WriteMirrorPage(const QString& path, const QString& page);
 
 // Stores the own domain (field 336) and filing number (337) into versions 0
 // and 1 and publishes the site with `panel` shown (when given). On exactly
-// "OK_0001" DialogResult becomes 99 and version 0 field 340 "2"; version 2 is
-// left as it was. Any other answer puts back what version 1 held before into
-// versions 0 and 1. Returns the answer ("" when nothing was published); the
-// caller tells the member.
+// "OK_0001" DialogResult becomes 99 and the publish state is taken as
+// accepted (AcceptPublishedFields); version 2 keeps its domain and filing
+// number. Any other answer puts back what version 1 held before into
+// versions 0 and 1. Returns the answer ("" when nothing was
+// published); the caller tells the member.
 QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel);

@@ -280,9 +280,7 @@ QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
 
     if (IsPlainSuccess(answer)) {
         DialogResult = 99;
-        SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
-        for (int f : fields)
-            SetSiteField(AcceptedVersion, f, SiteField(PublishVersion, f));
+        AcceptPublishedFields(fields);
         return answer;
     }
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -292,4 +290,15 @@ QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
     for (qsizetype i = 0; i < change.tables.size(); ++i)
         *change.tables[i] = snapshots[i];
     return answer;
+}
+
+void AcceptPublishedFields(const QList<int>& fields)
+{
+    SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
+    for (int f : fields)
+        SetSiteField(AcceptedVersion, f, SiteField(PublishVersion, f));
+    // Left out, version 2 would differ from version 1 after a first publish
+    // although the service holds version 1, and every window that publishes
+    // only what changed would send the site again.
+    SetSiteField(AcceptedVersion, kPublishStateField, SiteField(PublishVersion, kPublishStateField));
 }

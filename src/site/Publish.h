@@ -70,8 +70,13 @@ struct SiteChange {
 };
 
 // Keeps the old values, writes the new ones, publishes with `panel` shown
-// (when given), and on exactly "OK_0001" sets DialogResult to 99, version 0
-// field 340 to "2" and copies the changed fields of version 1 into version 2;
-// on any other answer puts every kept value and table back. Returns the
-// answer ("" when nothing was published); the caller tells the member.
+// (when given), and on exactly "OK_0001" sets DialogResult to 99 and takes
+// the changed fields as accepted (AcceptPublishedFields); on any other
+// answer puts every kept value and table back. Returns the answer ("" when
+// nothing was published); the caller tells the member.
 QString CommitSiteChange(const SiteChange& change, WaitPanel* panel);
+
+// After the service took the site: version 0 field 340 becomes "2", and the
+// given fields of version 1 go into version 2 together with field 340, which
+// the publish set in the site the service now holds.
+void AcceptPublishedFields(const QList<int>& fields);

@@ -6,13 +6,18 @@
 
 #include <QPalette>
 
+#include <functional>
+
 #include "ColourDialogFixture.h"
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
+#include "areadesigner/MirrorPage.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
+#include "site/GoodsCategories.h"
+#include "site/Publish.h"
 #include "site/SiteDownload.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -163,6 +168,55 @@ TEST_F(ColourPublishTest, NothingToPublish)
     EXPECT_EQ(DialogResult, 5);
     EXPECT_TRUE(RefreshLog().isEmpty());
     EXPECT_EQ(SiteInfo[PublishVersion][333], current);
+}
+
+// A first publish that takes as accepted only what it changed still leaves
+// versions 1 and 2 alike: the service holds the site with its publish state,
+// so an unchanged colour afterwards has nothing to send.
+TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNothing)
+{
+    const struct {
+        const char* what;
+        std::function<QString()> publish;
+    } cases[] = {
+        {"an area hidden",
+         [] {
+             SiteChange change;
+             change.fields = {{GetAreaFieldBase(12) + 4, QStringLiteral("0111")}};
+             return CommitSiteChange(change, nullptr);
+         }},
+        {"the category list applied",
+         [] {
+             QStringList names;
+             for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r)
+                 names << GoodsType[r][0];
+             return ApplyGoodsCategoryList(names, nullptr);
+         }},
+        {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        // Each case as the site's first publish (the stand-in keeps the one before).
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+            SiteInfo[v][kPublishStateField].clear();
+        service->requestLog().clear();
+        ASSERT_EQ(c.publish(), QStringLiteral("OK_0001"));
+        ASSERT_EQ(uploads().size(), 1);
+        EXPECT_EQ(storedTable("SiteInfo").value(0).value(kPublishStateField), QStringLiteral("2"));
+        EXPECT_EQ(SiteInfo[AcceptedVersion][kPublishStateField], QStringLiteral("2"));
+        EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
+
+        service->requestLog().clear();
+        MsgBox::clear();
+        ASSERT_NE(OpenColourDialog(333), nullptr);
+        Type(SiteInfo[PublishVersion][333]);
+        Click("cmdOK");
+        EXPECT_TRUE(uploads().isEmpty());
+        EXPECT_FALSE(Forms::isLoaded(kDialog));
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+    }
 }
 
 TEST_F(ColourPublishTest, FailuresLeaveTheModelAsItWasAndARetryPublishes)
