@@ -4,6 +4,7 @@
 #include "site/SiteConstants.h"
 #include "site/SlotUploads.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 
 QString HotField(const Table& hot, int record, int field)
 {
@@ -34,12 +35,17 @@ bool HotPanelChanged(const Table& hot, const QList<HotSlotState>& slots, const Q
     return title != HotField(hot, 0, 0);
 }
 
-QString HotCellHtml(const QString& picture, const QString& link, const QString& tip)
+QString HotCellHtml(const QString& givenPicture, const QString& givenLink, const QString& tip)
 {
+    // The picture comes from the site's data as the service sent it: an
+    // address that would run script is none, and a quote in it cannot end
+    // the attribute.
+    const QString picture = ScriptFreeAddress(givenPicture);
+    const QString link = ScriptFreeAddress(givenLink);
     if (picture.isEmpty())
         return {};
-    const QString img = QStringLiteral("<img src=\"") + picture + QStringLiteral("\" alt=\"") + HtmlAttributeText(tip)
-                        + QStringLiteral("\" width=\"50\" height=\"50\" border=\"0\" />");
+    const QString img = QStringLiteral("<img src=\"") + HtmlAttributeText(picture) + QStringLiteral("\" alt=\"")
+                        + HtmlAttributeText(tip) + QStringLiteral("\" width=\"50\" height=\"50\" border=\"0\" />");
     if (link.isEmpty())
         return img;
     return QStringLiteral("<a href=\"") + HtmlAttributeText(link) + QStringLiteral("\" target=\"_blank\">") + img

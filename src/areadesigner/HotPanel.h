@@ -35,7 +35,8 @@ struct HotSlotState {
 bool HotPanelChanged(const Table& hot, const QList<HotSlotState>& slots, const QString& title);
 
 // A slot's cell: empty without a picture, the picture alone, or the picture
-// inside its link. Tip and link are escaped for their attributes.
+// inside its link. Picture, tip and link are escaped for their attributes; a
+// picture or link that would run script counts as none.
 QString HotCellHtml(const QString& picture, const QString& link, const QString& tip);
 
 // The panel: the title over three rows of five cells, lines joined by CR.

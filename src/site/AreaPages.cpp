@@ -7,6 +7,7 @@
 #include "site/SitePageFiles.h"
 #include "site/StyleStrings.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 #include "store/Pages.h"
 #include "store/RecordTable.h"
 #include "store/TextHelpers.h"
@@ -53,8 +54,11 @@ QString AlignCodeAttributes(const QString& alignCode)
 QString AlignCodeOf(const QString& areaCode) { return areaCode.right(2); }
 
 QString ForegroundMarkup(const QString& foreground, const QString& width, const QString& height, const QString& areaCode,
-                         const QString& link, const QString& indent)
+                         const QString& givenLink, const QString& indent)
 {
+    if (IsScriptLink(foreground))
+        return {};
+    const QString link = ScriptFreeAddress(givenLink);
     const QString src = HtmlAttributeText(foreground);
     const QString size = PageText::cat(QLatin1String("width=\""), HtmlAttributeText(width), QLatin1String("\" height=\""),
                                        HtmlAttributeText(height), QLatin1Char('"'));
@@ -157,8 +161,9 @@ QString AreaPageText(const QString& bodyRule, const QString& rule, int width, in
                       QStringLiteral("</table>"), QStringLiteral("</body>"), QStringLiteral("</html>")});
 }
 
-QString BackgroundAttribute(const QString& address)
+QString BackgroundAttribute(const QString& givenAddress)
 {
+    const QString address = ScriptFreeAddress(givenAddress);
     if (address.isEmpty())
         return {};
     return PageText::cat(QLatin1String(" background=\""), HtmlAttributeText(address), QLatin1Char('"'));

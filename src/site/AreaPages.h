@@ -31,6 +31,8 @@ QString AlignCodeOf(const QString& areaCode);
 // The foreground element: a picture (inside a link when `link` is not empty)
 // or the Flash object, whose window-mode line is left out when the AreaCode's
 // second character is "1". Address, link and sizes are attribute-escaped.
+// A foreground that would run script is no foreground (""), such a link no
+// link.
 // `indent` goes before the element's first line and the Flash object's last.
 QString ForegroundMarkup(const QString& foreground, const QString& width, const QString& height,
                          const QString& areaCode, const QString& link = QString(), const QString& indent = QString());
@@ -68,5 +70,6 @@ bool MusicTestHolds(int version);
 // the bars 28 to 32 or in version 1.
 QString AreaBodyRule(int area, int version);
 
-// " background=\"«address»\"" (escaped) or "" for an empty address.
+// " background=\"«address»\"" (escaped) or "" for an empty address or one
+// that would run script.
 QString BackgroundAttribute(const QString& address);

@@ -10,6 +10,7 @@
 #include "site/SiteModel.h"
 #include "site/StyleStrings.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
 #include "store/TextHelpers.h"
@@ -170,7 +171,7 @@ QString CreateCutPicHtml(const QString& picture, int width, int height, int mode
                      QStringLiteral("<body>"),
                      QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(width),
                      QStringLiteral("  <tr>")};
-    const QString address = HtmlAttributeText(PictureAddress(picture));
+    const QString address = HtmlAttributeText(ScriptFreeAddress(PictureAddress(picture)));
     if (mode == 0) {
         page << QStringLiteral("    <td height=\"%1\"  background=\"").arg(height) + address + QStringLiteral("\">")
              << QStringLiteral("      ");

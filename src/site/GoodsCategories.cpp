@@ -53,10 +53,11 @@ QString CategoryMenuRowText(const MenuRow& row)
     if (row.name.isEmpty()) {
         cell = QStringLiteral("          <td height=\"40\" align=\"center\" valign=\"middle\"></td>");
     } else {
-        const QString link = row.link.isEmpty()
-                                 ? QStringLiteral("http://") + ServiceHost(FixedHost::Static)
-                                       + QStringLiteral("/thistypeisbuilding.html")
-                                 : row.link;
+        // A link that would run script reads as none given.
+        const QString given = ScriptFreeAddress(row.link);
+        const QString link = given.isEmpty() ? QStringLiteral("http://") + ServiceHost(FixedHost::Static)
+                                                   + QStringLiteral("/thistypeisbuilding.html")
+                                             : given;
         cell = QStringLiteral("          <td height=\"40\" align=\"center\" valign=\"middle\"><a href=\"")
                + HtmlAttributeText(link)
                + QStringLiteral("\" target=\"_blank\"><SPAN style=\"DISPLAY: inline-block; "
@@ -129,12 +130,6 @@ QString CategoryMenuHtml(const QList<MenuRow>& rows)
         QStringLiteral("</table>"),
     };
     return lines.join(CR);
-}
-
-bool IsScriptLink(const QString& link)
-{
-    // Read as the browser follows the attribute the link becomes.
-    return IsScriptAddress(link) || FollowedAddress(link).startsWith(QLatin1String("data:"));
 }
 
 int UnsafeMenuLinkRow(const QList<MenuRow>& rows)

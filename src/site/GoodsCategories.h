@@ -45,11 +45,6 @@ inline constexpr int kMenuSiteField = 256;
 // The menu page of area 25 for the rows (fewer than 15 count as empty).
 QString CategoryMenuHtml(const QList<MenuRow>& rows);
 
-// Whether a link would run script in the visitor's browser ("javascript:",
-// "vbscript:", "data:", read as the browser reads the attribute: character
-// references read, blanks and control characters inside the scheme ignored).
-bool IsScriptLink(const QString& link);
-
 // The first row whose link would run script in the visitor's browser
 // ("javascript:", "vbscript:", "data:"), or -1; and the message naming it.
 int UnsafeMenuLinkRow(const QList<MenuRow>& rows);

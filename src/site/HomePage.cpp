@@ -19,6 +19,7 @@
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 #include "store/TextHelpers.h"
 
 namespace {
@@ -83,8 +84,7 @@ QString backgroundSound(int v)
 {
     if (SiteField(v, 341).isEmpty() || SiteField(v, 342) != QLatin1String("0") || SiteField(v, 343) != QLatin1String("0"))
         return {};
-    return QStringLiteral("<bgsound src=\"") + HtmlAttributeText(SiteField(v, 341)) + QStringLiteral("\" loop=") +
-           playCount(SiteField(v, 345)) + QStringLiteral(">");
+    return BackgroundSoundElement(SiteField(v, 341), playCount(SiteField(v, 345)));
 }
 
 QString buildHomePage(int v)
@@ -280,10 +280,10 @@ QString buildHomePage(int v)
         QStringList l{QStringLiteral("<table width=\"1000\" border=\"0\" align=\"center\" cellpadding=\"0\" cellspacing=\"0\">"),
                       QStringLiteral("  <tr>"),
                       QStringLiteral("    <td width=\"25\" align=\"center\" valign=\"top\" background=\"") +
-                          HtmlAttributeText(SiteField(v, 301)) + QStringLiteral("\"></td>")};
+                          HtmlAttributeText(ScriptFreeAddress(SiteField(v, 301))) + QStringLiteral("\"></td>")};
         l << PageText::cat(QLatin1String("    <td width=\"950\" height=\"50\""), A(27), QLatin1String("</td>"));
         l << QStringLiteral("    <td width=\"25\" align=\"center\" valign=\"top\" background=\"") +
-                 HtmlAttributeText(SiteField(v, 311)) + QStringLiteral("\"></td>")
+                 HtmlAttributeText(ScriptFreeAddress(SiteField(v, 311))) + QStringLiteral("\"></td>")
           << QStringLiteral("  </tr>") << QStringLiteral("</table>")
           << QStringLiteral("<table width=\"1000\" border=\"0\" align=\"center\" cellpadding=\"0\" cellspacing=\"0\">")
           << QStringLiteral("  <tr>");

@@ -6,6 +6,7 @@
 #include "site/SiteModel.h"
 #include "store/TextLayer.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ QString withHash(const QString& colour)
 // A player source without quotes where it is safe, quoted otherwise.
 QString embedSource(const QString& src)
 {
+    // Unquoted, nothing would read as the next attribute.
+    if (src.isEmpty())
+        return QStringLiteral("\"\"");
     for (const QChar c : src)
         if (c.isSpace() || c == u'"' || c == u'\'' || c == u'<' || c == u'>')
             return QLatin1Char('"') + HtmlAttributeText(src) + QLatin1Char('"');
@@ -124,8 +128,9 @@ QString MusicPlayerCell(const LyricsStyleValues& s, const QString& address, cons
     const QString start = autostart == QLatin1String("0") ? QStringLiteral("autostart=\"false\"")
                                                           : QStringLiteral("autostart=\"true\"");
     return QStringLiteral("<td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=") + s.opacity +
-           QStringLiteral(",style=") + s.opacityStyle + QStringLiteral(")\"><embed src=") + embedSource(address) +
-           QStringLiteral(" width=280 height=42 type=audio/mpeg loop=\"") + s.playCount + QStringLiteral("\" ") + start +
+           QStringLiteral(",style=") + s.opacityStyle + QStringLiteral(")\"><embed src=") +
+           embedSource(ScriptFreeAddress(address)) + QStringLiteral(" width=280 height=42 type=audio/mpeg loop=\"") +
+           s.playCount + QStringLiteral("\" ") + start +
            QStringLiteral(" volume=\"0\"></td>");
 }
 
@@ -149,4 +154,12 @@ QString CreateTextHtml(int version, const QString& autostart)
     frame.replace(QStringLiteral("<!--$*Replace#GC#*$-->"), box);
     frame.replace(QStringLiteral("<!--$*Replace#Player#*$-->"), cell);
     return frame;
+}
+
+QString BackgroundSoundElement(const QString& address, const QString& loop)
+{
+    if (IsScriptLink(address))
+        return {};
+    return QStringLiteral("<bgsound src=\"") + HtmlAttributeText(address) + QStringLiteral("\" loop=") + loop +
+           QLatin1Char('>');
 }

@@ -42,8 +42,12 @@ LyricsStyleValues ParseLyricsStyle(const QString& style);
 QString MusicBlockFrame(bool playerRow);
 // The scrolling lyrics (height 168 beside the player row, else 210).
 QString LyricsMarquee(const LyricsStyleValues& style, bool playerRow, QString lyrics);
-// The player row's cell; the address is quoted only when it must be.
+// The player row's cell; the address is quoted only when it must be, and one
+// that would run script is written as none.
 QString MusicPlayerCell(const LyricsStyleValues& style, const QString& address, const QString& autostart);
+// The background sound element "<bgsound src=\"«address»\" loop=«loop»>"
+// (the address escaped); "" for an address that would run script.
+QString BackgroundSoundElement(const QString& address, const QString& loop);
 
 // The lyrics-and-player block of the music area from SiteInfo version
 // `version`; autostart "0" keeps the player from starting by itself.

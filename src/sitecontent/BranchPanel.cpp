@@ -13,8 +13,11 @@ const QString kBranchGlow = QStringLiteral(
     "<SPAN style=\"DISPLAY: inline-block; FILTER: glow(color=#FF0000,strength=3); COLOR:#FFFFFF; LINE-HEIGHT: "
     "1.3em; FONT-SIZE: 15px; FONT-FAMILY: 宋体\">");
 
-QString BranchBannerCell(const BranchTexts& b)
+QString BranchBannerCell(BranchTexts b)
 {
+    // An address that would run script is written as none given.
+    b.banner = ScriptFreeAddress(b.banner);
+    b.link = ScriptFreeAddress(b.link);
     const QString name = HtmlText(b.name);
     if (!b.banner.isEmpty()) {
         const QString img = QStringLiteral("<img src=\"") + HtmlAttributeText(b.banner) + QStringLiteral("\" alt=\"");

@@ -19,8 +19,9 @@ struct BranchTexts {
 };
 
 // The panel of four branches, 498 pixels high. Names, kinds and contacts go
-// in as text, addresses as attribute values; the messenger code is the
-// member's own markup with what would run in a visitor's browser taken out.
+// in as text, addresses as attribute values (one that would run script as
+// none given); the messenger code is the member's own markup with what would
+// run in a visitor's browser taken out.
 QString BranchPanelHtml(const QList<BranchTexts>& branches);
 
 // Whether the dialog holds anything to apply against the stored ShopInfo

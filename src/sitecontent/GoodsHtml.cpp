@@ -5,14 +5,18 @@
 #include "site/GoodsCategories.h"
 #include "site/SiteConstants.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 #include "store/ServiceCall.h"
 
 namespace {
 
 QString GoodsStockAddress() { return QStringLiteral("http://") + ServiceHost(FixedHost::Static); }
 
-QString GoodsMarketButton(const QString& address, const char* picture, const char* alt, const char* page)
+QString GoodsMarketButton(const QString& givenAddress, const char* picture, const char* alt, const char* page)
 {
+    // A goods address that would run script reads as none: the "not on the
+    // shelf" page.
+    const QString address = ScriptFreeAddress(givenAddress);
     const QString stock = GoodsStockAddress();
     const QString target =
         address.isEmpty() ? stock + QStringLiteral("/") + QString::fromUtf8(page) : HtmlAttributeText(address);
@@ -55,10 +59,11 @@ QStringList GoodsLinkChoices()
 GoodsFragments MakeGoodsFragments(const GoodsSlotTexts& s)
 {
     GoodsFragments f;
-    const QString link = GoodsChosenLink(s);
+    const QString link = ScriptFreeAddress(GoodsChosenLink(s));
     const QString linkAttr = HtmlAttributeText(link);
-    if (!s.picture.isEmpty()) {
-        const QString img = QStringLiteral("<img src=\"") + HtmlAttributeText(s.picture) + QStringLiteral("\" alt=\"")
+    const QString picture = ScriptFreeAddress(s.picture);
+    if (!picture.isEmpty()) {
+        const QString img = QStringLiteral("<img src=\"") + HtmlAttributeText(picture) + QStringLiteral("\" alt=\"")
                             + (link.isEmpty() ? QString() : HtmlAttributeText(s.linkChoiceText))
                             + QStringLiteral("\" width=\"160\" height=\"160\" border=\"0\" />");
         f.pic = link.isEmpty() ? img
@@ -88,7 +93,7 @@ GoodsFragments MakeGoodsFragments(const GoodsSlotTexts& s)
 
 QString MoreGoodsButton(const QString& link)
 {
-    const QString trimmed = link.trimmed();
+    const QString trimmed = ScriptFreeAddress(link.trimmed());
     if (trimmed.isEmpty())
         return {};
     return QStringLiteral("<a href=\"") + HtmlAttributeText(trimmed) + QStringLiteral("\" target=\"_blank\"><img src=\"")

@@ -34,10 +34,12 @@ inline const QString kNoCategoryRecordMessage =
 QStringList GoodsLinkChoices();
 
 // The fragments of one slot. Names and prices go in as text, addresses as
-// attribute values: what the member typed cannot break the page.
+// attribute values: what the member typed cannot break the page. An address
+// that would run script is written as none given.
 GoodsFragments MakeGoodsFragments(const GoodsSlotTexts& slot);
 
-// The more-goods button for a link (trimmed), or "" when there is none.
+// The more-goods button for a link (trimmed), or "" when there is none or it
+// would run script.
 QString MoreGoodsButton(const QString& link);
 
 // The link of the more-goods button in a stored goods list, as the member

@@ -101,8 +101,7 @@ QString MusicPreviewPageText(QStringList& items, bool listen)
 
     QString sound;
     if (musicBackgroundSound(items, listen))
-        sound = QStringLiteral("<bgsound src=\"") + HtmlAttributeText(items[9]) + QStringLiteral("\" loop=") +
-                items[0] + QLatin1Char('>');
+        sound = BackgroundSoundElement(items[9], items[0]);
 
     QStringList page;
     page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageTitle()

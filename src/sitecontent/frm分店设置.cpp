@@ -18,6 +18,7 @@
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
 #include "store/DialogExchange.h"
+#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
 #include "store/ServiceCall.h"
 

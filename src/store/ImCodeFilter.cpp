@@ -248,6 +248,14 @@ bool IsScriptAddress(const QString& value)
     return address.startsWith(QLatin1String("javascript:")) || address.startsWith(QLatin1String("vbscript:"));
 }
 
+bool IsScriptLink(const QString& link)
+{
+    // Read as the browser follows the attribute the link becomes.
+    return IsScriptAddress(link) || FollowedAddress(link).startsWith(QLatin1String("data:"));
+}
+
+QString ScriptFreeAddress(const QString& address) { return IsScriptLink(address) ? QString() : address; }
+
 QString FilterImCode(const QString& code)
 {
     // Deeper than any messenger's code nests; beyond it start tags are dropped,

@@ -23,3 +23,15 @@ QString FollowedAddress(const QString& value);
 // Whether an attribute value is an address that runs script when followed
 // ("javascript:", "vbscript:").
 bool IsScriptAddress(const QString& value);
+
+// Whether a link would run script in the visitor's browser ("javascript:",
+// "vbscript:", "data:", read as the browser reads the attribute: character
+// references read, blanks and control characters inside the scheme ignored).
+bool IsScriptLink(const QString& link);
+
+// An address from the site's data as a page writes it into an href or src:
+// the address itself, or nothing when following it would run script. The
+// site's data comes from the service and may hold what no window here would
+// have let the member type; each page writes such an address as it writes no
+// address at all.
+QString ScriptFreeAddress(const QString& address);

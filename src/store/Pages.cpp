@@ -18,6 +18,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/TextSearch.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
@@ -82,10 +83,11 @@ QString CreateBlankPage()
     return path;
 }
 
-void CreatePicViewHtml(const QString& picUrl, const QString& boxWidth, const QString& boxHeight,
+void CreatePicViewHtml(const QString& givenUrl, const QString& boxWidth, const QString& boxHeight,
                        const QString& picWidth, const QString& picHeight, const QString& bgColor,
                        const QString& pagePath)
 {
+    const QString picUrl = ScriptFreeAddress(givenUrl);
     const auto given = [](const QString& v) { return !v.isEmpty() && v != QLatin1String("0"); };
     QString sizes;
     if (given(picWidth))

@@ -26,8 +26,9 @@ bool IsFlashAddress(const QString& address);
 
 // Writes the page that shows one picture centred in a box of the given size on
 // the given background, or the no-picture note on white when there is no
-// picture. Failures to write are ignored: the caller then shows an old or
-// missing page. The page path may be written with "\".
+// picture (also for an address that would run script). Failures to write are
+// ignored: the caller then shows an old or missing page. The page path may be
+// written with "\".
 void CreatePicViewHtml(const QString& picUrl, const QString& boxWidth, const QString& boxHeight,
                        const QString& picWidth, const QString& picHeight, const QString& bgColor,
                        const QString& pagePath);

@@ -11,6 +11,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/system/Paths.h"
 #include "store/HtmlEscape.h"
+#include "store/ImCodeFilter.h"
 #include "store/InputChecks.h"
 #include "store/TextHelpers.h"
 
@@ -132,8 +133,10 @@ std::optional<QString> TextLayerHtml(TextLayerValues& layer, TextLayerForm form)
 {
     const bool area = form == TextLayerForm::Area;
     QString escaped = EscapeText(layer.text);
-    if (area && !layer.link.isEmpty())
-        escaped = QStringLiteral("<a href=\"") + HtmlAttributeText(layer.link) + QStringLiteral("\" target=\"_blank\">") +
+    // A link that would run script is written as none.
+    const QString link = ScriptFreeAddress(layer.link);
+    if (area && !link.isEmpty())
+        escaped = QStringLiteral("<a href=\"") + HtmlAttributeText(link) + QStringLiteral("\" target=\"_blank\">") +
                   escaped + QStringLiteral("</a>");
     if (TrimBlanks(layer.text).isEmpty())
         return escaped;

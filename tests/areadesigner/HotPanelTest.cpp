@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "PageAddresses.h"
 #include "TestSupport.h"
 #include "areadesigner/HotPanel.h"
 #include "platform/text/CodePage.h"
@@ -166,6 +167,24 @@ TEST_F(HotPanelRulesTest, ScriptLinksAreRefusedNamingTheirSlot)
         slots[4].link = QString::fromUtf8(link);
         EXPECT_EQ(HotScriptLinkRefusal(slots), QStringLiteral("关注 5 的链接不能是脚本，请改为网页地址。")) << link;
     }
+}
+
+// Pictures and links of the stored table come from the service: one that
+// would run script is none in the panel, and a quote cannot end the picture's
+// attribute.
+TEST_F(HotPanelRulesTest, ScriptPicturesAndLinksAreNoneInThePanel)
+{
+    const QString picture = kPictureFolder + "hotpic0.jpg";
+    // A picture whose quote would end its attribute, then the web address and the scripts.
+    QStringList values = AddressesToWrite(QStringLiteral("http://ok.example.test/a?x=1&y=2"));
+    values.prepend(QStringLiteral("http://ok.example.test/a.jpg\" onerror=\"alert(1)"));
+    QList<WrittenPage> written;
+    for (const QString& value : values) {
+        const QStringList cells{HotCellHtml(value, QString(), QString()), HotCellHtml(picture, value, QString())};
+        written.append({value.toStdString(), HotPanelHtml(QStringLiteral("热点关注"), cells),
+                        value.startsWith(QStringLiteral("http:")) ? value : QString()});
+    }
+    ExpectNoScriptAddresses(written);
 }
 
 }  // namespace
