@@ -241,6 +241,8 @@ TEST_F(BuilderTest, HidingAndShowingAnAreaPublishesItsCode)
     for (int v : {0, 1, 2})
         EXPECT_EQ(SiteField(v, 125), "0011") << v;
     EXPECT_EQ(SiteField(WorkingVersion, 340), "2");
+    // The site the service took carries its publish state: nothing is left to publish.
+    EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
     EXPECT_TRUE(w->picPage->at(12)->isHidden());
     EXPECT_FALSE(w->cmdShowArea->at(12)->isHidden());
     EXPECT_EQ(uploads().size(), 1);
