@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <functional>
@@ -465,5 +466,63 @@ TEST_F(GridTest, FittedColumnsShowTheirTextsAndTheLastFillsTheRow)
             EXPECT_EQ(models, grid->viewport()->width());
         else
             EXPECT_GT(models, grid->viewport()->width());
+    }
+}
+
+// Asks the style nothing itself; counts how often the grid asks it a cell's size.
+class CountingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++asked;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int asked = 0;
+};
+
+// A grid filled out of sight lays out no text until it is seen or a width is
+// asked for or set, and then fits the texts it holds at that time; a width
+// set after the fit stays as set.
+TEST_F(GridTest, FittingOutOfSightWaitsForTheGridToBeSeen)
+{
+    const QString longTime = QStringLiteral("2026-12-13 02:06:38 and a long remark after it");
+    enum class Then { Shown, WidthAsked, WidthSet };
+    QAbstractItemDelegate* const plain = grid->itemDelegate();
+    for (const Then then : {Then::Shown, Then::WidthAsked, Then::WidthSet}) {
+        SCOPED_TRACE(int(then));
+        auto* delegate = new CountingDelegate(grid);
+        grid->setItemDelegate(delegate);
+        grid->hide();
+        grid->Clear();
+        grid->setFormatString(kFileListFormat);
+        grid->setCols(13);
+        grid->setRows(3);
+        grid->setTextMatrix(1, 1, QStringLiteral("02:06"));
+        grid->fitColsToContents(1, 4);
+        EXPECT_EQ(delegate->asked, 0);
+        // Written after the fit was asked for, before it is seen.
+        grid->setTextMatrix(2, 1, longTime);
+        const QFontMetrics fm = grid->fontMetrics();
+        switch (then) {
+        case Then::Shown:
+            grid->show();
+            EXPECT_GT(delegate->asked, 0);
+            EXPECT_GE(Twips::toPixels(grid->ColWidth(1)), fm.horizontalAdvance(longTime));
+            break;
+        case Then::WidthAsked:
+            EXPECT_GE(Twips::toPixels(grid->ColWidth(1)), fm.horizontalAdvance(longTime));
+            EXPECT_GT(delegate->asked, 0);
+            break;
+        case Then::WidthSet:
+            grid->setColWidth(1, 300);
+            EXPECT_GT(delegate->asked, 0);
+            grid->show();
+            EXPECT_EQ(grid->ColWidth(1), Twips::fromPixels(Twips::toPixels(300)));
+            break;
+        }
+        grid->show();
+        grid->setItemDelegate(plain);
+        delete delegate;
     }
 }

@@ -134,6 +134,8 @@ int Grid::ColWidth(int col) const
 {
     if (col < 0 || col >= Cols())
         return 0;
+    // A width asked for is the fitted one, seen or not.
+    const_cast<Grid*>(this)->fitWaitingCols();
     const int c = m_model->modelCol(col);
     const int px = c < 0 ? verticalHeader()->width() : columnWidth(c);
     return Twips::fromPixels(px);
@@ -143,6 +145,8 @@ void Grid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols())
         return;
+    // The fit asked for earlier comes first, so that this width stays.
+    fitWaitingCols();
     if (col == m_fillCol)
         m_fillCol = -1;
     const int px = qMax(0, Twips::toPixels(twips));
@@ -209,6 +213,25 @@ void Grid::setFormatString(const QString& format)
 void Grid::fitColsToContents(int first, int last)
 {
     m_fillCol = -1;
+    m_fitFirst = first;
+    m_fitLast = last;
+    m_fitWaiting = true;
+    if (isVisible())
+        fitWaitingCols();
+}
+
+void Grid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    fitWaitingCols();
+}
+
+void Grid::fitWaitingCols()
+{
+    if (!m_fitWaiting)
+        return;
+    m_fitWaiting = false;
+    const int first = m_fitFirst, last = m_fitLast;
     for (int col = qMax(first, 0); col <= last && col < Cols(); ++col)
         if (const int c = m_model->modelCol(col); c >= 0)
             resizeColumnToContents(c);

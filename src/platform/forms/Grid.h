@@ -53,7 +53,11 @@ public:
     // Sizes the columns first to last to their widest text, the caption
     // included, and lets column `last` also take the width the view has left,
     // now and whenever the view's width changes. A column width set later by
-    // setColWidth stays as set.
+    // setColWidth stays as set. A grid out of sight (behind another tab, in a
+    // window not shown yet) is sized when it comes into sight, or earlier when
+    // a column width is asked for or set, to the texts it holds then: laying
+    // out the texts of a thousand rows is most of the cost of filling a list
+    // that the member may never look at.
     void fitColsToContents(int first, int last);
 
     // Empties every cell, the fixed ones included; sizes and format stay.
@@ -81,8 +85,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void updateGeometries() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Does a fitColsToContents that waits for the grid to be seen.
+    void fitWaitingCols();
+    int m_fitFirst = 0;
+    int m_fitLast = -1;
+    bool m_fitWaiting = false;
+
     // The filling column of fitColsToContents takes the room left over.
     void stretchFilledCol();
     int m_fillCol = -1;
