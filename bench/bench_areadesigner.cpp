@@ -21,8 +21,8 @@
 // background of area 0 until the size prompt is made (the file rule, the
 // picture measured into imgSize from its header, the prompt loaded with its
 // message), beside BM_ReadChosenSizeAndPrompt: the same file's picture size
-// read with QImageReader and a plain dialog holding the prompt's message,
-// choices, note and buttons made. The picture is decoded only when the crop
+// read with QImageReader and a plain dialog holding the prompt's question
+// icon, message, choices, note and buttons made. The picture is decoded only when the crop
 // asks for it, after the prompt, so decoding it is no part of either. Both
 // on the same clock, up to the prompt. Goal: within 1.2x.
 //
@@ -51,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -411,6 +412,9 @@ void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
         auto prompt = std::make_unique<QDialog>();
         prompt->setWindowTitle(QStringLiteral("背景图片设置"));
         prompt->resize(448, 194);
+        auto* icon = new QLabel(prompt.get());
+        icon->setPixmap(prompt->style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+        icon->setGeometry(16, 16, 32, 32);
         auto* message = new QLabel(QStringLiteral("您所选的图片的尺寸大小与当前设置区域的尺寸[%1×%2(像素)]，请您选择以下的处理方式：")
                                        .arg(950)
                                        .arg(150),
