@@ -24,10 +24,10 @@ QString errorSource()
     return program + QStringLiteral(".mIntelJPEGLibrary");
 }
 
-bool fail(JpegError* error, int code, const QString& description, const QString& reason)
+bool fail(JpegError* error, int code, const QString& description, const QString& reason, int systemError = 0)
 {
     if (error)
-        *error = {kJpegErrorNumber, errorSource(), description.arg(code), reason, code};
+        *error = {kJpegErrorNumber, errorSource(), description.arg(code), reason, code, systemError};
     return false;
 }
 
@@ -99,6 +99,7 @@ bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, 
     const bool replacing = ::stat(name.constData(), &old) == 0 && S_ISREG(old.st_mode);
     QString reason;
     int code = JpgCannotCreate;
+    int systemError = 0;
     const bool written = ReplaceFileContents(
         path,
         [&](QIODevice& out) {
@@ -106,9 +107,9 @@ bool saveJpegRows(const Jpeg::Pixels& pixels, const QString& path, int quality, 
             return out.write(reinterpret_cast<const char*>(encoder.data()), qint64(encoder.size())) ==
                    qint64(encoder.size());
         },
-        &reason);
+        &reason, ReplaceSync::ToDisk, &systemError);
     if (!written)
-        return fail(error, code, QStringLiteral("Failed to save to JPG %1"), reason);
+        return fail(error, code, QStringLiteral("Failed to save to JPG %1"), reason, systemError);
 
     if (replacing) {
         // The replacement hands on the old file's permissions; its times are
@@ -125,7 +126,7 @@ QString SaveFailureMessage(const QString& path, const JpegError& error)
 {
     const bool file = error.Code == JpgCannotCreate || error.Code == JpgWriteFailed;
     return QStringLiteral("无法保存图像文件“") + path + QStringLiteral("”：") +
-           (file ? WriteFailureReason(path, error.Reason) : QStringLiteral("图像无法编码为 JPEG 格式")) +
+           (file ? WriteFailureReason(path, error.SystemError, error.Reason) : QStringLiteral("图像无法编码为 JPEG 格式")) +
            QStringLiteral("。");
 }
 

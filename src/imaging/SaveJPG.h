@@ -18,6 +18,9 @@ struct JpegError {
     QString Reason;
     // The code in the description.
     int Code = 0;
+    // The error number (errno) of the file operation that failed; 0 when
+    // none failed or it named none.
+    int SystemError = 0;
 };
 
 // Codes in the descriptions beyond the encoder's own (Jpeg::Status).

@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -34,12 +33,23 @@ struct OpenFile {
 
 QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-bool failWith(QString* error, const QString& reason)
+// What a failed replace hands back: the reason in the system's words and
+// the error number of the call that failed (0 when no call said).
+struct Failure {
+    QString* reason = nullptr;
+    int* code = nullptr;
+};
+
+bool failWith(const Failure& out, int code, const QString& reason)
 {
-    if (error)
-        *error = reason;
+    if (out.reason)
+        *out.reason = reason;
+    if (out.code)
+        *out.code = code;
     return false;
 }
+
+bool failWith(const Failure& out, int code) { return failWith(out, code, systemReason(code)); }
 
 // A name beside the target that no other write of this process takes.
 QString siblingName(const QString& path)
@@ -49,14 +59,20 @@ QString siblingName(const QString& path)
 }
 
 // Hands the open file `fd` to `write` through a QFile that leaves it open.
-bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write, QString* reason)
+// On failure *code is the error number of the system call that failed, 0
+// when `write` gave up by itself.
+bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write, QString* reason, int* code)
 {
     QFile file;
+    errno = 0;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        *code = errno;
         *reason = file.errorString();
         return false;
     }
+    errno = 0;
     if (!write(file) || file.error() != QFileDevice::NoError || !file.flush()) {
+        *code = file.error() == QFileDevice::NoError ? 0 : errno;
         *reason = file.errorString();
         return false;
     }
@@ -69,7 +85,8 @@ bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write
 // journalling file system costs more than the write itself. False with
 // *tried clear when this way does not apply (no target yet, not a regular
 // file, no exchange on this file system): the caller goes the usual way.
-bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error, bool* tried)
+bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
+                       bool* tried)
 {
     *tried = false;
     if (g_exchangeRefused.load(std::memory_order_relaxed))
@@ -106,11 +123,12 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     // file system free its blocks, allocate new ones, and (its guard for
     // files replaced by emptying them) push them to the disk on closing:
     // many times the cost of the write itself.
-    if (QString reason; !writeThroughDescriptor(fd, write, &reason))
-        return failWith(error, reason);
+    int code = 0;
+    if (QString reason; !writeThroughDescriptor(fd, write, &reason, &code))
+        return failWith(error, code, reason);
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(fd, end) != 0)
-        return failWith(error, systemReason(errno));
+        return failWith(error, errno);
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
         if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
@@ -119,33 +137,50 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
             *tried = false;
             return false;
         }
-        return failWith(error, systemReason(code));
+        return failWith(error, code);
     }
     return true;
 }
 
-bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error)
+// Why an existing target may not be replaced, as an error number: a folder
+// in its place, or a file that may not be written; 0 when it may.
+int refusedTarget(const QString& path)
 {
-    auto fail = [&](const QString& reason) { return failWith(error, reason); };
-    const QFileInfo target(path);
-    if (target.exists() && (!target.isFile() || !target.isWritable()))
-        return fail(QStringLiteral("The file is not a writable file"));
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(target.constData(), &st) != 0)
+        return 0;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return ::access(target.constData(), W_OK) == 0 ? 0 : errno;
+}
+
+bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error)
+{
+    if (const int refused = refusedTarget(path))
+        return failWith(error, refused, QStringLiteral("The file is not a writable file"));
     const QString temp = siblingName(path);
     QFile file(temp);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return fail(file.errorString());
+        return failWith(error, errno, file.errorString());
+    errno = 0;
     const bool written = write(file) && file.error() == QFileDevice::NoError && file.flush();
+    int code = written || file.error() == QFileDevice::NoError ? 0 : errno;
     const QString writeError = file.errorString();
+    errno = 0;
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
+        if (written)
+            code = errno;
         QFile::remove(temp);
-        return fail(written ? file.errorString() : writeError);
+        return failWith(error, code, written ? file.errorString() : writeError);
     }
     // rename() takes the target's place in one step, over an existing file.
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = systemReason(errno);
+        const int renameCode = errno;
         QFile::remove(temp);
-        return fail(reason);
+        return failWith(error, renameCode);
     }
     return true;
 }
@@ -154,10 +189,9 @@ bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&
 // disk, and only then get a name that takes the target's place: QSaveFile's
 // way, without the dozen name checks it makes around each step. False with
 // *tried clear where it does not apply (a link or anything but a regular
-// file in the way, a target that may not be written, no unnamed files in
-// this folder or no /proc to name one by): QSaveFile then goes its way and
-// gives its reasons.
-bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error,
+// file in the way, a target that may not be written, no unnamed files on
+// this file system or no /proc to name one by): QSaveFile then goes its way.
+bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
                            bool* tried)
 {
     *tried = false;
@@ -169,16 +203,24 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     const OpenFile unnamed{
         ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666)};
     const int fd = unnamed.fd;
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        // A folder that is missing, not a folder, or may not be written in
+        // refuses every other way too: its reason is the one to give.
+        const int code = errno;
+        if (code == EOPNOTSUPP || code == EISDIR || code == EINVAL)
+            return false;
+        *tried = true;
+        return failWith(error, code);
+    }
     *tried = true;
     // The replaced file's permissions go on, as QSaveFile hands them on.
     if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return failWith(error, systemReason(errno));
-    if (QString reason; !writeThroughDescriptor(fd, write, &reason))
-        return failWith(error, reason);
+        return failWith(error, errno);
+    int code = 0;
+    if (QString reason; !writeThroughDescriptor(fd, write, &reason, &code))
+        return failWith(error, code, reason);
     if (::fdatasync(fd) != 0)
-        return failWith(error, systemReason(errno));
+        return failWith(error, errno);
     const QByteArray temp = QFile::encodeName(siblingName(path));
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
@@ -187,12 +229,12 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
             *tried = false;
             return false;
         }
-        return failWith(error, systemReason(code));
+        return failWith(error, code);
     }
     if (::rename(temp.constData(), target.constData()) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
-        return failWith(error, systemReason(code));
+        return failWith(error, code);
     }
     return true;
 }
@@ -200,72 +242,114 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
 }  // namespace
 
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
-                         QString* error, ReplaceSync sync)
+                         QString* error, ReplaceSync sync, int* errorNumber)
 {
+    const Failure failure{error, errorNumber};
     if (sync == ReplaceSync::Handover) {
         bool tried = false;
-        const bool replaced = replaceByExchange(path, write, error, &tried);
-        return tried ? replaced : replaceWithoutSync(path, write, error);
+        const bool replaced = replaceByExchange(path, write, failure, &tried);
+        return tried ? replaced : replaceWithoutSync(path, write, failure);
     }
     bool tried = false;
-    const bool replaced = replaceThroughUnnamed(path, write, error, &tried);
+    const bool replaced = replaceThroughUnnamed(path, write, failure, &tried);
     if (tried)
         return replaced;
+    // QSaveFile names no error number for a target it refuses to replace.
+    if (const int refused = refusedTarget(path))
+        return failWith(failure, refused);
     QSaveFile file(path);
     // Never fall back to writing the target in place.
     file.setDirectWriteFallback(false);
-    auto fail = [&](const QString& reason) {
+    auto fail = [&](int code) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        if (error)
-            *error = reason;
-        return false;
+        return failWith(failure, code, reason);
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(errno);
+    errno = 0;
     if (!write(file) || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+        return fail(file.error() == QFileDevice::NoError ? 0 : errno);
+    errno = 0;
+    if (!file.commit())
+        return failWith(failure, errno, file.errorString());
     return true;
 }
 
-QString WriteFailureReason(const QString& path, const QString& systemReason)
+QString WriteFailureReason(const QString& path, int errorNumber, const QString& systemReason)
 {
     auto quoted = [](const QString& p) { return QStringLiteral("“") + p + QStringLiteral("”"); };
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
+    const auto general = [&] {
+        QString reason = QStringLiteral("写入文件时出错");
+        const QString words =
+            !systemReason.isEmpty() ? systemReason : errorNumber != 0 ? ::systemReason(errorNumber) : QString();
+        if (!words.isEmpty())
+            reason += QStringLiteral("（") + words + QStringLiteral("）");
+        return reason;
+    };
     // The nearest part of the path that exists tells a missing folder from a
     // file standing where a folder should be.
-    QString existing = folder;
-    while (!QFileInfo::exists(existing)) {
-        const QString parent = QFileInfo(existing).absolutePath();
-        if (parent == existing)
-            break;
-        existing = parent;
+    const auto missingPart = [&]() -> QString {
+        QString existing = folder;
+        while (!QFileInfo::exists(existing)) {
+            const QString parent = QFileInfo(existing).absolutePath();
+            if (parent == existing)
+                break;
+            existing = parent;
+        }
+        const QFileInfo there(existing);
+        if (there.exists() && !there.isDir())
+            return quoted(existing) + QStringLiteral("是一个文件，不是文件夹");
+        if (existing != folder)
+            return QStringLiteral("文件夹") + quoted(folder) + QStringLiteral("不存在");
+        return {};
+    };
+    const auto readOnlyDisk = [&] { return QStringLiteral("文件夹") + quoted(folder) + QStringLiteral("所在的磁盘是只读的"); };
+    const auto folderRefused = [&] {
+        return QStringLiteral("没有在文件夹") + quoted(folder) + QStringLiteral("中写入文件的权限");
+    };
+    const auto fileRefused = [&] { return QStringLiteral("文件") + quoted(path) + QStringLiteral("是只读的"); };
+    // Refused: the file itself when it is there and may not be written, else
+    // the folder.
+    const auto refused = [&] {
+        if (target.exists() && !target.isDir() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            return fileRefused();
+        return folderRefused();
+    };
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间已满");
+    case EROFS:
+        return readOnlyDisk();
+    case EACCES:
+    case EPERM:
+        return refused();
+    case ENOENT:
+    case ENOTDIR:
+        if (const QString missing = missingPart(); !missing.isEmpty())
+            return missing;
+        // The folder is there, but its file system makes no files in it.
+        return QStringLiteral("不能在文件夹") + quoted(folder) + QStringLiteral("中新建文件");
+    case EISDIR:
+        return quoted(path) + QStringLiteral("是一个文件夹");
+    case 0:
+        break;
+    default:
+        return general();
     }
-    const QFileInfo there(existing);
-    if (there.exists() && !there.isDir())
-        return quoted(existing) + QStringLiteral("是一个文件，不是文件夹");
-    if (existing != folder)
-        return QStringLiteral("文件夹") + quoted(folder) + QStringLiteral("不存在");
+    // No call named its error: what the file system shows now.
+    if (const QString missing = missingPart(); !missing.isEmpty())
+        return missing;
     if (target.isDir())
         return quoted(path) + QStringLiteral("是一个文件夹");
-    const QByteArray folderName = QFile::encodeName(folder);
-    if (::access(folderName.constData(), W_OK | X_OK) != 0) {
-        if (errno == EROFS)
-            return QStringLiteral("文件夹") + quoted(folder) + QStringLiteral("所在的磁盘是只读的");
-        return QStringLiteral("没有在文件夹") + quoted(folder) + QStringLiteral("中写入文件的权限");
-    }
+    if (::access(folderName.constData(), W_OK | X_OK) != 0)
+        return errno == EROFS ? readOnlyDisk() : folderRefused();
     if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-        return QStringLiteral("文件") + quoted(path) + QStringLiteral("是只读的");
-    struct statvfs disk {};
-    if (::statvfs(folderName.constData(), &disk) == 0 && disk.f_bavail == 0)
-        return QStringLiteral("磁盘空间已满");
-    QString reason = QStringLiteral("写入文件时出错");
-    if (!systemReason.isEmpty())
-        reason += QStringLiteral("（") + systemReason + QStringLiteral("）");
-    return reason;
+        return fileRefused();
+    return general();
 }

@@ -24,14 +24,19 @@ enum class ReplaceSync {
 
 // `write` puts the contents into the device and returns false on failure.
 // False with a reason when the folder is missing or not writable, the target
-// is not a writable file, or a write or the final rename fails.
+// is not a writable file, or a write or the final rename fails; then
+// *errorNumber is the error number (errno) of the call that failed, or 0 when
+// `write` gave up by itself.
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
-                         QString* error = nullptr, ReplaceSync sync = ReplaceSync::ToDisk);
+                         QString* error = nullptr, ReplaceSync sync = ReplaceSync::ToDisk,
+                         int* errorNumber = nullptr);
 
 // Why a file cannot be written at `path`, in the member's words (Chinese), for
-// the message after a write failed: the folder is missing, a part of the path
-// is a file, the name is a folder, the folder or the file may not be written,
-// the disk is read-only or full. Looked up on the file system after the
-// failure; when none of these is found, a write error with `systemReason`
-// (the system's own words) in brackets.
-QString WriteFailureReason(const QString& path, const QString& systemReason = {});
+// the message after a write failed. The reason is the one that the failed
+// call gave (`errorNumber`, an errno): a full disk (ENOSPC, EDQUOT), no
+// permission for the folder or the file (EACCES, EPERM), a read-only disk
+// (EROFS), a missing folder or a file where a folder should be (ENOENT,
+// ENOTDIR), a folder of the file's name (EISDIR); any other a write error with
+// `systemReason` (the system's own words) in brackets. Only with no error
+// number (0) is the reason looked up on the file system, a full disk never.
+QString WriteFailureReason(const QString& path, int errorNumber, const QString& systemReason = {});

@@ -25,6 +25,9 @@ TEST_F(ImageEditorTest, ASaveWhereNoFileCanBeWrittenNamesTheFileAndWhy)
         {plain + "/deeper/out.jpg", QStringLiteral("“") + plain + QStringLiteral("”是一个文件，不是文件夹")},
         {QDir(root()).filePath("missing/deeper/out.jpg"),
          QStringLiteral("文件夹“") + QDir(root()).filePath("missing/deeper") + QStringLiteral("”不存在")},
+        // A virtual file system reports no free blocks but is not full: it
+        // makes no files.
+        {QStringLiteral("/proc/test.jpg"), QStringLiteral("不能在文件夹“/proc”中新建文件")},
     };
     // Permissions bind every user but the superuser, who writes anywhere.
     if (::geteuid() != 0)

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,6 +165,95 @@ TEST(FileReplaceHandover, RepeatedReplacesKeepThePageWholeAndItsOwn)
     ASSERT_TRUE(replace("past the planted spare"));
     EXPECT_EQ(readAll(page), "past the planted spare");
     EXPECT_EQ(readAll(outside), "outside");
+}
+
+}  // namespace
+
+namespace {
+
+QString quoted(const QString& p) { return QStringLiteral("“") + p + QStringLiteral("”"); }
+
+// The reason follows the error number of the call that failed, whatever the
+// folder's file system says about its free space.
+TEST(WriteFailureReason, TheReasonIsTheOneTheFailedCallGave)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QString target = dir.filePath("out.jpg");
+    const QString plain = dir.filePath("plain.txt");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a file, not a folder");
+    }
+    const QString full = QStringLiteral("磁盘空间已满");
+    const QString noPermission = QStringLiteral("没有在文件夹") + quoted(folder) + QStringLiteral("中写入文件的权限");
+    struct Case {
+        const char* what;
+        int errorNumber;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"no space", ENOSPC, target, full},
+        {"over quota", EDQUOT, target, full},
+        {"no permission", EACCES, target, noPermission},
+        {"not permitted", EPERM, target, noPermission},
+        {"read-only disk", EROFS, target, QStringLiteral("文件夹") + quoted(folder) + QStringLiteral("所在的磁盘是只读的")},
+        {"missing folder", ENOENT, dir.filePath("missing/deeper/out.jpg"),
+         QStringLiteral("文件夹") + quoted(dir.filePath("missing/deeper")) + QStringLiteral("不存在")},
+        {"a file in the folder's place", ENOTDIR, plain + "/out.jpg", quoted(plain) + QStringLiteral("是一个文件，不是文件夹")},
+        {"no new files in an existing folder", ENOENT, target,
+         QStringLiteral("不能在文件夹") + quoted(folder) + QStringLiteral("中新建文件")},
+        {"a folder of that name", EISDIR, folder, quoted(folder) + QStringLiteral("是一个文件夹")},
+        {"anything else", EIO, target, QStringLiteral("写入文件时出错（the system's words）")},
+        {"nothing named, nothing found", 0, target, QStringLiteral("写入文件时出错（the system's words）")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WriteFailureReason(c.path, c.errorNumber, QStringLiteral("the system's words")), c.reason);
+    }
+    // Without the system's words, its words for the number.
+    EXPECT_EQ(WriteFailureReason(target, EIO), QStringLiteral("写入文件时出错（") +
+                                                    QString::fromLocal8Bit(std::strerror(EIO)) + QStringLiteral("）"));
+}
+
+// Real failures hand back the error number of the call that failed: a
+// virtual file system that reports no free blocks makes no files, which is
+// no full disk.
+TEST(WriteFailureReason, RealFailuresNameTheirErrorNumber)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.txt");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    struct Case {
+        const char* what;
+        QString target;
+        int errorNumber;
+        QString reason;
+    } cases[] = {
+        {"a virtual file system", QStringLiteral("/proc/test.jpg"), ENOENT,
+         QStringLiteral("不能在文件夹“/proc”中新建文件")},
+        {"a missing folder", dir.filePath("missing/out.jpg"), ENOENT,
+         QStringLiteral("文件夹") + quoted(dir.filePath("missing")) + QStringLiteral("不存在")},
+        {"a file in the folder's place", plain + "/out.jpg", ENOTDIR,
+         quoted(plain) + QStringLiteral("是一个文件，不是文件夹")},
+        {"a folder of that name", dir.path(), EISDIR, quoted(dir.path()) + QStringLiteral("是一个文件夹")},
+    };
+    for (ReplaceSync sync : {ReplaceSync::ToDisk, ReplaceSync::Handover}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (sync == ReplaceSync::ToDisk ? " to disk" : " handed over"));
+            QString error;
+            int errorNumber = -1;
+            EXPECT_FALSE(ReplaceFileContents(
+                c.target, [](QIODevice& d) { return d.write("x") == 1; }, &error, sync, &errorNumber));
+            EXPECT_EQ(errorNumber, c.errorNumber);
+            EXPECT_EQ(WriteFailureReason(c.target, errorNumber, error), c.reason);
+        }
+    }
 }
 
 }  // namespace
