@@ -760,7 +760,19 @@ void frm图像编辑::Form_Resize()
 {
     if (!m_loaded)
         return;
+    // The layout re-centres the frame and the picture across the canvas; the
+    // member's overlays keep their place on them, so that a merge or a save
+    // burns them where they were put. The capture layout moves nothing of the
+    // member's: it puts everything back as it was.
+    const bool follow = !m_geo.inCaptureLayout() && !m_geo.layoutBusy();
+    const int frameLeft = m_geo.frameLeftPx();
     m_geo.WindowResized(outerWidthTwips(), outerHeightTwips());
+    if (const int shift = m_geo.frameLeftPx() - frameLeft; follow && shift != 0) {
+        for (int i = 0; i < 3; ++i)
+            if (QWidget* line = labWaterMark->at(i))
+                line->move(line->x() + shift, line->y());
+        imgAddPic->setLeft(imgAddPic->Left() + Twips::fromPixels(shift));
+    }
     applyLayout();
 }
 

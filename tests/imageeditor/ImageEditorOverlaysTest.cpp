@@ -440,4 +440,54 @@ TEST_F(ImageEditorOverlaysTest, CropLeavesTheOverlaysFloating)
     EXPECT_NE(cropped.pixel(mid), QColor(20, 200, 220).rgb());
 }
 
+
+// Resizing the window re-centres the frame and the picture across the
+// canvas; the overlays the member placed go with them, so that a merge after
+// the resize burns what a save before it took.
+TEST_F(ImageEditorOverlaysTest, OverlaysKeepTheirPlaceOnThePictureWhenTheWindowIsResized)
+{
+    open(fixture("large.png", fourColours(4000, 3000)));
+    QImage patch(90, 60, QImage::Format_RGB32);
+    patch.fill(QColor(20, 200, 220));
+    FileDialog::queueAnswer(fixture("patch.png", patch));
+    click(editor->imgSetAddPic);
+    click(editor->imgAddWaterMark);
+    QTest::keyClicks(editor->txtWaterMark->at(0), QStringLiteral("watermark"));
+    ColorDialog::queueAnswer(0xFFFFFF);
+    QTest::mouseClick(editor->cmdSetBackColor->at(0), Qt::LeftButton);
+    click(editor->imgText);
+    txtCaption(QStringLiteral("caption"));
+    QTest::mouseClick(editor->cmdCloseAddText, Qt::LeftButton);
+    QTest::mouseClick(editor->cmdCloseWaterMark, Qt::LeftButton);
+    const QList<QWidget*> overlays = {line(0), line(2), editor->imgAddPic};
+    for (QWidget* w : overlays)
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    // Each overlay's and the picture's place from the frame's corner.
+    const auto places = [&] {
+        QList<QPoint> out;
+        for (QWidget* w : overlays)
+            out << w->pos() - editor->shaCut->pos();
+        out << editor->imgPic->pos() - editor->shaCut->pos();
+        return out;
+    };
+    const QList<QPoint> before = places();
+    save(QDir(root()).filePath("before.jpg"));
+    const QImage saved = editor->picSaveJPG->Picture().convertToFormat(QImage::Format_RGB32);
+    const int frameX = editor->shaCut->x();
+
+    // Un-maximised, wider, narrower: every size re-centres the frame.
+    for (const QSize size : {QSize(1300, 740), QSize(980, 640), QSize(1024, 712)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        editor->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(editor->size(), size);
+        EXPECT_EQ(places(), before);
+    }
+    editor->resize(980, 640);
+    QApplication::processEvents();
+    ASSERT_NE(editor->shaCut->x(), frameX);
+    click(editor->imgHBPic);
+    EXPECT_EQ(editor->imgPic->Picture().convertToFormat(QImage::Format_RGB32), saved);
+}
+
 }  // namespace
