@@ -208,7 +208,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
     setClientSizeTwips(int(EditorGeometry::kClientWidth), int(EditorGeometry::kClientHeight));
-    setMinimumSize(int(EditorGeometry::kMinWidthPx), int(EditorGeometry::kMinHeightPx));
+    setSmallestClientSize(int(EditorGeometry::kMinWidthPx), int(EditorGeometry::kMinHeightPx));
 
     // Made from the bottom of the stack up: the status bar, the top strip, the
     // left column, the picture area (over the advert areas in the capture

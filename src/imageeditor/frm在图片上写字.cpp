@@ -62,6 +62,7 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
 {
     setWindowTitle(kCaption);
     setClientSizeTwips(15240, 10680);
+    setSmallestClientSize(kSmallestWidthPx, kSmallestHeightPx);
 
     Picture2 = writeTextPanel(this, "Picture2", Qt::white);
     placeTwips(Picture2, -15, -15, 1026 * 15, 213 * 15);

@@ -24,6 +24,12 @@ public:
     // The editing area, in pixels.
     static constexpr int kEditWidthPx = 996;
     static constexpr int kEditHeightPx = 414;
+    // The smallest client area, in pixels: as wide as the window, for the
+    // options row ends at its right edge, and tall enough for the advert
+    // band, the options and the editing area's middle, where the text
+    // starts; with its borders it fits a 1024 x 768 screen.
+    static constexpr int kSmallestWidthPx = 1016;
+    static constexpr int kSmallestHeightPx = 600;
 
     frm在图片上写字();
 

@@ -405,3 +405,36 @@ TEST_F(WriteTextToolTest, TheTutorialThatOpenedByItselfClosesWithItsButton)
     });
     EXPECT_EQ(GetUserSetting(34), QStringLiteral("3"));
 }
+
+// Dragged as small as it goes, the tool keeps every command in the window
+// and uncovered, and the text where it starts in sight; with its borders
+// and a task bar it fits a 1024 x 768 screen.
+TEST_F(WriteTextToolTest, TheSmallestWindowKeepsEveryCommandInSight)
+{
+    const QString picture = bmp("area.bmp", fourColours(400, 100));
+    SetUserSetting(34, QStringLiteral("3"));
+    openTool("0", picture, [&](frm在图片上写字& tool) {
+        type(tool, "AB");
+        for (const QSize asked : {QSize(100, 100), QSize(1016, 100), QSize(100, 712)}) {
+            SCOPED_TRACE(testing::Message() << asked.width() << " x " << asked.height());
+            tool.resize(asked);
+            QApplication::processEvents();
+            const QSize smallest = tool.size();
+            EXPECT_EQ(smallest, tool.minimumSize().expandedTo(asked));
+            EXPECT_LE(tool.minimumSize().width() + 8, 1024);
+            EXPECT_LE(tool.minimumSize().height() + 31, 768 - 40);
+            const QList<QWidget*> commands = {
+                tool.txtText,       tool.cmdClearText,  tool.cobFont,      tool.cobFontSize,   tool.cobFontType,
+                tool.cmdSetFontColor, tool.cmdSetBackColor, tool.cheBackStyle, tool.cheBorder, tool.che3DBorder,
+                tool.cheUnderline,  tool.cheStrikethru, tool.cmdMergePic,  tool.cmdOK,         tool.cmdCancel,
+                tool.cmdOpenTeach,  tool.labText};
+            for (QWidget* w : commands) {
+                ASSERT_NE(w, nullptr);
+                const QRect inWindow(w->mapTo(&tool, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(tool.rect().contains(inWindow)) << w->objectName().toStdString();
+                EXPECT_EQ(ControlFit::hiddenPart(w, &tool), QString()) << w->objectName().toStdString();
+            }
+        }
+        tool.close();
+    });
+}

@@ -152,3 +152,39 @@ TEST_F(FormScreensTest, ScrolledControlsKeepTheirTabOrderVisibilityAndLaterContr
     EXPECT_EQ(later->geometry(), QRect(200, f.height() + 200, 80, 30));
     EXPECT_TRUE(later->isVisible());
 }
+
+// A smallest size keeps the member from making the window smaller than its
+// commands need, but never holds it larger than the screen's free room:
+// there the window fits the screen and its controls scroll.
+TEST_F(FormScreensTest, TheSmallestSizeHoldsUnlessTheScreenHasLessRoom)
+{
+    const QSize room = screenArea().size();
+    const struct {
+        const char* name;
+        QSize smallest;
+        bool scrolls;
+    } cases[] = {
+        {"within the screen", QSize(room.width() / 2, room.height() / 2), false},
+        {"beyond the screen", QSize(room.width() + 300, room.height() + 300), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedLayoutForm f(c.smallest);
+        f.setSmallestClientSize(c.smallest.width(), c.smallest.height());
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(Forms::contentScroller(&f) != nullptr, c.scrolls);
+        EXPECT_TRUE(screenArea().contains(f.frameGeometry()))
+            << f.frameGeometry().width() << "x" << f.frameGeometry().height();
+        f.resize(1, 1);
+        QCoreApplication::processEvents();
+        if (c.scrolls) {
+            EXPECT_LE(f.width(), room.width());
+            EXPECT_LE(f.height(), room.height());
+        } else {
+            EXPECT_EQ(f.size(), c.smallest);
+        }
+        const QRect shown = shownAt(f, f.cmdGo);
+        EXPECT_TRUE(f.rect().contains(shown)) << shown.x() << "," << shown.y();
+    }
+}

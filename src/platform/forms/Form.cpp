@@ -476,10 +476,30 @@ void Form::maximizeWindow() { setWindowState(windowState() | Qt::WindowMaximized
 
 void Form::reject() { close(); }
 
+void Form::setSmallestClientSize(int width, int height)
+{
+    m_smallest = QSize(width, height);
+    applySmallestSize();
+}
+
+void Form::applySmallestSize()
+{
+    if (m_smallest.isEmpty())
+        return;
+    QSize smallest = m_smallest;
+    if (g_fitToScreen)
+        if (QScreen* screen = openingScreen(this))
+            smallest = smallest.boundedTo(screen->availableGeometry().size().shrunkBy(frameOf(this)));
+    setMinimumSize(smallest);
+}
+
 void Form::setVisible(bool visible)
 {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        // The screen the window opens on is known now.
+        applySmallestSize();
         fitOnScreen(this);
+    }
     if (visible && !testAttribute(Qt::WA_WState_Created) && g_beforeFirstShow)
         g_beforeFirstShow(*this);
     QDialog::setVisible(visible);

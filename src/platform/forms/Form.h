@@ -100,6 +100,12 @@ public:
     // Outer size of the window in twips (the W and H of the layout rules).
     int outerWidthTwips() const;
     int outerHeightTwips() const;
+    // The smallest client area, in pixels, to which the member may size the
+    // window: the size at which every command of its layout stays in sight.
+    // On a screen with less free room the window may still shrink to that
+    // room, where its controls scroll (FormScreens.h).
+    void setSmallestClientSize(int width, int height);
+    QSize smallestClientSize() const { return m_smallest; }
     void centerOnScreen();
     void centerHorizontallyOnScreen();
     void centerOnOwner(const QWidget* owner);
@@ -131,7 +137,11 @@ private:
     // Runs Form_Unload and destroys the form, without asking.
     void destroyForm();
 
+    // The smallest size held to the free room of the window's screen.
+    void applySmallestSize();
+
     bool m_unloading = false;
+    QSize m_smallest;
     QPointer<QPushButton> m_defaultButton;
     QPointer<QPushButton> m_cancelButton;
 };
