@@ -2,8 +2,9 @@
 // publish may be: site data whose GetSiteInfo answer fills the client's bound
 // and a home page of the same size. Each run starts velmora-localservice in a
 // process of its own, sends the four requests together and reads the
-// process's peak resident memory. The reference is what the requests weigh
-// themselves: a server that keeps each request once grows by that much.
+// process's peak resident memory, and what it holds once the answers are in.
+// The reference is what the requests weigh themselves: a server that keeps
+// each request once grows by that much.
 //
 //   cmake --build build --target bench_localservice_uploads velmora-localservice
 //   build/bench/bench_localservice_uploads --benchmark_repetitions=5
@@ -40,17 +41,19 @@ int freePort()
     return probe.serverPort();
 }
 
-// The process's peak resident memory in bytes, from /proc.
-qint64 peakResident(qint64 pid)
+// A line of the process's status in bytes, from /proc: "VmHWM" its peak
+// resident memory, "VmRSS" what it holds now.
+qint64 statusBytes(qint64 pid, const QByteArray& key)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
     return -1;
 }
+qint64 peakResident(qint64 pid) { return statusBytes(pid, "VmHWM"); }
 
 // Site data at the bound: SiteInfo with field 0 filled so that the answer
 // text is exactly Soap::kMaxResultBytes, and the other tables one empty record each.
@@ -129,6 +132,9 @@ void BM_SiteUploadsAtTheBound(benchmark::State& state)
 
         state.PauseTiming();
         const qint64 peak = peakResident(service.processId());
+        // What it still holds once every answer is in: the request log keeps
+        // the latest requests, up to its bound, by design.
+        const qint64 settled = statusBytes(service.processId(), "VmRSS");
         std::string refused;
         for (const QByteArray& a : answers)
             if (refused.empty() && !a.contains("<UploadWebsiteResult>OK_0001</UploadWebsiteResult>"))
@@ -145,6 +151,7 @@ void BM_SiteUploadsAtTheBound(benchmark::State& state)
         state.counters["requests_MiB"] = double(kUploads) * double(body.size()) / kMiB;
         state.counters["idle_peak_MiB"] = double(before) / kMiB;
         state.counters["peak_MiB"] = double(peak) / kMiB;
+        state.counters["settled_MiB"] = double(settled) / kMiB;
         state.counters["growth_over_requests"] = double(peak - before) / (double(kUploads) * double(body.size()));
         state.ResumeTiming();
     }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "localservice/CallArguments.h"
 #include "localservice/HostRoute.h"
 #include "localservice/State.h"
 
@@ -20,9 +21,12 @@ struct MethodCall {
     HostInfo host;
     QString service;
     QString method;
-    QList<QVariant> args;  // in the declared order: QString, or QByteArray for bytes
-    QString text(int i) const { return i < args.size() ? args.at(i).toString() : QString(); }
-    QByteArray bytes(int i) const { return i < args.size() ? args.at(i).toByteArray() : QByteArray(); }
+    CallArguments args;  // in the declared order
+    QString text(int i) const { return args.text(i); }
+    QByteArray bytes(int i) const { return args.bytes(i); }
+    // A text argument as the request carried it, without a copy: for the
+    // few arguments that may be large.
+    QByteArrayView utf8(int i) const { return args.utf8(i); }
 };
 // Returns the answer text. Runs under the state's lock; a thrown exception
 // becomes a SOAP fault.

@@ -11,9 +11,9 @@ namespace localservice {
 
 namespace {
 
-qsizetype sizeOf(const LoggedRequest& r)
+qsizetype sizeOf(const LoggedRequest& r, const CallArguments& args)
 {
-    qsizetype n = r.subject.size() + r.path.size() + r.host.host.size();
+    qsizetype n = r.subject.size() + r.path.size() + r.host.host.size() + args.heldBytes();
     for (const QVariant& a : r.args)
         n += a.typeId() == QMetaType::QByteArray ? a.toByteArray().size() : a.toString().size() * 2;
     for (const auto& [key, value] : r.query)
@@ -46,16 +46,29 @@ QString LoggedRequest::queryValue(const QString& key) const
     return {};
 }
 
-void RequestLog::add(LoggedRequest request)
+void RequestLog::add(LoggedRequest request) { add(std::move(request), CallArguments()); }
+
+void RequestLog::add(LoggedRequest request, const CallArguments& args)
 {
-    const qsizetype size = sizeOf(request);
+    const qsizetype size = sizeOf(request, args);
     QMutexLocker lock(&m_mutex);
-    m_entries.append(std::move(request));
+    m_entries.append({std::move(request), args});
     m_bytes += size;
     qsizetype drop = 0;
-    while (drop < m_entries.size() - 1 && (m_entries.size() - drop > kMaxEntries || m_bytes > kMaxBytes))
-        m_bytes -= sizeOf(m_entries.at(drop++));
+    while (drop < m_entries.size() - 1 && (m_entries.size() - drop > kMaxEntries || m_bytes > kMaxBytes)) {
+        const Entry& e = m_entries.at(drop++);
+        m_bytes -= sizeOf(e.request, e.args);
+    }
     m_entries.remove(0, drop);
+}
+
+LoggedRequest RequestLog::Entry::read() const
+{
+    if (args.isEmpty())
+        return request;
+    LoggedRequest r = request;
+    r.args = args.values();
+    return r;
 }
 
 void RequestLog::clear()
@@ -68,7 +81,11 @@ void RequestLog::clear()
 QList<LoggedRequest> RequestLog::entries() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_entries;
+    QList<LoggedRequest> out;
+    out.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        out.append(e.read());
+    return out;
 }
 
 QStringList RequestLog::subjects() const
@@ -76,8 +93,8 @@ QStringList RequestLog::subjects() const
     QMutexLocker lock(&m_mutex);
     QStringList out;
     out.reserve(m_entries.size());
-    for (const LoggedRequest& r : m_entries)
-        out.append(r.subject);
+    for (const Entry& e : m_entries)
+        out.append(e.request.subject);
     return out;
 }
 
@@ -85,9 +102,9 @@ QList<LoggedRequest> RequestLog::of(const QString& subject) const
 {
     QMutexLocker lock(&m_mutex);
     QList<LoggedRequest> out;
-    for (const LoggedRequest& r : m_entries)
-        if (r.subject == subject)
-            out.append(r);
+    for (const Entry& e : m_entries)
+        if (e.request.subject == subject)
+            out.append(e.read());
     return out;
 }
 

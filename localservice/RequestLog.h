@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "localservice/CallArguments.h"
 #include "localservice/Faults.h"
 #include "localservice/HostRoute.h"
 
@@ -39,6 +40,10 @@ public:
     static constexpr qsizetype kMaxBytes = 64 * 1024 * 1024;
 
     void add(LoggedRequest request);
+    // A call's entry with its arguments as the request carried them: they
+    // are kept as they are, sharing the request's buffer, and made into
+    // the entry's args when the log is read.
+    void add(LoggedRequest request, const CallArguments& args);
     void clear();
 
     QList<LoggedRequest> entries() const;
@@ -49,7 +54,12 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    QList<LoggedRequest> m_entries;
+    struct Entry {
+        LoggedRequest request;
+        CallArguments args;
+        LoggedRequest read() const;
+    };
+    QList<Entry> m_entries;
     qsizetype m_bytes = 0;
 };
 

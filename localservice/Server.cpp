@@ -105,10 +105,10 @@ LoggedRequest fetched(RequestClass cls, const QString& subject, const HostInfo& 
             spoiled};
 }
 
-LoggedRequest posted(const QString& method, const HostInfo& host, const httplib::Request& req,
-                     const QList<QVariant>& args, bool spoiled)
+// A call's entry; its arguments go to the log beside it.
+LoggedRequest posted(const QString& method, const HostInfo& host, const httplib::Request& req, bool spoiled)
 {
-    return {RequestClass::Call, method, QString::fromStdString(req.path), host, args, {}, spoiled};
+    return {RequestClass::Call, method, QString::fromStdString(req.path), host, {}, {}, spoiled};
 }
 
 // Connections served at once. Past this, further connections wait their turn.
@@ -135,10 +135,9 @@ bool announcesBody(const httplib::Request& req)
     return req.has_header("Transfer-Encoding") || req.get_header_value<uint64_t>("Content-Length") > 0;
 }
 
-bool holdsRecordMarker(const QString& text)
+bool holdsRecordMarker(QByteArrayView text)
 {
-    return text.contains(QLatin1String("</F>")) || text.contains(QLatin1String("<//R>")) ||
-           text.contains(QLatin1String("<///T>"));
+    return text.contains("</F>") || text.contains("<//R>") || text.contains("<///T>");
 }
 
 // The refusal a method gives for a request it cannot store.
@@ -338,19 +337,19 @@ void Server::install()
         const QRegularExpressionMatch m = kServicePath.match(QString::fromStdString(req.path));
         const Service* service = m.hasMatch() ? findService(m.captured(1)) : nullptr;
         if (!service || !servedOn(*service, host.kind)) {
-            m_log.add(posted({}, host, req, {}, false));
+            m_log.add(posted({}, host, req, false));
             setBody(res, 404, "text/plain; charset=utf-8", "no such service on this host");
             return;
         }
         SoapRequest request;
         QString reason;
         if (!readRequest(*service, std::move(body), request, reason)) {
-            m_log.add(posted({}, host, req, {}, false));
+            m_log.add(posted({}, host, req, false));
             setBody(res, 500, kXml, faultEnvelope(reason));
             return;
         }
         const std::optional<Fault> fault = m_faults.take(RequestClass::Call, request.method);
-        m_log.add(posted(request.method, host, req, request.args, fault.has_value()));
+        m_log.add(posted(request.method, host, req, fault.has_value()), request.args);
         delay(fault);
         QString answer;
         if (fault && fault->kind == Fault::Kind::SoapFault) {
@@ -358,8 +357,8 @@ void Server::install()
             return;
         }
         bool markedText = false;
-        for (const QVariant& a : request.args)
-            markedText = markedText || (a.typeId() == QMetaType::QString && holdsRecordMarker(a.toString()));
+        for (qsizetype i = 0; i < request.args.size(); ++i)
+            markedText = markedText || (!request.args.isBytes(i) && holdsRecordMarker(request.args.utf8(i)));
         if (fault && fault->kind == Fault::Kind::Refusal) {
             answer = fault->answer;
         } else if (markedText) {

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include <cerrno>
+#include <algorithm>
+#include <iterator>
 #include <optional>
-#include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
+#include <string_view>
 
+#include "localservice/DemoSite.h"
 #include "localservice/Members.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -25,27 +25,6 @@ namespace {
 // preceded by its length in UTF-16 code units. Lengths instead of separators,
 // because a page may hold any text, record markers included.
 const QString kHeader = QStringLiteral("VelmoraSite 1\n");
-
-// The file's bytes: the text scrambled piece by piece into one buffer, since
-// each code unit scrambles on its own, so that a large site is not also held
-// once more as one joined text.
-QByteArray scrambledFrame(const StoredSite& site)
-{
-    const QString tablesLength = QString::number(site.recordText.size()) + QLatin1Char('\n');
-    const QString pageLength = QString::number(site.page.size()) + QLatin1Char('\n');
-    const QStringView parts[] = {kHeader, site.flag, u"\n", tablesLength, site.recordText, pageLength, site.page};
-    qsizetype units = 0;
-    for (QStringView part : parts)
-        units += part.size();
-    QByteArray out(2 * units, Qt::Uninitialized);
-    const ByteScrambler scrambler(DataKey);
-    char* at = out.data();
-    for (QStringView part : parts) {
-        scrambler.encode(part, at);
-        at += 2 * part.size();
-    }
-    return out;
-}
 
 // Reads a length line at `pos` and the text of that length after it.
 bool takeCounted(const QString& text, qsizetype& pos, QString& out)
@@ -84,50 +63,107 @@ QString sitePath(ServiceState& state, const QStringList& member)
     return state.path(QStringLiteral("records/") + member.value(MemberField::PictureFolder) + QStringLiteral("/site.dat"));
 }
 
-[[noreturn]] void fail(const QString& path, const char* what, int error)
-{
-    throw FileError(path, QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
-}
-
-// path + ".tmp" written and forced to disk, then renamed over path.
-void replaceFile(const QString& path, const QByteArray& bytes)
+// Writes the file's text: the frame around the tables and the page, which
+// `tables` and `page` write.
+template <typename Tables, typename Page>
+void writeSite(const QString& path, const QString& flag, qsizetype tablesUnits, Tables&& tables, qsizetype pageUnits,
+               Page&& page)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".tmp"));
-    ::unlink(tmp.constData());
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        fail(path, "cannot create the new file", errno);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(tmp.constData());
-            fail(path, "cannot write the new file", error);
+    WriteScrambledText(path, [&](const TextWriter& out) {
+        out(kHeader);
+        out(flag);
+        out(u"\n");
+        out(QString(QString::number(tablesUnits) + QLatin1Char('\n')));
+        tables(out);
+        out(QString(QString::number(pageUnits) + QLatin1Char('\n')));
+        page(out);
+    });
+}
+
+// The tables a published site must hold, in the order the client sends them.
+const char* const kSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo",
+                                   "GoodsAreaMode", "GoodsArea", "AllGoods", "GoodsType"};
+
+// The tables of a record text read a piece at a time, as ParseTable cuts
+// them: for each of the site's tables whether the text holds it and the
+// fields of its first row. A table is the text after the table marker
+// before its name; it is there when that text holds a row and its first row
+// a field. No site table's name begins with a character a marker ends with,
+// so the markers before a name are those before the table marker after it.
+class SiteTableShapes {
+public:
+    void add(QStringView piece)
+    {
+        m_window += piece;
+        scan(false);
+    }
+    void finish() { scan(true); }
+
+    bool isCompleteSite() const
+    {
+        for (const qsizetype fields : m_firstRowFields)
+            if (fields <= 0)
+                return false;
+        return m_firstRowFields[0] == kSiteInfoFields;
+    }
+
+private:
+    static constexpr qsizetype kLongestName = 13;  // "GoodsAreaMode"
+    static constexpr qsizetype kLongestMarker = 6;
+
+    void scan(bool last)
+    {
+        const QStringView w(m_window);
+        const qsizetype n = w.size();
+        qsizetype i = m_pos;
+        for (i = w.indexOf(u'<', i); i >= 0; i = w.indexOf(u'<', i)) {
+            if (!last && n - i < kLongestMarker)
+                break;
+            const QStringView rest = w.sliced(i);
+            if (rest.startsWith(u"</F>")) {
+                m_fields += !m_rowSeen;
+                i += 4;
+            } else if (rest.startsWith(u"<//R>")) {
+                m_rowSeen = true;
+                i += 5;
+            } else if (rest.startsWith(u"<///T>")) {
+                for (size_t k = 0; k < std::size(kSiteTables); ++k) {
+                    const QLatin1StringView name(kSiteTables[k]);
+                    if (m_firstRowFields[k] < 0 && i >= name.size() && w.sliced(i - name.size(), name.size()) == name)
+                        m_firstRowFields[k] = m_rowSeen ? m_fields : 0;
+                }
+                m_rowSeen = false;
+                m_fields = 0;
+                i += 6;
+            } else {
+                ++i;
+            }
         }
-        done += n;
+        if (i < 0)
+            i = n;
+        // The unread rest, and before it as much as a name can need.
+        const qsizetype keep = std::max<qsizetype>(0, i - kLongestName);
+        m_window.remove(0, keep);
+        m_pos = i - keep;
     }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(tmp.constData());
-        fail(path, "cannot force the new file to disk", error);
-    }
-    if (::close(fd) != 0 || ::rename(tmp.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(tmp.constData());
-        fail(path, "cannot put the new file in place", error);
-    }
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+
+    QString m_window;
+    qsizetype m_pos = 0;
+    bool m_rowSeen = false;   // a row marker since the last table marker
+    qsizetype m_fields = 0;   // field markers before it
+    qsizetype m_firstRowFields[std::size(kSiteTables)] = {-1, -1, -1, -1, -1, -1, -1, -1};  // -1 not yet found
+};
+
+// Whether a wire text may be cut before `at` into pieces that restore alone:
+// not inside a character, and after a character that takes part in none of
+// the escapes, so that no escape spans the cut in any step of restoring.
+bool cutsCleanly(QByteArrayView wire, qsizetype at)
+{
+    static constexpr std::string_view kEscapeCharacters = "'{}/FRT&xd_;<>";
+    if (at >= wire.size())
+        return true;
+    return (uchar(wire[at]) & 0xC0) != 0x80 && kEscapeCharacters.find(wire[at - 1]) == std::string_view::npos;
 }
 
 }  // namespace
@@ -154,7 +190,53 @@ void StoreMemberSite(ServiceState& state, const QString& member, const StoredSit
     const std::optional<QStringList> row = FindMember(state, member);
     if (!row)
         throw std::invalid_argument("no such member: " + member.toStdString());
-    replaceFile(sitePath(state, *row), scrambledFrame(site));
+    writeSite(sitePath(state, *row), site.flag, site.recordText.size(), [&](const TextWriter& out) { out(site.recordText); },
+              site.page.size(), [&](const TextWriter& out) { out(site.page); });
+}
+
+void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::function<void(QStringView)>& fn,
+                          qsizetype pieceBytes)
+{
+    qsizetype at = 0;
+    while (at < wire.size()) {
+        qsizetype cut = std::min(wire.size(), at + std::max<qsizetype>(pieceBytes, 1));
+        while (!cutsCleanly(wire, cut))
+            ++cut;
+        QString piece = QString::fromUtf8(wire.sliced(at, cut - at));
+        if (kind == UploadedText::Tables)
+            piece = RestoreWireText(piece.replace(QStringLiteral("''"), QStringLiteral("'")), WirePrefix::None);
+        else
+            piece.replace(QStringLiteral("&x_;"), QStringLiteral("<")).replace(QStringLiteral("&d_;"), QStringLiteral(">"));
+        fn(piece);
+        at = cut;
+    }
+}
+
+bool IsCompleteUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes)
+{
+    SiteTableShapes shapes;
+    ForEachRestoredPiece(wireTables, UploadedText::Tables, [&](QStringView piece) { shapes.add(piece); }, pieceBytes);
+    shapes.finish();
+    return shapes.isCompleteSite();
+}
+
+void StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site)
+{
+    const std::optional<QStringList> row = FindMember(state, member);
+    if (!row)
+        throw std::invalid_argument("no such member: " + member.toStdString());
+    // The frame gives each text's length before it: one pass to count, one to write.
+    const auto units = [](QByteArrayView wire, UploadedText kind) {
+        qsizetype n = 0;
+        ForEachRestoredPiece(wire, kind, [&](QStringView piece) { n += piece.size(); });
+        return n;
+    };
+    const qsizetype tablesUnits = units(site.wireTables, UploadedText::Tables);
+    const qsizetype pageUnits = units(site.wirePage, UploadedText::Page);
+    writeSite(
+        sitePath(state, *row), site.flag, tablesUnits,
+        [&](const TextWriter& out) { ForEachRestoredPiece(site.wireTables, UploadedText::Tables, out); }, pageUnits,
+        [&](const TextWriter& out) { ForEachRestoredPiece(site.wirePage, UploadedText::Page, out); });
 }
 
 StoredSite ReadStoredSite(ServiceState& state, const QString& member)

@@ -3,7 +3,11 @@
 // (one local record text), the home page and the upload flag of the last
 // publish, all in one file, records/<picture folder>/site.dat, so that one
 // publish replaces all three at once or nothing at all.
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 #include "localservice/State.h"
 
@@ -25,6 +29,33 @@ StoredSite LoadMemberSite(ServiceState& state, const QString& member);
 // old one, forced to disk and renamed over it, so a failed write leaves the old
 // site whole. Throws FileError, or std::invalid_argument for an unknown member.
 void StoreMemberSite(ServiceState& state, const QString& member, const StoredSite& site);
+
+// A site as its upload carries it, both texts UTF-8 pieces of the request:
+// the tables in wire form with every apostrophe doubled, the page with "<"
+// and ">" written "&x_;" and "&d_;".
+struct UploadedSite {
+    QByteArrayView wireTables;
+    QByteArrayView wirePage;
+    QString flag;
+};
+enum class UploadedText { Tables, Page };
+// Restoring goes a piece of about this many bytes at a time.
+inline constexpr qsizetype kRestoredPieceBytes = 64 * 1024;
+// Calls fn with the local text of an upload's tables (apostrophes single,
+// markers and angle brackets restored) or page (angle brackets restored), a
+// piece at a time: the pieces joined are the whole text restored at once,
+// which is never held.
+void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::function<void(QStringView)>& fn,
+                          qsizetype pieceBytes = kRestoredPieceBytes);
+// Whether an upload's tables, restored, hold every site table (SiteInfo,
+// HotInfo, ShopInfo, GoodsInfo, GoodsAreaMode, GoodsArea, AllGoods,
+// GoodsType), each with a row of at least one field, and a SiteInfo row of
+// kSiteInfoFields fields: what ParseTable finds in the whole text, read a
+// piece at a time.
+bool IsCompleteUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes = kRestoredPieceBytes);
+// Stores an upload as StoreMemberSite stores a site, its texts restored
+// piece by piece on their way to the file.
+void StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site);
 
 // Switches and readers for tests and the command line; each takes the state's
 // lock itself, so never call them from a handler.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "localservice/CallArguments.h"
 #include "localservice/Catalogue.h"
 
 namespace localservice {
@@ -15,8 +16,8 @@ namespace localservice {
 inline constexpr qsizetype kMaxRequestBytes = 64 * 1024 * 1024;
 
 struct SoapRequest {
-    QString method;          // local name of the body's element
-    QList<QVariant> args;    // in the declared order: QString, or QByteArray for bytes
+    QString method;      // local name of the body's element
+    CallArguments args;  // in the declared order, pieces of the request's buffer
 };
 
 // Reads the request of a service's method with a conforming XML reader.
@@ -24,8 +25,8 @@ struct SoapRequest {
 // namespace); a missing one is empty. False with a reason when the envelope is
 // not well-formed XML, carries a document type or processing instruction, is
 // larger than kMaxRequestBytes, or names no method of the service.
-// The envelope is taken and let go before the arguments are made, so that a
-// large request is not held beside them.
+// The envelope is taken and becomes the arguments' buffer: each argument's
+// text is decoded where it lies, so that a large request is held once.
 bool readRequest(const Service& service, QByteArray&& envelope, SoapRequest& out, QString& reason);
 
 // The answer and the fault, written so that any conforming reader gets the

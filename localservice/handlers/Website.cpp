@@ -21,37 +21,24 @@ const QString kNotTheDomain = QStringLiteral("Error_0003");
 const QString kBadSiteData = QStringLiteral("Error_0004");
 const QString kSiteTooLarge = QStringLiteral("Error_0005");
 
-// The tables a published site must hold, in the order the client sends them.
-const char* const kSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo",
-                                   "GoodsAreaMode", "GoodsArea", "AllGoods", "GoodsType"};
-
-// The service's own check value of a page as sent: the decimal length in UTF-16
-// code units of the page without its leading and trailing blanks (U+0020 only),
-// digested, characters 8 to 19 of the digest.
-QString pageToken(const QString& page)
+// The service's own check value of a page as sent (UTF-8): the decimal length
+// in UTF-16 code units of the page without its leading and trailing blanks
+// (U+0020 only), digested, characters 8 to 19 of the digest.
+QString pageToken(QByteArrayView page)
 {
     qsizetype first = 0;
     qsizetype last = page.size();
-    while (first < last && page.at(first) == QLatin1Char(' '))
+    while (first < last && page[first] == ' ')
         ++first;
-    while (last > first && page.at(last - 1) == QLatin1Char(' '))
+    while (last > first && page[last - 1] == ' ')
         --last;
-    return MD5(QString::number(last - first)).mid(7, 12);
-}
-
-// The site data of an upload as local record text: the apostrophes the client
-// doubled made single again, then the markers and angle brackets restored.
-QString restoredSiteData(const QString& wire)
-{
-    return RestoreWireText(QString(wire).replace(QStringLiteral("''"), QStringLiteral("'")), WirePrefix::None);
-}
-
-bool isCompleteSite(const QString& recordText)
-{
-    for (const char* name : kSiteTables)
-        if (IsNullTable(ParseTable(QString::fromLatin1(name), recordText)))
-            return false;
-    return ParseTable(QStringLiteral("SiteInfo"), recordText).first().size() == kSiteInfoFields;
+    qsizetype units = 0;
+    for (qsizetype i = first; i < last; ++i) {
+        const uchar b = uchar(page[i]);
+        units += (b & 0xC0) != 0x80;  // a character begins here...
+        units += b >= 0xF0;           // ...and takes two units beyond the first plane
+    }
+    return MD5(QString::number(units)).mid(7, 12);
 }
 
 QString getSiteInfo(ServiceState& state, const MethodCall& call)
@@ -74,7 +61,9 @@ QString uploadWebsite(ServiceState& state, const MethodCall& call)
     const QString prefix = member->value(MemberField::HostPrefix).toLower();
     if (call.text(4).toLower() != prefix || call.host.kind != HostKind::Site || call.host.memberPrefix != prefix)
         return kNoMemberAnswer;
-    const QString page = call.text(9);
+    // The site data and the page are read where the request holds them:
+    // restored piece by piece for the checks and again on their way to the file.
+    const QByteArrayView page = call.utf8(9);
     if (call.text(3) != pageToken(page))
         return kTokenMismatch;
     const QString sub = member->value(MemberField::Domain);
@@ -83,18 +72,13 @@ QString uploadWebsite(ServiceState& state, const MethodCall& call)
     const QString flag = call.text(7);
     if (flag != QLatin1String("0") && flag != QLatin1String("1"))
         return kBadSiteData;
+    const QByteArrayView data = call.utf8(8);
     // The site must come back in a GetSiteInfo answer the client can read.
-    if (UploadedDataAnswerBytes(call.text(8)) > Soap::kMaxResultBytes)
+    if (UploadedDataAnswerBytes(data) > Soap::kMaxResultBytes)
         return kSiteTooLarge;
-    StoredSite site;
-    site.recordText = restoredSiteData(call.text(8));
-    if (!isCompleteSite(site.recordText))
+    if (!IsCompleteUploadedSite(data))
         return kBadSiteData;
-    site.exists = true;
-    site.page = QString(page).replace(QStringLiteral("&x_;"), QStringLiteral("<")).replace(QStringLiteral("&d_;"),
-                                                                                            QStringLiteral(">"));
-    site.flag = flag;
-    StoreMemberSite(state, member->value(MemberField::Name), site);
+    StoreUploadedSite(state, member->value(MemberField::Name), {data, page, flag});
     return QStringLiteral("OK_0001");
 }
 

@@ -600,6 +600,11 @@ bool WriteTable(const Table& table, const QString& path, const QString& tableNam
     return true;
 }
 
+void WriteScrambledText(const QString& path, const std::function<void(const TextWriter&)>& produce)
+{
+    writeRoad(path, [&](ScrambledSink& sink) { produce([&](QStringView piece) { sink(piece); }); });
+}
+
 bool IsWholeRecordText(QStringView recordText) { return recordText.endsWith(kTable); }
 
 bool SaveDataFile(const QString& recordText, const QString& path)

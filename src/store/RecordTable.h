@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 #include "store/Table.h"
@@ -46,6 +47,13 @@ Table SelectTableRows(const QString& path, const QString& tableName, int field, 
 // name or a value holds a record marker, which would split the table on the
 // next read; callers that store member text test the result. Throws FileError.
 bool WriteTable(const Table& table, const QString& path, const QString& tableName);
+
+// Replaces the file with the text that `produce` hands to the writer it is
+// given, a piece at a time, scrambled with DataKey, by the same road as
+// WriteTable (path + ".tmp" forced to disk, then renamed over the file): the
+// whole text is never held. Throws FileError; the old file then stays.
+using TextWriter = std::function<void(QStringView piece)>;
+void WriteScrambledText(const QString& path, const std::function<void(const TextWriter&)>& produce);
 
 // Whether a record text holds at least one table and nothing after its last
 // one (text after the last "<///T>" is a table cut short).

@@ -75,6 +75,27 @@ qsizetype UploadedDataAnswerBytes(QStringView uploaded)
     return bytes - run / 2;
 }
 
+qsizetype UploadedDataAnswerBytes(QByteArrayView uploadedUtf8)
+{
+    // Each character as escapeText writes it: UTF-8 as it is, "&" as "&amp;",
+    // "<" and ">" as "&lt;" and "&gt;", a carriage return as "&#13;".
+    qsizetype bytes = Soap::escapedTextBytes(kDataOk) + uploadedUtf8.size();
+    qsizetype run = 0;
+    for (const char c : uploadedUtf8) {
+        if (c == '\'') {
+            ++run;
+            continue;
+        }
+        bytes -= run / 2;
+        run = 0;
+        if (c == '&' || c == '\r')
+            bytes += 4;
+        else if (c == '<' || c == '>')
+            bytes += 3 + 4;
+    }
+    return bytes - run / 2;
+}
+
 CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args)
 {
     CallOutcome out;

@@ -2,6 +2,7 @@
 // The one convention of every exchange with the service's web services: how a
 // service's address is formed from a host role, how one call is made, which
 // answer texts exist and how a failed call is classified and reported.
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -99,6 +100,9 @@ qsizetype DataAnswerBytes(QStringView data);
 // as the service gives them back once stored: apostrophes single again, and
 // an angle bracket sent as it is written "&x_;" or "&d_;".
 qsizetype UploadedDataAnswerBytes(QStringView uploaded);
+// The same for such tables as a request brought them, in UTF-8, every
+// character one XML can carry (as a conforming reader gives them).
+qsizetype UploadedDataAnswerBytes(QByteArrayView uploadedUtf8);
 // Login success: the answer contains "__Login__OK__" anywhere.
 inline bool IsLoginSuccess(const QString& a) { return a.contains(kLoginOk); }
 // Registration success: the answer begins with "__Reg__OK__".

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <malloc.h>
+
 #include "ServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
@@ -237,6 +239,31 @@ TEST_F(WebsiteServiceTest, APublishedSiteComesBackAsSentAndItsPageIsKept)
     EXPECT_EQ(stored.recordText, again);
     EXPECT_EQ(stored.page, secondPage);
     EXPECT_EQ(stored.flag, QStringLiteral("1"));
+}
+
+TEST_F(WebsiteServiceTest, ALargeUploadIsHeldOnceInTheBufferItCameIn)
+{
+    registerDomain();
+    const QString edited = editedSite(downloadedSite());
+    Table site = tableOf(edited, "SiteInfo");
+    site[0][37] = QString(3 * 1024 * 1024, u's');
+    const QString sent = withTable(edited, "SiteInfo", site);
+    const QString page = QStringLiteral("<p>") + QString(3 * 1024 * 1024, u'p') + QStringLiteral("</p>");
+    const QList<QVariant> args = uploadArgs(sent, page);
+    const qsizetype request = args.at(8).toString().toUtf8().size() + args.at(9).toString().toUtf8().size();
+    const auto heldBytes = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return qsizetype(m.uordblks + m.hblkhd);
+    };
+    const qsizetype before = heldBytes();
+    ASSERT_EQ(upload(args), QStringLiteral("OK_0001"));
+    // What stays is the request in the log, once: its arguments are pieces
+    // of the buffer it came in, not texts made from it.
+    EXPECT_LT(heldBytes() - before, request + request / 4);
+    const QList<LoggedRequest> logged = service().requestLog().of(QStringLiteral("UploadWebsite"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged.first().text(9), args.at(9).toString());
+    EXPECT_EQ(ReadStoredSite(service().state(), kDemoMember).recordText, sent);
 }
 
 TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)

@@ -68,7 +68,9 @@ QByteArray escape(QStringView text, bool attribute)
     return std::move(out.bytes);
 }
 
-bool isNameStart(char32_t c)
+}  // namespace
+
+bool isNameStartChar(char32_t c)
 {
     return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6)
         || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
@@ -79,9 +81,11 @@ bool isNameStart(char32_t c)
 
 bool isNameChar(char32_t c)
 {
-    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+    return isNameStartChar(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
         || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
+
+namespace {
 
 void appendUtf8(char32_t c, QByteArray& out)
 {
@@ -105,40 +109,10 @@ void appendUtf8(char32_t c, QByteArray& out)
 // Reads the reference between "&" and ";" (both left out); false when it is not one XML knows.
 bool appendReference(std::string_view ref, QByteArray& out)
 {
-    if (ref == "amp")
-        out += '&';
-    else if (ref == "lt")
-        out += '<';
-    else if (ref == "gt")
-        out += '>';
-    else if (ref == "quot")
-        out += '"';
-    else if (ref == "apos")
-        out += '\'';
-    else if (ref.size() >= 2 && ref[0] == '#') {
-        const bool hex = ref[1] == 'x';
-        const std::string_view digits = ref.substr(hex ? 2 : 1);
-        if (digits.empty() || digits.size() > 8)
-            return false;
-        char32_t c = 0;
-        for (const char d : digits) {
-            int v;
-            if (d >= '0' && d <= '9')
-                v = d - '0';
-            else if (hex && d >= 'a' && d <= 'f')
-                v = d - 'a' + 10;
-            else if (hex && d >= 'A' && d <= 'F')
-                v = d - 'A' + 10;
-            else
-                return false;
-            c = c * (hex ? 16 : 10) + char32_t(v);
-        }
-        if (!isXmlChar(c))
-            return false;
-        appendUtf8(c, out);
-    } else {
+    char32_t c = 0;
+    if (!referenceChar(ref, c))
         return false;
-    }
+    appendUtf8(c, out);
     return true;
 }
 
@@ -178,9 +152,49 @@ bool isXmlName(QStringView name)
             ++i;
         } else if (QChar::isSurrogate(c))
             return false;
-        if (first ? !isNameStart(c) : !isNameChar(c))
+        if (first ? !isNameStartChar(c) : !isNameChar(c))
             return false;
         first = false;
+    }
+    return true;
+}
+
+bool referenceChar(std::string_view ref, char32_t& c)
+{
+    if (ref == "amp")
+        c = '&';
+    else if (ref == "lt")
+        c = '<';
+    else if (ref == "gt")
+        c = '>';
+    else if (ref == "quot")
+        c = '"';
+    else if (ref == "apos")
+        c = '\'';
+    else if (ref.size() >= 2 && ref[0] == '#') {
+        const bool hex = ref[1] == 'x';
+        const std::string_view digits = ref.substr(hex ? 2 : 1);
+        if (digits.empty())
+            return false;
+        c = 0;
+        for (const char d : digits) {
+            int v;
+            if (d >= '0' && d <= '9')
+                v = d - '0';
+            else if (hex && d >= 'a' && d <= 'f')
+                v = d - 'a' + 10;
+            else if (hex && d >= 'A' && d <= 'F')
+                v = d - 'A' + 10;
+            else
+                return false;
+            c = c * (hex ? 16 : 10) + char32_t(v);
+            if (c > 0x10FFFF)  // leading zeros may be many, the value no larger than the last character
+                return false;
+        }
+        if (!isXmlChar(c))
+            return false;
+    } else {
+        return false;
     }
     return true;
 }

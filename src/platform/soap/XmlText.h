@@ -29,10 +29,18 @@ qsizetype escapedTextBytes(QStringView text);
 // and line feed as references too, which attribute reading would make spaces.
 QByteArray escapeAttribute(QStringView text);
 
+// The characters that may begin an XML name and those that may go on it
+// (the colon, which namespaces give a meaning of its own, is in neither).
+bool isNameStartChar(char32_t c);
+bool isNameChar(char32_t c);
 // True when the name can stand as an unprefixed element name (an XML name
 // without a colon).
 bool isXmlName(QStringView name);
 
+// The character a reference stands for, given the text between "&" and ";":
+// one of the five predefined entities or a character reference. False when
+// it is none of them or stands for a character XML cannot carry.
+bool referenceChar(std::string_view ref, char32_t& c);
 // Appends raw content (as the parser gives it with reference expansion off)
 // to out in UTF-8, with the five predefined entities and character
 // references expanded. False when a reference is malformed, unknown, or

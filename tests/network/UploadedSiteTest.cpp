@@ -1,0 +1,137 @@
+// A site upload read where the request holds it: its texts restored a piece
+// at a time give what restoring the whole text gives, the check of its tables
+// finds what ParseTable finds in the whole text, and its size in a later
+// GetSiteInfo answer is counted from the UTF-8 as from the text.
+#include <gtest/gtest.h>
+
+#include "localservice/DemoSite.h"
+#include "localservice/SiteStore.h"
+#include "store/RecordTable.h"
+#include "store/ServiceCall.h"
+
+using namespace localservice;
+
+namespace {
+
+// Every few sizes of piece, down to one byte, so that each escape, marker and
+// name is cut somewhere.
+const qsizetype kPieceSizes[] = {1, 2, 3, 5, 7, 64, kRestoredPieceBytes};
+
+QString restoredAtOnce(const QString& wire, UploadedText kind)
+{
+    if (kind == UploadedText::Tables)
+        return RestoreWireText(QString(wire).replace(QStringLiteral("''"), QStringLiteral("'")), WirePrefix::None);
+    return QString(wire).replace(QStringLiteral("&x_;"), QStringLiteral("<")).replace(QStringLiteral("&d_;"),
+                                                                                      QStringLiteral(">"));
+}
+
+QString restoredInPieces(const QString& wire, UploadedText kind, qsizetype pieceBytes)
+{
+    const QByteArray utf8 = wire.toUtf8();
+    QString joined;
+    ForEachRestoredPiece(utf8, kind, [&](QStringView piece) { joined += piece; }, pieceBytes);
+    return joined;
+}
+
+const char* const kUploadedSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo", "GoodsAreaMode", "GoodsArea", "AllGoods",
+                               "GoodsType"};
+
+bool completeAtOnce(const QString& recordText)
+{
+    for (const char* name : kUploadedSiteTables)
+        if (IsNullTable(ParseTable(QString::fromLatin1(name), recordText)))
+            return false;
+    return ParseTable(QStringLiteral("SiteInfo"), recordText).first().size() == kSiteInfoFields;
+}
+
+// A site in wire form: SiteInfo of `siteFields` fields, the first `fill`,
+// then the other tables one record each, `tail` after them.
+QString wireSite(qsizetype siteFields, const QString& fill = QStringLiteral("s"), const QString& tail = {})
+{
+    QString text = fill;
+    for (qsizetype f = 0; f < siteFields; ++f)
+        text += (f ? QStringLiteral("x{/F}") : QStringLiteral("{/F}"));
+    text += QStringLiteral("{//R}SiteInfo{///T}");
+    for (const char* t : kUploadedSiteTables)
+        if (qstrcmp(t, "SiteInfo") != 0)
+            text += QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}") + QLatin1String(t) + QStringLiteral("{///T}");
+    return text + tail;
+}
+
+TEST(UploadedSite, TextsRestoredInPiecesAreTheTextsRestoredAtOnce)
+{
+    const QString texts[] = {
+        QStringLiteral("It''s {/F}{//R}{///T} &x_;b&d_; ''''' ' 中文𝄞"),
+        QStringLiteral("&x_;/F&d_;&x_;//R&d_;{/F{//R{///T{/F}}&x_&d_;;&&x_;;"),
+        QStringLiteral("'''''''''''''''''''''''''''''''''''''''''''''''''''''''''"),
+        QStringLiteral("中{/F}文{//R}𝄞{///T}é&x_;é&d_;é''é"),
+        QString(3 * kRestoredPieceBytes / 2, u'p') + QStringLiteral("{/F}&x_;''") + QString(kRestoredPieceBytes, u'中'),
+        QString(),
+    };
+    for (const QString& wire : texts) {
+        for (const UploadedText kind : {UploadedText::Tables, UploadedText::Page}) {
+            const QString whole = restoredAtOnce(wire, kind);
+            for (const qsizetype size : kPieceSizes)
+                EXPECT_EQ(restoredInPieces(wire, kind, size), whole) << wire.left(80).toStdString() << " " << size;
+        }
+    }
+}
+
+TEST(UploadedSite, TheTablesCheckFindsWhatParseTableFindsInTheWholeText)
+{
+    const QString good = wireSite(kSiteInfoFields);
+    QString noRows = good;
+    noRows.replace(QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}GoodsType"), QStringLiteral("GoodsType"));
+    QString noFields = good;
+    noFields.replace(QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}HotInfo"), QStringLiteral("a{//R}HotInfo"));
+    struct Case {
+        const char* what;
+        QString wire;
+    };
+    const Case cases[] = {
+        {"a whole site", good},
+        {"a long first field", wireSite(kSiteInfoFields, QString(kRestoredPieceBytes + 3, u's'))},
+        {"SiteInfo one field short", wireSite(kSiteInfoFields - 1)},
+        {"SiteInfo one field long", wireSite(kSiteInfoFields + 1)},
+        {"a table without rows", noRows},
+        {"a table whose row has no field", noFields},
+        {"a table left out", QString(good).remove(QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}AllGoods{///T}"))},
+        {"a longer name ending in a table's", QString(good).replace(QStringLiteral("}ShopInfo{"), QStringLiteral("}MyShopInfo{"))},
+        {"a name that is not one", QString(good).replace(QStringLiteral("}GoodsInfo{"), QStringLiteral("}GoodsInfos{"))},
+        {"a table given twice, the first short", wireSite(3) + good},
+        {"a table given twice, the first whole", good + wireSite(3)},
+        {"markers written with angle escapes", QString(good).replace(QStringLiteral("{//R}GoodsArea{///T}"),
+                                                                      QStringLiteral("&x_;//R&d_;GoodsArea&x_;///T&d_;"))},
+        {"a marker cut short", QString(good).replace(QStringLiteral("{//R}SiteInfo"), QStringLiteral("{//RSiteInfo"))},
+        {"apostrophes about the markers", QString(good).replace(QStringLiteral("{/F}{//R}Hot"), QStringLiteral("''{/F}''{//R}Hot"))},
+        {"text after the tables", wireSite(kSiteInfoFields, QStringLiteral("s"), QStringLiteral("rest{/F}"))},
+        {"not site data", QStringLiteral("hello")},
+        {"nothing", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool expected = completeAtOnce(restoredAtOnce(c.wire, UploadedText::Tables));
+        const QByteArray utf8 = c.wire.toUtf8();
+        for (const qsizetype size : kPieceSizes)
+            EXPECT_EQ(IsCompleteUploadedSite(utf8, size), expected) << size;
+    }
+    EXPECT_TRUE(IsCompleteUploadedSite(good.toUtf8()));
+    EXPECT_FALSE(IsCompleteUploadedSite(wireSite(kSiteInfoFields - 1).toUtf8()));
+}
+
+TEST(UploadedSite, TheAnswerSizeOfUploadedTablesIsCountedFromTheirUtf8)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("'"),
+        QStringLiteral("''"),
+        QStringLiteral("a'''b''''c'"),
+        QStringLiteral("&x_;<>&amp;\r\n\t\"中文𝄞é"),
+        QStringLiteral("''<''>''"),
+    };
+    for (const QString& t : texts)
+        EXPECT_EQ(UploadedDataAnswerBytes(t.toUtf8()), UploadedDataAnswerBytes(QStringView(t))) << t.toStdString();
+}
+
+}  // namespace
