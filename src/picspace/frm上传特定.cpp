@@ -28,6 +28,7 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/WheelScroll.h"
 #include "platform/system/Paths.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -138,6 +139,9 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
     vscPicBox->hide();
     connect(vscPicBox, &ScrollBar::Change, this, &frm上传特定::vscPicBox_Change);
     connect(vscPicBox, &ScrollBar::Scroll, this, &frm上传特定::vscPicBox_Change);
+    // The wheel anywhere over the rows, the strip and the notes scrolls the
+    // panel, not only over its bar.
+    new WheelScroll(picBox, vscPicBox);
 
     frmUpload = named(new QFrame(picFrame), "frmUpload");
     placeTwips(frmUpload, 30, -60, 15300, kFrameHeight + 60);

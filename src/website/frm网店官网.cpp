@@ -1,6 +1,5 @@
 #include "website/frm网店官网.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -12,13 +11,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/NameComboBox.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
+#include "platform/forms/WheelScroll.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/system/Paths.h"
@@ -326,14 +325,6 @@ void frm网店官网::fitDomainRow()
 
 bool frm网店官网::eventFilter(QObject* watched, QEvent* event)
 {
-    // The wheel over the canvas scrolls the canvas. The area views are
-    // larger than their boxes and never scroll themselves, and a page view
-    // keeps the wheel for itself, so it is caught on its way to them.
-    if (event->type() == QEvent::Wheel) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w != vscWeb && picFrame->isAncestorOf(w) && w->window() == this)
-            return scrollCanvas(*static_cast<QWheelEvent*>(event));
-    }
     // A new address (the registration writes it in bold, from its own
     // window) asks the tool bar for room: the row is fitted again.
     if (watched == picToolsFrame && event->type() == QEvent::LayoutRequest)
@@ -413,9 +404,10 @@ void frm网店官网::buildCanvas()
     placeTwips(vscWeb, 15375 - 330, 0, 315, 8385 - 60);
     connect(vscWeb, &ScrollBar::Change, this, &frm网店官网::vscWeb_Change);
     connect(vscWeb, &ScrollBar::Scroll, this, &frm网店官网::vscWeb_Scroll);
-    // The views' own widgets come and go with their pages: the wheel is
-    // looked for wherever it goes.
-    qApp->installEventFilter(this);
+    // The wheel over the canvas scrolls the canvas. The area views are
+    // larger than their boxes and never scroll themselves, and a page view
+    // keeps the wheel for itself, so it is caught on its way to them.
+    new WheelScroll(picFrame, vscWeb);
 
     // The frame boxes lie under the area boxes.
     webBack = WebView::create(picWeb, QStringLiteral("webBack"));
@@ -773,19 +765,6 @@ void frm网店官网::showAdvert()
     labADPage->setText(Advert.page);
     imgAD->at(0)->setVisible(Advert.upShown);
     imgAD->at(1)->setVisible(Advert.downShown);
-}
-
-bool frm网店官网::scrollCanvas(const QWheelEvent& event)
-{
-    // A notch (120) moves as many small steps as the desktop's wheel lines.
-    m_wheelRest += event.angleDelta().y();
-    const int notches = m_wheelRest / 120;
-    m_wheelRest -= notches * 120;
-    if (notches != 0 && vscWeb->isEnabled()) {
-        const int step = vscWeb->singleStep() * QApplication::wheelScrollLines();
-        vscWeb->setValue(qBound(vscWeb->minimum(), vscWeb->value() - notches * step, vscWeb->maximum()));
-    }
-    return true;
 }
 
 void frm网店官网::vscWeb_Change() { moveTwips(picWeb, leftTwips(picWeb), -vscWeb->value()); }

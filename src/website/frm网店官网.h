@@ -24,7 +24,6 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 class ScrollBar;
-class QWheelEvent;
 class TipPanel;
 class WaitPanel;
 class WebView;
@@ -185,9 +184,6 @@ private:
     // labDomainName as wide as its text, the buttons after it out of its way.
     void fitDomainRow();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Scrolls the canvas by a wheel turn; true (the turn is used).
-    bool scrollCanvas(const QWheelEvent& event);
-    int m_wheelRest = 0;
     void buildCanvas();
     void buildAreaBox(int area);
     QPushButton* button(QWidget* parent, const QString& name, const QString& face, int left, int top, int width,

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -611,6 +612,60 @@ TEST_F(BatchUploadTest, TheFrameLaysOutScrollsPreviewsAndOpensTheManager)
         QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton);
     });
     EXPECT_FALSE(builder()->picOpeMsg->isVisibleTo(builder()));
+}
+
+// The wheel over any part of the list panel scrolls it, as its bar does, down
+// to the notes box at the bottom; over the top panel it scrolls nothing.
+TEST_F(BatchUploadTest, TheWheelOverTheListPanelScrollsItDownToTheNotes)
+{
+    open([&](frm上传特定& w) {
+        w.showNormal();
+        w.setClientSizeTwips(15360, 10680);  // 1024 x 712
+        QApplication::processEvents();
+        ASSERT_FALSE(w.vscPicBox->isHidden());
+        const int step = w.vscPicBox->singleStep() * QApplication::wheelScrollLines();
+        const auto turn = [](QWidget* over, int delta) {
+            const QPointF at(over->width() / 2, over->height() / 2);
+            QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+        };
+        // The notes box lies below the panel's visible part.
+        const auto notesShown = [&] {
+            const QRect notes(w.txtUploadInfo1->mapTo(w.picBox, QPoint(0, 0)), w.txtUploadInfo1->size());
+            return w.picBox->rect().contains(notes);
+        };
+        ASSERT_FALSE(notesShown());
+
+        // Down over a row's path box, up over the grid, half a notch twice
+        // over a strip tile.
+        ASSERT_GT(w.vscPicBox->maximum(), step);
+        turn(w.txtPath[3], -120);
+        EXPECT_EQ(w.vscPicBox->value(), step);
+        EXPECT_EQ(Form::topTwips(w.picFrame), -step);
+        turn(w.grdUpLoad->viewport(), 120);
+        EXPECT_EQ(w.vscPicBox->value(), 0);
+        turn(w.picUpload[2], -60);
+        EXPECT_EQ(w.vscPicBox->value(), 0);
+        turn(w.picUpload[2], -60);
+        EXPECT_EQ(w.vscPicBox->value(), step);
+        // The top panel keeps its wheel.
+        turn(w.cmdReSelect, -120);
+        EXPECT_EQ(w.vscPicBox->value(), step);
+        // Down to the end: the notes box shows whole, and never beyond it.
+        for (int i = 0; i < 50; ++i)
+            turn(w.txtUploadInfo1->isVisible() ? static_cast<QWidget*>(w.txtUploadInfo1) : w.picFrame, -120);
+        EXPECT_EQ(w.vscPicBox->value(), w.vscPicBox->maximum());
+        EXPECT_TRUE(notesShown());
+
+        // A window tall enough has no bar and nothing to scroll.
+        w.setClientSizeTwips(15360, 20000);
+        QApplication::processEvents();
+        ASSERT_TRUE(w.vscPicBox->isHidden());
+        turn(w.txtPath[3], -120);
+        EXPECT_EQ(Form::topTwips(w.picFrame), 0);
+        QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton);
+    });
 }
 
 TEST_F(BatchUploadTest, TheStripShowsTheNewestAtTheLeftAndTheEleventhUploadTakesTheFirstOnesTile)
