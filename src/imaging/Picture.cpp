@@ -169,23 +169,6 @@ bool bmpHasItsRows(const BmpHeader& h, qint64 n)
     return h.height <= available / stride;
 }
 
-// A picture is loaded in 4 bytes per pixel, and Qt's reader may decode in up
-// to 8 before converting; its own limit, far below what the picture classes
-// hold, is raised for the one read, once the size is known to fit.
-class AllocationLimit {
-public:
-    explicit AllocationLimit(int megabytes) : m_before(QImageReader::allocationLimit())
-    {
-        QImageReader::setAllocationLimit(qMax(megabytes, m_before));
-    }
-    ~AllocationLimit() { QImageReader::setAllocationLimit(m_before); }
-    AllocationLimit(const AllocationLimit&) = delete;
-    AllocationLimit& operator=(const AllocationLimit&) = delete;
-
-private:
-    int m_before;
-};
-
 }  // namespace
 
 QSize PictureFileSize(const QString& path)
@@ -252,17 +235,11 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
     if (bytes)
         file.unmap(const_cast<uchar*>(bytes));
 
-    QImage image;
     QSize refused;
-    {
-        // Enough for the largest picture the program opens, read at 8 bytes a pixel.
-        const qint64 maxBytes = kMostPicturePixels * 8;
-        const AllocationLimit limit(int(maxBytes >> 20) + 1);
-        if (scaledTo.isValid() && size.isValid() && scaledTo.width() < size.width() &&
-            scaledTo.height() < size.height())
-            reader.setScaledSize(scaledTo);
-        image = ReadBoundedPicture(reader, &refused);
-    }
+    if (scaledTo.isValid() && size.isValid() && scaledTo.width() < size.width() &&
+        scaledTo.height() < size.height())
+        reader.setScaledSize(scaledTo);
+    const QImage image = ReadBoundedPicture(reader, &refused);
     if (refused.isValid())
         return tooLarge(refused);
     if (image.isNull())

@@ -139,7 +139,7 @@ TEST_F(AreaPicturesTest, ALocalBackgroundIsMeasuredCroppedKeptOrRefused)
 
         // Announcing more than the program opens: refused from the header,
         // the member told the size; nothing changes.
-        const RaisedReaderLimit limit;
+        const QtReaderLimit limit;
         for (const LargePicture& big : LargePictures()) {
             SCOPED_TRACE(big.name);
             const QString path = dataPath(QString::fromLatin1(big.name) + QStringLiteral(".jpg"));

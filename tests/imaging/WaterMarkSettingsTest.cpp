@@ -404,7 +404,7 @@ TEST_F(SettingsTest, CancelledAndFailingBoxesChangeNothing)
 // than a side picture usually is, but within the bound, is taken.
 TEST_F(SettingsTest, SidePicturesLargerThanTheProgramOpensAreRefusedWithTheirSize)
 {
-    const RaisedReaderLimit limit;
+    const QtReaderLimit limit;
     const QString stamp = picture(QStringLiteral("stamp.gif"), {40, 30}, Qt::cyan, "PNG");
     const QString photo = picture(QStringLiteral("photo.gif"), {5000, 3400}, Qt::yellow, "PNG");
     open([&](frm水印设置& d) {

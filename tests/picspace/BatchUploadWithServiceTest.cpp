@@ -750,7 +750,7 @@ TEST_F(BatchUploadTest, AFileThatIsNoPictureIsRefusedWhenChosenAndTheOtherRowsAr
 // headers, the member told each one's size, and their rows stay empty.
 TEST_F(BatchUploadTest, PicturesLargerThanTheProgramOpensAreRefusedWithTheirSizes)
 {
-    const RaisedReaderLimit limit;
+    const QtReaderLimit limit;
     const QList<LargePicture> large = LargePictures();
     QStringList files;
     for (const LargePicture& l : large) {

@@ -352,7 +352,7 @@ TEST_F(ItemPictureTest, AFileThatIsNoPictureIsRefusedWhenChosenAndTheChosenPictu
 // the member told its size; the picture chosen before stays.
 TEST_F(ItemPictureTest, APictureLargerThanTheProgramOpensIsRefusedWithItsSize)
 {
-    const RaisedReaderLimit limit;
+    const QtReaderLimit limit;
     const QString jpg = file(QStringLiteral("p.jpg"), marked(200, 100), "JPG");
     openAsEditor(2, [&](frm上传宝贝图片& w) {
         choose(w, jpg);

@@ -420,7 +420,7 @@ TEST_F(ManagerCommandsTest, DeletingTickedTilesEndToEnd)
 // program opens stays empty (nothing decoded); the other files' previews show.
 TEST_F(ManagerCommandsTest, AListPreviewLargerThanTheProgramOpensIsNotDecoded)
 {
-    const RaisedReaderLimit limit;
+    const QtReaderLimit limit;
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkYellow);
     localservice::PictureStore::NewFile fine;

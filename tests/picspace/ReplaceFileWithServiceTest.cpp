@@ -540,7 +540,7 @@ TEST_F(ReplaceFileTest, AFileThatIsNoPictureIsRefusedAndTheChosenPictureStays)
 // the member told its size; the picture chosen before stays.
 TEST_F(ReplaceFileTest, APictureLargerThanTheProgramOpensIsRefusedWithItsSize)
 {
-    const RaisedReaderLimit limit;
+    const QtReaderLimit limit;
     TilesManager* manager = openManager(kShop);
     const QString good = file(QStringLiteral("good.jpg"), marked(20, 20), "JPG");
     drive = [&](frm上传单个文件& w) {

@@ -214,7 +214,7 @@ TEST_F(AdvertAndCacheTest, ThumbnailsAreDecodedWhateverTheirFormat)
     EXPECT_TRUE(LoadThumbnail(dataPath("missing.dat")).isNull());
     // A file in the cache that announces more than the program opens is not
     // decoded, whatever the service sent.
-    const RaisedReaderLimit limit;
+    const QtReaderLimit limit;
     for (const LargePicture& large : LargePictures()) {
         EXPECT_TRUE(DecodeThumbnail(large.bytes).isNull()) << large.name;
         const QString file = dataPath("large.dat");

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "LargeHeaders.h"
+#include "TestSupport.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/ImageControl.h"
 
@@ -146,11 +148,7 @@ TEST_F(ImageControlTest, ADeferredFileIsMeasuredAtOnceAndDecodedWhenAskedFor)
     }
     // Larger than any decode may take: refused from its size alone.
     const QString large = dir.filePath(QStringLiteral("large.png"));
-    {
-        QImage big(1100, 1000, QImage::Format_RGB32);
-        big.fill(Qt::white);
-        ASSERT_TRUE(big.save(large, "PNG"));
-    }
+    writeFileBytes(large, pngAnnouncing(30001, 2));
     ASSERT_TRUE(image->setPictureFileDeferred(png));
     EXPECT_EQ(image->Width(), 120 * 15);
     EXPECT_EQ(image->Height(), 80 * 15);
@@ -159,14 +157,11 @@ TEST_F(ImageControlTest, ADeferredFileIsMeasuredAtOnceAndDecodedWhenAskedFor)
     EXPECT_EQ(image->Picture().convertToFormat(QImage::Format_RGB32), source);
 
     image->setPicture(gradientPicture(10, 10));
-    const int limitMb = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(4);  // the large picture needs 4.2 MB
     for (const QString& refused : {broken, large, dir.filePath(QStringLiteral("missing.jpg"))}) {
         EXPECT_FALSE(image->setPictureFileDeferred(refused)) << refused.toStdString();
         EXPECT_EQ(image->Picture().size(), QSize(10, 10)) << "a refused file leaves the picture held";
         EXPECT_EQ(image->Width(), 10 * 15);
     }
-    QImageReader::setAllocationLimit(limitMb);
 
     // A deferred picture is drawn like any other.
     ASSERT_TRUE(source.save(png, "PNG"));

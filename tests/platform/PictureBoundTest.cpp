@@ -59,7 +59,7 @@ const Road kRoads[] = {
 TEST_F(PictureBoundTest, EveryRoadRefusesAPictureLargerThanTheProgramOpensFromItsHeader)
 {
     // Without Qt's own limit in the way, the bound alone must hold.
-    const RaisedReaderLimit limit;
+    const QtReaderLimit limit;
     QImage held(12, 8, QImage::Format_RGB32);
     held.fill(Qt::blue);
     for (const LargePicture& large : LargePictures()) {
@@ -107,6 +107,24 @@ TEST_F(PictureBoundTest, PicturesWithinTheBoundAndFilesThatAreNoPictureAreReadAs
     }
     EXPECT_EQ(ReadBoundedPicture(png).convertToFormat(QImage::Format_RGB32), source);
     EXPECT_EQ(RefusedPictureSize(text), QSize());
+}
+
+// Qt's readers stop far below the bound by default (and the setting is the
+// whole program's): every road reads a picture within the bound past it.
+TEST_F(PictureBoundTest, APictureWithinTheBoundIsReadPastQtsOwnReaderLimit)
+{
+    QImage source(1100, 1000, QImage::Format_RGB32);
+    source.fill(Qt::darkGreen);
+    const QString png = dir.filePath(QStringLiteral("large.png"));
+    ASSERT_TRUE(source.save(png, "PNG"));
+    const QtReaderLimit limit(1);  // the picture takes 4.2 MB
+    for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        image->setPicture({});
+        EXPECT_TRUE(road.read(image, png, nullptr));
+        EXPECT_EQ(image->Picture().convertToFormat(QImage::Format_RGB32), source);
+        EXPECT_EQ(QImageReader::allocationLimit(), 1) << "the program's setting is put back";
+    }
 }
 
 TEST_F(PictureBoundTest, TheBoundAndTheMembersMessage)

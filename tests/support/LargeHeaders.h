@@ -127,18 +127,19 @@ inline QList<LargePicture> LargePictures()
     };
 }
 
-// Qt's own limit on what its readers take, raised for a test's length: the
-// program's bound must hold without it (a picture loader raises it while it
-// reads, and it is one setting for the whole program).
-class RaisedReaderLimit {
+// Qt's own limit on what its readers take, set for a test's length: raised,
+// the program's bound must hold without it (a picture loader raises it while
+// it reads, and it is one setting for the whole program); lowered, a picture
+// within the bound must still be read.
+class QtReaderLimit {
 public:
-    explicit RaisedReaderLimit(int megabytes = 1024) : m_before(QImageReader::allocationLimit())
+    explicit QtReaderLimit(int megabytes = 1024) : m_before(QImageReader::allocationLimit())
     {
         QImageReader::setAllocationLimit(megabytes);
     }
-    ~RaisedReaderLimit() { QImageReader::setAllocationLimit(m_before); }
-    RaisedReaderLimit(const RaisedReaderLimit&) = delete;
-    RaisedReaderLimit& operator=(const RaisedReaderLimit&) = delete;
+    ~QtReaderLimit() { QImageReader::setAllocationLimit(m_before); }
+    QtReaderLimit(const QtReaderLimit&) = delete;
+    QtReaderLimit& operator=(const QtReaderLimit&) = delete;
 
 private:
     int m_before;

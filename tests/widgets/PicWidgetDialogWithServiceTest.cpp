@@ -407,7 +407,7 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
         }
         // Announcing more than the program opens: refused from the header,
         // the member told the size.
-        const RaisedReaderLimit limit;
+        const QtReaderLimit limit;
         for (const LargePicture& big : LargePictures()) {
             SCOPED_TRACE(big.name);
             const QString path = QFileInfo(kept).dir().filePath(QString::fromLatin1(big.name));

@@ -596,7 +596,7 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
 
         // Announcing more than the program opens: refused from the header,
         // the member told the size; the background as it was.
-        const RaisedReaderLimit limit;
+        const QtReaderLimit limit;
         for (const LargePicture& big : LargePictures()) {
             SCOPED_TRACE(big.name);
             const QString path = QDir(root()).filePath(QString::fromLatin1(big.name) + QStringLiteral(".jpg"));

@@ -90,13 +90,10 @@ bool ImageControl::setPictureFileDeferred(const QString& path, QSize* refusedSiz
     }
     if (!reader.canRead())
         return false;
+    // What the decode would refuse for its size is refused now, above, not
+    // when the picture is first asked for.
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
-        return false;
-    // What a full decode would refuse is refused now, not when the picture
-    // is first asked for.
-    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes)
         return false;
     m_picture = QImage();
     m_deferredBytes = std::move(bytes);
@@ -116,7 +113,7 @@ void ImageControl::decodeDeferred() const
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
-    m_picture = paintableImage(reader.read());
+    m_picture = paintableImage(ReadBoundedPicture(reader));
 }
 
 QSize ImageControl::naturalSize() const

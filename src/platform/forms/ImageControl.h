@@ -32,8 +32,8 @@ public:
     // when it is first asked for (Picture(), a paint): a control that only
     // measures a large photo never holds it decoded. The picture held before
     // is let go at once. False, with nothing changed, for a file this reader
-    // cannot decode, including one too large to decode, and refused like
-    // setPictureFile's beyond the program's bound.
+    // cannot decode, and, like setPictureFile, for one beyond the program's
+    // bound.
     bool setPictureFileDeferred(const QString& path, QSize* refusedSize = nullptr);
 
     bool Stretch() const { return m_stretch; }

@@ -44,6 +44,26 @@ QSize bmpHeaderSize(QIODevice* device)
     return QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
 }
 
+// Qt's readers refuse a picture past their own allocation limit (256 MB by
+// default), far below the bound, and may decode in up to 8 bytes a pixel
+// before converting. The limit is raised for one read whose header is known
+// to fit; it is one setting for the program, and pictures are read on the
+// window's thread only.
+class ReaderLimitRaised {
+public:
+    ReaderLimitRaised() : m_before(QImageReader::allocationLimit())
+    {
+        constexpr int megabytes = int((kMostPicturePixels * 8) >> 20) + 1;
+        QImageReader::setAllocationLimit(qMax(megabytes, m_before));
+    }
+    ~ReaderLimitRaised() { QImageReader::setAllocationLimit(m_before); }
+    ReaderLimitRaised(const ReaderLimitRaised&) = delete;
+    ReaderLimitRaised& operator=(const ReaderLimitRaised&) = delete;
+
+private:
+    int m_before;
+};
+
 }  // namespace
 
 QSize AnnouncedPictureSize(QImageReader& reader)
@@ -79,7 +99,11 @@ QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize)
             *refusedSize = refused;
         return {};
     }
-    QImage image = reader.read();
+    QImage image;
+    {
+        const ReaderLimitRaised limit;
+        image = reader.read();
+    }
     if (!image.isNull() && !PictureSizeAllowed(image.width(), image.height())) {
         if (refusedSize)
             *refusedSize = image.size();

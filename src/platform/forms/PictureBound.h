@@ -31,7 +31,8 @@ QSize RefusedPictureSize(const QString& path);
 // program opens; then nothing is decoded, the result is null and
 // `refusedSize` (when given) takes the announced size. A picture whose size
 // only shows once decoded is held to the same bound. Null also for whatever
-// the reader cannot decode, `refusedSize` left as it was.
+// the reader cannot decode, `refusedSize` left as it was. Any picture within
+// the bound is read, however far past Qt's own default reader limit.
 QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize = nullptr);
 QImage ReadBoundedPicture(const QString& path, QSize* refusedSize = nullptr);
 
