@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "LargeHeaders.h"
 #include "TestSupport.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/SizePrompt.h"
@@ -214,12 +215,17 @@ protected:
 TEST_F(SlotWindowTest, EachEventLeavesTheSlotInItsState)
 {
     enum class Event {
-        Cancel, Refused, Unreadable, Small, Cropped, CropCancelled, ScaleToFill, PromptCancelled, Delete,
-        DeleteThenChoose
+        Cancel, Refused, Unreadable, Oversized, Small, Cropped, CropCancelled, ScaleToFill, PromptCancelled,
+        Delete, DeleteThenChoose
     };
-    const Event events[] = {Event::Cancel,      Event::Refused,         Event::Unreadable, Event::Small,
-                            Event::Cropped,     Event::CropCancelled,   Event::ScaleToFill, Event::PromptCancelled,
-                            Event::Delete,      Event::DeleteThenChoose};
+    const Event events[] = {Event::Cancel,        Event::Refused,         Event::Unreadable, Event::Oversized,
+                            Event::Small,         Event::Cropped,         Event::CropCancelled, Event::ScaleToFill,
+                            Event::PromptCancelled, Event::Delete,        Event::DeleteThenChoose};
+    // A tiny file whose header announces 11,335 x 11,308 pixels, named as a
+    // JPEG so that it is measured: refused from the header, its size told.
+    const QtReaderLimit limit;
+    const QString oversized = dataPath(QStringLiteral("oversized.jpg"));
+    writeFileBytes(oversized, gifAnnouncing(11335, 11308, 129));
     for (const KindRow& row : kKinds) {
         const SlotDialogMembers& m = SlotMembersOf(row.kind);
         const bool hot = row.kind == SlotDialogKind::HotAttention;
@@ -266,6 +272,12 @@ TEST_F(SlotWindowTest, EachEventLeavesTheSlotInItsState)
                 choose(*w, slot, damaged);
                 EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(damaged));
                 break;
+            case Event::Oversized:
+                choose(*w, slot, oversized);
+                ASSERT_EQ(MsgBox::shown().size(), 1);
+                EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("11335×11308 像素")))
+                    << MsgBox::last().text.toStdString();
+                break;
             case Event::Small:
                 choose(*w, slot, exact);
                 expected = {exact, exact, noFlag, noMaterial, exact};
@@ -306,7 +318,8 @@ TEST_F(SlotWindowTest, EachEventLeavesTheSlotInItsState)
             if (prompted)
                 EXPECT_TRUE(promptLabels.value(0).contains(
                     QStringLiteral("[%1×%2(像素)]").arg(row.frame.width()).arg(row.frame.height())));
-            const bool untouched = e == Event::Cancel || e == Event::Refused || e == Event::Unreadable;
+            const bool untouched =
+                e == Event::Cancel || e == Event::Refused || e == Event::Unreadable || e == Event::Oversized;
             EXPECT_EQ(refreshes(*w, slot) > refreshed, !untouched);
             // The other slots never move.
             EXPECT_EQ(state(*w, 0), (SlotState{QString(), QString(), noFlag, noMaterial, QString()}));
