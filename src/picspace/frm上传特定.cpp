@@ -49,16 +49,21 @@ const QString kSearchTip = QStringLiteral(
     "点击“浏览”按钮，在弹出文件选择框后，按住“Ctrl”键，可用鼠标点选多个图片文件，或者按住“Shift”键进行批量选择(点第一个再点最后一个)。");
 const QString kLoginStampReset = QStringLiteral("1900-01-01 01:01:01");
 
-// Geometry of the rows, in twips within frmUpload.
+// Geometry of the rows, in twips within frmUpload. Everything below the
+// rows lies in two columns, so that on a 1024 x 768 screen the maximised
+// window shows the whole list without scrolling.
 constexpr int kGridLeft = 90;
-constexpr int kGridTop = 660;
+constexpr int kGridTop = 480;
 constexpr int kRowHeight = 630;
 constexpr int kColWidths[6] = {600, 2100, 6000, 3000, 1200, 2235};
-constexpr int kStripTop = 8190;
+constexpr int kStripTop = kGridTop + 6945 + 45 + 540;
 constexpr int kTileSide = 630;
 constexpr int kTileStep = 750;
-constexpr int kNotesTop = 8940;
-constexpr int kFrameHeight = 11100;
+// The hint and the notes box beside the strip; the module's explanation below it.
+constexpr int kNotesLeft = 7680;
+constexpr int kNotesTop = kStripTop - 210;
+constexpr int kInfoTop = kStripTop + 630 + 60;
+constexpr int kFrameHeight = kNotesTop + 900 + 1140;
 constexpr int kLoginStampField = 7;
 
 QLabel* builderLabel(const QString& name) { return Forms::find<QLabel>(kBuilderForm, name); }
@@ -146,7 +151,7 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
     frmUpload = named(new QFrame(picFrame), "frmUpload");
     placeTwips(frmUpload, 30, -60, 15300, kFrameHeight + 60);
     labUploadToAlbum = named(new QLabel(frmUpload), "labUploadToAlbum");
-    placeTwips(labUploadToAlbum, 120, 270, 9000, 330);
+    placeTwips(labUploadToAlbum, 120, 120, 9000, 330);
 
     grdUpLoad = new Grid(frmUpload, "grdUpLoad");
     placeTwips(grdUpLoad, kGridLeft, kGridTop, 15135, 6945);
@@ -179,21 +184,22 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
         tile->show();
     }
 
-    // The notes under the strip.
+    // The hint and the notes box beside the strip, the box lower while the
+    // hint is hidden.
     auto* notes = named(new QFrame(frmUpload), "picNotes");
-    placeTwips(notes, 120, kNotesTop, 15000, 2100);
+    placeTwips(notes, kNotesLeft, kNotesTop, 7440, 900 + 1140);
     txtUploadInfo = named(new QLineEdit(QStringLiteral("尚未开始上传，请点击“上传”按钮上传"), notes), "txtUploadInfo");
     txtUploadInfo->setReadOnly(true);
     txtUploadInfo->setStyleSheet(QStringLiteral("color: #C00000;"));
-    placeTwips(txtUploadInfo, 0, 330, 7200, 360);
+    placeTwips(txtUploadInfo, 0, 300, 7200, 360);
     txtUploadInfo->hide();
     txtUploadInfo1 = named(new QPlainTextEdit(QStringLiteral("上传说明"), notes), "txtUploadInfo1");
     txtUploadInfo1->setReadOnly(true);
     placeTwips(txtUploadInfo1, 0, 900, 7200, 1140);
-    labUploadInfo = named(new QLabel(notes), "labUploadInfo");
+    labUploadInfo = named(new QLabel(frmUpload), "labUploadInfo");
     labUploadInfo->setWordWrap(true);
     labUploadInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(labUploadInfo, 7440, 330, 7440, 1710);
+    placeTwips(labUploadInfo, 120, kInfoTop, 7380, kNotesTop + 900 + 1140 - kInfoTop);
 
     // Panels over the rows.
     picMsg = named(new QFrame(this), "picMsg");

@@ -615,12 +615,13 @@ TEST_F(BatchUploadTest, TheFrameLaysOutScrollsPreviewsAndOpensTheManager)
 }
 
 // The wheel over any part of the list panel scrolls it, as its bar does, down
-// to the notes box at the bottom; over the top panel it scrolls nothing.
+// to the notes box at the bottom; over the top panel it scrolls nothing. A
+// window maximised on a 1024 x 768 screen needs no scrolling.
 TEST_F(BatchUploadTest, TheWheelOverTheListPanelScrollsItDownToTheNotes)
 {
     open([&](frm上传特定& w) {
         w.showNormal();
-        w.setClientSizeTwips(15360, 10680);  // 1024 x 712
+        w.setClientSizeTwips(15360, 9000);  // 1024 x 600
         QApplication::processEvents();
         ASSERT_FALSE(w.vscPicBox->isHidden());
         const int step = w.vscPicBox->singleStep() * QApplication::wheelScrollLines();
@@ -658,12 +659,20 @@ TEST_F(BatchUploadTest, TheWheelOverTheListPanelScrollsItDownToTheNotes)
         EXPECT_EQ(w.vscPicBox->value(), w.vscPicBox->maximum());
         EXPECT_TRUE(notesShown());
 
-        // A window tall enough has no bar and nothing to scroll.
-        w.setClientSizeTwips(15360, 20000);
+        // Maximised on a 1024 x 768 screen the window shows the whole list:
+        // no bar, nothing to scroll, the notes box and the module's
+        // explanation in sight.
+        const int caption = w.frameGeometry().height() - w.height();
+        w.resize(1024 - 8, 768 - (caption > 0 ? caption : 31));
         QApplication::processEvents();
+        ASSERT_EQ(w.outerHeightTwips(), 768 * 15);
         ASSERT_TRUE(w.vscPicBox->isHidden());
         turn(w.txtPath[3], -120);
         EXPECT_EQ(Form::topTwips(w.picFrame), 0);
+        EXPECT_TRUE(notesShown());
+        const QRect info(w.labUploadInfo->mapTo(w.picBox, QPoint(0, 0)), w.labUploadInfo->size());
+        EXPECT_TRUE(w.picBox->rect().contains(info));
+        EXPECT_GE(info.height(), w.labUploadInfo->heightForWidth(info.width()));
         QTest::mouseClick(w.cmdCloseUpload, Qt::LeftButton);
     });
 }
