@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,54 +72,25 @@ bool holdsMarker(QStringView s)
     return false;
 }
 
-// A record text to cut tables from: a text in memory, or the bytes of a file,
-// which are searched in their scrambled form (scrambling maps each code unit
-// to exactly one other) and descrambled field by field. A read thus never
-// holds a second, descrambled copy of the whole file.
+// A record text in memory to cut tables from.
 class RecordSource {
 public:
     explicit RecordSource(QStringView text) : m_units(text.utf16()), m_size(text.size()) {}
-    RecordSource(const QByteArray& bytes, const ByteScrambler& scrambler)
-        : m_units(reinterpret_cast<const char16_t*>(bytes.constData())), m_size(bytes.size() / 2), m_scrambler(&scrambler)
-    {
-        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "file bytes are read as little-endian code units");
-    }
 
     const char16_t* units() const { return m_units; }
     qsizetype size() const { return m_size; }
-    // How `text` stands in the source.
-    std::u16string find(QStringView text) const
-    {
-        std::u16string out(text.utf16(), text.utf16() + text.size());
-        if (m_scrambler)
-            for (char16_t& u : out)
-                u = m_scrambler->scrambledUnit(u);
-        return out;
-    }
-    // The plain text of `len` units from `from`.
-    QString text(qsizetype from, qsizetype len) const
-    {
-        if (!m_scrambler)
-            return QString(reinterpret_cast<const QChar*>(m_units + from), len);
-        QString out(len, Qt::Uninitialized);
-        m_scrambler->decode(reinterpret_cast<const char*>(m_units + from), len, reinterpret_cast<char16_t*>(out.data()));
-        return out;
-    }
+    static std::u16string find(QStringView text) { return std::u16string(text.utf16(), text.utf16() + text.size()); }
 
 private:
     const char16_t* m_units;
     qsizetype m_size;
-    const ByteScrambler* m_scrambler = nullptr;
 };
 
-// The marker texts as they stand in one source.
+// The marker texts.
 struct Markers {
-    explicit Markers(const RecordSource& src)
-        : field(src.find(kField)), row(src.find(kRow)), table(src.find(kTable)), opening(field.front())
-    {
-    }
+    Markers() : field(RecordSource::find(kField)), row(RecordSource::find(kRow)), table(RecordSource::find(kTable)) {}
     std::u16string field, row, table;
-    char16_t opening;  // '<', the first unit of every marker
+    char16_t opening = u'<';  // the first unit of every marker
 };
 
 // The next marker opening at or after i, or n. Markers are dense in record
@@ -184,14 +157,15 @@ std::optional<Span> findBody(const RecordSource& src, const Markers& mk, const s
 // other nor themselves, so one pass that classifies every '<' finds the same
 // occurrences as splitting rows first and fields second. Every row gets as
 // many fields as the first row (short rows are filled with empty fields); a
-// body without rows or fields gives the "null" table.
+// body without rows or fields gives the "null" table. `cell(from, len)` makes
+// the text of a field.
 //
-// This is the general form, which needs the whole text at once; cutTable
-// below gives the same tables in one pass over a window of the text and
-// leaves to this one only names that reach back over a marker.
-Table cutWholeText(const RecordSource& src, const QString& name)
+// This is the general form; cutTable below gives the same tables in one pass
+// and leaves to this one only names that reach back over a marker.
+template <typename MakeCell>
+Table cutWholeText(const RecordSource& src, const QString& name, MakeCell&& cell)
 {
-    const Markers mk(src);
+    const Markers mk;
     const std::optional<Span> body = findBody(src, mk, src.find(name));
     if (!body)
         return NullTable();
@@ -214,7 +188,7 @@ Table cutWholeText(const RecordSource& src, const QString& name)
             start = i;
         } else if (standsAt(p, i, n, mk.field)) {
             if (fieldCount < 0 || row.size() < fieldCount)
-                row.append(src.text(start, i - start));
+                row.append(cell(p + start, i - start));
             i += qsizetype(mk.field.size());
             start = i;
         } else {
@@ -226,85 +200,20 @@ Table cutWholeText(const RecordSource& src, const QString& name)
     return table;
 }
 
-// The longest marker: a '<' closer than this to the end of the window is
-// classified only once more of the text has been read.
-constexpr qsizetype kLongestMarker = 6;
-static_assert(kLongestMarker == kTable.size());
-
-// Files are read through a buffer of this many code units, reused from chunk
-// to chunk: no copy of the whole file is ever held.
-constexpr qsizetype kReadUnits = 64 * 1024;
-
-// A record text in its stored form, held a window at a time: the whole text
-// when it is in memory, a reused buffer of the file otherwise. Positions
-// count code units from the start of the window.
-class UnitWindow {
-public:
-    explicit UnitWindow(QStringView text) : m_data(text.utf16()), m_count(text.size()) {}
-    explicit UnitWindow(QFile& file)
-        : m_file(&file), m_buf(new char16_t[kReadUnits]), m_capacity(kReadUnits), m_data(m_buf.get()), m_atEnd(false)
-    {
-    }
-
-    const char16_t* data() const { return m_data; }
-    qsizetype size() const { return m_count; }
-    bool atEnd() const { return m_atEnd; }
-
-    // Forgets the units before `keep`, moves the rest to the front and reads
-    // on. A field longer than the buffer makes the buffer grow.
-    void advance(qsizetype keep)
-    {
-        char* bytes = reinterpret_cast<char*>(m_buf.get());
-        const qsizetype kept = 2 * (m_count - keep) + m_odd;
-        std::memmove(bytes, bytes + 2 * keep, size_t(kept));
-        if (m_capacity - kept / 2 < kReadUnits / 2) {
-            std::unique_ptr<char16_t[]> bigger(new char16_t[2 * m_capacity]);
-            std::memcpy(bigger.get(), bytes, size_t(kept));
-            m_buf = std::move(bigger);
-            m_capacity *= 2;
-            m_data = m_buf.get();
-            bytes = reinterpret_cast<char*>(m_buf.get());
-        }
-        const qint64 got = m_file->read(bytes + kept, 2 * m_capacity - kept);
-        if (got < 0)
-            throw FileError(m_file->fileName(), m_file->errorString());
-        m_atEnd = got == 0;
-        const qsizetype total = kept + qsizetype(got);
-        m_count = total / 2;  // an odd last byte waits for its partner, or is ignored at the end
-        m_odd = total % 2;
-    }
-
-private:
-    QFile* m_file = nullptr;
-    std::unique_ptr<char16_t[]> m_buf;
-    qsizetype m_capacity = 0;
-    const char16_t* m_data;
-    qsizetype m_count = 0;
-    qsizetype m_odd = 0;
-    bool m_atEnd = true;
-};
-
 // Columns often repeat the value of the row above (a flag, a price, a
 // colour): such a cell shares the string of the row above instead of holding
 // a copy of its own, which saves an allocation now and a release later.
 constexpr qsizetype kShareUpTo = 128;
 
-template <typename Decode>
-QString cellText(const char16_t* from, qsizetype len, const Table& table, qsizetype column, Decode&& decode)
+QString copiedCell(const char16_t* from, qsizetype len, const Table& table, qsizetype column)
 {
     if (len > 0 && len <= kShareUpTo && !table.isEmpty()) {
         const QStringList& above = table.constLast();
-        if (column < above.size() && above.at(column).size() == len) {
-            char16_t plain[kShareUpTo];
-            decode(from, len, plain);
-            if (std::memcmp(plain, above.at(column).constData(), size_t(2 * len)) == 0)
-                return above.at(column);
-            return QString(reinterpret_cast<const QChar*>(plain), len);
-        }
+        if (column < above.size() && above.at(column).size() == len &&
+            std::memcmp(from, above.at(column).constData(), size_t(2 * len)) == 0)
+            return above.at(column);
     }
-    QString out(len, Qt::Uninitialized);
-    decode(from, len, reinterpret_cast<char16_t*>(out.data()));
-    return out;
+    return QString(reinterpret_cast<const QChar*>(from), len);
 }
 
 // The first four units of a marker as one number, to tell the markers apart
@@ -318,15 +227,19 @@ inline uint64_t head4(const char16_t* p)
 
 // The first table named `name`, cut in one pass: rows are built as their
 // markers go by, and the rows of every other table are dropped at its table
-// marker. The result is cutWholeText's, except where the name found before a
-// table marker reaches back over the marker before it; then `unsure` is set
-// and the caller asks cutWholeText.
-template <typename Decode>
-Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, Decode&& decode, bool& unsure)
+// marker. `cell(from, len, table, column)` makes the text of a field. The
+// result is cutWholeText's, except where the name found before a table marker
+// reaches back over the marker before it; then `unsure` is set and the caller
+// asks cutWholeText.
+template <typename MakeCell>
+Table cutTable(const RecordSource& src, const std::u16string& name, MakeCell&& cell, bool& unsure)
 {
     static_assert(kField.size() == 4 && kRow.size() == 5 && kTable.size() == 6);
+    const Markers mk;
     const uint64_t field = head4(mk.field.data()), row4 = head4(mk.row.data()), table4 = head4(mk.table.data());
     const qsizetype len = qsizetype(name.size());
+    const char16_t* p = src.units();
+    const qsizetype n = src.size();
     Table table;
     // Rows after the first are made as wide as the first at once and filled
     // in place, so that a short row keeps empty fields at its end.
@@ -335,69 +248,96 @@ Table cutTable(UnitWindow& win, const Markers& mk, const std::u16string& name, D
     qsizetype column = 0;
     qsizetype fieldCount = -1;
     qsizetype start = 0;  // where the current field begins, just after the last marker
-    qsizetype i = 0;
-    for (;;) {
-        const char16_t* p = win.data();
-        const qsizetype n = win.size();
-        const bool last = win.atEnd();
-        for (i = nextOpening(p, i, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
-            if (!last && n - i < kLongestMarker)
-                break;
-            const uint64_t head = n - i >= 4 ? head4(p + i) : 0;  // 0 matches no marker
-            if (head == field) {
-                if (fieldCount < 0)
-                    row.append(cellText(p + start, i - start, table, column, decode));
-                else if (column < fieldCount)
-                    cells[column] = cellText(p + start, i - start, table, column, decode);
-                ++column;
-                i += 4;
-                start = i;
-            } else if (head == row4 && n - i >= 5 && p[i + 4] == mk.row[4]) {
-                if (fieldCount < 0)
-                    fieldCount = row.size();
-                table.append(std::move(row));
-                row = QStringList(fieldCount);
-                cells = row.data();
-                column = 0;
-                i += 5;
-                start = i;
-            } else if (head == table4 && n - i >= 6 && p[i + 4] == mk.table[4] && p[i + 5] == mk.table[5]) {
-                const qsizetype e = i - len;
-                if (e >= 0 && standsAt(p, e, n, name)) {
-                    if (e < start) {
-                        unsure = true;
-                        return {};
-                    }
-                    // The text between the last row marker and the name is no row.
-                    if (table.isEmpty() || fieldCount <= 0)
-                        return NullTable();
-                    return table;
+    for (qsizetype i = nextOpening(p, 0, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
+        const uint64_t head = n - i >= 4 ? head4(p + i) : 0;  // 0 matches no marker
+        if (head == field) {
+            if (fieldCount < 0)
+                row.append(cell(p + start, i - start, table, column));
+            else if (column < fieldCount)
+                cells[column] = cell(p + start, i - start, table, column);
+            ++column;
+            i += 4;
+            start = i;
+        } else if (head == row4 && n - i >= 5 && p[i + 4] == mk.row[4]) {
+            if (fieldCount < 0)
+                fieldCount = row.size();
+            table.append(std::move(row));
+            row = QStringList(fieldCount);
+            cells = row.data();
+            column = 0;
+            i += 5;
+            start = i;
+        } else if (head == table4 && n - i >= 6 && p[i + 4] == mk.table[4] && p[i + 5] == mk.table[5]) {
+            const qsizetype e = i - len;
+            if (e >= 0 && standsAt(p, e, n, name)) {
+                if (e < start) {
+                    unsure = true;
+                    return {};
                 }
-                table.clear();
-                row = QStringList();
-                cells = nullptr;
-                column = 0;
-                fieldCount = -1;
-                i += 6;
-                start = i;
-            } else {
-                ++i;
+                // The text between the last row marker and the name is no row.
+                if (table.isEmpty() || fieldCount <= 0)
+                    return NullTable();
+                return table;
             }
+            table.clear();
+            row = QStringList();
+            cells = nullptr;
+            column = 0;
+            fieldCount = -1;
+            i += 6;
+            start = i;
+        } else {
+            ++i;
         }
-        if (last)
-            return NullTable();
-        // Keep the current field, and before it as much as a name can need.
-        const qsizetype keep = std::max<qsizetype>(0, start - len);
-        win.advance(keep);
-        start -= keep;
-        i -= keep;
     }
+    return NullTable();
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
+// Files are read through a buffer of this many bytes, reused from chunk to
+// chunk: the file's scrambled bytes are never held whole.
+constexpr qsizetype kReadBytes = 128 * 1024;
+
+// The plain text of a whole file: its bytes read through a small buffer and
+// descrambled into one string.
+QString readPlainText(QFile& f, const ByteScrambler& scrambler)
+{
+    const qint64 expected = f.size();
+    QString text;
+    text.reserve(qsizetype(std::max<qint64>(expected, 0) / 2));
+    std::unique_ptr<char[]> buf(new char[kReadBytes]);
+    qsizetype kept = 0;  // an odd byte at the end of a chunk waits for its partner
+    for (;;) {
+        const qint64 got = f.read(buf.get() + kept, kReadBytes - kept);
+        if (got < 0)
+            throw FileError(f.fileName(), f.errorString());
+        if (got == 0)
+            break;
+        const qsizetype bytes = kept + qsizetype(got);
+        const qsizetype units = bytes / 2;
+        const qsizetype at = text.size();
+        text.resize(at + units);
+        scrambler.decode(buf.get(), units, reinterpret_cast<char16_t*>(text.data() + at));
+        kept = bytes % 2;
+        if (kept)
+            buf[0] = buf[bytes - 1];
+    }
+    return text;
+}
+
 // The named table of a file, or the "null" table when there is no file, the
 // file is empty or holds no such table.
+//
+// The cells are not copied out of the file's text: the text is descrambled
+// once into one string, and every cell is a string that shares that string's
+// block, its piece ended in place (the first unit of the marker after it
+// becomes the terminating null). A table of two hundred thousand cells thus
+// costs no allocation per cell to build and none to release. A cell changed
+// later gets a block of its own, as any shared string does; the block goes
+// when its last cell goes. A table much smaller than its file (one of several
+// tables) gets cells of their own instead, so that a cell kept long after
+// never holds the rest of the file.
 Table readTable(const QString& path, const QString& tableName, const ByteScrambler& scrambler)
 {
     QFile f(path);
@@ -405,25 +345,62 @@ Table readTable(const QString& path, const QString& tableName, const ByteScrambl
         return NullTable();
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileError(path, f.errorString());
-    // Markers and name are searched for in their scrambled form (scrambling
-    // maps each code unit to exactly one other); only fields are descrambled.
-    const RecordSource scrambled(QByteArray(), scrambler);
-    const Markers mk(scrambled);
-    UnitWindow win(f);
-    bool unsure = false;
-    const auto decode = [&](const char16_t* from, qsizetype len, char16_t* out) {
-        scrambler.decode(reinterpret_cast<const char*>(from), len, out);
+    QString text = readPlainText(f, scrambler);
+    if (text.isEmpty())
+        return NullTable();
+    QString::DataPointer& block = text.data_ptr();
+    auto* const header = block.d_ptr();
+    // Each cell holds one reference to the block. They are taken for all the
+    // cells at once, not one atomic step per cell: the most the text can
+    // hold (every cell but an empty one is followed by a marker of four
+    // units) before cutting, the ones not made back after.
+    const qsizetype most = text.size() / 4 + 1;
+    const bool reserve = most < std::numeric_limits<int>::max() / 2;
+    qsizetype made = 0;
+    if (reserve)
+        header->ref_.fetchAndAddOrdered(int(most));
+    const auto giveBack = qScopeGuard([&] {
+        if (reserve)
+            header->ref_.fetchAndAddOrdered(-int(most - made));
+    });
+    const QString empty(0, Qt::Uninitialized);  // an empty field reads as empty, not null
+    const auto slice = [&](const char16_t* from, qsizetype len) {
+        if (len == 0)
+            return empty;
+        if (!reserve)
+            header->ref();
+        ++made;
+        return QString(QString::DataPointer(header, const_cast<char16_t*>(from), len));
     };
-    Table table = cutTable(win, mk, scrambled.find(tableName), decode, unsure);
-    if (!unsure)
-        return table;
-    table = Table();
-    if (!f.seek(0))
-        throw FileError(path, f.errorString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileError(path, f.errorString());
-    return cutWholeText(RecordSource(bytes, scrambler), tableName);
+    const RecordSource src(text);
+    bool unsure = false;
+    Table table = cutTable(
+        src, src.find(tableName), [&](const char16_t* from, qsizetype len, const Table&, qsizetype) { return slice(from, len); },
+        unsure);
+    if (unsure) {
+        // The cells of the first pass are gone, and their references with them.
+        if (reserve)
+            header->ref_.fetchAndAddOrdered(int(made));
+        made = 0;
+        table = cutWholeText(src, tableName, slice);
+    }
+    // Every cell ends in place; a table that holds less than half of its
+    // file's text copies its cells out instead.
+    qsizetype shared = 0;
+    for (QStringList& row : table)
+        for (QString& cell : row) {
+            QString::DataPointer& d = cell.data_ptr();
+            if (d.d_ptr() != header)
+                continue;
+            d.data()[d.size] = u'\0';
+            shared += d.size;
+        }
+    if (2 * shared < text.size())
+        for (QStringList& row : table)
+            for (QString& cell : row)
+                if (cell.data_ptr().d_ptr() == header)
+                    cell = QString(cell.constData(), cell.size());
+    return table;
 }
 
 // Writes go through a buffer of this size (even, so a code unit never
@@ -549,14 +526,13 @@ FileError::FileError(const QString& path, const QString& reason)
 Table ParseTable(const QString& tableName, const QString& recordText)
 {
     const RecordSource src(recordText);
-    const Markers mk(src);
-    UnitWindow win(recordText);
     bool unsure = false;
-    const auto copy = [](const char16_t* from, qsizetype len, char16_t* out) {
-        std::memcpy(out, from, size_t(2 * len));
-    };
-    Table table = cutTable(win, mk, src.find(tableName), copy, unsure);
-    return unsure ? cutWholeText(src, tableName) : table;
+    Table table = cutTable(src, src.find(tableName), copiedCell, unsure);
+    if (!unsure)
+        return table;
+    return cutWholeText(src, tableName, [](const char16_t* from, qsizetype len) {
+        return QString(reinterpret_cast<const QChar*>(from), len);
+    });
 }
 
 Table ReadTable(const QString& path, const QString& tableName)

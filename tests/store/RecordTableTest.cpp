@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <csignal>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "TestSupport.h"
@@ -432,6 +433,82 @@ TEST_F(RecordTableTest, MarkersAndNamesAcrossTheReadingBuffer)
         for (const QString& name : {S("T"), S("R>T")})
             ASSERT_EQ(ReadTable(path, name), plainTable(text, name)) << "shift " << shift << " / " << name.toStdString();
     }
+}
+
+// Cells read from a file behave as strings of their own: each ends in a null,
+// outlives its table and the other cells, and changes alone, whether the
+// table fills its file, is one of several in it, or has a name that reaches
+// back over a marker.
+TEST_F(RecordTableTest, CellsReadFromAFileAreStringsOfTheirOwn)
+{
+    Table big;
+    for (int r = 0; r < 300; ++r)
+        big.append({QString::number(r), S("宝贝") + QString::number(r), QString(), S("x")});
+    const QString bigText = BuildTableText(big, S("Big"));
+    const struct {
+        const char* what;
+        QString text;
+        QString name;
+    } cases[] = {
+        {"the whole file", bigText, S("Big")},
+        {"a small table after a big one", bigText + S("a</F>bc</F><//R>d</F>ef</F><//R>Small<///T>"), S("Small")},
+        {"a name reaching back over a marker", BuildTableText(big, S("T")), S("R>T")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, EncodeText(c.text, DataKey));
+        const Table expected = plainTable(c.text, c.name);
+        ASSERT_FALSE(IsNullTable(expected));
+        Table table = ReadTable(path, c.name);
+        ASSERT_EQ(table, expected);
+        for (const QStringList& row : table)
+            for (const QString& cell : row)
+                EXPECT_EQ(cell.utf16()[cell.size()], 0) << cell.toStdString();
+        QString first = table.first().first();
+        QString last = table.last().value(1);
+        const QString expectedFirst = expected.first().first(), expectedLast = expected.last().value(1);
+        table.first()[0] += S("<changed>");
+        EXPECT_EQ(table.first().first(), expectedFirst + S("<changed>"));
+        EXPECT_EQ(table.last().value(1), expectedLast);
+        table = Table();
+        first += S("+1");
+        EXPECT_EQ(first, expectedFirst + S("+1"));
+        EXPECT_EQ(last, expectedLast);
+        // The last cell left: it may grow where the others were.
+        const QString more = S("+more than the cells after it held, a good deal more");
+        last += more;
+        EXPECT_EQ(last, expectedLast + more);
+        EXPECT_EQ(last.utf16()[last.size()], 0);
+    }
+}
+
+// A table read from a file holds its texts in about the memory of its file,
+// not in one allocation per cell.
+TEST_F(RecordTableTest, ATableReadFromAFileHoldsItsTextsInOneBlock)
+{
+    constexpr int kRows = 1000, kFields = 20;
+    Table written;
+    for (int r = 0; r < kRows; ++r) {
+        QStringList row;
+        for (int f = 0; f < kFields; ++f)
+            row.append(QStringLiteral("c%1").arg(r * kFields + f));
+        written.append(row);
+    }
+    ASSERT_TRUE(WriteTable(written, path, S("T")));
+    const qint64 fileBytes = QFile(path).size();
+    // Blocks from the heap and blocks mapped on their own.
+    const auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t before = inUse();
+    const Table table = ReadTable(path, S("T"));
+    const size_t held = inUse() - before;
+    ASSERT_EQ(table, written);
+    // The rows' lists, the file's text and some slack; a block per cell
+    // would add some 32 bytes for each of the 20,000 cells.
+    const size_t rows = size_t(kRows) * (sizeof(QString) * kFields + 64);
+    EXPECT_LE(held, size_t(fileBytes) + rows + 64 * 1024) << "file " << fileBytes << ", rows " << rows;
 }
 
 // ------------------------------------------------------------------ splitting
