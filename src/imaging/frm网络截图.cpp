@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include "imaging/CaptureWindow.h"
@@ -33,6 +34,46 @@ QString capturePath() { return tempFile(QStringLiteral("webpic.tmp")); }
 QString dialogArg(int i) { return i < DialogArgs.size() ? DialogArgs.at(i) : QString(); }
 
 }  // namespace
+
+// Once the page has loaded, it loads a picture of its own for every address
+// its images and background pictures use (the same picture, from the cache)
+// and waits for each to be decoded; then for two animation frames, so that a
+// frame with the pictures has been made, or for two seconds where a page that
+// nobody sees makes no frames.
+const QString frm网络截图::kPicturesDrawnScript = QStringLiteral(R"JS((function () {
+  if (document.readyState !== 'complete') return false;
+  var s = window.__velmoraPictures;
+  if (!s) {
+    s = window.__velmoraPictures = {left: 0, drawn: false};
+    var urls = {};
+    for (var i = 0; i < document.images.length; ++i)
+      if (document.images[i].currentSrc) urls[document.images[i].currentSrc] = true;
+    var all = document.querySelectorAll('*');
+    var address = /url\(\s*(['"]?)(.*?)\1\s*\)/g;
+    for (var j = 0; j < all.length; ++j) {
+      var bg = getComputedStyle(all[j]).backgroundImage;
+      if (!bg || bg === 'none') continue;
+      address.lastIndex = 0;
+      for (var m = address.exec(bg); m; m = address.exec(bg)) urls[m[2]] = true;
+    }
+    var list = Object.keys(urls);
+    var draw = function () {
+      var mark = function () { s.drawn = true; };
+      requestAnimationFrame(function () { requestAnimationFrame(mark); });
+      setTimeout(mark, 2000);
+    };
+    s.left = list.length;
+    if (!s.left) draw();
+    list.forEach(function (url) {
+      var picture = new Image();
+      var done = function () { if (--s.left === 0) draw(); };
+      picture.onload = function () { (picture.decode ? picture.decode() : Promise.resolve()).then(done, done); };
+      picture.onerror = done;
+      picture.src = url;
+    });
+  }
+  return s.drawn;
+})())JS");
 
 frm网络截图::frm网络截图() : Form(QStringLiteral("frm网络截图"))
 {
@@ -151,12 +192,21 @@ QImage frm网络截图::grabArea(QWidget* widget, const QRect& area)
     return CaptureWindow(widget, false, area.x(), area.y(), area.width(), area.height());
 }
 
+bool frm网络截图::picturesDrawn()
+{
+    const std::optional<QVariant> answer = webPic->evaluate(kPicturesDrawnScript);
+    return !answer || answer->typeId() != QMetaType::Bool || answer->toBool();
+}
+
 void frm网络截图::Timer1_Timer()
 {
     if (m_stage == Stage::Done || m_stage == Stage::Loading) {
         Timer1.stop();
         return;
     }
+    // Asking the page waits for its answer, and the ticks go on meanwhile.
+    if (m_inTick)
+        return;
     ++m_ticks;
     if (m_stage == Stage::Blank) {
         // The page goes in only once the blank is on the screen, so that a
@@ -172,6 +222,22 @@ void frm网络截图::Timer1_Timer()
         labLoading->repaint();
         Timer1.stop();
         webPic->navigate(m_page);
+        return;
+    }
+    // On a busy machine a background picture is drawn well after the text,
+    // and the text alone may hold still for any number of ticks. Asked at
+    // every tick, so that a page that has just replaced the blank answers
+    // for itself.
+    QPointer<frm网络截图> alive(this);
+    m_inTick = true;
+    const bool drawn = picturesDrawn();
+    if (!alive)
+        return;
+    m_inTick = false;
+    if (m_stage != Stage::Page)
+        return;
+    if (!drawn) {
+        m_candidate = QImage();
         return;
     }
     const QImage grab = grabArea(picBox, QRect(0, 0, m_width, m_height));

@@ -8,8 +8,9 @@
 // they were.
 //
 // The page is captured only once it has been painted: the view first shows a
-// blank page in a colour no page uses, and the capture is taken at the first
-// tick whose grab differs from that blank and agrees with the next tick's.
+// blank page in a colour no page uses, and the capture is taken once the
+// page's pictures are in and drawn, at the first tick whose grab differs from
+// that blank and agrees with the next ticks'.
 #include <QColor>
 #include <QImage>
 #include <QTimer>
@@ -62,6 +63,11 @@ public:
     QTimer Timer1;
     QTimer Timeout;
 
+    // Asked of the page at every tick before its grab: whether every
+    // picture of the page (its images and background pictures) has come in,
+    // or failed, and a frame has been drawn since.
+    static const QString kPicturesDrawnScript;
+
 protected:
     // The pixels that `area` of `widget` shows (tests stand in for the engine's painting).
     virtual QImage grabArea(QWidget* widget, const QRect& area);
@@ -72,6 +78,9 @@ private:
     void capture(const QImage& picture);
     void finish(bool written);
     bool isBlank(const QImage& grab) const;
+    // The page's answer to kPicturesDrawnScript; true when the view runs no
+    // scripts or does not answer, as nothing better can be known then.
+    bool picturesDrawn();
 
     Stage m_stage = Stage::Loading;
     int m_ticks = 0;
@@ -81,5 +90,6 @@ private:
     QString m_target;
     QImage m_candidate;
     int m_sameGrabs = 0;
+    bool m_inTick = false;
     bool m_written = false;
 };

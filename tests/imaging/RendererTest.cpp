@@ -97,6 +97,15 @@ protected:
         return Forms::showModal(QStringLiteral("frm网络截图"));
     }
 
+    // The blank loads and is painted, then the page loads: the next ticks grab the page.
+    void toThePage(ScriptedRenderer& r, HeadlessWebView& web) const
+    {
+        web.simulateLoaded();
+        r.grabs = {blank};
+        r.Timer1_Timer();
+        web.simulateLoaded();
+    }
+
     QString page;
     QString bmp;
     const QImage blank = solid(40, 30, frm网络截图::kBlankColour);
@@ -166,10 +175,7 @@ TEST_F(RendererTest, APictureThatPaintsLateIsInTheCapture)
     QImage withPicture = textOnly;
     withPicture.setPixel(1, 1, qRgb(0, 0, 255));
     open([&](ScriptedRenderer& r, HeadlessWebView& web) {
-        web.simulateLoaded();
-        r.grabs = {blank};
-        r.Timer1_Timer();
-        web.simulateLoaded();
+        toThePage(r, web);
         // The text alone holds still for two ticks before the picture comes.
         r.grabs = {textOnly, textOnly, withPicture};
         r.Timer1_Timer();
@@ -179,6 +185,45 @@ TEST_F(RendererTest, APictureThatPaintsLateIsInTheCapture)
         EXPECT_TRUE(r.written());
     });
     EXPECT_EQ(QImage(bmp, "BMP").pixel(1, 1), qRgb(0, 0, 255));
+}
+
+// The page's text alone holds still while its background picture is still
+// coming: nothing is captured until the page says its pictures are drawn.
+TEST_F(RendererTest, AHeldStillPageIsCapturedOnlyOnceItsPicturesAreDrawn)
+{
+    request("40", "30", "");
+    const QImage textOnly = solid(40, 30, Qt::white);
+    QImage withPicture = textOnly;
+    withPicture.setPixel(1, 1, qRgb(0, 0, 255));
+    open([&](ScriptedRenderer& r, HeadlessWebView& web) {
+        toThePage(r, web);
+        web.setScriptResult(false);
+        r.grabs = {textOnly};
+        for (int i = 0; i < 4 * frm网络截图::kSteadyGrabs; ++i)
+            r.Timer1_Timer();
+        EXPECT_FALSE(r.written());
+        EXPECT_TRUE(web.scripts().contains(frm网络截图::kPicturesDrawnScript));
+        // The picture is in, and drawn.
+        web.setScriptResult(true);
+        r.grabs = {withPicture};
+        holdStill(r);
+        EXPECT_TRUE(r.written());
+    });
+    EXPECT_EQ(QImage(bmp, "BMP").pixel(1, 1), qRgb(0, 0, 255));
+}
+
+// A view that does not answer (or runs no scripts) does not hold the capture up.
+TEST_F(RendererTest, APageThatDoesNotAnswerIsCapturedByItsGrabs)
+{
+    request("40", "30", "");
+    open([&](ScriptedRenderer& r, HeadlessWebView& web) {
+        toThePage(r, web);
+        web.setUnresponsive(true);
+        r.grabs = {solid(40, 30, Qt::green)};
+        holdStill(r);
+        EXPECT_TRUE(r.written());
+    });
+    EXPECT_EQ(QImage(bmp, "BMP").pixel(1, 1), qRgb(0, 255, 0));
 }
 
 TEST_F(RendererTest, NavigationsAfterTheCaptureChangeNothing)
