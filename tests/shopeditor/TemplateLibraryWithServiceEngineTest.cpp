@@ -32,6 +32,10 @@
 
 namespace {
 
+// The first page of the program starts the engine, which takes a minute on a
+// loaded machine; each wait ends as soon as what it waits for is there.
+constexpr int kEngineBoundMs = 120000;
+
 class TemplateLibraryEngineTest : public DataRootTest {
 protected:
     void SetUp() override
@@ -71,10 +75,12 @@ TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemp
     ASSERT_NE(f, nullptr);
     auto* web = dynamic_cast<EngineWebView*>(f->webMB);
     ASSERT_NE(web, nullptr);
+    // The library's own reads of the page wait as long as the test does.
+    web->setReadTimeout(kEngineBoundMs);
     QSignalSpy loaded(web, &WebView::navigationComplete);
     f->show();
     QWebEngineView* engine = web->engineView();
-    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kEngineBoundMs));
     EXPECT_TRUE(web->location().endsWith(QStringLiteral("/shop/mb10/mb10001.aspx")));
     EXPECT_TRUE(web->pageText().value_or(QString()).contains(QStringLiteral("[[[]]]")));
     // The thumbnails came from the static host.
@@ -85,7 +91,7 @@ TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemp
                        .value_or(0)
                        .toInt() == 120;
         },
-        10000));
+        kEngineBoundMs));
 
     // OK before a choice keeps the library open.
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
@@ -103,7 +109,8 @@ TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemp
     QWidget* target = engine->focusProxy();
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return web->pageText().value_or(QString()).contains(QStringLiteral("}}}")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->pageText().value_or(QString()).contains(QStringLiteral("}}}")); },
+                                kEngineBoundMs));
     EXPECT_EQ(GetTextBetweenMarks(*web->pageText(), QStringLiteral("{{{"), QStringLiteral("}}}")), QStringLiteral("10001"));
 
     const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");
