@@ -124,7 +124,7 @@ protected:
     // Waits until the page's text holds `text`.
     static bool waitForText(frm素材& f, const QString& text)
     {
-        return QTest::qWaitFor([&] { return web(f)->pageText().value_or(QString()).contains(text); }, 20000);
+        return QTest::qWaitFor([&] { return web(f)->pageText().value_or(QString()).contains(text); }, kEnginePageMs);
     }
 
     // A real mouse click on material `index` (from 0) where the engine lays it out.
@@ -199,7 +199,7 @@ TEST_F(MaterialLibraryEngineTest, TheSignGetsTheBackgroundAndTheLibraryKeepsItsP
         EXPECT_TRUE(web(f)->pageText().value_or(QString()).contains(QStringLiteral("{{{") + chosen + QStringLiteral("}}}")));
         EXPECT_EQ(requests(QStringLiteral("/shop/sc01/bj0.aspx")), 1);
         QTest::mouseClick(f.cmdRefresh, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return requests(QStringLiteral("/shop/sc01/bj0.aspx")) == 2; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return requests(QStringLiteral("/shop/sc01/bj0.aspx")) == 2; }, kEnginePageMs));
         ASSERT_TRUE(waitForText(f, QStringLiteral("[[[]]]")));
         // Cancel hands nothing back.
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);

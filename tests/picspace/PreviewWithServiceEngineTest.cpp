@@ -52,7 +52,7 @@ protected:
         QSignalSpy loaded(v->webViewPic, &WebView::navigationComplete);
         v->show();
         v->webViewPic->navigate(page);
-        EXPECT_TRUE(loaded.wait(20000));
+        EXPECT_TRUE(loaded.wait(kEnginePageMs));
         return v->webViewPic;
     }
 

@@ -19,6 +19,7 @@
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/DialogExchange.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         window->show();
         view->refresh();
         view->engineView();
-        return done.wait(20000) ? view : nullptr;
+        return done.wait(kEnginePageMs) ? view : nullptr;
     }
 
     void keepPicture(QWidget* window, const QString& name)

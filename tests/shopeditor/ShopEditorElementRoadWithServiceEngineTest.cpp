@@ -20,12 +20,13 @@
 #include "shopeditor/frm模板背景音乐.h"
 #include "shopeditor/frm编辑文字.h"
 #include "shopeditor/frm编辑链接.h"
+#include "TestSupport.h"
 
 namespace {
 
 bool showsText(WebView* page, const QString& text)
 {
-    return QTest::qWaitFor([&] { return page->pageText().value_or(QString()).contains(text); }, 20000);
+    return QTest::qWaitFor([&] { return page->pageText().value_or(QString()).contains(text); }, kEnginePageMs);
 }
 
 void retype(QWidget* box, const QString& text)
@@ -118,8 +119,7 @@ TEST_F(EditorRoadEngineTest, ElementsEditedThroughTheirDialogsReachTheCodeAndThe
                 const QString html = page->documentHtml().value_or(QString());
                 return html.contains(QStringLiteral("http://shop.example.com/category/9")) &&
                        html.contains(QStringLiteral("http://pics.example.net/m/a.jpg"));
-            },
-            20000));
+            }, kEnginePageMs));
 
         const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");
         if (!grabDir.isEmpty()) {
@@ -150,8 +150,7 @@ TEST_F(EditorRoadEngineTest, ElementsEditedThroughTheirDialogsReachTheCodeAndThe
             [&] {
                 return f->webBBPic[2]->documentHtml().value_or(QString()).contains(
                     QStringLiteral("http://pics.example.net/u/pack.jpg.jpg"));
-            },
-            20000));
+            }, kEnginePageMs));
         if (!grabDir.isEmpty()) {
             QTest::qWait(500);
             EXPECT_TRUE(f->picBBPic->grab().save(grabDir + QStringLiteral("/item-pictures.png")));

@@ -32,10 +32,6 @@
 
 namespace {
 
-// The first page of the program starts the engine, which takes a minute on a
-// loaded machine; each wait ends as soon as what it waits for is there.
-constexpr int kEngineBoundMs = 120000;
-
 class TemplateLibraryEngineTest : public DataRootTest {
 protected:
     void SetUp() override
@@ -76,11 +72,11 @@ TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemp
     auto* web = dynamic_cast<EngineWebView*>(f->webMB);
     ASSERT_NE(web, nullptr);
     // The library's own reads of the page wait as long as the test does.
-    web->setReadTimeout(kEngineBoundMs);
+    web->setReadTimeout(kEnginePageMs);
     QSignalSpy loaded(web, &WebView::navigationComplete);
     f->show();
     QWebEngineView* engine = web->engineView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kEngineBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kEnginePageMs));
     EXPECT_TRUE(web->location().endsWith(QStringLiteral("/shop/mb10/mb10001.aspx")));
     EXPECT_TRUE(web->pageText().value_or(QString()).contains(QStringLiteral("[[[]]]")));
     // The thumbnails came from the static host.
@@ -91,7 +87,7 @@ TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemp
                        .value_or(0)
                        .toInt() == 120;
         },
-        kEngineBoundMs));
+        kEnginePageMs));
 
     // OK before a choice keeps the library open.
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
@@ -110,7 +106,7 @@ TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemp
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
     ASSERT_TRUE(QTest::qWaitFor([&] { return web->pageText().value_or(QString()).contains(QStringLiteral("}}}")); },
-                                kEngineBoundMs));
+                                kEnginePageMs));
     EXPECT_EQ(GetTextBetweenMarks(*web->pageText(), QStringLiteral("{{{"), QStringLiteral("}}}")), QStringLiteral("10001"));
 
     const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");

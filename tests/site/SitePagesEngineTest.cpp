@@ -16,6 +16,7 @@
 #include "SiteFixture.h"
 #include "platform/web/EngineWebView.h"
 #include "site/HomePage.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     QSignalSpy done(&view, &WebView::navigationComplete);
     view.navigate(QUrl::fromLocalFile(SitePagePath("view")).toString());
     view.engineView();
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.wait(kEnginePageMs));
 
     // Album frames: areas 2, 5 and 15, and two per category.
     EXPECT_EQ(runScript(view, "document.querySelectorAll('iframe[src*=\"photo\"]').length").toInt(), 7);

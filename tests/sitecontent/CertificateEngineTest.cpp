@@ -81,7 +81,7 @@ TEST_F(CertificateEngineTest, ThePageStandsOnItsBackdropInTheFrameAndInTheSavedP
     QSignalSpy done(view, &WebView::navigationComplete);
     f->show();
     view->engineView();
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.wait(kEnginePageMs));
     QImage frame;
     for (int i = 0; i < 50; ++i) {
         QTest::qWait(100);

@@ -122,7 +122,7 @@ protected:
     static EngineWebView* libraryView(frm素材& f) { return dynamic_cast<EngineWebView*>(f.webSC); }
     static bool libraryShows(frm素材& f, const QString& text)
     {
-        return QTest::qWaitFor([&] { return libraryView(f)->pageText().value_or(QString()).contains(text); }, 20000);
+        return QTest::qWaitFor([&] { return libraryView(f)->pageText().value_or(QString()).contains(text); }, kEnginePageMs);
     }
     static QString materialAddress(frm素材& f, int index)
     {

@@ -79,7 +79,7 @@ TEST_F(MusicWindowEngineTest, ThePaneShowsTheLyricsScrolling)
     auto* art = f->findChild<QComboBox*>(QStringLiteral("cobTX1"));
     art->setCurrentIndex(0);
     art->activated(0);
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.wait(kEnginePageMs));
     auto* pane = f->findChild<QLabel*>(QStringLiteral("picView"));
     QImage first;
     for (int i = 0; i < 50; ++i) {
@@ -137,7 +137,7 @@ TEST_F(MusicWindowEngineTest, GlowLetteringAndThePlayerRow)
         auto* art = f->findChild<QComboBox*>(QStringLiteral("cobTX1"));
         art->setCurrentIndex(2);
         art->activated(2);
-        ASSERT_TRUE(done.wait(20000));
+        ASSERT_TRUE(done.wait(kEnginePageMs));
         auto* pane = f->findChild<QLabel*>(QStringLiteral("picView"));
         bool glow = false;
         for (int i = 0; i < 50 && !glow; ++i) {

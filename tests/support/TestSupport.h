@@ -8,6 +8,11 @@
 
 #include <memory>
 
+// How long a test waits for a page of the web engine. The first page starts
+// the engine, which takes most of a minute on a loaded machine; every wait
+// ends as soon as what it waits for is there, so a quiet run is no slower.
+inline constexpr int kEnginePageMs = 120000;
+
 // A fixture with a fresh, empty data root for each test, the member context
 // reset and the message-box record cleared.
 class DataRootTest : public ::testing::Test {

@@ -34,7 +34,7 @@ bool load(EngineWebView& view, const QString& url)
     QSignalSpy done(&view, &WebView::navigationComplete);
     view.navigate(url);
     view.engineView();
-    return done.wait(20000);
+    return done.wait(kEnginePageMs);
 }
 
 class GalleryPageTest : public DataRootTest {};

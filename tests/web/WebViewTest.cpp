@@ -92,7 +92,7 @@ TEST(EngineWebViewTest, LoadsServicePagesAsGbkAndKeepsTheNewWindowPolicy)
         QSignalSpy windows(&view, &WebView::newWindowRequested);
         view.navigate(QStringLiteral("http://home.velmora.localhost:%1/page.html").arg(port));
         view.engineView();  // made at once instead of at the first paint
-        ASSERT_TRUE(done.wait(20000));
+        ASSERT_TRUE(done.wait(kEnginePageMs));
         EXPECT_EQ(view.pageText().value_or(QString()).trimmed(), QStringLiteral("网店装修"));
         ASSERT_FALSE(progress.isEmpty());
         EXPECT_EQ(progress.last()[0].toInt(), progress.last()[1].toInt());  // the end of loading
@@ -113,7 +113,7 @@ bool loadPage(EngineWebView& view, QTemporaryDir& dir, const QByteArray& html)
     QSignalSpy done(&view, &WebView::navigationComplete);
     view.navigate(path);
     view.engineView();
-    return done.wait(20000);
+    return done.wait(kEnginePageMs);
 }
 
 // Waits until `ready` holds, letting the program run; false after `ms`.
@@ -321,7 +321,7 @@ TEST(EngineWebViewTest, EditingCommandsOnASelectionGiveTagMarkup)
     EXPECT_TRUE(doc->startsWith("<html><head></head><body>")) << doc->toStdString();
     QSignalSpy done(&view, &WebView::navigationComplete);
     EXPECT_TRUE(view.execCommand("Refresh"));
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(done.wait(kEnginePageMs));
     EXPECT_EQ(view.evaluate("document.designMode"), QVariant("on"));
     EXPECT_EQ(view.bodyHtml(), QString("<p id=\"t\">hello world</p>"));
     view.execCommand("BrowseMode");
@@ -364,7 +364,7 @@ TEST(EngineWebViewTest, ARefreshWhileTheFirstLoadRunsShowsThePageAsRewritten)
     view.resize(200, 100);
     view.navigate(QStringLiteral("http://127.0.0.1:%1/preview.html").arg(server.serverPort()));
     view.engineView();
-    ASSERT_TRUE(eventually([&] { return !held.isEmpty(); }, 20000));
+    ASSERT_TRUE(eventually([&] { return !held.isEmpty(); }, kEnginePageMs));
     current = "new";
     EXPECT_TRUE(view.execCommand("Refresh"));
     QTest::qWait(300);
@@ -372,7 +372,7 @@ TEST(EngineWebViewTest, ARefreshWhileTheFirstLoadRunsShowsThePageAsRewritten)
         if (s && s->state() == QAbstractSocket::ConnectedState)
             answer(s, "old");
     }
-    EXPECT_TRUE(eventually([&] { return view.pageText().value_or("").trimmed() == "new"; }, 20000))
+    EXPECT_TRUE(eventually([&] { return view.pageText().value_or("").trimmed() == "new"; }, kEnginePageMs))
         << view.pageText().value_or("(none)").toStdString();
 }
 

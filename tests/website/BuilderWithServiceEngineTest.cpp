@@ -78,7 +78,7 @@ protected:
             if (auto* e = engine(w->webPage(a)))
                 e->engineView();
         for (auto& spy : spies)
-            if (spy->isEmpty() && !spy->wait(20000))
+            if (spy->isEmpty() && !spy->wait(kEnginePageMs))
                 return nullptr;
         return w;
     }

@@ -66,7 +66,7 @@ protected:
         DataRootTest::TearDown();
     }
     static EngineWebView* engine(WebView* v) { return qobject_cast<EngineWebView*>(v); }
-    static bool waitLoaded(WebView* v, QSignalSpy& spy) { return !spy.isEmpty() || spy.wait(20000); }
+    static bool waitLoaded(WebView* v, QSignalSpy& spy) { return !spy.isEmpty() || spy.wait(kEnginePageMs); }
     static void waitForPictures(EngineWebView& view)
     {
         const auto drawn = [&] {
@@ -94,7 +94,7 @@ protected:
         QSignalSpy loaded(v, &WebView::navigationComplete);
         v->engineView();
         if (loaded.isEmpty())
-            loaded.wait(20000);
+            loaded.wait(kEnginePageMs);
         waitForPictures(*v);
         // The local preview shows the design's pictures from the service.
         previewPictures = runScript(*v, "performance.getEntriesByType('resource')"
