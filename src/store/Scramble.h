@@ -31,9 +31,6 @@ public:
     void encode(QStringView text, char* out) const;
     // `units` code units from the 2 * units bytes at `in`.
     void decode(const char* in, qsizetype units, char16_t* out) const;
-    // The code unit whose two bytes, read low byte first, are the scrambled
-    // bytes of `u`: scrambling maps each code unit to exactly one such unit.
-    char16_t scrambledUnit(char16_t u) const { return char16_t(m_encode[u & 0xFFu] | (m_encode[u >> 8] << 8)); }
 
 private:
     ByteScrambler() = default;
