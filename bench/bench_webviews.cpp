@@ -192,23 +192,30 @@ QByteArray localPage(int i)
         .toUtf8();
 }
 
+// Starts the engine with one blank page in `first` and lets it settle, as
+// the main window has done before any window of the program opens.
+bool warmEngine(QWidget& first)
+{
+    first.resize(200, 150);
+    WebView* view = WebView::create(&first, QStringLiteral("first"));
+    view->resize(200, 150);
+    bool done = false;
+    QObject::connect(view, &WebView::navigationComplete, [&done] { done = true; });
+    view->navigate(QStringLiteral("about:blank"));
+    first.show();
+    if (!spinUntil([&] { return done; }, 30000))
+        return false;
+    spinUntil([] { return false; }, 500);
+    return true;
+}
+
 int workerViews(bool warm)
 {
     QTemporaryDir dir;
     // Warm: the engine already runs, as it does once the main window is up.
     QWidget first;
-    if (warm) {
-        first.resize(200, 150);
-        WebView* view = WebView::create(&first, QStringLiteral("first"));
-        view->resize(200, 150);
-        bool done = false;
-        QObject::connect(view, &WebView::navigationComplete, [&done] { done = true; });
-        view->navigate(QStringLiteral("about:blank"));
-        first.show();
-        if (!spinUntil([&] { return done; }, 30000))
-            return 4;
-        spinUntil([] { return false; }, 500);
-    }
+    if (warm && !warmEngine(first))
+        return 4;
     QStringList files;
     for (int i = 0; i < kViews; ++i) {
         QFile f(dir.filePath(QStringLiteral("p%1.html").arg(i)));
@@ -370,16 +377,8 @@ int workerBuilder(bool reference, bool screen)
 
     // Warm: the engine already runs, as it does once the main window is up.
     QWidget first;
-    first.resize(200, 150);
-    WebView* warm = WebView::create(&first, QStringLiteral("first"));
-    warm->resize(200, 150);
-    bool warmDone = false;
-    QObject::connect(warm, &WebView::navigationComplete, [&warmDone] { warmDone = true; });
-    warm->navigate(QStringLiteral("about:blank"));
-    first.show();
-    if (!spinUntil([&] { return warmDone; }, 30000))
+    if (!warmEngine(first))
         return 4;
-    spinUntil([] { return false; }, 500);
 
     constexpr int kShown = 40;
     const QSize windowSize = screen ? QSize(1280, 740) : QSize(1280, 2950);
@@ -576,16 +575,8 @@ int workerTemplateClose(bool reference, bool apply = false)
         return 5;
 
     QWidget first;
-    first.resize(200, 150);
-    WebView* warm = WebView::create(&first, QStringLiteral("first"));
-    warm->resize(200, 150);
-    bool warmDone = false;
-    QObject::connect(warm, &WebView::navigationComplete, [&warmDone] { warmDone = true; });
-    warm->navigate(QStringLiteral("about:blank"));
-    first.show();
-    if (!spinUntil([&] { return warmDone; }, 30000))
+    if (!warmEngine(first))
         return 4;
-    spinUntil([] { return false; }, 500);
 
     constexpr int kShown = 40;
     const QString gallery = QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + QStringLiteral("/shop/mb01/mb001.aspx");
