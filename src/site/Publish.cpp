@@ -159,6 +159,11 @@ SiteSend SendSite()
     // current category's fields into it. Unless the service takes the site,
     // version 1 must be as it was, or it would differ from the accepted
     // version although nothing was published.
+    // A text that XML cannot carry would reach the service without the
+    // characters the writer leaves out, and the check value, counted here,
+    // would never match: the site is made fit first, in the tables, so that
+    // what is kept is what is sent.
+    FitSiteTables();
     const bool loaded = PublishVersion < SiteInfo.size();
     const QStringList before = SiteInfo.value(PublishVersion);
     const auto putBack = [&] {
@@ -196,6 +201,9 @@ SiteSend sendVersionOne()
     // a block missing is not put on the member's site.
     if (!complete)
         return result;
+    // The page is built from fit tables; what else went into it is made fit
+    // here, before its check value is counted.
+    page = SiteText(page);
     page.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;"));
     const QString flag = SiteField(WorkingVersion, kPublishStateField) == QLatin1String("2") ? QStringLiteral("1")
                                                                                              : QStringLiteral("0");

@@ -42,11 +42,12 @@ struct SiteSend {
     QString refusal;      // why nothing was sent, for the member ("" when already told)
 };
 
-// Publishes the site without asking whether it may: version 1 field 340 set
-// to "2", the site data and the page of version 1 (no preview files written),
-// the token and the twelve-argument UploadWebsite call. Unless the answer is
+// Publishes the site without asking whether it may: every value of the site
+// tables made a site text (FitSiteTables), version 1 field 340 set to "2",
+// the site data and the page of version 1 (no preview files written), the
+// token and the twelve-argument UploadWebsite call. Unless the answer is
 // exactly "OK_0001", version 1 is left as it was before (the state field and
-// whatever the page build loaded into it). Shows nothing itself.
+// whatever the page build loaded into it), made fit. Shows nothing itself.
 SiteSend SendSite();
 
 // The builder's publish: refused while the member has no registered

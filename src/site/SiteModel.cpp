@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/soap/XmlText.h"
 #include "platform/system/Paths.h"
 #include "site/PageColours.h"
 #include "site/SitePageFiles.h"
@@ -134,8 +135,31 @@ QString WithColourHash(const QString& colour)
     return QLatin1Char('#') + colour;
 }
 
-bool LoadSiteTablesFromText(const QString& recordText)
+QString SiteText(const QString& value) { return Soap::xmlFitText(value, u"\r\n"); }
+
+bool FitSiteTables()
 {
+    bool changed = false;
+    for (const SiteTableRef& t : kTables) {
+        // Read through a const view first: a table that is already fit is not
+        // detached from the copies that commands keep of it.
+        const Table& view = *t.table;
+        for (qsizetype r = 0; r < view.size(); ++r)
+            for (qsizetype f = 0; f < view.at(r).size(); ++f)
+                if (!Soap::isXmlFitText(view.at(r).at(f))) {
+                    QString& value = (*t.table)[r][f];
+                    value = SiteText(value);
+                    changed = true;
+                }
+    }
+    return changed;
+}
+
+bool LoadSiteTablesFromText(const QString& text)
+{
+    // One pass over the whole text: the record markers are plain ASCII, so the
+    // values come out as SiteText makes each of them.
+    const QString recordText = SiteText(text);
     const Table storedSite = ParseTable(QStringLiteral("SiteInfo"), recordText);
     if (IsNullTable(storedSite))
         return false;

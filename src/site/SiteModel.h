@@ -65,13 +65,24 @@ inline void SetSiteField(int version, int field, const QString& value) { SetSite
 // first difference).
 bool SiteVersionsDiffer(int a, int b);
 
+// A value as the site keeps it: made fit for the XML that carries it to the
+// service before anything is computed from it or stored, so that the text
+// stored, sent and checked is one text (Soap::xmlFitText). A word processor's
+// line or page break becomes CR LF, the line break of the site's texts; other
+// characters XML cannot carry are left out.
+QString SiteText(const QString& value);
+// Makes every value of the eight tables (SiteInfo in all its versions) a site
+// text, in place. True when any value changed.
+bool FitSiteTables();
+
 // "#" in front of a colour that is not empty, lacks it and is no colour name.
 QString WithColourHash(const QString& colour);
 
 // Fills the eight tables from a site record text (what site.dat holds). The
 // set is replaced only when it loaded as a whole; a text without a SiteInfo
 // table leaves every table as it was and gives false. Short tables and
-// records are padded to their default shapes; longer ones are kept.
+// records are padded to their default shapes; longer ones are kept. Every
+// value is loaded as a site text (SiteText).
 bool LoadSiteTablesFromText(const QString& recordText);
 // The same from the member's site.dat (false when it holds no SiteInfo).
 bool LoadSiteTables();

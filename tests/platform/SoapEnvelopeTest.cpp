@@ -249,6 +249,41 @@ TEST(Envelope, CharactersXmlCannotCarryAreLeftOutOfTheRequest)
     }
 }
 
+// A text made fit before it is sent is what a conforming reader gets back, so
+// that a value computed from it (a length, a digest) holds at both ends.
+TEST(Envelope, AFitTextTravelsUnchanged)
+{
+    const Soap::Operation up = parsed().operations.value("Upload");
+    struct Case {
+        QString text;
+        QString fit;  // with "<br>" for a line break, to see where it went
+    };
+    const QString high(QChar(char16_t(0xD83D))), low(QChar(char16_t(0xDE00)));
+    const Case cases[] = {
+        {QStringLiteral("line\x0B" "break"), QStringLiteral("line<br>break")},  // a word processor's line break
+        {QStringLiteral("page\x0C" "break"), QStringLiteral("page<br>break")},
+        {QStringLiteral("a\x01" "b\x08" "c\x0E" "d\x1F" "e") + QChar(0), QStringLiteral("abcde")},
+        {QStringView(u"x\uFFFEy\uFFFFz").toString(), QStringLiteral("xyz")},
+        {QStringLiteral("lone ") + high + QStringLiteral("|") + low + QStringLiteral("|") + low + high,
+         QStringLiteral("lone ||")},
+        {QStringLiteral("pair ") + high + low, QStringLiteral("pair ") + high + low},
+        {QStringView(u"kept: tab\there\r\n\u0085\u2028\uD7FF\uE000\uFFFD").toString(),
+         QStringView(u"kept: tab\there\r\n\u0085\u2028\uD7FF\uE000\uFFFD").toString()},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QString fit = Soap::xmlFitText(c.text, u"<br>");
+        EXPECT_EQ(fit, c.fit);
+        EXPECT_TRUE(Soap::isXmlFitText(fit));
+        EXPECT_EQ(Soap::isXmlFitText(c.text), c.text == c.fit);
+        const ConformingRead read = readConforming(request(up, {fit}), "user");
+        EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        ASSERT_EQ(read.texts.size(), 1);
+        EXPECT_EQ(read.texts[0], fit);
+    }
+}
+
 TEST(Envelope, TheLengthOfEscapedTextIsKnownWithoutWritingIt)
 {
     const QString high(QChar(char16_t(0xD83D))), low(QChar(char16_t(0xDE00)));

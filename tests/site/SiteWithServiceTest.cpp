@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
 #include "platform/soap/SoapLimits.h"
+#include "platform/soap/XmlText.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/FilterEffects.h"
 #include "site/Publish.h"
@@ -256,6 +257,98 @@ TEST_F(SiteServiceTest, TheBuildersDomainBoxDecidesWhetherToPublish)
     EXPECT_TRUE(uploads().isEmpty());
     Forms::find("frm网店官网", "txtDomainName")->hide();
     EXPECT_EQ(UpdateWebsite(), "OK_0001");
+}
+
+// A line break pasted from a word processor (U+000B), a control character and
+// U+FFFE cannot travel in XML. The site is published with the text made fit,
+// so the check value the service counts agrees, and the tables hold the same
+// text at once and after the builder opens again.
+TEST_F(SiteServiceTest, TextsXmlCannotCarryArePublishedAsTheTablesHoldThem)
+{
+    const struct {
+        const char* what;
+        QChar odd;
+        QString kept;  // what the text "一行<odd>二行" becomes
+    } cases[] = {
+        {"a line break", QChar(0x0B), QStringLiteral("一行\r\n二行")},
+        {"a control character", QChar(0x01), QStringLiteral("一行二行")},
+        {"a non-character", QChar(0xFFFE), QStringLiteral("一行二行")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        service->requestLog().clear();
+        MsgBox::clear();
+        const QString typed = QStringLiteral("一行") + c.odd + QStringLiteral("二行");
+        SiteChange change;
+        change.fields = {{6, QStringLiteral("<p>") + typed + QStringLiteral("</p>")}, {7, typed}};
+        ASSERT_EQ(CommitSiteChange(change, nullptr), "OK_0001") << MsgBox::last().text.toStdString();
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion}) {
+            EXPECT_EQ(SiteInfo[v][6], "<p>" + c.kept + "</p>") << v;
+            EXPECT_EQ(SiteInfo[v][7], c.kept) << v;
+        }
+        const auto calls = service->requestLog().of("UploadWebsite");
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0].text(3), PublishToken(calls[0].text(9)));  // the page as the service read it
+        EXPECT_TRUE(calls[0].text(9).contains("&x_;p&d_;" + c.kept + "&x_;/p&d_;"));
+        EXPECT_EQ(calls[0].text(9), QString(CreateSiteHtml(PublishVersion, PreviewFiles::None))
+                                        .replace("<", "&x_;")
+                                        .replace(">", "&d_;"));
+        EXPECT_EQ(ParseTable("SiteInfo", stored().recordText).value(0).value(7), c.kept);
+
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        EXPECT_EQ(SiteInfo[WorkingVersion][6], "<p>" + c.kept + "</p>");
+        EXPECT_EQ(SiteInfo[WorkingVersion][7], c.kept);
+        EXPECT_FALSE(SiteVersionsDiffer(WorkingVersion, AcceptedVersion));
+    }
+}
+
+// Tables the member's site held before, and texts that reach the tables by
+// other roads than a text box (a template, a window writing a table), are
+// made fit on loading and at the next publish, which the service takes.
+TEST_F(SiteServiceTest, TextsXmlCannotCarryInTheTablesAreFitAtLoadingAndPublishing)
+{
+    const QString odd = QStringLiteral("甲\x0B乙\x01丙") + QChar(0xFFFE) + QStringLiteral("丁");
+    const QString kept = QStringLiteral("甲\r\n乙丙丁");
+    Table site = siteRecord(372);
+    site[0][6] = odd;
+    ASSERT_TRUE(LoadSiteTablesFromText(BuildTableText(site, "SiteInfo") +
+                                       BuildTableText(Table{{odd, ""}, {"", ""}}, "GoodsType")));
+    for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+        EXPECT_EQ(SiteInfo[v][6], kept);
+    EXPECT_EQ(GoodsType[0][0], kept);
+
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+        SiteInfo[v][26] = odd;
+    AllGoods[0][0] = odd;
+    EXPECT_EQ(UpdateWebsite(), "OK_0001") << MsgBox::last().text.toStdString();
+    for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+        EXPECT_EQ(SiteInfo[v][26], kept);
+    EXPECT_EQ(AllGoods[0][0], kept);
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(SiteInfo[WorkingVersion][26], kept);
+    EXPECT_EQ(AllGoods[0][0], kept);
+
+    // Stored by the service from before: its answer cannot carry the
+    // characters, and the next publish is taken.
+    QString storedText = stored().recordText;
+    storedText.replace(kept, odd);
+    localservice::SetStoredSite(service->state(), localservice::kDemoMember, storedText);
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite()) << MsgBox::last().text.toStdString();
+    SiteChange change;
+    change.fields = {{47, "新的文字"}};
+    EXPECT_EQ(CommitSiteChange(change, nullptr), "OK_0001") << MsgBox::last().text.toStdString();
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_TRUE(Soap::isXmlFitText(SiteInfo[WorkingVersion][26]));
+    EXPECT_EQ(SiteInfo[WorkingVersion][47], "新的文字");
 }
 
 // The biggest site that may be published is exactly the biggest the builder

@@ -118,6 +118,52 @@ bool appendReference(std::string_view ref, QByteArray& out)
 
 }  // namespace
 
+namespace {
+
+// The length of the XML character at i (2 for a surrogate pair), or 0 when
+// the character there is none XML can carry.
+qsizetype xmlCharWidth(QStringView text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c))
+        return i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()) ? 2 : 0;
+    return isXmlChar(c) ? 1 : 0;  // a low surrogate without its high half is no character
+}
+
+}  // namespace
+
+bool isXmlFitText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width = xmlCharWidth(text, i);
+        if (width == 0)
+            return false;
+        i += width;
+    }
+    return true;
+}
+
+QString xmlFitText(const QString& text, QStringView lineBreak)
+{
+    if (isXmlFitText(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width = xmlCharWidth(text, i);
+        if (width > 0) {
+            out.append(QStringView(text).mid(i, width));
+            i += width;
+            continue;
+        }
+        const char16_t c = text[i].unicode();
+        if (c == 0x0B || c == 0x0C)
+            out.append(lineBreak);
+        ++i;
+    }
+    return out;
+}
+
 QByteArray escapeText(QStringView text) { return escape(text, false); }
 
 qsizetype escapedTextBytes(QStringView text)

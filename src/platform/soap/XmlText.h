@@ -18,6 +18,17 @@ constexpr bool isXmlChar(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// True when every character of the text is one an XML document can carry,
+// surrogates only in pairs.
+bool isXmlFitText(QStringView text);
+// The text made fit for an XML document before anything is computed from it,
+// so that what a document carries is the text itself: the characters XML 1.0
+// allows are kept (surrogates only in pairs), a vertical tab or form feed (the
+// line and page breaks that word processors paste) becomes `lineBreak`, and
+// every other character (controls, U+FFFE, U+FFFF, unpaired surrogates) is
+// left out. A fit text comes back as it is.
+QString xmlFitText(const QString& text, QStringView lineBreak);
+
 // The text as element content in UTF-8: "&", "<" and ">" as entities, a
 // carriage return as "&#13;" (a reader would otherwise turn it into a line
 // feed), and characters XML cannot carry (controls, U+FFFE, U+FFFF, unpaired
