@@ -8,6 +8,7 @@
 #include "platform/soap/SoapLimits.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
+#include "site/SitePlaces.h"
 #include "store/DialogExchange.h"
 #include "store/MD5.h"
 #include "store/MemberContext.h"
@@ -129,16 +130,20 @@ QString SiteSizeProblem(const QString& siteData)
         return QString();
     // A value's share of the answer, near enough to name the largest.
     qsizetype largest = -1;
-    QString where;
-    const auto consider = [&](const QString& value, const char* table, qsizetype record, qsizetype field) {
+    const char* table = "SiteInfo";
+    qsizetype largestRecord = 0;
+    qsizetype largestField = 0;
+    const auto consider = [&](const QString& value, const char* name, qsizetype record, qsizetype field) {
         const qsizetype b = UploadedDataAnswerBytes(value);
         if (b <= largest)
             return;
         largest = b;
-        where = QStringLiteral("%1 表第 %2 条记录第 %3 项").arg(QString::fromLatin1(table)).arg(record + 1).arg(field);
+        table = name;
+        largestRecord = record;
+        largestField = field;
     };
     for (int f = 0; f < kSiteFields; ++f)
-        consider(SiteField(PublishVersion, f), "SiteInfo", 0, f);
+        consider(SiteField(PublishVersion, f), "SiteInfo", PublishVersion, f);
     for (int i = 1; i < kSiteTableCount; ++i) {
         const SiteTableRef& t = SiteTables()[i];
         const qsizetype n = sentRecords(t);
@@ -150,7 +155,8 @@ QString SiteSizeProblem(const QString& siteData)
     const auto kbUp = [](qsizetype b) { return QString::number((b + 1023) / 1024); };
     return QStringLiteral("抱歉！网站内容太多（%1 KB，最多 %2 KB），发布后将无法再次打开网站。"
                           "其中最大的一项在 %3（%4 KB），请您删减网站内容后再发布。")
-        .arg(kbUp(bytes), QString::number(Soap::kMaxResultBytes / 1024), where, kbUp(largest));
+        .arg(kbUp(bytes), QString::number(Soap::kMaxResultBytes / 1024),
+             SiteValuePlace(table, largestRecord, largestField), kbUp(largest));
 }
 
 SiteSend SendSite()

@@ -1,6 +1,7 @@
 #include "SiteFixture.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/soap/SoapLimits.h"
 #include "site/Publish.h"
 #include "store/MemberContext.h"
 
@@ -84,6 +85,51 @@ TEST_F(PublishDataTest, ValuesHoldingMarkersAreRefusedBeforeAnything)
     // The spare record of GoodsAreaMode is never sent, so it is never refused.
     GoodsAreaMode[1][0] = "{/F}";
     EXPECT_EQ(SiteMarkerProblem(), "");
+}
+
+// A site too large to be opened again is refused before the call, and the
+// refusal says where its largest value is as the builder and its dialogs
+// show it: the area by its number and what the value is there.
+TEST_F(PublishDataTest, ATooLargeSiteNamesItsLargestValueAsTheMemberKnowsIt)
+{
+    LoginInfo = QStringList(16, QString());
+    LoginInfo[12] = "shop";
+    ServiceDomain = ".nothing-listens.localhost:9";
+    AllGoods = {{"p1", "", "", "", "", "", "", "旧品"}, {"p2", "", "", "", "", "", "", "新品"},
+                {"p3", "", "", "", "", "", "", "旧品"}, {"", "", "", "", "", "", "", ""}};
+    const struct {
+        Table* table;
+        int record, field;
+        const char* place;
+    } cases[] = {
+        {&SiteInfo, 1, 6, "0区的文字"},
+        {&SiteInfo, 1, 37, "3区的文字"},
+        {&SiteInfo, 1, 12, "1区的前景图片地址"},
+        {&SiteInfo, 1, 186, "18区的推荐商品内容"},
+        {&SiteInfo, 1, 346, "歌词"},
+        {&HotInfo, 0, 0, "热点关注的标题"},
+        {&ShopInfo, 0, 6, "一分店的即时通讯代码"},
+        {&GoodsInfo, 0, 0, "推荐商品一的名称"},
+        {&AllGoods, 2, 4, "商品分类“旧品”中“商品 2”的淘宝购买链接"},
+        {&GoodsType, 1, 0, "商品分类“aaaaaaaaaaaa…”的名称"},  // the large name itself, begun
+        {&GoodsArea, 1, 17, "商品分类“旧品”中21区的文字"},
+        {&GoodsArea, 0, 103, "商品分类“新品”的菜单第 2 项的文字"},
+        {&GoodsAreaMode, 0, 100, "商品区的默认设置的商品围框颜色"},
+    };
+    const QString large(Soap::kMaxResultBytes, u'a');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const Table before = *c.table;
+        SetSiteValue(*c.table, c.record, c.field, large);
+        MsgBox::clear();
+        EXPECT_EQ(UpdateWebsite(), "");
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        const QString text = MsgBox::last().text;
+        EXPECT_TRUE(text.startsWith("抱歉！网站内容太多（")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("其中最大的一项在 ") + c.place + "（8189 KB），请您删减网站内容后再发布。"))
+            << text.toStdString();
+        *c.table = before;
+    }
 }
 
 TEST_F(PublishDataTest, WithoutASubDomainNothingIsSent)

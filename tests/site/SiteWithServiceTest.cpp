@@ -397,7 +397,8 @@ TEST_F(SiteServiceTest, ASiteIsPublishedOnlyWhenItCanBeOpenedAgain)
     ASSERT_EQ(MsgBox::shown().size(), 1);
     EXPECT_TRUE(MsgBox::last().text.startsWith("抱歉！网站内容太多")) << MsgBox::last().text.toStdString();
     EXPECT_TRUE(MsgBox::last().text.contains("（8189 KB，最多 8188 KB）")) << MsgBox::last().text.toStdString();
-    EXPECT_TRUE(MsgBox::last().text.contains("SiteInfo 表第 1 条记录第 0 项")) << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(MsgBox::last().text.contains("其中最大的一项在 网站的备用项（第 0 项）（"))
+        << MsgBox::last().text.toStdString();
 
     // The stand-in holds the same bound for a client that does not check.
     const QString kept = stored().recordText;
