@@ -32,6 +32,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
+#include "platform/forms/XmlFitBoxes.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
@@ -266,7 +267,7 @@ void frm图片设置::buildControls()
     picText = designerPanel(p, "picText", 0, 1920, paneW, 2220);
     QWidget* t = picText;
     TwipsCaption(t, QStringLiteral("插入文字"), 120, 45, 1000, 270);
-    txtTxt = named(new QPlainTextEdit(t), "txtTxt");
+    txtTxt = named(new XmlFitTextEdit(t), "txtTxt");
     txtTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(txtTxt, 120, 330, 3900, 1440);
     cmdDelTxt = placed(named(new QPushButton(QStringLiteral("删除文字"), t), "cmdDelTxt"), 120, 1815, 1200, 360);

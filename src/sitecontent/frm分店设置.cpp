@@ -12,6 +12,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
+#include "platform/forms/XmlFitBoxes.h"
 #include "site/AreaPages.h"
 #include "site/GoodsCategories.h"
 #include "site/Publish.h"
@@ -46,7 +47,8 @@ frm分店设置::frm分店设置()
       cmdSC(QStringLiteral("cmdSC"), nullptr),
       cobIMType(QStringLiteral("cobIMType"), nullptr),
       txtIMName(QStringLiteral("txtIMName"), nullptr),
-      txtIMCode(QStringLiteral("txtIMCode"), nullptr),
+      txtIMCode(QStringLiteral("txtIMCode"), nullptr,
+                [](QWidget* parent) -> QPlainTextEdit* { return new XmlFitTextEdit(parent); }),
       chkOpen(QStringLiteral("chkOpen"), nullptr)
 {
     for (int i = 0; i < members().slots; ++i) {

@@ -19,6 +19,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/WaitPanel.h"
+#include "platform/forms/XmlFitBoxes.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellPages.h"
 #include "site/MusicArea.h"
@@ -179,7 +180,7 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
 
     auto* label4 = musicControl(new QLabel(QStringLiteral("歌词："), this), "Label4");
     placeTwips(label4, 120, 2640, 700, 255);
-    txtLyrics = musicControl(new QPlainTextEdit(this), "txtLyrics");
+    txtLyrics = musicControl(new XmlFitTextEdit(this), "txtLyrics");
     placeTwips(txtLyrics, 120, 2910, 4500, 2790);
     cmdPastLyrics = musicControl(new QPushButton(QStringLiteral("粘贴"), this), "cmdPastLyrics");
     placeTwips(cmdPastLyrics, 900, 2595, 700, 300);
@@ -305,7 +306,7 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     });
     connect(cmdPastLyrics, &QPushButton::clicked, this, [this] {
         txtLyrics->setFocus();
-        txtLyrics->insertPlainText(Clipboard::text());
+        txtLyrics->paste();
     });
     connect(labHowToGetMusicURL, &ClickLabel::clicked, this, [this] { labHowToGetMusicURL_Click(); });
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });

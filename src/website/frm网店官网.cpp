@@ -1057,8 +1057,10 @@ void frm网店官网::cmdAddType_Click()
 {
     if (!SiteDomainGuard())
         return;
+    // Made a site text at once: the list shows and compares the name the tables keep.
     const QString name =
-        InputBox::ask(QString(4, QChar(13)) + QStringLiteral("请输入商品分类："), QStringLiteral("添加商品分类")).trimmed();
+        SiteText(InputBox::ask(QString(4, QChar(13)) + QStringLiteral("请输入商品分类："), QStringLiteral("添加商品分类")))
+            .trimmed();
     if (name.isEmpty())
         return;
     if (const QString problem = GoodsCategoryNameProblem(name); !problem.isEmpty()) {

@@ -5,7 +5,9 @@
 // opens the dialog.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -259,6 +261,58 @@ TEST_F(HotPanelPublishTest, PicturesAndADeletionArePublishedAndReadBack)
     apply(*f);
     EXPECT_EQ(messages(), QStringList{kHotApplied});
     EXPECT_EQ(calls("UploadWebsite"), 0);
+}
+
+// Text pasted from a word processor carries its line breaks as U+000B, and
+// may carry a control character or U+FFFE, none of which XML can carry. The
+// boxes take it fit, the panel is published as they show it, and the site
+// opened again holds the same text.
+TEST_F(HotPanelPublishTest, TextPastedFromAWordProcessorIsPublishedAsTheBoxesShowIt)
+{
+    const struct {
+        const char* what;
+        QChar odd;
+        const char* between;  // what the box and the site keep in its place
+    } cases[] = {
+        {"a line break", QChar(0x0B), "\n"},
+        {"control character", QChar(0x01), ""},
+        {"non-character", QChar(0xFFFE), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forms::unload(kHotForm);
+        auto* f = open();
+        ASSERT_NE(f, nullptr);
+        const auto paste = [&](QLineEdit* box, const QString& a, const QString& b) {
+            QGuiApplication::clipboard()->setText(a + c.odd + b);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            return a + QString::fromUtf8(c.between) + b;
+        };
+        // Each case another text, or the panel would have nothing new to publish.
+        const QString title = paste(f->txtTitle, QString::fromUtf8(c.what).left(1), QStringLiteral("热卖"));
+        const QString tip = paste(f->txtTipText[0], QString::fromUtf8(c.what), QStringLiteral("特价"));
+        EXPECT_EQ(f->txtTitle->text(), title);
+        EXPECT_EQ(f->txtTipText[0]->text(), tip);
+        service->requestLog().clear();
+        MsgBox::clear();
+        apply(*f);
+        EXPECT_EQ(messages(), QStringList{kHotApplied});
+        EXPECT_EQ(calls("UploadWebsite"), 1);
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_EQ(HotInfo[0][0], title);
+        EXPECT_EQ(HotInfo[1][2], tip);
+        const auto [panel, field] = storedPanel();
+        EXPECT_EQ(panel.value(0).value(0), title);
+        EXPECT_EQ(panel.value(1).value(2), tip);
+        EXPECT_EQ(field, SiteInfo[WorkingVersion][kHotPanelField]);
+
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        EXPECT_EQ(HotInfo[0][0], title);
+        EXPECT_EQ(HotInfo[1][2], tip);
+    }
 }
 
 TEST_F(HotPanelPublishTest, ARefusedUploadIsToldBySlotAndSentAgainByTheNextApply)

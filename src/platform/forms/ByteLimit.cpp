@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "platform/forms/XmlFitBoxes.h"
 #include "platform/text/CodePage.h"
 
 namespace {
@@ -29,4 +30,4 @@ private:
 
 }  // namespace
 
-void LimitBytes(QLineEdit* box, int maxBytes) { box->setValidator(new ByteLimitValidator(maxBytes, box)); }
+void LimitBytes(QLineEdit* box, int maxBytes) { SetBoxValidator(box, new ByteLimitValidator(maxBytes, box)); }

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "platform/forms/XmlFitBoxes.h"
+
 namespace {
 
 class TypingLimitValidator : public QValidator {
@@ -39,12 +41,12 @@ void LimitTyping(QLineEdit* box, int maxChars)
 {
     auto* v = new TypingLimitValidator(maxChars, box);
     v->allow(box->text().size());
-    box->setValidator(v);
+    SetBoxValidator(box, v);
 }
 
 void SetLoadedText(QLineEdit* box, const QString& text)
 {
-    if (const auto* v = dynamic_cast<const TypingLimitValidator*>(box->validator()))
+    if (const auto* v = dynamic_cast<const TypingLimitValidator*>(BoxValidator(box)))
         v->allow(text.size());
     box->setText(text);
 }

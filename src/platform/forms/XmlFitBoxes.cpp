@@ -1,0 +1,130 @@
+#include "platform/forms/XmlFitBoxes.h"
+
+#include <QChildEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QValidator>
+
+#include "platform/soap/XmlText.h"
+
+namespace {
+
+// The line break of Qt's boxes.
+constexpr QStringView kBoxLineBreak = u"\n";
+
+// Makes the text fit and keeps the caret after what stood before it.
+void fitInPlace(QString& text, int& pos)
+{
+    if (Soap::isXmlFitText(text))
+        return;
+    pos = int(Soap::xmlFitText(text.left(qBound(0, pos, int(text.size()))), kBoxLineBreak).size());
+    text = Soap::xmlFitText(text, kBoxLineBreak);
+}
+
+// A line box's validator: the text made fit first, then the box's own
+// validator, when it has one, given the fit text.
+class XmlFitValidator : public QValidator {
+public:
+    explicit XmlFitValidator(QObject* parent) : QValidator(parent) {}
+
+    void setInner(QValidator* inner) { m_inner = inner; }
+    const QValidator* inner() const { return m_inner.data(); }
+
+    State validate(QString& input, int& pos) const override
+    {
+        fitInPlace(input, pos);
+        return m_inner ? m_inner->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString& input) const override
+    {
+        if (m_inner)
+            m_inner->fixup(input);
+    }
+
+private:
+    QPointer<QValidator> m_inner;
+};
+
+void keepLineBoxFit(QLineEdit* box)
+{
+    if (dynamic_cast<const XmlFitValidator*>(box->validator()))
+        return;
+    auto* fit = new XmlFitValidator(box);
+    fit->setInner(const_cast<QValidator*>(box->validator()));
+    box->setValidator(fit);
+    // A text the box already holds is made fit as well.
+    if (!Soap::isXmlFitText(box->text()))
+        box->setText(Soap::xmlFitText(box->text(), kBoxLineBreak));
+}
+
+// Watches a window and every widget in it: a line box is kept fit when it
+// is added whole (a control array's element moved into a frame) or polished
+// (before it is first shown), whichever comes first.
+class FitWatcher : public QObject {
+public:
+    explicit FitWatcher(QWidget* window) : QObject(window) { watch(window); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child && child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QWidget* w)
+    {
+        w->installEventFilter(this);  // once per widget, however often it is met
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            keepLineBoxFit(box);
+        for (QObject* child : w->children())
+            if (child->isWidgetType())
+                watch(static_cast<QWidget*>(child));
+    }
+};
+
+}  // namespace
+
+QWidget* KeepXmlFitTextIn(QWidget* window)
+{
+    if (!window)
+        return window;
+    for (QObject* child : window->children())
+        if (dynamic_cast<FitWatcher*>(child))
+            return window;
+    new FitWatcher(window);
+    return window;
+}
+
+void SetBoxValidator(QLineEdit* box, QValidator* validator)
+{
+    if (auto* fit = dynamic_cast<XmlFitValidator*>(const_cast<QValidator*>(box->validator()))) {
+        fit->setInner(validator);
+        return;
+    }
+    box->setValidator(validator);
+}
+
+const QValidator* BoxValidator(const QLineEdit* box)
+{
+    if (const auto* fit = dynamic_cast<const XmlFitValidator*>(box->validator()))
+        return fit->inner();
+    return box->validator();
+}
+
+XmlFitTextEdit::XmlFitTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void XmlFitTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText() || Soap::isXmlFitText(source->text())) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData fit;
+    fit.setText(Soap::xmlFitText(source->text(), kBoxLineBreak));
+    QPlainTextEdit::insertFromMimeData(&fit);
+}

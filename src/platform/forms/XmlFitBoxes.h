@@ -1,0 +1,42 @@
+#pragma once
+// Text boxes whose text can travel in XML as it stands. What the member pastes
+// or drops into a box (a word processor's text carries its line breaks as
+// U+000B) is made fit (Soap::xmlFitText) before the box's own handlers see it:
+// a word processor's line or page break becomes the box's line break ("\n"),
+// every other character XML cannot carry is left out. A value that holds
+// such a character would otherwise be shown, counted and checked with it and
+// sent without it.
+//
+//   Forms::registerForm("frm商品设置", [] { return KeepXmlFitText(new frm商品设置); });
+//   txtLyrics = new XmlFitTextEdit(this);  // a multi-line box
+#include <QPlainTextEdit>
+
+class QLineEdit;
+class QValidator;
+
+// Every line box of the window (QLineEdit, the line of an editable combo box),
+// those it has now and those it gets later (control arrays), takes only fit
+// text, typed, pasted, dropped or set by the program. A box keeps its own
+// validator, which sees the fit text. Returns the window.
+QWidget* KeepXmlFitTextIn(QWidget* window);
+template <class W>
+W* KeepXmlFitText(W* window)
+{
+    KeepXmlFitTextIn(window);
+    return window;
+}
+
+// Sets the validator of a line box that may take only fit text, keeping that
+// rule: the validator then sees the fit text. And the validator set so.
+void SetBoxValidator(QLineEdit* box, QValidator* validator);
+const QValidator* BoxValidator(const QLineEdit* box);
+
+// A multi-line box into which pasted or dropped text comes fit.
+class XmlFitTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit XmlFitTextEdit(QWidget* parent = nullptr);
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+};
