@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <iterator>
 
 #include "site/SiteModel.h"
 

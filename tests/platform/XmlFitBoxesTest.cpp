@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 
 #include "platform/forms/ByteLimit.h"
 #include "platform/forms/TypingLimit.h"
