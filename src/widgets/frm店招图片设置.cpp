@@ -714,6 +714,15 @@ void frm店招图片设置::cmdSearchBJ_Click()
         txtBJ->clear();
         return;
     }
+    // The page shows a .gif or .png without the designer decoding it: a
+    // small file announcing more than the program opens would leave the
+    // preview white and the saved sign without its background. Every type is
+    // held to the bound from its header, before anything is decoded.
+    if (const QSize tooLarge = RefusedPictureSize(path); tooLarge.isValid()) {
+        MsgBox::show(PictureTooLargeMessage(path, tooLarge), MsgBox::Icon::Information, MsgBox::kTitle);
+        txtBJ->clear();
+        return;
+    }
     while (DialogParams.size() < 14)
         DialogParams << QString();
     if (rule == Sign::FileRule::Measure) {

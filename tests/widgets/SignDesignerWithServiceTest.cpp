@@ -19,6 +19,7 @@
 #include "imaging/frm素材.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImageControl.h"
+#include "platform/forms/PictureBound.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/system/Desktop.h"
@@ -607,6 +608,27 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
             EXPECT_TRUE(MsgBox::last().text.contains(big.sizeText())) << MsgBox::last().text.toStdString();
             EXPECT_EQ(DialogParams[3], png);
             EXPECT_EQ(f->buildCount, builds);
+        }
+        // The same under their own names, which the page would show without
+        // measuring them (an 11000 x 10000 PNG of a few hundred bytes among
+        // them), and under a name of no known type.
+        QList<LargePicture> ownNames = LargePictures();
+        ownNames.append({"photo.png", pngAnnouncing(11000, 10000), {11000, 10000}});
+        ownNames.append({"photo.jpeg", pngAnnouncing(11000, 10000), {11000, 10000}});
+        for (const LargePicture& big : std::as_const(ownNames)) {
+            SCOPED_TRACE(big.name);
+            const QString path = QDir(root()).filePath(QStringLiteral("own-") + QString::fromLatin1(big.name));
+            writeFileBytes(path, big.bytes);
+            MsgBox::clear();
+            choose(path);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, PictureTooLargeMessage(path, big.size));
+            EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+            EXPECT_TRUE(f->txtBJ->text().isEmpty());
+            EXPECT_EQ(DialogParams[3], png);
+            EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("x"));
+            EXPECT_EQ(f->buildCount, builds);
+            EXPECT_FALSE(signPage().contains(QStringLiteral("own-")));
         }
 
         // Removal: no background attribute; the path box keeps its text.
