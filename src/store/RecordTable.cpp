@@ -568,6 +568,22 @@ QString BuildTableText(const Table& table, const QString& tableName)
     return text;
 }
 
+QString RecordMarkerIn(QStringView text)
+{
+    for (QStringView m : {kTable, kRow, kField})
+        if (text.contains(m))
+            return m.toString();
+    return {};
+}
+
+QString WireMarkerIn(QStringView text)
+{
+    for (QStringView m : {u"{///T}", u"{//R}", u"{/F}"})
+        if (text.contains(m))
+            return m.toString();
+    return {};
+}
+
 bool WriteTable(const Table& table, const QString& path, const QString& tableName)
 {
     if (tableHoldsMarker(table, tableName))

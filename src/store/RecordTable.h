@@ -48,6 +48,14 @@ Table SelectTableRows(const QString& path, const QString& tableName, int field, 
 // next read; callers that store member text test the result. Throws FileError.
 bool WriteTable(const Table& table, const QString& path, const QString& tableName);
 
+// The first record marker ("<///T>", "<//R>", "</F>") that `text` holds, or
+// "": a value holding one would split its table on the next read.
+QString RecordMarkerIn(QStringView text);
+// The same for the markers' wire form ("{///T}", "{//R}", "{/F}"): a value
+// that goes to the service and comes back in one of its answers would come
+// back split where it holds one.
+QString WireMarkerIn(QStringView text);
+
 // Replaces the file with the text that `produce` hands to the writer it is
 // given, a piece at a time, scrambled with DataKey, by the same road as
 // WriteTable (path + ".tmp" forced to disk, then renamed over the file): the

@@ -70,15 +70,6 @@ QString slotName(SettingsFileKind kind, int slot)
                : QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片");
 }
 
-// The first record marker the text holds, or "".
-QString recordMarkerIn(const QString& text)
-{
-    for (const char* m : {"<///T>", "<//R>", "</F>"})
-        if (text.contains(QLatin1String(m)))
-            return QString::fromLatin1(m);
-    return {};
-}
-
 // The fields 1 on of a file's row as the dialogs take them, or nothing when
 // the reader refuses the table.
 std::optional<QStringList> usableFields(SettingsFileKind kind, const Table& table)
@@ -141,7 +132,7 @@ QString SettingsSaveRefusal(SettingsFileKind kind, const QStringList& fields)
     const SettingsFileMembers& m = SettingsFileOf(kind);
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const int field = int(i) + 1;
-        const QString mark = recordMarkerIn(fields.at(i));
+        const QString mark = RecordMarkerIn(fields.at(i));
         if (mark.isEmpty())
             continue;
         if (!m.slotFields.contains(field))
@@ -149,7 +140,7 @@ QString SettingsSaveRefusal(SettingsFileKind kind, const QStringList& fields)
                    QStringLiteral("”，文件没有保存。");
         const QStringList entries = SplitText(fields.at(i), kEntrySeparator);
         for (qsizetype slot = 0; slot < entries.size(); ++slot)
-            if (!recordMarkerIn(entries.at(slot)).isEmpty())
+            if (!RecordMarkerIn(entries.at(slot)).isEmpty())
                 return slotName(kind, int(slot)) + QStringLiteral("的") + listName(kind, field) +
                        QStringLiteral("中含有不能保存的标记文字“") + mark +
                        QStringLiteral("”，文件没有保存。请您修改或重新选择后再保存。");

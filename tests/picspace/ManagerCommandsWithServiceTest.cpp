@@ -643,6 +643,47 @@ TEST_F(MemoTest, TheByteLimitRefusalsAndClosingWithoutConfirming)
     EXPECT_EQ(serviceFiles(kSmallAlbum).at(0).value(1), before);
 }
 
+// A memo holding a marker of the service's record files, or of their wire
+// form, would split the file's row: the member is told which texts a memo
+// cannot hold before anything is sent, and the dialog keeps the memo to mend.
+TEST_F(MemoTest, AMemoHoldingARecordMarkerIsRefusedBeforeItIsSent)
+{
+    const QString list = QStringLiteral("描述信息中不能含有以下文字：</F>、<//R>、<///T>、{/F}、{//R}、{///T}，请您修改后再试。");
+    const struct {
+        const char* memo;
+        const char* mark;
+    } cases[] = {{"红色</F>款", "</F>"}, {"<//R>", "<//R>"}, {"a<///T>b", "<///T>"},
+                 {"新款{/F}", "{/F}"},   {"{//R}x", "{//R}"}, {"{///T}", "{///T}"}};
+    QString before;
+    openManager([&](frmMyUploadFiles& m) {
+        openAlbum(m, kSmallAlbum);
+        before = m.txtMemo[0]->text();
+        editMemo(m, 0, [&](frm修改描述信息& d) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.memo);
+                d.txtMemo->setText(QString::fromUtf8(c.memo));
+                MsgBox::clear();
+                QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+                ASSERT_EQ(MsgBox::shown().size(), 1);
+                EXPECT_EQ(MsgBox::last().text, QStringLiteral("抱歉！描述信息中不能含有标记文字“") +
+                                                   QString::fromUtf8(c.mark) + QStringLiteral("”。\r") + list);
+                EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+                EXPECT_TRUE(Forms::isLoaded("frm修改描述信息"));
+                EXPECT_EQ(d.txtMemo->text(), QString::fromUtf8(c.memo));
+                EXPECT_EQ(DialogResult, 0);
+            }
+            EXPECT_TRUE(server->requestLog().of("EditPicMemo").isEmpty());
+            // Angle brackets and braces by themselves are a memo like any other.
+            d.txtMemo->setText(QStringLiteral("<新款>{F}"));
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_EQ(m.txtMemo[0]->text(), QStringLiteral("<新款>{F}"));
+    });
+    EXPECT_EQ(server->requestLog().of("EditPicMemo").size(), 1);
+    EXPECT_EQ(serviceFiles(kSmallAlbum).at(0).value(1), QStringLiteral("<新款>{F}"));
+}
+
 }  // namespace
 
 namespace {
