@@ -30,6 +30,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ProgressBarAdapter.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/WheelScroll.h"
 #include "platform/forms/TabStrip.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/TreeView.h"
@@ -227,6 +228,8 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     srcFile->setPageStep(kViewportHeight);
     connect(srcFile, &ScrollBar::Change, this, &frmMyUploadFiles::srcFile_Change);
     connect(srcFile, &ScrollBar::Scroll, this, &frmMyUploadFiles::srcFile_Change);
+    // The wheel anywhere over the tiles scrolls them, as over their bar.
+    new WheelScroll(picFileFrame, srcFile);
     for (int t = 0; t < kTilesPerPage; ++t)
         buildTile(t);
 

@@ -16,6 +16,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/WheelScroll.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/Twips.h"
 #include "platform/system/Paths.h"
@@ -171,6 +172,10 @@ frm网店网页装修::frm网店网页装修() : Form(QStringLiteral("frm网店�
     placeTwips(vscWeb, 14805, 0, 315, 8140);
     connect(vscWeb, &ScrollBar::Change, this, &frm网店网页装修::vscWeb_Change);
     connect(vscWeb, &ScrollBar::Scroll, this, &frm网店网页装修::vscWeb_Change);
+    // The wheel over the page scrolls the page. Its view is larger than the
+    // page and never scrolls itself, and keeps the wheel for itself, so the
+    // wheel is caught on its way to it and to the edit buttons over it.
+    new WheelScroll(picFrame, vscWeb);
     cmdMute = new QPushButton(QStringLiteral("静音"), picFrame);
     cmdMute->setObjectName(QStringLiteral("cmdMute"));
     cmdMute->setToolTip(QStringLiteral("关闭背景音乐"));

@@ -15,6 +15,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/WheelScroll.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
@@ -154,6 +155,8 @@ void PicWidgetDialog::buildWindow()
     vscSet->setLargeChange(m.largeChange);
     connect(vscSet, &ScrollBar::Change, this, &PicWidgetDialog::vscSet_Change);
     connect(vscSet, &ScrollBar::Scroll, this, &PicWidgetDialog::vscSet_Scroll);
+    // The wheel anywhere over the slots scrolls the list, as over its bar.
+    new WheelScroll(Picture1, vscSet);
 
     for (int i = 0; i < m.slots; ++i)
         buildSlot(i);

@@ -11,6 +11,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/WheelScroll.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/TextHelpers.h"
@@ -108,6 +109,8 @@ frmIMSet::frmIMSet()
     vscSet->setLargeChange(1000);
     connect(vscSet, &ScrollBar::Change, this, &frmIMSet::vscSet_Change);
     connect(vscSet, &ScrollBar::Scroll, this, &frmIMSet::vscSet_Scroll);
+    // The wheel anywhere over the slots scrolls the list, as over its bar.
+    new WheelScroll(Picture1, vscSet);
 
     const int frameWidth = kIMViewportWidth - kIMScrollWidth - 120;
     const int boxLeft = 720;

@@ -2,6 +2,7 @@
 // opened from the main window's picture entry after a demo login: the album
 // tree, the thumbnail pages with their cache and download queue, the modes,
 // paging, selection and tips, and the faults of the service.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -364,6 +365,20 @@ TEST_F(ManagerWindowTest, PagingCommandsAndTheGoToPageEntry)
         // Scrolling moves the tile area.
         m.srcFile->setValue(600);
         EXPECT_EQ(Form::topTwips(m.picFile), -600);
+        // So does the wheel over the tiles, as over their bar.
+        m.srcFile->setValue(0);
+        const int step = m.srcFile->singleStep() * QApplication::wheelScrollLines();
+        const int end = m.srcFile->maximum();
+        ASSERT_GT(end, step);
+        TurnWheel(m.txtMemo[0], -120);
+        EXPECT_EQ(m.srcFile->value(), step);
+        EXPECT_EQ(Form::topTwips(m.picFile), -step);
+        TurnWheel(m.imgView[1], -120);
+        EXPECT_EQ(m.srcFile->value(), end);
+        TurnWheel(m.picFileFrame, 120);
+        EXPECT_EQ(m.srcFile->value(), end - step);
+        TurnWheel(m.cmdDelSelectFiles, 120);
+        EXPECT_EQ(m.srcFile->value(), end - step);
     });
 }
 

@@ -4,6 +4,7 @@
 // reopen round trip, copy, preview, the layout and the advert paging.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -522,6 +523,16 @@ TEST_F(EditorWindowTest, ButtonsSitWhereThePlanPutsThemAndATallPageOpensWhole)
     EXPECT_EQ(Form::heightTwips(f->webPage), px(3000 * 15 + 10000));
     EXPECT_EQ(Form::widthTwips(f->webPage), px(750 * 15 + 5000));
     EXPECT_EQ(f->vscWeb->maximum(), 3000 * 15 - Form::heightTwips(f->vscWeb));
+    // The wheel over the page, an edit button over it or the page's view
+    // scrolls the page as the bar does.
+    const int step = f->vscWeb->singleStep() * QApplication::wheelScrollLines();
+    TurnWheel(f->webPage, -120);
+    EXPECT_EQ(f->vscWeb->value(), step);
+    EXPECT_EQ(Form::topTwips(f->picWeb), -step);
+    TurnWheel(f->picPage, -240);
+    EXPECT_EQ(f->vscWeb->value(), 3 * step);
+    TurnWheel(f->picWeb, 120);
+    EXPECT_EQ(f->vscWeb->value(), 2 * step);
     f->vscWeb->setValue(f->vscWeb->maximum());
     EXPECT_EQ(Form::topTwips(f->picWeb), -f->vscWeb->maximum());
 
@@ -538,6 +549,15 @@ TEST_F(EditorWindowTest, ButtonsSitWhereThePlanPutsThemAndATallPageOpensWhole)
         EXPECT_FALSE(b->toolTip().isEmpty());
     }
     EXPECT_EQ(f->labPicButCount->text(), plan.picCount);
+    // Over an edit button too; never beyond the page's end.
+    auto* first = f->picPage->findChild<QPushButton*>(
+        ControlArray<QPushButton>::elementName(ButtonArrayName(plan.buttons.first().array),
+                                               int(plan.buttons.first().index)),
+        Qt::FindDirectChildrenOnly);
+    TurnWheel(first, -120);
+    EXPECT_EQ(f->vscWeb->value(), f->vscWeb->maximum());
+    TurnWheel(first, 120);
+    EXPECT_EQ(f->vscWeb->value(), f->vscWeb->maximum() - f->vscWeb->singleStep() * QApplication::wheelScrollLines());
     EXPECT_EQ(f->labLinkButCount->text(), plan.linkCount);
 }
 

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWheelEvent>
+#include <QWidget>
 
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -45,4 +48,12 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+void TurnWheel(QWidget* over, int delta)
+{
+    const QPointF at(over->width() / 2, over->height() / 2);
+    QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &wheel);
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QWidget;
+
 // How long a test waits for a page of the web engine. The first page starts
 // the engine, which takes most of a minute on a loaded machine; every wait
 // ends as soon as what it waits for is there, so a quiet run is no slower.
@@ -31,6 +33,10 @@ private:
 // Reads or writes a whole file as bytes (test fixtures and golden files).
 QByteArray readFileBytes(const QString& path);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// Turns the mouse wheel over the middle of `over` by `delta` (120 a notch,
+// negative towards the member), as the mouse sends it to the control there.
+void TurnWheel(QWidget* over, int delta);
 
 // Path of a file below the calling test folder (tests/<folder>/...).
 #define TEST_FILE(rel) (QStringLiteral(VELMORA_TEST_DIR "/") + QStringLiteral(rel))

@@ -2,6 +2,7 @@
 // choosing pictures (the crop road, the prompt's other answers, refusals),
 // removing them, the commit into "wwwshop" with its album stamp, failed
 // uploads and a second commit, leaving, scrolling and the tip box.
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -507,6 +508,34 @@ TEST_F(PicWidgetDialogTest, TheFullScrollShowsTheLastFrameAtTheBottom)
             d.vscSet->setValue(800);
             EXPECT_NEAR(Form::topTwips(d.PicSetFra), -800, 7);
             d.vscSet->setSliderDown(false);
+            d.cmdExit->click();
+        });
+    }
+}
+
+// The wheel over the slots, their boxes and their preview pages scrolls the
+// list as its bar does; over the buttons below the list it scrolls nothing.
+TEST_F(PicWidgetDialogTest, TheWheelOverTheSlotsScrollsTheList)
+{
+    for (PicWidgetKind kind : {PicWidgetKind::ShopPictures, PicWidgetKind::Marquee, PicWidgetKind::Hot}) {
+        const PicWidgetMembers& m = MembersOf(kind);
+        SCOPED_TRACE(m.formName);
+        openAsEditor(kind, {}, [&](PicWidgetDialog& d) {
+            const int step = d.vscSet->singleStep() * QApplication::wheelScrollLines();
+            ASSERT_GT(m.scrollMax(), step);
+            TurnWheel(d.txtURL[1], -120);
+            EXPECT_EQ(d.vscSet->value(), step);
+            EXPECT_NEAR(Form::topTwips(d.PicSetFra), -step, 7);
+            const int twice = qMin(2 * step, m.scrollMax());
+            TurnWheel(d.webPic.at(0), -120);
+            EXPECT_EQ(d.vscSet->value(), twice);
+            TurnWheel(d.fraSetShop[0], 120);
+            EXPECT_EQ(d.vscSet->value(), twice - step);
+            TurnWheel(d.cmdOK, 120);
+            EXPECT_EQ(d.vscSet->value(), twice - step);
+            for (int i = 0; i < 40; ++i)
+                TurnWheel(d.PicSetFra, -120);
+            EXPECT_EQ(d.vscSet->value(), m.scrollMax());
             d.cmdExit->click();
         });
     }

@@ -1,11 +1,13 @@
 // Saving and opening settings files in the marquee and hot-picture dialogs
 // against the stand-in, and the instant-messenger dialog, each opened as the
 // shop-page editor opens it.
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "PicWidgetFixture.h"
@@ -477,6 +479,44 @@ TEST_F(IMDialogTest, ListsOfOtherLengthsComeBackAsTenEntries)
         EXPECT_EQ(DialogArgs.at(0), c.expectedNames);
         EXPECT_EQ(DialogArgs.at(1), entries(10));
     }
+}
+
+// The wheel over the entries scrolls the list as its bar does; a code too
+// long for its box scrolls within the box first, and the list once the box
+// is at its end.
+TEST_F(IMDialogTest, TheWheelOverTheEntriesScrollsTheListAndALongCodeWithinItsBox)
+{
+    QString longCode;
+    for (int i = 0; i < 12; ++i)
+        longCode += QStringLiteral("<a href=\"http://x/%1\">旺旺</a>\r\n").arg(i);
+    openIM(ten("n"), longCode + "{,}" + entries(9), [&](frmIMSet& d) {
+        d.show();
+        QApplication::processEvents();
+        const int step = d.vscSet->singleStep() * QApplication::wheelScrollLines();
+        const int max = d.vscSet->maximum();
+        ASSERT_GT(max, step);
+        TurnWheel(d.txtName[1], -120);
+        EXPECT_EQ(d.vscSet->value(), step);
+        EXPECT_NEAR(Form::topTwips(d.PicSetFra), -step, 7);
+        TurnWheel(d.fraSetIM[2], -120);
+        EXPECT_EQ(d.vscSet->value(), max);
+        TurnWheel(d.txtCode[4]->viewport(), 120);
+        EXPECT_EQ(d.vscSet->value(), max - step);
+        TurnWheel(d.cmdOK, 120);
+        EXPECT_EQ(d.vscSet->value(), max - step);
+
+        // The long code: its own bar moves, the list stays, until its end.
+        QScrollBar* own = d.txtCode[0]->verticalScrollBar();
+        ASSERT_TRUE(own->isVisible());
+        own->setValue(0);
+        TurnWheel(d.txtCode[0]->viewport(), -120);
+        EXPECT_GT(own->value(), 0);
+        EXPECT_EQ(d.vscSet->value(), max - step);
+        own->setValue(own->maximum());
+        TurnWheel(d.txtCode[0]->viewport(), -120);
+        EXPECT_EQ(d.vscSet->value(), max);
+        d.cmdBack->click();
+    });
 }
 
 TEST_F(IMDialogTest, BackChangesNothing)

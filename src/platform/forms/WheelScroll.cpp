@@ -1,5 +1,6 @@
 #include "platform/forms/WheelScroll.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -19,7 +20,24 @@ bool WheelScroll::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (w != m_region && !m_region->isAncestorOf(w))
         return false;
-    return turn(*static_cast<QWheelEvent*>(event));
+    const auto& wheel = *static_cast<QWheelEvent*>(event);
+    if (scrollsItself(w, wheel.angleDelta().y()))
+        return false;
+    return turn(wheel);
+}
+
+bool WheelScroll::scrollsItself(QWidget* under, int delta) const
+{
+    for (QWidget* w = under; w && w != m_region; w = w->parentWidget()) {
+        const auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area)
+            continue;
+        const QScrollBar* own = area->verticalScrollBar();
+        if (own && own->isVisible() &&
+            ((delta < 0 && own->value() < own->maximum()) || (delta > 0 && own->value() > own->minimum())))
+            return true;
+    }
+    return false;
 }
 
 bool WheelScroll::turn(const QWheelEvent& event)

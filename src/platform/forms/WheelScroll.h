@@ -3,7 +3,9 @@
 // wheel over a page does. The region's controls never scroll by themselves
 // (page views larger than their boxes, lists that only lay out rows), so the
 // wheel is caught on its way to any of them, including controls a page view
-// makes later, and turns the bar instead.
+// makes later, and turns the bar instead. A box inside that shows a scroll
+// bar of its own (a long text) keeps the wheel while it can still move that
+// way, as a box inside a page does.
 #include <QObject>
 #include <QPointer>
 
@@ -21,6 +23,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether a box between `under` and the region scrolls by itself this way.
+    bool scrollsItself(QWidget* under, int delta) const;
     // Turns the bar by the wheel's turn; true (the turn is used).
     bool turn(const QWheelEvent& event);
 
