@@ -65,6 +65,9 @@ constexpr int kNotesTop = kStripTop - 210;
 constexpr int kInfoTop = kStripTop + 630 + 60;
 constexpr int kFrameHeight = kNotesTop + 900 + 1140;
 constexpr int kLoginStampField = 7;
+// The large preview's left edge in the window: frmUpload's left, then past the
+// number and turn columns.
+constexpr int kBigViewLeft = 30 + kGridLeft + kColWidths[0] + kColWidths[1] + 60;
 
 QLabel* builderLabel(const QString& name) { return Forms::find<QLabel>(kBuilderForm, name); }
 QString builderText(const QString& name)
@@ -230,7 +233,10 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
     picBigView = named(new QFrame(this), "picBigView");
     picBigView->setFrameShape(QFrame::Box);
     picBigView->setAutoFillBackground(true);
-    placeTwips(picBigView, 1740, 2010, 4500, 4500);
+    // Beside the turn buttons, over the path boxes: it opens while the
+    // pointer rests on a row's thumbnail or turn button, and must leave every
+    // button of every row free to be clicked.
+    placeTwips(picBigView, kBigViewLeft, 2010, kBigPreviewBox, kBigPreviewBox);
     imgBigView = new ImageControl(picBigView, "imgBigView");
     imgBigView->setStretch(true);
     picCloseBigView = named(new ClickLabel(picBigView), "picCloseBigView");

@@ -614,6 +614,53 @@ TEST_F(BatchUploadTest, TheFrameLaysOutScrollsPreviewsAndOpensTheManager)
     EXPECT_FALSE(builder()->picOpeMsg->isVisibleTo(builder()));
 }
 
+// The large preview opens while the pointer rests on a row's turn button; a
+// click where the member sees a button reaches that button, in every row, and
+// the row so turned goes up turned though the watermark box is not ticked.
+TEST_F(BatchUploadTest, ThePreviewLeavesEveryButtonClickableAndATurnedRowGoesUpTurned)
+{
+    QStringList files;
+    for (int i = 0; i < 10; ++i)
+        files << pictureFile(QStringLiteral("row%1.jpg").arg(i), 60, 30, "JPG");
+    open([&](frm上传特定& w) {
+        w.showNormal();
+        w.setClientSizeTwips(15360, 10680);
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        choose(w, 0, files);
+        ASSERT_FALSE(w.cheWatermarkAndBorder->isChecked());
+
+        // What a click at a point of the window reaches.
+        const auto hit = [&](QWidget* target) {
+            QWidget* at = w.childAt(target->mapTo(&w, target->rect().center()));
+            return at == target || (at && target->isAncestorOf(at));
+        };
+        for (int row = 0; row < 10; ++row) {
+            SCOPED_TRACE(row);
+            w.hideBigView();
+            QTest::mouseMove(w.cmdRight[row]);
+            QApplication::processEvents();
+            ASSERT_TRUE(w.picBigView->isVisible());
+            for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+                if (b->isVisible())
+                    EXPECT_TRUE(hit(b)) << qPrintable(b->objectName());
+            }
+            const QPoint at = w.cmdRight[row]->mapTo(&w, w.cmdRight[row]->rect().center());
+            QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, at);
+            EXPECT_EQ(w.slotTurns(row), 1);
+        }
+        // Rows 1 to 9 are cleared; row 0, turned once, goes up.
+        for (int row = 1; row < 10; ++row)
+            QTest::mouseClick(w.cmdOperation[row], Qt::LeftButton);
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+        EXPECT_EQ(status(w, 0), kStatusUploaded);
+    });
+    const QList<StoredPicture> up = stored();
+    ASSERT_EQ(up.size(), 1);
+    EXPECT_EQ(up.first().size, QSize(30, 60));
+    EXPECT_TRUE(redAtTopRight(storedImage(up.first())));
+}
+
 // The wheel over any part of the list panel scrolls it, as its bar does, down
 // to the notes box at the bottom; over the top panel it scrolls nothing. A
 // window maximised on a 1024 x 768 screen needs no scrolling.
