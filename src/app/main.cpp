@@ -10,6 +10,7 @@
 #include "imaging/ImagingForms.h"
 #include "picspace/PicspaceForms.h"
 #include "platform/core/Memory.h"
+#include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Program.h"
 #include "platform/forms/QtLanguage.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     WebView::configureEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmora"));
+    // What Qt's own boxes remember stays with the program's files.
+    FileDialog::KeepQtBoxStateInDataFolder();
     // Qt's own boxes and buttons speak Chinese as the program's windows do;
     // without the translation installed they stay in English and work alike.
     InstallQtChinese();

@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,15 +21,28 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QSettings>
+#include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/LineBreaks.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/QtLanguage.h"
+#include "platform/system/Paths.h"
 
 namespace {
 
@@ -204,6 +219,153 @@ TEST_F(QtBoxesTest, ABoxOpensWhereItWasLastLeftElseInTheHomeFolder)
         EXPECT_EQ(FileDialog::getOpenFileName(FileDialog::Request(QString(), marquee)), QString());
     }
     EXPECT_EQ(firstFolder(FileDialog::Request(QString(), marquee)), home);
+}
+
+// Ends the test program with a failure when the test it guards has not
+// finished in time: a box that blocks for good would otherwise hold the run.
+class Watchdog {
+public:
+    explicit Watchdog(const char* what, std::chrono::seconds bound) : m_thread([this, what, bound] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_done.wait_for(lock, bound, [this] { return m_finished; })) {
+            std::fprintf(stderr, "FAILED: %s has not finished after %lld s\n", what, (long long)bound.count());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+// The names of the entries of `folder` that were opened or read since the
+// watch began.
+class ReadWatch {
+public:
+    explicit ReadWatch(const QString& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~ReadWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isValid() const { return m_fd >= 0; }
+    QStringList entriesRead()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(at);
+                // The folder itself is listed, never any entry's contents.
+                if (e->len > 0 && !(e->mask & IN_ISDIR))
+                    names << QFile::decodeName(e->name);
+                at += sizeof(inotify_event) + e->len;
+            }
+        }
+        names.removeDuplicates();
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+// A file box draws its list from the entries' names: it reads no file, so a
+// file that never ends when read (such as /proc/kmsg) or a pipe cannot hold it.
+TEST_F(QtBoxesTest, AFileBoxListsAFolderWithoutReadingAnyFile)
+{
+    const Watchdog watchdog("the file box's list", std::chrono::seconds(90));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    // A picture under a name that tells no type: only its contents would.
+    writeFileBytes(dir.filePath(QStringLiteral("kmsg")), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, '\0'));
+    writeFileBytes(dir.filePath(QStringLiteral("店招.jpg")), "jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    ReadWatch watch(folder.path());
+    ASSERT_TRUE(watch.isValid());
+
+    const auto box = FileDialog::makeBox(
+        FileDialog::Request(QString(), QStringLiteral("所有文件(*)|*"), folder.path()));
+    box->show();
+    auto* model = box->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    // Every entry listed with its type, which the box's reader finds beside the list.
+    const QStringList names = {QStringLiteral("kmsg"), QStringLiteral("店招.jpg"), QStringLiteral("pipe")};
+    const auto typed = [&] {
+        for (const QString& name : names) {
+            const QModelIndex index = model->index(dir.filePath(name));
+            if (!index.isValid() || model->type(index).isEmpty())
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(typed, 30000));
+    for (const QString& name : names) {
+        const QModelIndex index = model->index(dir.filePath(name));
+        EXPECT_FALSE(model->data(index, Qt::DecorationRole).value<QIcon>().isNull()) << qPrintable(name);
+    }
+    EXPECT_EQ(watch.entriesRead(), QStringList());
+    box->hide();
+}
+
+// What Qt's boxes remember goes to the program's data folder: nothing is
+// written to the desktop's configuration folder.
+TEST_F(QtBoxesTest, WhatTheBoxesRememberStaysInTheProgramsDataFolder)
+{
+    QTemporaryDir home, config, chosenDir;
+    ASSERT_TRUE(home.isValid() && config.isValid() && chosenDir.isValid());
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString chosen = QDir(chosenDir.path()).filePath(QStringLiteral("店招.jpg"));
+    writeFileBytes(chosen, "jpg");
+    {
+        RealBoxes real;
+        whenShown<QFileDialog>([&](QFileDialog* box) {
+            box->setDirectory(chosenDir.path());
+            if (auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(chosen);
+            static_cast<QDialog*>(box)->accept();
+        });
+        EXPECT_FALSE(FileDialog::getOpenFileName(FileDialog::Request(QString(), QStringLiteral("图像文件(*.jpg)|*.jpg")))
+                         .isEmpty());
+    }
+    const auto written = [](const QString& root) {
+        QStringList files;
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    };
+    EXPECT_EQ(written(config.path()), QStringList());
+    EXPECT_EQ(written(home.path()), QStringList());
+    const QString data = Paths::resolve(Paths::dataRoot(), QStringLiteral("data"));
+    EXPECT_TRUE(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().startsWith(data + QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(QDir(data).filePath(QStringLiteral("QtProject.conf"))).isFile());
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(QtBoxesTest, MessageBoxesAreWideEnoughForTheirTitles)

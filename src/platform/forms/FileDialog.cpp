@@ -3,12 +3,69 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
+#include <QMimeDatabase>
+#include <QSettings>
 
 #include "platform/forms/MsgBox.h"
+#include "platform/system/Paths.h"
 
 namespace {
+
+// Icons and type names for the box's list by the entry's name alone. Qt's own
+// provider guesses a file's type from its contents when the name tells none,
+// and a file such as /proc/kmsg never ends when read: the list's reader then
+// waits for good, and closing the box waits for the reader. The provider is
+// asked from the list's reader thread, so the icons are made beforehand and
+// only copied there.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    NameOnlyIcons()
+        : m_drive(QFileIconProvider::icon(Drive)), m_folder(QFileIconProvider::icon(Folder)),
+          m_file(QFileIconProvider::icon(File))
+    {
+    }
+    QIcon icon(IconType type) const override
+    {
+        switch (type) {
+        case Drive: return m_drive;
+        case Folder: return m_folder;
+        case File: return m_file;
+        default: return QFileIconProvider::icon(type);
+        }
+    }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return m_drive;
+        return info.isDir() ? m_folder : m_file;
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        // Anything but a file (a folder, a link to nothing, a device) is named
+        // without reading it.
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QList<QMimeType> byName = QMimeDatabase().mimeTypesForFileName(info.fileName());
+        const QMimeType mime =
+            byName.isEmpty() ? QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")) : byName.first();
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QIcon m_drive, m_folder, m_file;
+};
+
+// One for every box, for as long as the program runs: a box's list reader may
+// still be asking it while the box goes.
+NameOnlyIcons* nameOnlyIcons()
+{
+    static NameOnlyIcons* const icons = new NameOnlyIcons;
+    return icons;
+}
+
 // Each answer is the list of chosen paths; an empty list is a cancel.
 QList<QStringList> g_fileAnswers;
 QList<FileDialog::Request> g_requests;
@@ -61,7 +118,13 @@ void rememberFolder(const Request& request, const QStringList& chosen)
 
 std::unique_ptr<QFileDialog> makeBox(const Request& r)
 {
-    auto box = std::make_unique<QFileDialog>(nullptr, r.title);
+    KeepQtBoxStateInDataFolder();
+    // A full path offered as the name names its folder too.
+    const bool namesFolder = !r.fileName.isEmpty() && QFileInfo(r.fileName).isAbsolute();
+    const QString folder = namesFolder ? QFileInfo(r.fileName).absolutePath() : startFolder(r);
+    // Made in its first folder, so that the list never starts on another.
+    auto box = std::make_unique<QFileDialog>(nullptr, r.title, folder);
+    box->setIconProvider(nameOnlyIcons());
     // Qt's own box: it speaks the program's language, and looks and behaves
     // the same on every desktop.
     box->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -81,9 +144,7 @@ std::unique_ptr<QFileDialog> makeBox(const Request& r)
         box->setFileMode(QFileDialog::ExistingFile);
         break;
     }
-    // A full path offered as the name names its folder too.
-    const bool namesFolder = !r.fileName.isEmpty() && QFileInfo(r.fileName).isAbsolute();
-    box->setDirectory(namesFolder ? QFileInfo(r.fileName).absolutePath() : startFolder(r));
+    box->setDirectory(folder);
     if (!r.fileName.isEmpty())
         box->selectFile(namesFolder ? QFileInfo(r.fileName).fileName() : r.fileName);
     return box;
@@ -137,6 +198,15 @@ QString qtFilter(const QString& pairs)
     return out.join(QStringLiteral(";;"));
 }
 
+void KeepQtBoxStateInDataFolder()
+{
+    const QString folder = Paths::resolve(Paths::dataRoot(), QStringLiteral("data"));
+    // On this system the two formats are one; both are set so that neither
+    // leads to the desktop's configuration folder.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+}
+
 void queueAnswer(const QString& path) { g_fileAnswers.append(nonEmpty(path)); }
 void queueAnswers(const QStringList& paths) { g_fileAnswers.append(paths); }
 QList<Request> requests() { return g_requests; }
@@ -160,6 +230,7 @@ bool pick(int* color, const QString& title)
         if (!g_colors.isEmpty())
             chosen = g_colors.takeFirst();
     } else {
+        FileDialog::KeepQtBoxStateInDataFolder();
         const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
         const QColor c = QColorDialog::getColor(start, nullptr, title, QColorDialog::DontUseNativeDialog);
         if (c.isValid())

@@ -53,6 +53,12 @@ QString startFolder(const Request& request);
 // A box was left with these paths chosen: it opens in their folder next time.
 void rememberFolder(const Request& request, const QStringList& chosen);
 
+// Qt's own boxes keep what they remember (the folders last visited, the
+// colours made) in a settings file of Qt's; it lives in the program's "data"
+// folder below the data root, never in the desktop's configuration folder.
+// Each box sets it before it is made; the program sets it at start too.
+void KeepQtBoxStateInDataFolder();
+
 // Test hooks (clear() also forgets the folders the boxes were left in).
 // Without a queued answer a box is cancelled.
 // queueAnswer answers the next box of either kind with one path;
