@@ -720,6 +720,9 @@ void frm上传特定::turnRow(int index, int step)
         if (!preview.isNull()) {
             SavePicture(preview, memberFile(QStringLiteral("savepic.bmp")));
             showThumbnail(index, preview);
+            // The pointer rests on the button: the open preview shows the turn too.
+            if (picBigView->isVisible())
+                imgView_MouseMove(index);
         }
     }
     button->setEnabled(true);

@@ -648,6 +648,10 @@ TEST_F(BatchUploadTest, ThePreviewLeavesEveryButtonClickableAndATurnedRowGoesUpT
             const QPoint at = w.cmdRight[row]->mapTo(&w, w.cmdRight[row]->rect().center());
             QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, at);
             EXPECT_EQ(w.slotTurns(row), 1);
+            // The open preview shows the turned picture.
+            EXPECT_TRUE(w.picBigView->isVisible());
+            EXPECT_EQ(w.imgBigView->Picture(), w.imgView[row]->Picture());
+            EXPECT_GT(w.imgBigView->Height(), w.imgBigView->Width());
         }
         // Rows 1 to 9 are cleared; row 0, turned once, goes up.
         for (int row = 1; row < 10; ++row)
