@@ -206,6 +206,41 @@ TEST_F(HttpTransferTest, ATrickleThatKeepsTheMinimumRateEndsAtTheDeadline)
     EXPECT_TRUE(up.succeeded()) << up.errorText.toStdString();
 }
 
+TEST_F(HttpTransferTest, AnAnnouncedLengthBuysASlowServerNoTime)
+{
+    // A server announces 8 MB and sends 200 bytes a second, which the
+    // announced length would let run for over an hour at the deadline's
+    // rate. The deadline here: 300 ms plus the time the bytes that came need
+    // at 2 KiB a second; no stall or rate rule to end it first. The server
+    // gives up after 10 s of trickling, so a client that waits for the
+    // announced length sees the connection end short instead of a time-out.
+    Http::setTimeouts({2000, 60000, 0, 0, 300, 2048});
+    constexpr qint64 kAnnounced = 8000000;
+    struct Case {
+        const char* name;
+        qint64 maxBodyBytes;  // the request's body limit
+    };
+    const Case cases[] = {
+        {"within a SOAP answer's limit", 8 * 1024 * 1024},
+        {"without a limit", 0},
+    };
+    for (const Case& c : cases) {
+        ScriptedHttpServer server([&](const auto&, Connection& conn) {
+            if (!conn.send(Connection::head(200, "Content-Length: " + QByteArray::number(kAnnounced) + "\r\n") + "\r\n"))
+                return;
+            for (int i = 0; i < 100; ++i)
+                if (!conn.pause(100) || !conn.send(QByteArray(20, 's')))
+                    return;
+        });
+        Http::Request q;
+        q.url = url(server, "web1.velmora.localhost", "/announced");
+        q.maxBodyBytes = c.maxBodyBytes;
+        const Http::Response r = Http::perform(q);
+        EXPECT_EQ(r.failure, Http::Failure::TimedOut) << c.name << ": " << r.errorText.toStdString();
+        EXPECT_TRUE(r.errorText.contains(QLatin1String("deadline"))) << c.name << ": " << r.errorText.toStdString();
+    }
+}
+
 TEST_F(HttpTransferTest, ABodyAboveTheLimitEndsTheTransfer)
 {
     constexpr qint64 kLimit = 64 * 1024;

@@ -75,6 +75,8 @@ private:
                 c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/huge"));
             else if (r.path == "/redirected?WSDL")
                 c.reply(302, "", "Location: " + http + hostPort("other.localhost") + "/own?WSDL\r\n");
+            else if (r.path == "/announced?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/announced"));
             else if (r.path == "/trickle?WSDL")
                 c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/trickle"));
             else if (r.path == "/huge?WSDL")
@@ -96,6 +98,14 @@ private:
                 return;
             for (char b : body)
                 if (!c.pause(50) || !c.send(QByteArray(1, b)))
+                    return;
+        }
+        else if (r.path == "/announced") {
+            // 8 MB announced, 200 bytes a second sent, for at most 10 s.
+            if (!c.send(Connection::head(200, "Content-Length: 8000000\r\n") + "\r\n"))
+                return;
+            for (int i = 0; i < 100; ++i)
+                if (!c.pause(100) || !c.send(QByteArray(20, ' ')))
                     return;
         }
         else
@@ -186,6 +196,22 @@ TEST_F(SoapTransportTest, AnAnswerThatKeepsTheMinimumRateEndsAtItsDeadline)
     }
     // The answer's 700 bytes or so at a kilobyte a second, not its 35 s at 20 bytes a second.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(4000));
+}
+
+TEST_F(SoapTransportTest, AnAnnouncedAnswerLengthDoesNotHoldTheCall)
+{
+    // The program's rules with the deadline's base shortened to 300 ms: the
+    // 8 MB the server announces would allow over an hour, the bytes that
+    // came a third of a second. The server gives up after 10 s, which a call
+    // that waited for the announced length would report as a broken answer.
+    Http::setTimeouts({2000, 60000, 60000, 1024, 300, 2048});
+    try {
+        call("/announced");
+        ADD_FAILURE() << "a trickling answer was taken";
+    } catch (const SoapError& e) {
+        EXPECT_EQ(e.kind(), SoapError::Kind::TimeOut) << e.what();
+        EXPECT_TRUE(e.description().contains("deadline")) << e.what();
+    }
 }
 
 }  // namespace

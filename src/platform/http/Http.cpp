@@ -74,21 +74,23 @@ struct Transfer {
     std::chrono::steady_clock::time_point started;
     std::chrono::milliseconds deadlineBase{0};
     qint64 deadlineRate = 0;     // bytes a second; 0: no deadline
-    qint64 sendBytes = 0;        // the request body
-    qint64 announcedCap = 0;     // the most of an announced answer length that counts
+    qint64 movedBefore = 0;      // bytes moved by the earlier hops of the request
+    qint64 movedMost = 0;        // the most bytes this hop has moved so far
     std::chrono::milliseconds allowed{0};  // the deadline last computed, for the report
     bool pastDeadline = false;
 };
 
-// False once the request has run longer than its base time plus the time its
-// bytes need at the deadline's rate.
-bool withinDeadline(Transfer& t, std::chrono::steady_clock::time_point now, curl_off_t dltotal, curl_off_t dlnow)
+// False once the request has run longer than its base time plus the time the
+// bytes that have moved need at the deadline's rate. Only bytes that moved
+// count, never a length the server announces: a server that announces
+// megabytes and then trickles them would otherwise hold the call for hours.
+bool withinDeadline(Transfer& t, std::chrono::steady_clock::time_point now, curl_off_t moved)
 {
+    t.movedMost = std::max<qint64>(t.movedMost, moved);
     if (t.deadlineBase.count() <= 0 || t.deadlineRate <= 0)
         return true;
-    const qint64 answer = std::max<qint64>(std::min<qint64>(dltotal, t.announcedCap), dlnow);
     // In whole milliseconds, without overflow for any size libcurl can report.
-    const double needMs = double(t.sendBytes + answer) * 1000.0 / double(t.deadlineRate);
+    const double needMs = double(t.movedBefore + t.movedMost) * 1000.0 / double(t.deadlineRate);
     t.allowed = t.deadlineBase + std::chrono::milliseconds(qint64(std::min(needMs, 1e15)));
     return now - t.started <= t.allowed;
 }
@@ -178,12 +180,12 @@ curl_off_t unacknowledged(const Transfer& t)
 
 // libcurl calls this while the transfer moves and about once a second while it
 // waits, which bounds how late a stall is noticed.
-int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto* t = static_cast<Transfer*>(user);
     const auto now = std::chrono::steady_clock::now();
     const curl_off_t moved = dlnow + ulnow - unacknowledged(*t);
-    if (!withinDeadline(*t, now, dltotal, dlnow)) {
+    if (!withinDeadline(*t, now, moved)) {
         t->pastDeadline = true;
         return 1;  // CURLE_ABORTED_BY_CALLBACK
     }
@@ -302,7 +304,7 @@ namespace {
 
 // One request to one address, without following any redirect.
 Response performOnce(const Request& request, const QString& url, const QByteArray& method, const BodySink& sink,
-                     std::chrono::steady_clock::time_point started, QString& redirectUrl)
+                     std::chrono::steady_clock::time_point started, qint64& movedBefore, QString& redirectUrl)
 {
     Response r;
     // Declared before the handle: its clean-up closes the sockets through the transfer.
@@ -330,8 +332,7 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     transfer.started = started;
     transfer.deadlineBase = std::chrono::milliseconds(g_deadlineBaseMs.load());
     transfer.deadlineRate = g_deadlineBytesPerSecond.load();
-    transfer.sendBytes = method == "POST" ? request.body.size() : 0;
-    transfer.announcedCap = request.maxBodyBytes > 0 ? request.maxBodyBytes : kDeadlineAnnouncedBytes;
+    transfer.movedBefore = movedBefore;
 
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -395,6 +396,7 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     } else if (code != CURLE_OK) {
         r.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     }
+    movedBefore += transfer.movedMost;
     char* location = nullptr;
     if (r.complete() && isRedirectStatus(r.status) && curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
         location)
@@ -411,9 +413,10 @@ Response perform(const Request& request, const BodySink& sink)
     QString url = request.url;
     QByteArray method = request.method;
     const auto started = std::chrono::steady_clock::now();
+    qint64 moved = 0;  // by all hops, for the one deadline of the whole request
     for (int hop = 0;; ++hop) {
         QString next;
-        Response r = performOnce(request, url, method, sink, started, next);
+        Response r = performOnce(request, url, method, sink, started, moved, next);
         if (next.isEmpty())
             return r;
         if (request.redirectDomain.isEmpty()) {

@@ -26,15 +26,14 @@ struct Timeouts {
     int rateMinBytes = 1024;
     // A trickle just above the minimum rate still ends: the whole request,
     // redirects included, must be done within deadlineBaseMs plus the time
-    // its bytes need at deadlineBytesPerSecond. Its bytes are the body sent
-    // and the answer as long as announced (at most its body limit, or
-    // kDeadlineAnnouncedBytes without one) or as received, whichever is more,
-    // so a line at that rate or faster always finishes. Either 0: no deadline.
+    // the bytes that have moved so far (sent and acknowledged, and received)
+    // need at deadlineBytesPerSecond. A length the server announces does not
+    // count, so a slow server cannot buy itself time by announcing a large
+    // answer; a line at that rate or faster always finishes. Either 0: no
+    // deadline.
     int deadlineBaseMs = 60000;
     int deadlineBytesPerSecond = 2048;
 };
-// The most of an announced answer length that extends an unlimited request's deadline.
-inline constexpr qint64 kDeadlineAnnouncedBytes = 64 * 1024 * 1024;
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
 
