@@ -1,5 +1,7 @@
 #include "localservice/CallArguments.h"
 
+#include "platform/soap/XmlText.h"
+
 namespace localservice {
 
 QByteArrayView CallArguments::utf8(qsizetype i) const
@@ -13,8 +15,8 @@ QByteArrayView CallArguments::utf8(qsizetype i) const
 QString CallArguments::text(qsizetype i) const
 {
     if (isBytes(i))
-        return QString::fromUtf8(bytes(i));
-    return QString::fromUtf8(utf8(i));
+        return Soap::textFromUtf8(bytes(i));
+    return Soap::textFromUtf8(utf8(i));
 }
 
 QByteArray CallArguments::bytes(qsizetype i) const

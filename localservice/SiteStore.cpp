@@ -13,6 +13,7 @@
 
 #include "localservice/DemoSite.h"
 #include "localservice/Members.h"
+#include "platform/soap/XmlText.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/Scramble.h"
@@ -202,7 +203,8 @@ void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::fun
         qsizetype cut = std::min(wire.size(), at + std::max<qsizetype>(pieceBytes, 1));
         while (!cutsCleanly(wire, cut))
             ++cut;
-        QString piece = QString::fromUtf8(wire.sliced(at, cut - at));
+        // A piece may begin with U+FEFF wherever the cut falls.
+        QString piece = Soap::textFromUtf8(wire.sliced(at, cut - at));
         if (kind == UploadedText::Tables)
             piece = RestoreWireText(piece.replace(QStringLiteral("''"), QStringLiteral("'")), WirePrefix::None);
         else

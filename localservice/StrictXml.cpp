@@ -329,15 +329,29 @@ private:
         }
     }
 
-    // The value of a reference at m_r ("&...;"), m_r moved past it.
+    // The value of a reference at m_r ("&...;"), m_r moved past it. A
+    // character reference may carry any number of leading zeros, so it is
+    // read as far as its digits go rather than to a length.
     bool reference(char32_t& c)
     {
         const qsizetype at = m_r;
-        const qsizetype most = std::min<qsizetype>(m_n, m_r + 32);
-        const char* semi = static_cast<const char*>(std::memchr(m_p + m_r, ';', size_t(most - m_r)));
-        if (!semi || !Soap::referenceChar(std::string_view(m_p + m_r + 1, size_t(semi - m_p - m_r - 1)), c))
+        qsizetype end = m_r + 1;
+        const auto within = [&](auto test) {
+            while (end < m_n && test(m_p[end]))
+                ++end;
+        };
+        if (end < m_n && m_p[end] == '#') {
+            ++end;
+            if (end < m_n && m_p[end] == 'x')
+                ++end;
+            within([](char d) { return (d >= '0' && d <= '9') || (d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F'); });
+        } else {
+            within([](char l) { return (l >= 'a' && l <= 'z') || (l >= 'A' && l <= 'Z'); });
+        }
+        if (end >= m_n || m_p[end] != ';' ||
+            !Soap::referenceChar(std::string_view(m_p + at + 1, size_t(end - at - 1)), c))
             return fail("a reference that stands for no character XML knows", at);
-        m_r = semi - m_p + 1;
+        m_r = end + 1;
         return true;
     }
 
@@ -643,15 +657,18 @@ private:
     qsizetype m_lineStart = 0;
 };
 
-// The encoding a document's declaration names, or an empty name.
+// The encoding the declaration of a document in UTF-8 or an ASCII-based
+// encoding names (after a UTF-8 byte order mark, when one leads), or an
+// empty name.
 QByteArray declaredEncoding(const QByteArray& doc)
 {
-    if (!doc.startsWith("<?xml"))
+    const qsizetype start = doc.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (QByteArrayView(doc).sliced(start).first(std::min<qsizetype>(5, doc.size() - start)) != "<?xml")
         return {};
-    const qsizetype end = doc.indexOf("?>");
-    if (end < 0 || end > 1024)
+    const qsizetype end = doc.indexOf("?>", start);
+    if (end < 0 || end > start + 1024)
         return {};
-    const QByteArray decl = doc.left(end);
+    const QByteArray decl = doc.sliced(start, end - start);
     const qsizetype at = decl.indexOf("encoding");
     if (at < 0)
         return {};
@@ -677,27 +694,55 @@ bool StrictXml::read(QByteArray& document, const StartFn& start, const KeptFn& k
 
 bool StrictXml::toUtf8(QByteArray& document, QString& reason)
 {
-    std::optional<QStringConverter::Encoding> from;
+    // What the first bytes say: a byte order mark, or the layout of "<?" in UTF-16.
+    enum class Marked { None, Utf8, Utf16LE, Utf16BE } marked = Marked::None;
     const auto starts = [&](const char* bytes, qsizetype n) { return document.size() >= n && std::memcmp(document.constData(), bytes, size_t(n)) == 0; };
-    if (starts("\xFE\xFF", 2) || starts("\0<\0?", 4))
-        from = QStringConverter::Utf16BE;
+    if (starts("\xEF\xBB\xBF", 3))
+        marked = Marked::Utf8;
+    else if (starts("\xFE\xFF", 2) || starts("\0<\0?", 4))
+        marked = Marked::Utf16BE;
     else if (starts("\xFF\xFE", 2) || starts("<\0?\0", 4))
-        from = QStringConverter::Utf16LE;
-    else if (const QByteArray name = declaredEncoding(document); !name.isEmpty()) {
-        from = QStringConverter::encodingForName(name.constData());
-        if (!from) {
-            reason = QStringLiteral("the request's encoding %1 is not supported").arg(QString::fromLatin1(name));
-            return false;
-        }
-    }
-    if (!from || *from == QStringConverter::Utf8)
-        return true;
-    QStringDecoder decode(*from, QStringConverter::Flag::Stateless);
-    const QString text = decode(document);
-    if (decode.hasError()) {
+        marked = Marked::Utf16LE;
+    const auto notInEncoding = [&] {
         reason = QStringLiteral("the request holds bytes that are not in its encoding");
         return false;
+    };
+    if (marked == Marked::Utf16LE || marked == Marked::Utf16BE) {
+        QStringDecoder decode(marked == Marked::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                              QStringConverter::Flag::Stateless);
+        const QString text = decode(document);
+        if (decode.hasError())
+            return notInEncoding();
+        document = text.toUtf8();
     }
+    const QByteArray name = declaredEncoding(document);
+    if (name.isEmpty())
+        return true;
+    // Every encoding Qt can decode, looked up by name as a conforming reader does.
+    QStringDecoder declared(name.constData(), QStringConverter::Flag::Stateless);
+    if (!declared.isValid()) {
+        reason = QStringLiteral("the request's encoding %1 is not supported").arg(QString::fromLatin1(name));
+        return false;
+    }
+    if (marked != Marked::None) {
+        // The mark has decided the encoding; a declaration naming another is an error.
+        const std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForName(name.constData());
+        const bool agrees = e
+            && (marked == Marked::Utf8 ? *e == QStringConverter::Utf8
+                : marked == Marked::Utf16LE ? (*e == QStringConverter::Utf16 || *e == QStringConverter::Utf16LE)
+                                            : (*e == QStringConverter::Utf16 || *e == QStringConverter::Utf16BE));
+        if (!agrees) {
+            reason = QStringLiteral("the request's declared encoding %1 is not the one its first bytes show")
+                         .arg(QString::fromLatin1(name));
+            return false;
+        }
+        return true;
+    }
+    if (QStringConverter::encodingForName(name.constData()) == QStringConverter::Utf8)
+        return true;
+    const QString text = declared(document);
+    if (declared.hasError())
+        return notInEncoding();
     document = text.toUtf8();
     return true;
 }

@@ -43,9 +43,11 @@ public:
     static bool read(QByteArray& document, const StartFn& start, const KeptFn& kept, QString& reason);
 
     // Brings a document in another encoding (a UTF-16 byte order mark or
-    // layout, or a declaration naming one) to UTF-8, so that read() takes it.
-    // False with a reason for an encoding that is not known or bytes that are
-    // not in it. A UTF-8 document is left as it is.
+    // layout, or a declaration naming any encoding Qt decodes, such as
+    // GB18030 or GBK) to UTF-8, so that read() takes it. False with a reason
+    // for an encoding that is not known, a declaration that names another
+    // encoding than a byte order mark shows, or bytes that are not in the
+    // encoding. A UTF-8 document is left as it is.
     static bool toUtf8(QByteArray& document, QString& reason);
 };
 

@@ -122,6 +122,13 @@ struct Case {
     QByteArray document;
 };
 
+// A call in UTF-16 with a byte order mark, declared as `encoding`.
+QByteArray utf16Of(const char* encoding)
+{
+    return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(QString::fromUtf8(
+        "<?xml version=\"1.0\" encoding=\"" + QByteArray(encoding) + "\"?>" + kCallOpen + "<userName>x</userName>" + kCallClose));
+}
+
 TEST(RequestReader, ReadsAndRefusesWhatAConformingReaderDoes)
 {
     const Service* service = findService(QStringLiteral("shopimgser001"));
@@ -157,6 +164,15 @@ TEST(RequestReader, ReadsAndRefusesWhatAConformingReaderDoes)
         {"a default namespace taken back", callOf("<a xmlns=''><userName>no</userName></a><userName>yes</userName>")},
         {"UTF-16", utf16},
         {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + kCallOpen + "<userName>caf\xE9</userName>" + kCallClose},
+        {"GB18030", "<?xml version=\"1.0\" encoding=\"GB18030\"?>" + kCallOpen + "<userName>\xD1\xDD\xCA\xBE\x81\x30\x81\x30</userName>"
+             + kCallClose},
+        {"GBK", "<?xml version='1.0' encoding='gbk'?>" + kCallOpen + "<userName>\xD1\xDD\xCA\xBE</userName>" + kCallClose},
+        {"a text beginning with U+FEFF", callOf("<userName>\xEF\xBB\xBF" "demo</userName><password>&#xFEFF;p</password>")},
+        {"U+FEFF alone in a text", "\xEF\xBB\xBF" + callOf("<userName>\xEF\xBB\xBF</userName>")},
+        {"a character reference with many leading zeros",
+         callOf("<userName>&#" + QByteArray(40, '0') + "65;&#x" + QByteArray(64, '0') + "4e2d;</userName>"
+                "<password a='&#" + QByteArray(33, '0') + "66;'>p</password>")},
+        {"a byte order mark and a declaration of UTF-8", "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>" + kCallOpen + kCallClose},
         // Not a call of the method: refused after reading.
         {"another method", kXmlDeclaration + QByteArray(kCallOpen).replace("GetDirInfo", "Nothing") + "</Nothing></soap:Body></soap:Envelope>"},
         {"not an envelope", "<Envelope><Body/></Envelope>"},
@@ -201,6 +217,16 @@ TEST(RequestReader, ReadsAndRefusesWhatAConformingReaderDoes)
         {"the document ended twice", callOf("") + "</soap:Envelope>"},
         {"a tag without a name", callOf("< a/>")},
         {"a declaration without a version", "<?xml encoding='utf-8'?>" + kCallOpen + kCallClose},
+        // Encodings that are not known or not the ones the first bytes show.
+        {"an unknown encoding", "<?xml version='1.0' encoding='bogus'?>" + kCallOpen + kCallClose},
+        {"a byte order mark and an unknown encoding", "\xEF\xBB\xBF<?xml version='1.0' encoding='bogus'?>" + kCallOpen + kCallClose},
+        {"a UTF-16 byte order mark and an unknown encoding", utf16Of("bogus")},
+        {"a UTF-8 byte order mark and a declaration of UTF-16",
+         "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-16'?>" + kCallOpen + kCallClose},
+        {"a UTF-8 byte order mark and a declaration of ISO-8859-1",
+         "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?>" + kCallOpen + kCallClose},
+        {"UTF-16 declared as UTF-8", utf16Of("UTF-8")},
+        {"a reference cut short by the end", kXmlDeclaration + kCallOpen + "<userName>&#0000000000000000000000000000000000065"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

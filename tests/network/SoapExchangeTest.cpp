@@ -147,6 +147,61 @@ TEST_F(SoapExchangeTest, TheClientsRequestAndTheAnswerReadWithAConformingReader)
     EXPECT_EQ(Soap::readAnswer(r.body).text, read.text);
 }
 
+TEST_F(SoapExchangeTest, ATextBeginningWithUFeffKeepsItOnTheWayInAndOut)
+{
+    // U+FEFF at the start of a text is a character of it; only a document
+    // may begin with a byte order mark.
+    const QString memo = QChar(0xFEFF) + QStringLiteral("备注");
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
+    const CallOutcome upload =
+        CallService(url, "UploadFile01", member() + QList<QVariant>{"wwwshop", "1", "fixed", ".swf", memo, kBytes});
+    ASSERT_TRUE(IsDataSuccess(upload.answer)) << upload.answer.toStdString() << upload.error.toStdString();
+    EXPECT_EQ(service().requestLog().of("UploadFile01").value(0).text(7), memo);
+    const CallOutcome files = CallService(url, "GetDirFileInfo", member() + QList<QVariant>{"wwwshop"});
+    ASSERT_TRUE(IsDataSuccess(files.answer)) << files.answer.toStdString() << files.error.toStdString();
+    EXPECT_TRUE(files.answer.contains("{/F}" + memo + "{/F}")) << files.answer.toStdString();
+
+    // An answer that begins with it reaches the caller whole.
+    const QString answer = QChar(0xFEFF) + QStringLiteral("Error_0004");
+    addFault({Fault::Kind::Refusal, "GetDirInfo", 500, 0, answer, 1});
+    const CallOutcome refused = CallService(url, "GetDirInfo", member());
+    ASSERT_TRUE(refused.ok) << refused.error.toStdString();
+    EXPECT_EQ(refused.answer, answer);
+}
+
+TEST_F(SoapExchangeTest, RequestsInEveryEncodingQtDecodesAreAnsweredUnknownOnesGetAFault)
+{
+    // The demo member's name in a request declared as GB18030 or GBK; a
+    // character reference longer than 31 bytes; an unknown encoding after a
+    // byte order mark.
+    const QByteArray call = kStart.sliced(0, kStart.indexOf("<userName>")) + "<userName>demo</userName><password>"
+        + LoginField(5).toUtf8() + "</password><hostPrefix>" + LoginField(6).toUtf8() + "</hostPrefix>" + kEnd;
+    struct Case {
+        const char* what;
+        QByteArray envelope;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"GB18030", "<?xml version=\"1.0\" encoding=\"GB18030\"?>" + call, true},
+        {"GBK", "<?xml version=\"1.0\" encoding=\"GBK\"?>" + call, true},
+        {"a long character reference",
+         QByteArray(call).replace("<userName>demo", "<userName>&#" + QByteArray(40, '0') + "100;emo"), true},
+        {"a byte order mark and an unknown encoding", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"bogus\"?>" + call, false},
+    };
+    for (const Case& c : cases) {
+        const Http::Response r = post(c.envelope);
+        ASSERT_TRUE(r.complete()) << c.what << ": " << r.errorText.toStdString();
+        const Soap::Answer a = Soap::readAnswer(r.body);
+        if (c.answered) {
+            EXPECT_EQ(r.status, 200) << c.what << ": " << r.body.toStdString();
+            EXPECT_TRUE(IsDataSuccess(a.text)) << c.what << ": " << a.text.toStdString();
+        } else {
+            EXPECT_EQ(r.status, 500) << c.what;
+            EXPECT_EQ(a.kind, Soap::Answer::Kind::Fault) << c.what;
+        }
+    }
+}
+
 TEST_F(SoapExchangeTest, AnswersAndFaultsCarryEveryTextAConformingReaderCanRead)
 {
     struct Case {

@@ -65,6 +65,8 @@ TEST(UploadedSite, TextsRestoredInPiecesAreTheTextsRestoredAtOnce)
         QStringLiteral("&x_;/F&d_;&x_;//R&d_;{/F{//R{///T{/F}}&x_&d_;;&&x_;;"),
         QStringLiteral("'''''''''''''''''''''''''''''''''''''''''''''''''''''''''"),
         QStringLiteral("中{/F}文{//R}𝄞{///T}é&x_;é&d_;é''é"),
+        // U+FEFF where a piece may begin: a character of the text, not a byte order mark.
+        QStringLiteral("\uFEFF\uFEFFa\uFEFF{/F}\uFEFF&x_;\uFEFF''\uFEFF"),
         QString(3 * kRestoredPieceBytes / 2, u'p') + QStringLiteral("{/F}&x_;''") + QString(kRestoredPieceBytes, u'中'),
         QString(),
     };

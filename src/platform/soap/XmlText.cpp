@@ -261,9 +261,26 @@ bool appendDecoded(std::string_view raw, QByteArray& out)
     }
 }
 
+namespace {
+
+// QString::fromUtf8 and a plain decoder take a leading U+FEFF for a byte
+// order mark and drop it.
+QStringDecoder keepingInitialFeff()
+{
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+}
+
+}  // namespace
+
+QString textFromUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decode = keepingInitialFeff();
+    return decode(utf8);
+}
+
 bool xmlTextFromUtf8(const QByteArray& utf8, QString& out)
 {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decode = keepingInitialFeff();
     QString text = decode(utf8);
     if (decode.hasError())
         return false;

@@ -58,7 +58,11 @@ bool referenceChar(std::string_view ref, char32_t& c);
 // stands for a character XML cannot carry (such as "&#0;").
 bool appendDecoded(std::string_view raw, QByteArray& out);
 // Turns the UTF-8 bytes into text. False when they are not valid UTF-8 or
-// hold a character XML cannot carry.
+// hold a character XML cannot carry. A leading U+FEFF stays: a byte order
+// mark leads a document, and inside one it is a character of the text.
 bool xmlTextFromUtf8(const QByteArray& utf8, QString& out);
+// The same for bytes already known to be UTF-8 (or taken as they come: an
+// invalid sequence becomes U+FFFD); a leading U+FEFF stays here too.
+QString textFromUtf8(QByteArrayView utf8);
 
 }  // namespace Soap
