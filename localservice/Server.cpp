@@ -20,6 +20,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -113,13 +115,21 @@ LoggedRequest posted(const QString& method, const HostInfo& host, const httplib:
 
 // Connections served at once. Past this, further connections wait their turn.
 constexpr size_t kMostConnections = 64;
+// Beside them, connections whose request body is larger than the gate holds
+// and still coming: a pool of their own, so that however many of them there
+// are, requests that came whole keep being answered.
+constexpr size_t kMostBulkConnections = 32;
 // A connection that sends nothing for this long, or stays idle between
 // requests this long, is closed, so that trickling clients let their worker go.
 constexpr time_t kReadTimeoutSeconds = 2;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kWriteTimeoutSeconds = 5;
 // A header longer than this goes on to the library, which refuses it.
-constexpr size_t kMostHeaderBytes = 16 * 1024;
+constexpr qsizetype kMostHeaderBytes = 16 * 1024;
+// The most of a request the gate waits for before a worker reads it: a whole
+// ordinary call fits. It stays in the socket's receive buffer, so it is held
+// to a part of that buffer, never so much that the client must stop sending.
+constexpr qsizetype kMostHeldBytes = 32 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -133,6 +143,48 @@ thread_local Clock::time_point t_headerDone;
 bool announcesBody(const httplib::Request& req)
 {
     return req.has_header("Transfer-Encoding") || req.get_header_value<uint64_t>("Content-Length") > 0;
+}
+
+// What the gate needs to know of a request's body from its header. The
+// library reads the header again and decides for itself; this only says when
+// the request has come whole.
+struct BodyAnnounced {
+    bool post = false;
+    bool chunked = false;
+    bool expectsContinue = false;
+    std::optional<uint64_t> length;  // absent when none is announced
+};
+
+BodyAnnounced bodyAnnounced(std::string_view header)
+{
+    BodyAnnounced out;
+    out.post = header.substr(0, 5) == "POST ";
+    std::string lower(header);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    const auto valueOf = [&](std::string_view name) -> std::optional<std::string_view> {
+        const size_t at = lower.find(name);
+        if (at == std::string::npos)
+            return std::nullopt;
+        size_t from = at + name.size();
+        while (from < lower.size() && (lower[from] == ' ' || lower[from] == '\t'))
+            ++from;
+        const size_t end = lower.find("\r\n", from);
+        return std::string_view(lower).substr(from, end == std::string::npos ? std::string::npos : end - from);
+    };
+    if (const auto te = valueOf("\r\ntransfer-encoding:"))
+        out.chunked = te->find("chunked") != std::string_view::npos;
+    if (const auto ex = valueOf("\r\nexpect:"))
+        out.expectsContinue = ex->find("100-continue") != std::string_view::npos;
+    if (const auto cl = valueOf("\r\ncontent-length:")) {
+        uint64_t n = 0;
+        size_t i = 0;
+        for (; i < cl->size() && (*cl)[i] >= '0' && (*cl)[i] <= '9' && n <= (uint64_t(1) << 40); ++i)
+            n = n * 10 + uint64_t((*cl)[i] - '0');
+        out.length = n;
+    }
+    return out;
 }
 
 bool holdsRecordMarker(QByteArrayView text)
@@ -314,14 +366,26 @@ void Server::install()
             return;
         }
         QByteArray body;
-        body.reserve(qsizetype(announced));
-        const auto deadline = t_headerDone + bodyDeadline(qint64(announced));
+        // Room grows with what comes, not with what is announced, doubling up
+        // to the announced length, so that a body that comes whole is held in
+        // a buffer of its own size.
+        const auto makeRoom = [&](qsizetype more) {
+            const qsizetype needed = body.size() + more;
+            if (needed <= body.capacity())
+                return;
+            const qsizetype doubled = std::max<qsizetype>({needed, 2 * body.capacity(), kMostHeldBytes});
+            body.reserve(std::max<qsizetype>(needed, qsizetype(std::min<uint64_t>(announced, uint64_t(doubled)))));
+        };
         bool late = false;
         const bool read = content([&](const char* data, size_t size) {
-            if (Clock::now() > deadline) {
+            // The deadline grows with the bytes that have come, never with
+            // the announced length: a body announced large and trickled is
+            // answered 408 as soon as a small one trickled as slowly would be.
+            if (Clock::now() > t_headerDone + bodyDeadline(body.size() + qint64(size))) {
                 late = true;
                 return false;
             }
+            makeRoom(qsizetype(size));
             body.append(data, qsizetype(size));
             return true;
         });
@@ -381,9 +445,9 @@ void Server::install()
     });
 }
 
-std::chrono::milliseconds Server::bodyDeadline(qint64 announcedBytes) const
+std::chrono::milliseconds Server::bodyDeadline(qint64 arrivedBytes) const
 {
-    return std::chrono::milliseconds(m_bodyDeadlineMs.load() + announcedBytes * 1000 / m_bodyBytesPerSecond.load());
+    return std::chrono::milliseconds(m_bodyDeadlineMs.load() + arrivedBytes * 1000 / m_bodyBytesPerSecond.load());
 }
 
 QString Server::failureText(const std::exception& e) const
@@ -434,13 +498,19 @@ bool Server::start(int port)
     }
     m_http->adoptListener(m_listen);
     m_pool = std::make_unique<ConnectionPool>(kMostConnections);
+    m_bulkPool = std::make_unique<ConnectionPool>(kMostBulkConnections);
     m_thread = std::thread([this] { gate(); });
     return true;
 }
 
 // Accepts connections and holds each, without a worker, until its request
-// header has come whole; one that has not within the deadline is closed. The
-// header is only peeked at, so the library reads it as sent.
+// has come whole, or as much of it as the gate holds (kMostHeldBytes); one
+// whose header has not come within the header deadline is closed, one whose
+// body has not come within the body deadline (which grows with what has come)
+// is answered 408 and closed. The request is only peeked at, so the library
+// reads it as sent. A request that came whole goes to the workers; one whose
+// body is larger than the gate holds goes to the bulk workers, so that bodies
+// still coming never hold up requests that are already here.
 void Server::gate()
 {
     const int poll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -452,27 +522,53 @@ void Server::gate()
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_listen, &e);
     e.data.fd = m_wake;
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_wake, &e);
-    std::map<int, Clock::time_point> waiting;  // socket, its deadline
+    struct Waiting {
+        Clock::time_point deadline;
+        qsizetype hold = kMostHeldBytes;  // the most bytes peeked at
+        bool headerDone = false;
+        Clock::time_point headerDoneAt;
+        qsizetype headerBytes = 0;
+        BodyAnnounced body;
+    };
+    std::map<int, Waiting> waiting;
     const auto drop = [&](int sock) {
         ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
         waiting.erase(sock);
     };
-    const auto handOver = [&](int sock) {
+    const auto handOver = [&](int sock, bool bulk) {
+        const auto it = waiting.find(sock);
+        const Clock::time_point headerDone = it != waiting.end() && it->second.headerDone ? it->second.headerDoneAt
+                                                                                          : Clock::now();
         drop(sock);
+        // The library reads with waits of its own.
+        ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) & ~O_NONBLOCK);
         timeval rcv{kReadTimeoutSeconds, 0}, snd{kWriteTimeoutSeconds, 0};
         ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
         ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
-        m_pool->enqueue([this, sock, at = Clock::now()] {
-            t_headerDone = at;
+        (bulk ? m_bulkPool : m_pool)->enqueue([this, sock, headerDone] {
+            t_headerDone = headerDone;
             m_http->serve(sock);
         });
     };
-    std::vector<char> peek(kMostHeaderBytes);
+    // A body that did not come in time: 408, then the connection goes. What
+    // the client sent is read away first, so that closing sends no reset
+    // that could overtake the answer.
+    const auto answerLate = [&](int sock) {
+        static const std::string_view k408 =
+            "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\n"
+            "Content-Length: 44\r\n\r\nthe request body did not come whole in time";
+        (void)!::send(sock, k408.data(), k408.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::shutdown(sock, SHUT_WR);
+        char sink[4096];
+        for (int i = 0; i < 16 && ::recv(sock, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+        }
+    };
+    std::vector<char> peek(kMostHeldBytes);
     while (!m_stopping) {
         int waitMs = -1;
         const auto now = Clock::now();
-        for (const auto& [sock, deadline] : waiting) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        for (const auto& [sock, w] : waiting) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(w.deadline - now).count();
             waitMs = waitMs < 0 ? int(std::max<long long>(left, 0)) : std::min(waitMs, int(std::max<long long>(left, 0)));
         }
         epoll_event ready[32];
@@ -486,8 +582,8 @@ void Server::gate()
                     const int sock = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
                     if (sock < 0)
                         break;
-                    // Edge-triggered: a header that stays incomplete wakes the
-                    // gate again only when more of it comes.
+                    // Edge-triggered: a request that stays incomplete wakes
+                    // the gate again only when more of it comes.
                     epoll_event c{};
                     c.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
                     c.data.fd = sock;
@@ -495,13 +591,21 @@ void Server::gate()
                         ::close(sock);
                         continue;
                     }
-                    waiting[sock] = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
+                    Waiting w;
+                    w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
+                    int buffer = 0;
+                    socklen_t len = sizeof buffer;
+                    if (::getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &buffer, &len) == 0 && buffer > 0)
+                        w.hold = std::clamp<qsizetype>(buffer / 4, kMostHeaderBytes, kMostHeldBytes);
+                    waiting[sock] = w;
                 }
                 continue;
             }
-            if (!waiting.count(fd))
+            const auto it = waiting.find(fd);
+            if (it == waiting.end())
                 continue;
-            const ssize_t got = ::recv(fd, peek.data(), peek.size(), MSG_PEEK | MSG_DONTWAIT);
+            Waiting& w = it->second;
+            const ssize_t got = ::recv(fd, peek.data(), size_t(w.hold), MSG_PEEK | MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
                 drop(fd);
                 ::close(fd);
@@ -509,26 +613,55 @@ void Server::gate()
             }
             if (got < 0)
                 continue;
+            // The client sends no more: whatever came is all there is, and
+            // the library tells the client what it makes of it.
+            const bool ended = ready[i].events & (EPOLLRDHUP | EPOLLHUP);
             const std::string_view seen(peek.data(), size_t(got));
-            if (seen.find("\r\n\r\n") != std::string_view::npos || size_t(got) == peek.size()) {
-                // The library reads with waits of its own.
-                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-                handOver(fd);
+            if (!w.headerDone) {
+                const size_t end = seen.find("\r\n\r\n");
+                if (end == std::string_view::npos || qsizetype(end) > kMostHeaderBytes) {
+                    if (qsizetype(got) >= kMostHeaderBytes || ended)
+                        handOver(fd, false);
+                    continue;
+                }
+                w.headerDone = true;
+                w.headerDoneAt = Clock::now();
+                w.headerBytes = qsizetype(end) + 4;
+                w.body = bodyAnnounced(seen.substr(0, end + 2));
             }
+            const BodyAnnounced& b = w.body;
+            const qsizetype arrived = qsizetype(got) - w.headerBytes;
+            const bool announces = b.chunked || b.length.value_or(0) > 0;
+            // Requests the library answers without reading a body: none
+            // announced, a body on anything but a POST, one above the bound.
+            const bool answeredUnread = !announces || !b.post || (!b.chunked && *b.length > uint64_t(kMaxRequestBytes));
+            const bool whole = b.chunked ? seen.ends_with("\r\n0\r\n\r\n") : uint64_t(arrived) >= b.length.value_or(0);
+            if (answeredUnread || whole || ended) {
+                handOver(fd, false);
+                continue;
+            }
+            if (qsizetype(got) >= w.hold || b.expectsContinue) {
+                handOver(fd, true);
+                continue;
+            }
+            w.deadline = w.headerDoneAt + bodyDeadline(arrived);
         }
         const auto late = Clock::now();
         for (auto it = waiting.begin(); it != waiting.end();) {
-            if (it->second > late) {
+            if (it->second.deadline > late) {
                 ++it;
                 continue;
             }
             const int sock = it->first;
+            const bool body = it->second.headerDone;
             it = waiting.erase(it);
             ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
+            if (body)
+                answerLate(sock);
             ::close(sock);
         }
     }
-    for (const auto& [sock, deadline] : waiting)
+    for (const auto& [sock, w] : waiting)
         ::close(sock);
     ::close(poll);
 }
@@ -545,8 +678,9 @@ void Server::stop()
         m_thread.join();
     // Connections being served end after their request.
     m_http->adoptListener(INVALID_SOCKET);
-    if (m_pool)
-        m_pool->shutdown();
+    for (const auto& pool : {m_pool.get(), m_bulkPool.get()})
+        if (pool)
+            pool->shutdown();
     for (int* fd : {&m_listen, &m_wake})
         if (*fd >= 0) {
             ::close(*fd);

@@ -51,8 +51,10 @@ public:
     // workers. Tests shorten it; it counts for connections made afterwards.
     void setHeaderDeadlineMs(int ms) { m_headerDeadlineMs = ms; }
     // The most time a request body may take, from the end of its header:
-    // baseMs plus its announced length at bytesPerSecond. One that trickles
-    // is answered 408 and closed. Tests shorten it.
+    // baseMs plus the time the bytes that have come need at bytesPerSecond
+    // (never its announced length, which would let a client that announces
+    // a large body and trickles it hold on for over a minute). One that
+    // trickles is answered 408 and closed. Tests shorten it.
     void setBodyDeadline(int baseMs, qint64 bytesPerSecond)
     {
         m_bodyDeadlineMs = baseMs;
@@ -66,14 +68,15 @@ private:
     // A text for a SOAP fault or an error page: what went wrong, never a
     // path of the data folder.
     QString failureText(const std::exception& e) const;
-    std::chrono::milliseconds bodyDeadline(qint64 announcedBytes) const;
+    std::chrono::milliseconds bodyDeadline(qint64 arrivedBytes) const;
 
     ServiceState m_state;
     HandlerTable m_handlers;
     Faults m_faults;
     RequestLog m_log;
     std::unique_ptr<GatedHttpServer> m_http;
-    std::unique_ptr<ConnectionPool> m_pool;
+    std::unique_ptr<ConnectionPool> m_pool;      // requests that came whole
+    std::unique_ptr<ConnectionPool> m_bulkPool;  // bodies larger than the gate holds, still coming
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     int m_listen = -1;

@@ -299,20 +299,21 @@ int connectToService(int port)
     return s;
 }
 
-// How long a plain request for a description takes, failing the test when none comes.
-std::chrono::steady_clock::duration fetchDescription()
+// A plain request for a description, failing the test when none comes.
+void fetchDescription()
 {
-    const auto started = std::chrono::steady_clock::now();
     const Http::Response r = Http::get(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"));
     EXPECT_TRUE(r.succeeded()) << r.errorText.toStdString();
-    return std::chrono::steady_clock::now() - started;
 }
 
-// Connections that each send `start` and then one byte every 100 ms, for at
-// most 4 s, until the service closes them, keeping what it answers.
+// Connections that each send `start` and then one byte every 100 ms, for
+// `steps` times (or until stopped), keeping what the service answers and
+// noting when it closes them.
 class TricklingConnections {
 public:
-    TricklingConnections(int port, int count, const QByteArray& start, char byte)
+    static constexpr int kUntilStopped = -1;
+
+    TricklingConnections(int port, int count, const QByteArray& start, char byte, int steps = 40)
     {
         for (int i = 0; i < count; ++i) {
             const int s = connectToService(port);
@@ -322,17 +323,22 @@ public:
             m_socks.push_back(s);
         }
         m_answers.resize(m_socks.size());
-        m_thread = std::thread([this, byte] {
+        m_thread = std::thread([this, byte, steps] {
             std::vector<bool> gone(m_socks.size(), false);
-            for (int step = 0; step < 40 && !m_done; ++step) {
+            for (int step = 0; !m_done && m_closed < opened(); ++step) {
                 for (size_t i = 0; i < m_socks.size(); ++i) {
                     if (gone[i])
                         continue;
                     char buffer[4096];
                     ssize_t r;
+                    const bool before = !m_answers[i].isEmpty();
                     while ((r = ::recv(m_socks[i], buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
                         m_answers[i].append(buffer, r);
-                    if (r == 0 || ::send(m_socks[i], &byte, 1, MSG_NOSIGNAL) < 0) {
+                    if (!before && !m_answers[i].isEmpty())
+                        ++m_answered;
+                    const bool trickling = steps == kUntilStopped || step < steps;
+                    if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                        || (trickling && ::send(m_socks[i], &byte, 1, MSG_NOSIGNAL) < 0)) {
                         gone[i] = true;
                         ++m_closed;
                     }
@@ -348,16 +354,20 @@ public:
             ::close(s);
     }
     int opened() const { return int(m_socks.size()); }
-    // Waits until every connection is closed or 4 s have passed since `from`;
-    // then stops trickling and gives how many were closed.
-    int closedBy(std::chrono::steady_clock::time_point from)
+    // So far: how many the service closed, how many it answered.
+    int closed() const { return m_closed; }
+    int answered() const { return m_answered; }
+    // Waits until the service has closed every connection (a minute at most,
+    // so that a fault cannot hang the run), then stops; gives how many it closed.
+    int closedWhenAllAre()
     {
-        while (m_closed < opened() && std::chrono::steady_clock::now() - from < std::chrono::seconds(4))
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (m_closed < opened() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         stop();
         return m_closed;
     }
-    // After closedBy: how many answers began with `prefix`.
+    // After closedWhenAllAre: how many answers began with `prefix`.
     int answeredWith(const QByteArray& prefix) const
     {
         return int(std::count_if(m_answers.begin(), m_answers.end(), [&](const QByteArray& a) { return a.startsWith(prefix); }));
@@ -375,37 +385,80 @@ private:
     std::vector<QByteArray> m_answers;
     std::atomic<bool> m_done{false};
     std::atomic<int> m_closed{0};
+    std::atomic<int> m_answered{0};
     std::thread m_thread;
 };
 
 TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirHeaderHoldNoWorkerAndAreClosedAtTheDeadline)
 {
-    service().setHeaderDeadlineMs(1000);
+    service().setHeaderDeadlineMs(3000);
     // More trickling connections than the service has workers.
     TricklingConnections trickle(service().port(), 70, "GET /x HTTP/1.1\r\n", 'X');
     ASSERT_EQ(trickle.opened(), 70);
-    const auto started = std::chrono::steady_clock::now();
-    const auto took = fetchDescription();
-    EXPECT_LT(took, std::chrono::milliseconds(900));
-    EXPECT_EQ(trickle.closedBy(started), 70);
+    fetchDescription();
+    // Answered while every one of them was still open.
+    EXPECT_EQ(trickle.closed(), 0);
+    EXPECT_EQ(trickle.closedWhenAllAre(), 70);
+}
+
+// A call's header announcing a body of `length` bytes.
+QByteArray callHeader(qint64 length)
+{
+    return "POST /services/shopimgser001.asmx HTTP/1.1\r\nHost: " + ServiceHost(HostRole::Picture).toUtf8()
+        + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
 TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirBodyAreAnsweredAtTheBodyDeadline)
 {
+    // Half a second plus the time what has come needs at a megabyte a second;
+    // the announced length buys nothing. Each case has more connections than
+    // the service has workers, each with its header whole and its body coming
+    // a byte at a time, never pausing long enough for a read to time out. For
+    // 4 s they trickle; a body announced at the bound would have over a minute.
     service().setBodyDeadline(500, 1024 * 1024);
     Http::setTimeouts({2000, 3000});
-    // More connections than the service has workers, each with its header
-    // whole and its body coming a byte at a time, never pausing long enough
-    // for a read to time out.
-    const QByteArray header = "POST /services/shopimgser001.asmx HTTP/1.1\r\nHost: " + ServiceHost(HostRole::Picture).toUtf8()
-        + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 1000\r\n\r\n";
-    TricklingConnections trickle(service().port(), 70, header, '<');
-    ASSERT_EQ(trickle.opened(), 70);
-    const auto started = std::chrono::steady_clock::now();
-    const auto took = fetchDescription();
-    EXPECT_LT(took, std::chrono::milliseconds(2500));
-    EXPECT_EQ(trickle.closedBy(started), 70);
-    EXPECT_EQ(trickle.answeredWith("HTTP/1.1 408"), 70);
+    struct Case {
+        const char* name;
+        qint64 announced;
+        qsizetype first;  // body bytes sent at once before the trickle
+    };
+    const Case cases[] = {
+        {"a thousand bytes announced", 1000, 0},
+        {"the bound announced", kMaxRequestBytes, 0},
+        {"the bound announced, more than the gate holds sent at once", kMaxRequestBytes, 40 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TricklingConnections trickle(service().port(), 70, callHeader(c.announced) + QByteArray(c.first, '<'), '<');
+        ASSERT_EQ(trickle.opened(), 70);
+        fetchDescription();
+        EXPECT_EQ(trickle.closedWhenAllAre(), 70);
+        EXPECT_EQ(trickle.answeredWith("HTTP/1.1 408"), 70);
+    }
+}
+
+TEST_F(LocalServiceTest, BodiesAnnouncedLargeAndTrickledHoldUpNoOrdinaryCall)
+{
+    // Their deadline lies past the test: they stay open while the call is made.
+    service().setBodyDeadline(120000, 1024 * 1024);
+    Http::setTimeouts({2000, 5000});
+    // More connections than the service has workers, their bodies announced
+    // at the bound and trickled; beside them more than it has bulk workers
+    // that sent more than the gate holds first.
+    TricklingConnections held(service().port(), 70, callHeader(kMaxRequestBytes) + "<", '<', TricklingConnections::kUntilStopped);
+    TricklingConnections bulk(service().port(), 40, callHeader(kMaxRequestBytes) + QByteArray(40 * 1024, '<'), '<',
+                              TricklingConnections::kUntilStopped);
+    ASSERT_EQ(held.opened(), 70);
+    ASSERT_EQ(bulk.opened(), 40);
+    const CallOutcome o = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"), "GetDirInfo",
+                                      {CurrentUser, LoginField(5), LoginField(6)});
+    EXPECT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_TRUE(IsDataSuccess(o.answer)) << o.answer.toStdString();
+    // Answered while every slow connection was still open and unanswered.
+    EXPECT_EQ(held.closed(), 0);
+    EXPECT_EQ(held.answered(), 0);
+    EXPECT_EQ(bulk.closed(), 0);
+    EXPECT_EQ(bulk.answered(), 0);
 }
 
 TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
