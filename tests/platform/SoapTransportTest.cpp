@@ -3,6 +3,8 @@
 // description or answer is refused as unreadable.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "ScriptedHttpServer.h"
 #include "SoapFixtures.h"
 #include "platform/http/Http.h"
@@ -75,6 +77,8 @@ private:
                 c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/huge"));
             else if (r.path == "/redirected?WSDL")
                 c.reply(302, "", "Location: " + http + hostPort("other.localhost") + "/own?WSDL\r\n");
+            else if (r.path == "/cut?WSDL" || r.path == "/nothing?WSDL" || r.path == "/status?WSDL")
+                c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + r.path.chopped(5)));
             else if (r.path == "/announced?WSDL")
                 c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/announced"));
             else if (r.path == "/trickle?WSDL")
@@ -100,6 +104,12 @@ private:
                 if (!c.pause(50) || !c.send(QByteArray(1, b)))
                     return;
         }
+        else if (r.path == "/cut")
+            c.send(Connection::head(200, "Content-Length: 400\r\n") + "\r\n<?xml");
+        else if (r.path == "/nothing")
+            return;
+        else if (r.path == "/status")
+            c.reply(502, "Bad Gateway");
         else if (r.path == "/announced") {
             // 8 MB announced, 200 bytes a second sent, for at most 10 s.
             if (!c.send(Connection::head(200, "Content-Length: 8000000\r\n") + "\r\n"))
@@ -211,6 +221,25 @@ TEST_F(SoapTransportTest, AnAnnouncedAnswerLengthDoesNotHoldTheCall)
     } catch (const SoapError& e) {
         EXPECT_EQ(e.kind(), SoapError::Kind::TimeOut) << e.what();
         EXPECT_TRUE(e.description().contains("deadline")) << e.what();
+    }
+}
+
+TEST_F(SoapTransportTest, AFailedCallIsDescribedInChineseFirst)
+{
+    // Descriptions reach the member's message boxes: a sentence in Chinese,
+    // then the transport's own words in brackets.
+    const char* const paths[] = {"/cut", "/nothing", "/status", "/huge-answer", "/stranger"};
+    for (const char* path : paths) {
+        try {
+            call(path);
+            ADD_FAILURE() << path << " was answered";
+        } catch (const SoapError& e) {
+            const QString sentence = e.description().section(QStringLiteral("（"), 0, 0);
+            EXPECT_FALSE(sentence.isEmpty()) << path << ": " << e.what();
+            EXPECT_FALSE(sentence.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << path << ": " << e.what();
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral("）"))) << path << ": " << e.what();
+            EXPECT_EQ(e.kind(), SoapError::Kind::Other) << path << ": " << e.what();
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <stdexcept>
@@ -101,6 +102,8 @@ TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
         {{Fault::Kind::DescriptionNotFound, "shopwebser001", 404, 0, "", 1}, "抱歉，网络繁忙，请您稍后再试..."},
         {{Fault::Kind::Delay, "GetSiteInfo", 500, 3000, "", 1}, "抱歉，网络繁忙，请稍后再试..."},
         {{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "server exploded", 1}, "错误:"},
+        {{Fault::Kind::TruncatedBody, "GetSiteInfo", 500, 0, "", 1}, "错误:"},
+        {{Fault::Kind::HttpStatus, "GetSiteInfo", 502, 0, "", 1}, "错误:"},
     };
     Http::setTimeouts({1000, 1000});
     const QByteArray earlier = "an earlier download";
@@ -115,6 +118,17 @@ TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
         QTest::mouseClick(main->labShopSite, Qt::LeftButton);
         ASSERT_EQ(MsgBox::shown().size(), 1);
         EXPECT_TRUE(MsgBox::last().text.startsWith(c.message)) << MsgBox::last().text.toStdString();
+        if (c.message == "错误:") {
+            // The member reads Chinese: after the error number a sentence of
+            // it, and the transport's own words only after that, in brackets.
+            const QString text = MsgBox::last().text;
+            qsizetype at = c.message.size();
+            while (at < text.size() && text[at].isDigit())
+                ++at;
+            const QString sentence = text.mid(at).section(QStringLiteral("（"), 0, 0);
+            EXPECT_FALSE(sentence.isEmpty()) << text.toStdString();
+            EXPECT_FALSE(sentence.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+        }
         EXPECT_EQ(MsgBox::last().title, "提示");
         EXPECT_TRUE(modalSeen.isEmpty());  // neither the builder nor the network-error window
         EXPECT_EQ(panelLog.events, (QStringList{"show", "hide"}));

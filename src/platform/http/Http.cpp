@@ -276,6 +276,25 @@ Failure classify(int code)
     }
 }
 
+QString failureSentence(Failure failure)
+{
+    switch (failure) {
+    case Failure::None: return {};
+    case Failure::NotOpened: return QStringLiteral("无法连接到服务器。");
+    case Failure::TimedOut: return QStringLiteral("服务器没有及时回答。");
+    case Failure::Incomplete: return QStringLiteral("与服务器的连接中断，数据没有收全。");
+    case Failure::Aborted: return QStringLiteral("收到的数据无法保存。");
+    case Failure::TooLarge: return QStringLiteral("服务器送来的数据超过了允许的大小。");
+    case Failure::Other: break;
+    }
+    return QStringLiteral("网络传输出错。");
+}
+
+QString withDetail(const QString& sentence, const QString& detail)
+{
+    return detail.isEmpty() ? sentence : sentence + QStringLiteral("（") + detail + QStringLiteral("）");
+}
+
 bool isHostOf(const QUrl& url, const QString& domain)
 {
     if (!url.isValid() || !domain.startsWith(QLatin1Char('.')))

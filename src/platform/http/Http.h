@@ -51,6 +51,14 @@ enum class Failure {
 // The failure class of a libcurl result code (CURLcode as int).
 Failure classify(int curlCode);
 
+// What a member reads about a failed request: a sentence in Chinese for the
+// failure class. Response::errorText stays the library's words, for logs and
+// tests; where a failure may reach a message box, it goes after the sentence
+// (withDetail), never in front of it.
+QString failureSentence(Failure failure);
+// The sentence, then the technical detail in brackets (left out when empty).
+QString withDetail(const QString& sentence, const QString& detail);
+
 // True when the address names a host of the domain: one host label (letters,
 // digits, "-") followed by the domain, which begins with "." and may carry a
 // port (".velmora.localhost:8710"). A port is compared as written, with the

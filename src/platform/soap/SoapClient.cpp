@@ -8,16 +8,28 @@
 
 namespace {
 
+// Descriptions reach the member's message boxes (the login and the site
+// download show them): each begins with a sentence in Chinese, and the
+// technical text, with the markers callers classify by, follows in brackets.
 SoapError wsdlError(const QString& url, const QString& reason, int number = 0)
 {
     return SoapError(SoapError::Kind::WsdlNotLoadable,
-                     QStringLiteral("WSDLReader: the service description could not be loaded from %1: %2").arg(url, reason),
+                     Http::withDetail(QStringLiteral("无法读取服务说明。"),
+                                      QStringLiteral("WSDLReader: the service description could not be loaded from %1: %2")
+                                          .arg(url, reason)),
                      number);
 }
 
-SoapError callError(const QString& method, const QString& reason, int number = 0)
+SoapError callError(const QString& method, const QString& sentence, const QString& reason, int number = 0)
 {
-    return SoapError(SoapError::Kind::Other, QStringLiteral("SoapClient: %1: %2").arg(method, reason), number);
+    return SoapError(SoapError::Kind::Other,
+                     Http::withDetail(sentence, QStringLiteral("SoapClient: %1: %2").arg(method, reason)), number);
+}
+
+// A transport failure: the HTTP layer's sentence for its class.
+SoapError transportError(const QString& method, const Http::Response& r)
+{
+    return callError(method, Http::failureSentence(r.failure), r.errorText);
 }
 
 // A redirect is never followed: the request would carry the member's digest on
@@ -78,26 +90,27 @@ const Soap::Description& SoapClient::description() const
 QString SoapClient::call(const QString& method, const QList<QVariant>& args)
 {
     if (!isInitialised())
-        throw callError(method, QStringLiteral("the client has no service description"));
+        throw callError(method, QStringLiteral("调用前没有读取服务说明。"), QStringLiteral("the client has no service description"));
     Soap::Operation operation;
     QString reason;
     switch (m_document->operation(method, operation, reason)) {
     case Soap::DescriptionDocument::Lookup::Found: break;
     case Soap::DescriptionDocument::Lookup::Missing:
-        throw callError(method, QStringLiteral("the service has no such operation"));
+        throw callError(method, QStringLiteral("服务没有这个方法。"), QStringLiteral("the service has no such operation"));
     case Soap::DescriptionDocument::Lookup::Unusable: throw wsdlError(m_wsdlUrl, reason);
     }
     const Soap::Operation* op = &operation;
     QByteArray envelope;
     if (!Soap::buildRequest(*op, args, envelope, reason))
-        throw callError(method, reason);
+        throw callError(method, QStringLiteral("无法生成请求。"), reason);
 
     const QUrl endpoint(m_description.endpoint);
     const bool ownHost = m_serviceDomain.isEmpty() ? sameAuthority(endpoint, QUrl(m_wsdlUrl))
                                                    : Http::isHostOf(endpoint, m_serviceDomain);
     if (!ownHost)
-        throw callError(method, QStringLiteral("the description names an endpoint outside the service's hosts: %1")
-                                    .arg(m_description.endpoint));
+        throw callError(method, QStringLiteral("服务说明指向服务以外的地址。"),
+                        QStringLiteral("the description names an endpoint outside the service's hosts: %1")
+                            .arg(m_description.endpoint));
 
     Http::Request request = transportRequest(m_description.endpoint);
     request.method = "POST";
@@ -105,19 +118,22 @@ QString SoapClient::call(const QString& method, const QList<QVariant>& args)
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + op->soapAction.toUtf8() + '"'}};
     const Http::Response r = Http::perform(request);
     if (r.failure == Http::Failure::TooLarge)
-        throw callError(method, QStringLiteral("the answer cannot be read: ") + tooLong());
+        throw callError(method, QStringLiteral("服务的回答太长，无法读取。"), QStringLiteral("the answer cannot be read: ") + tooLong());
     if (r.failure == Http::Failure::TimedOut)
         throw SoapError(SoapError::Kind::TimeOut,
-                        QStringLiteral("SoapClient: %1: connection time out (%2)").arg(method, r.errorText));
+                        Http::withDetail(Http::failureSentence(r.failure),
+                                         QStringLiteral("SoapClient: %1: connection time out (%2)").arg(method, r.errorText)));
     if (!r.complete())
-        throw callError(method, r.errorText);
+        throw transportError(method, r);
 
     const Soap::Answer answer = Soap::readAnswer(r.body);
     if (answer.kind == Soap::Answer::Kind::Fault)
-        throw callError(method, QStringLiteral("the service answered with a fault: %1").arg(answer.text), int(r.status));
+        throw callError(method, QStringLiteral("服务返回了错误。"),
+                        QStringLiteral("the service answered with a fault: %1").arg(answer.text), int(r.status));
     if (!r.succeeded())
-        throw callError(method, QStringLiteral("HTTP status %1").arg(r.status), int(r.status));
+        throw callError(method, QStringLiteral("服务器回答了错误状态 %1。").arg(r.status),
+                        QStringLiteral("HTTP status %1").arg(r.status), int(r.status));
     if (answer.kind == Soap::Answer::Kind::Unreadable)
-        throw callError(method, answer.text);
+        throw callError(method, QStringLiteral("服务的回答无法读取。"), answer.text);
     return answer.text;
 }
