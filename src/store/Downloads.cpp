@@ -124,13 +124,24 @@ bool DownloadUrlToFile(const QString& url, const QString& path)
     return true;
 }
 
+namespace {
+
+// The member reads Chinese; the file and the system's words follow.
+void unreadable(const QFile& f)
+{
+    MsgBox::show(Http::withDetail(QStringLiteral("下载的文件无法读取。"), f.fileName() + QStringLiteral(": ") + f.errorString()),
+                 MsgBox::Icon::Information, QStringLiteral("错误提示"));
+}
+
+}  // namespace
+
 bool IsValidDownload(const QString& path)
 {
     QFile f(path);
     if (!f.exists())
         return false;
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox::show(f.errorString(), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+        unreadable(f);
         return false;
     }
     // Read in pieces into one buffer, so that a file of any size costs one
@@ -147,7 +158,7 @@ bool IsValidDownload(const QString& path)
     for (;;) {
         const qint64 n = f.read(data + carried, kPiece);
         if (n < 0) {
-            MsgBox::show(f.errorString(), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+            unreadable(f);
             return false;
         }
         if (n == 0)

@@ -26,6 +26,6 @@ bool DownloadUrlToFile(const QString& url, const QString& path);
 
 // True when the file exists and is not an HTML page ("<HTML>" in any letter
 // case). A file that cannot be read is reported in a message box titled
-// "错误提示" and gives false; a missing file gives false silently. The file
+// "错误提示" (a sentence in Chinese, then the file and the reason) and gives false; a missing file gives false silently. The file
 // is read piece by piece, so its size does not matter.
 bool IsValidDownload(const QString& path);

@@ -161,6 +161,13 @@ TEST_F(DownloadsTest, IsValidDownloadRejectsPagesAndMissingFiles)
     EXPECT_TRUE(IsValidDownload(target("picture")));
     EXPECT_FALSE(IsValidDownload(target("missing")));
     EXPECT_TRUE(MsgBox::shown().isEmpty());
+
+    // One that cannot be read is told in Chinese first, the system's words after.
+    ASSERT_TRUE(QDir().mkpath(target("folder")));
+    EXPECT_FALSE(IsValidDownload(target("folder")));
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+    EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("下载的文件无法读取。（"))) << MsgBox::last().text.toStdString();
 }
 
 TEST_F(DownloadsTest, IsValidDownloadFindsTheMarkAnywhereInALargeFileWithoutHoldingIt)
