@@ -28,6 +28,7 @@
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
 #include "platform/forms/ProgressBarAdapter.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/WheelScroll.h"
@@ -657,7 +658,8 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         try {
             DownloadQueuedFiles(bar, 90);
         } catch (const FileError& e) {
-            MsgBox::show(QString::fromLocal8Bit(e.what()), MsgBox::Icon::Information, kUnexpectedTitle);
+            MsgBox::show(Http::withDetail(QStringLiteral("缩略图无法保存到本机。"), e.path() + QStringLiteral(": ") + e.reason()),
+                         MsgBox::Icon::Information, kUnexpectedTitle);
         }
         for (int q = 1; q < queue.rows(); ++q) {
             const int t = queue.textMatrix(q, 5).toInt();

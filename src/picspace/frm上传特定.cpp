@@ -852,6 +852,17 @@ void frm上传特定::cmdUploadFiles_Click()
         cmdSearch[0]->setFocus();
         return;
     }
+    // Said before anything is sent: the service would refuse such a memo with
+    // an answer the member can make nothing of, after the rows before it went up.
+    for (int row = 0; row < kRows; ++row) {
+        if (txtPath[row]->text().trimmed().isEmpty())
+            continue;
+        if (const QString refusal = MemoMarkerRefusal(txtMemo[row]->text()); !refusal.isEmpty()) {
+            MsgBox::show(refusal, MsgBox::Icon::Information, MsgBox::kTitle);
+            txtMemo[row]->setFocus();
+            return;
+        }
+    }
     txtUploadInfo->hide();
     moveTwips(txtUploadInfo1, leftTwips(txtUploadInfo1), 900);
     picBigView->hide();

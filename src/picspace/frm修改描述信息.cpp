@@ -22,20 +22,6 @@ namespace {
 
 const QString kTooLong = QStringLiteral("抱歉！输入错误：描述信息过长，请限制在30字节（15个汉字以内）。");
 
-// The service keeps a memo in its record files and sends it back in its file
-// lists: a marker of either would split the file's row there, and the service
-// refuses such a memo with an answer the member can make nothing of.
-QString markerRefusal(const QString& memo)
-{
-    QString mark = RecordMarkerIn(memo);
-    if (mark.isEmpty())
-        mark = WireMarkerIn(memo);
-    if (mark.isEmpty())
-        return {};
-    return QStringLiteral("抱歉！描述信息中不能含有标记文字“") + mark +
-           QStringLiteral("”。\r描述信息中不能含有以下文字：</F>、<//R>、<///T>、{/F}、{//R}、{///T}，请您修改后再试。");
-}
-
 }  // namespace
 
 frm修改描述信息::frm修改描述信息() : Form(QStringLiteral("frm修改描述信息"))
@@ -104,7 +90,7 @@ void frm修改描述信息::cmdOK_Click()
     const QString memo = txtMemo->text().trimmed();
     const QString album = labWebDir->text();
     const QString address = labWebPath->text();
-    if (const QString refusal = markerRefusal(memo); !refusal.isEmpty()) {
+    if (const QString refusal = MemoMarkerRefusal(memo); !refusal.isEmpty()) {
         txtMemo->setFocus();
         MsgBox::info(refusal);
         return;

@@ -360,6 +360,17 @@ std::optional<QString> PictureSpaceAddress(const QString& folder, const QString&
            LoginField(10) + QLatin1Char('/') + folder + QLatin1Char('/') + fileName;
 }
 
+QString MemoMarkerRefusal(const QString& memo)
+{
+    QString mark = RecordMarkerIn(memo);
+    if (mark.isEmpty())
+        mark = WireMarkerIn(memo);
+    if (mark.isEmpty())
+        return {};
+    return QStringLiteral("抱歉！描述信息中不能含有标记文字“") + mark +
+           QStringLiteral("”。\r描述信息中不能含有以下文字：</F>、<//R>、<///T>、{/F}、{//R}、{///T}，请您修改后再试。");
+}
+
 QString UnreadablePictureMessage(const QString& path)
 {
     if (const QSize refused = RefusedPictureSize(path.trimmed()); refused.isValid())

@@ -49,6 +49,11 @@ QString UploadPicture01(const QString& path, const QString& album, const QString
 QString UploadPicture03(const QString& path, const QString& album, const QString& fixedName,
                         const QString& fileName, const QString& memo);
 
+// Why a picture memo cannot be sent as typed, for the member, or "" when it can.
+// The service keeps a memo in its record files and sends it back in its file
+// lists, so a record marker in either spelling would split the file's row.
+QString MemoMarkerRefusal(const QString& memo);
+
 // The album-stamp rule: when the list was fetched in this run and holds the
 // album (exact name), the album's stamp becomes `stamp` and the list cache is
 // rewritten; otherwise login field 7 becomes `stamp` and an open picture-space

@@ -411,6 +411,33 @@ TEST_F(BatchUploadTest, FailingRowsShowTheirStatusTheRunGoesOnAndARetrySendsTheR
     EXPECT_FALSE(QFileInfo::exists(cut0));
 }
 
+TEST_F(BatchUploadTest, AMemoHoldingARecordMarkerStopsTheRunBeforeAnyRowIsSent)
+{
+    const QString first = pictureFile(QStringLiteral("a.jpg"), 80, 40, "JPG");
+    const QString second = pictureFile(QStringLiteral("b.jpg"), 80, 40, "JPG");
+    for (const QString marker : {QStringLiteral("</F>"), QStringLiteral("{//R}")}) {
+        const qsizetype before = stored().size();
+        open([&](frm上传特定& w) {
+            choose(w, 0, {first, second});
+            w.txtMemo[1]->setText(QStringLiteral("新品") + marker);
+            QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+            ASSERT_EQ(MsgBox::shown().size(), 1) << qPrintable(marker);
+            EXPECT_TRUE(MsgBox::shown().first().text.contains(QStringLiteral("“") + marker + QStringLiteral("”")));
+            EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
+            EXPECT_NE(status(w, 0), kStatusUploaded);
+            MsgBox::clear();
+
+            // Mended, the same run sends both rows.
+            w.txtMemo[1]->setText(QStringLiteral("新品"));
+            QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+            EXPECT_EQ(status(w, 0), kStatusUploaded);
+            EXPECT_EQ(status(w, 1), kStatusUploaded);
+        });
+        EXPECT_EQ(stored().size(), before + 2) << qPrintable(marker);
+        Forms::unload(kBatch);
+    }
+}
+
 TEST_F(BatchUploadTest, WithTheWatermarkBoxJpegAndBmpRowsGoThroughThePreparation)
 {
     const QString turn = pictureFile(QStringLiteral("turn.jpg"), 60, 30, "JPG");
