@@ -1012,7 +1012,7 @@ void frm图像编辑::showCaptureFailure(const QString& command)
     MsgBox::show(QStringLiteral("无法") + command + QStringLiteral("：内存不足，无法取出裁剪框中 %1×%2 像素的图像。")
                                                         .arg(m_geo.frameWidthPx())
                                                         .arg(m_geo.frameHeightPx()),
-                 MsgBox::Icon::Information, kErrorTitle);
+                 MsgBox::Icon::Critical, kErrorTitle);
 }
 
 void frm图像编辑::tooPic_ButtonClick(const QString& key)
@@ -1093,7 +1093,7 @@ void frm图像编辑::savePicture()
     dib.CreateFromPicture(captured);
     JpegError error;
     if (!SaveJPG(dib, target, 95, &error)) {
-        MsgBox::show(SaveFailureMessage(target, error), MsgBox::Icon::Information, kErrorTitle);
+        MsgBox::show(SaveFailureMessage(target, error), MsgBox::Icon::Critical, kErrorTitle);
         return;
     }
     if (labTemp->text() == QLatin1String("1"))

@@ -392,7 +392,7 @@ void frm在图片上写字::cmdMergePic_Click()
 {
     const QImage merged = composed();
     if (merged.isNull()) {
-        MsgBox::show(compositionFailure(QStringLiteral("合并图层")), MsgBox::Icon::Information,
+        MsgBox::show(compositionFailure(QStringLiteral("合并图层")), MsgBox::Icon::Critical,
                      QStringLiteral("错误提示"));
         return;
     }
@@ -409,13 +409,13 @@ void frm在图片上写字::cmdOK_Click()
     const QString area = DialogParams.isEmpty() ? QString() : DialogParams.at(0);
     const auto target = WriteTextRules::ResultFile(UserDataPath, flag, area);
     if (!target) {
-        MsgBox::show(writeTextFailure(75, QStringLiteral("无法写入图片文件：") + area), MsgBox::Icon::Information,
+        MsgBox::show(writeTextFailure(75, QStringLiteral("无法写入图片文件：") + area), MsgBox::Icon::Critical,
                      QStringLiteral("错误提示"));
         return;
     }
     const QImage merged = composed(true);
     if (merged.isNull()) {
-        MsgBox::show(compositionFailure(QStringLiteral("保存图片")), MsgBox::Icon::Information,
+        MsgBox::show(compositionFailure(QStringLiteral("保存图片")), MsgBox::Icon::Critical,
                      QStringLiteral("错误提示"));
         return;
     }
@@ -424,7 +424,7 @@ void frm在图片上写字::cmdOK_Click()
     // SaveJPG replaces the file only once the new one is whole, so a failure
     // keeps an earlier result. The composed rows go to the encoder as they are.
     if (!SaveJPG(merged, *target, 95, &error)) {
-        MsgBox::show(SaveFailureMessage(*target, error), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+        MsgBox::show(SaveFailureMessage(*target, error), MsgBox::Icon::Critical, QStringLiteral("错误提示"));
         return;
     }
     while (DialogParams.size() < 5)

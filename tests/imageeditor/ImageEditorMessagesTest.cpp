@@ -40,7 +40,7 @@ TEST_F(ImageEditorTest, ASaveWhereNoFileCanBeWrittenNamesTheFileAndWhy)
         EXPECT_EQ(MsgBox::last().text,
                   QStringLiteral("无法保存图像文件“") + c.target + QStringLiteral("”：") + c.reason + QStringLiteral("。"));
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
-        EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+        EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Critical);
         EXPECT_FALSE(QFileInfo::exists(c.target));
         EXPECT_EQ(editor->windowTitle(), title);
         EXPECT_TRUE(editor->labSavePath->text().isEmpty());

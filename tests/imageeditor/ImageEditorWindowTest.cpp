@@ -140,7 +140,7 @@ TEST_F(ImageEditorTest, SaveNamesAndReplacing)
     save(blocked);
     ASSERT_FALSE(MsgBox::shown().isEmpty());
     EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
-    EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+    EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Critical);
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法保存图像文件“") + blocked + QStringLiteral("”：“") + blocked +
                                        QStringLiteral("”是一个文件夹。"));
     EXPECT_EQ(readFileBytes(blocked + "/inside"), QByteArray("kept"));

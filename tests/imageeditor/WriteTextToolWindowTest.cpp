@@ -261,6 +261,7 @@ TEST_F(WriteTextToolTest, AnAreaThatIsNotAPlainNameIsRefusedAndTheBandShowsTheWe
     EXPECT_EQ(DialogParams, QStringList{"..\\..\\x"});
     ASSERT_EQ(MsgBox::shown().size(), 1);
     EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Critical);
     EXPECT_TRUE(navigated.endsWith(QStringLiteral("/shop2/") + YearWeek(QDate::currentDate()) +
                                    QStringLiteral("/setpic1.html?k1=key11&k2=wwwbob&k3=2.0")))
         << navigated.toStdString();
@@ -287,6 +288,7 @@ TEST_F(WriteTextToolTest, AResultThatCannotBeWrittenIsNamedWithItsReason)
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法保存图像文件“") + result("shopb4.jpg") + QStringLiteral("”：“") +
                                        temp + QStringLiteral("”是一个文件，不是文件夹。"));
     EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Critical);
     EXPECT_EQ(opener->labXZFlag->text(), "0");
     EXPECT_EQ(DialogParams, QStringList{"4"});
     QFile::remove(temp);
