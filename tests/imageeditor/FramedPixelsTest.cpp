@@ -80,8 +80,14 @@ TEST_F(FramedPixelsTest, SaveCropAndMergeKeepTheFramedPartPixelForPixel)
         QSize picture;  // even steps from the frame
         QSize frame;
     } cases[] = {
-        // A photo larger than the canvas: the framed part is the one shown.
+        // A photo larger than the canvas: the framed part is the one shown,
+        // also where the canvas is an odd number of pixels wide or high, so
+        // that the frame's centring leaves half a pixel above 0 and the
+        // photo's below.
         {{1024, 712}, {4000, 3000}, {600, 450}},
+        {{1023, 700}, {1200, 900}, {600, 450}},
+        {{1101, 700}, {1401, 1000}, {301, 200}},
+        {{1365, 740}, {2001, 1500}, {115, 150}},
         // The canvas is (client width - 310) x canvasHeight pixels. Halves:
         {{1024, 712}, {700, 600}, {600, 450}},  // top
         {{1024, 712}, {475, 640}, {375, 500}},  // left and top
@@ -104,9 +110,9 @@ TEST_F(FramedPixelsTest, SaveCropAndMergeKeepTheFramedPartPixelForPixel)
         chooseFrame(c.frame);
         ASSERT_EQ(QSize(g.frameWidthPx(), g.frameHeightPx()), c.frame);
         const QImage want = shownPart(picture);
-        // Smaller than the canvas, the picture and the frame are centred alike.
-        if (picture.width() < Twips::toPixels(g.canvas().width) && picture.height() < canvasHeight)
-            EXPECT_TRUE(want == framedPart(picture, c.frame)) << "the frame's outline is not where it is centred";
+        // The picture and the frame are centred alike, whether the picture
+        // lies inside the canvas or reaches past it.
+        EXPECT_TRUE(want == framedPart(picture, c.frame)) << "the frame's outline is not where it is centred";
 
         const auto [a, aFile] = saveAndRead(QStringLiteral("a%1.jpg").arg(n));
         ASSERT_EQ(a.size(), c.frame);

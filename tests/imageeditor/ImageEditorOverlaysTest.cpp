@@ -475,15 +475,19 @@ TEST_F(ImageEditorOverlaysTest, OverlaysKeepTheirPlaceOnThePictureWhenTheWindowI
     const QImage saved = editor->picSaveJPG->Picture().convertToFormat(QImage::Format_RGB32);
     const int frameX = editor->shaCut->x();
 
-    // Un-maximised, wider, narrower: every size re-centres the frame.
-    for (const QSize size : {QSize(1300, 740), QSize(980, 640), QSize(1024, 712)}) {
+    // Un-maximised, wider, narrower, odd widths: every size re-centres the
+    // frame; an odd canvas width leaves the frame's left half a pixel above a
+    // whole one and the photo's, which is wider than the canvas, half a pixel
+    // below 0.
+    for (const QSize size : {QSize(1300, 740), QSize(1023, 712), QSize(980, 640), QSize(1301, 700), QSize(1024, 712)}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         editor->resize(size);
         QApplication::processEvents();
         ASSERT_EQ(editor->size(), size);
         EXPECT_EQ(places(), before);
     }
-    editor->resize(980, 640);
+    // A merge after a resize to an odd width burns what the save took.
+    editor->resize(981, 640);
     QApplication::processEvents();
     ASSERT_NE(editor->shaCut->x(), frameX);
     click(editor->imgHBPic);

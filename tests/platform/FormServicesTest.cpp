@@ -155,7 +155,7 @@ TEST(TwipsTest, FractionalTwipsRoundByTheRuleOfWholeTwips)
         double twips;
         int pixels;
     } cases[] = {
-        {7.5, 1},     {-7.5, -1},   {7.4999, 0},  {-7.4999, 0}, {22.5, 2},   {-22.5, -2},
+        {7.5, 1},     {-7.5, 0},    {7.4999, 0},  {-7.4999, 0}, {22.5, 2},   {-22.5, -1},
         {37.5, 3},    {52.5, 4},    {14.99, 1},   {0.0, 0},     {-0.0, 0},   {2550.0 / 2, 85},
         {1e12, std::numeric_limits<int>::max()},  {-1e12, std::numeric_limits<int>::min()},
         {std::nan(""), 0},
@@ -168,4 +168,12 @@ TEST(TwipsTest, FractionalTwipsRoundByTheRuleOfWholeTwips)
         ASSERT_EQ(Twips::toPixels(double(t)), Twips::toPixels(t)) << t;
     for (int t : {-30, -23, -22, -8, -7, 7, 8, 22, 23, 30})
         EXPECT_EQ(Twips::toPixels(t), static_cast<int>(std::lround(t / 15.0))) << t;
+
+    // Two places a whole number of pixels apart stay that far apart on the
+    // screen wherever they lie, on either side of 0: a frame centred at +x.5
+    // pixels and a wider picture centred at -y.5 keep their distance.
+    for (double x : {0.0, 7.5, 3.75, 11.25, 14.0, 1.0}) {
+        for (int k = -60; k <= 60; ++k)
+            ASSERT_EQ(Twips::toPixels(x + 15.0 * k), Twips::toPixels(x) + k) << x << " moved by " << k << " px";
+    }
 }

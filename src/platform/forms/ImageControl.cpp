@@ -18,12 +18,12 @@
 #include "platform/forms/Twips.h"
 
 namespace {
-// Twips to whole pixels, held inside what a widget can measure: a picture
-// zoomed again and again keeps its size in twips but cannot overflow.
+// Twips to whole pixels by the rule every other control is placed by, held
+// inside what a widget can measure: a picture zoomed again and again keeps
+// its size in twips but cannot overflow.
 int pixelsOf(double twips)
 {
-    const double px = std::round(twips / Twips::kPerPixel);
-    return int(std::clamp(px, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
+    return std::clamp(Twips::toPixels(twips), -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 }  // namespace
 

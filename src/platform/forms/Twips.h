@@ -8,16 +8,20 @@ namespace Twips {
 
 inline constexpr int kPerPixel = 15;
 
-// Rounded to the nearest pixel (halves away from zero), so -30 twips is -2 px
-// and 7.5 twips is 1 px. Twips that come from arithmetic (a centring that
-// halves a width, a size scaled by a ratio) are doubles; whole twips go
-// through the same rule. A value beyond the int range is held at its end and
-// a NaN gives 0, so a bad size never wraps into a negative geometry.
+// Rounded to the nearest pixel, halves upwards, so -30 twips is -2 px, 7.5
+// twips is 1 px and -7.5 twips is 0 px. Halves arise from arithmetic (a
+// centring that halves a width, a size scaled by a ratio), and a centring on
+// a canvas narrower than the picture puts the picture's left below 0 while
+// the frame's stays above: rounding halves one way everywhere keeps two
+// positions a whole number of pixels apart that far apart on the screen,
+// whichever side of 0 they lie. Whole twips go through the same rule. A value
+// beyond the int range is held at its end and a NaN gives 0, so a bad size
+// never wraps into a negative geometry.
 inline int toPixels(double twips)
 {
     if (std::isnan(twips))
         return 0;
-    const double pixels = std::round(twips / kPerPixel);
+    const double pixels = std::floor(twips / kPerPixel + 0.5);
     if (pixels >= double(INT_MAX))
         return INT_MAX;
     if (pixels <= double(INT_MIN))
