@@ -50,35 +50,51 @@ TEST_F(ImageEditorTest, ASaveWhereNoFileCanBeWrittenNamesTheFileAndWhy)
     EXPECT_EQ(readFileBytes(plain), QByteArray("a file, not a folder"));
 }
 
-// A tiny file that announces a huge picture: refused at once with its size,
-// the picture shown before kept, and no wait cursor left behind.
+// A tiny file that announces a huge picture: refused from its header, before
+// anything is decoded, with its size, the picture shown before kept, and no
+// wait cursor left behind. The second GIF's screen alone is that large: its
+// one frame is a pixel, and a decoder fills the whole screen.
 TEST_F(ImageEditorTest, APictureLargerThanTheEditorTakesIsRefusedWithItsSize)
 {
     const QString photo = fixture("photo.png", fourColours(800, 600));
     open(photo);
     ASSERT_EQ(QApplication::overrideCursor(), nullptr);
-    const QString tall = QDir(root()).filePath("tall.gif");
-    writeFileBytes(tall, gifAnnouncing(1025, 64513, 60));
     const QString size = QStringLiteral("”：图像的大小是 1025×64513 像素，超出了本程序能处理的大小"
                                         "（最多 1 亿像素，每边最多 30000 像素）。");
-    MsgBox::clear();
-    open(tall);
-    ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法打开图像文件“") + tall + size);
-    EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(editor->imgPic->Picture().size(), QSize(800, 600));
-    EXPECT_EQ(editor->labOpenPath->text(), photo);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"tall.gif", gifAnnouncing(1025, 64513, 60)}, {"screen.gif", gifScreenAnnouncing(1025, 64513, 60)}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(f.bytes.size(), 60);
+        const QString tall = QDir(root()).filePath(QString::fromLatin1(f.name));
+        writeFileBytes(tall, f.bytes);
+        const qint64 decodes = BoundedDecodesBegun();
+        MsgBox::clear();
+        open(tall);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法打开图像文件“") + tall + size);
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+        EXPECT_EQ(BoundedDecodesBegun(), decodes) << "refused only once decoded";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(editor->imgPic->Picture().size(), QSize(800, 600));
+        EXPECT_EQ(editor->labOpenPath->text(), photo);
 
-    // The inserted picture is refused the same way.
-    MsgBox::clear();
-    FileDialog::queueAnswer(tall);
-    click(editor->imgSetAddPic);
-    ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误：26002\r\n\r\n无法打开图像文件“") + tall + size);
-    EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
-    EXPECT_EQ(editor->labPicture->text(), QStringLiteral("1"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // The inserted picture and the border are refused the same way.
+        MsgBox::clear();
+        FileDialog::queueAnswer(tall);
+        click(editor->imgSetAddPic);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误：26002\r\n\r\n无法打开图像文件“") + tall + size);
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+        EXPECT_EQ(editor->labPicture->text(), QStringLiteral("1"));
+        FileDialog::queueAnswer(tall);
+        click(editor->imgSetBorder);
+        EXPECT_EQ(editor->labBorder->text(), QStringLiteral("1"));
+        EXPECT_EQ(BoundedDecodesBegun(), decodes) << "refused only once decoded";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 }  // namespace

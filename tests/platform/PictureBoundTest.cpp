@@ -69,7 +69,9 @@ TEST_F(PictureBoundTest, EveryRoadRefusesAPictureLargerThanTheProgramOpensFromIt
             SCOPED_TRACE(std::string(large.name) + " by " + road.name);
             image->setPicture(held);
             QSize refused;
+            const qint64 decodes = BoundedDecodesBegun();
             EXPECT_FALSE(road.read(image, path, &refused));
+            EXPECT_EQ(BoundedDecodesBegun(), decodes) << "refused only once decoded";
             EXPECT_EQ(refused, large.size);
             EXPECT_EQ(image->Picture(), held) << "a refused file leaves the picture held";
             EXPECT_EQ(image->Width(), 12 * 15);

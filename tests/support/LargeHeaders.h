@@ -43,6 +43,20 @@ inline QByteArray gifAnnouncing(int w, int h, int bytes)
     return g;
 }
 
+// A GIF of exactly `bytes` bytes whose logical screen is w x h pixels and
+// whose only frame is one pixel in its corner. Qt's reader tells the frame's
+// size for such a file (the screen being ten times larger), yet decodes onto
+// the whole screen.
+inline QByteArray gifScreenAnnouncing(int w, int h, int bytes)
+{
+    QByteArray g = gifAnnouncing(1, 1, bytes);
+    g[6] = char(w & 0xFF);
+    g[7] = char(w >> 8);
+    g[8] = char(h & 0xFF);
+    g[9] = char(h >> 8);
+    return g;
+}
+
 // A PNG whose header announces w x h pixels of 8-bit RGB, followed by the
 // compressed data of one row only.
 inline QByteArray pngAnnouncing(int w, int h)
@@ -105,7 +119,8 @@ inline QByteArray bmpAnnouncing(int w, int h)
 
 // Small files that announce more than the program opens, each beyond one
 // side of the bound: the two GIFs and the PNG members sent in (60 and 129
-// bytes for 66 and 128 million pixels, 431 KB for 400 million), a picture
+// bytes for 66 and 128 million pixels, 431 KB for 400 million), a GIF whose
+// screen alone is that large, a picture
 // too long on one side though tiny in pixels, and a BMP beyond what Qt's own
 // BMP reader measures.
 struct LargePicture {
@@ -121,6 +136,7 @@ inline QList<LargePicture> LargePictures()
     return {
         {"tall.gif", gifAnnouncing(1025, 64513, 60), {1025, 64513}},
         {"wide.gif", gifAnnouncing(11335, 11308, 129), {11335, 11308}},
+        {"screen.gif", gifScreenAnnouncing(1025, 64513, 60), {1025, 64513}},
         {"huge.png", pngAnnouncing(20000, 20000), {20000, 20000}},
         {"long.png", pngAnnouncing(30001, 2), {30001, 2}},
         {"huge.bmp", bmpAnnouncing(40000, 20000), {40000, 20000}},

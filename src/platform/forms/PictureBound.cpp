@@ -2,8 +2,10 @@
 
 #include <QIODevice>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QtEndian>
 
+#include <atomic>
 #include <climits>
 
 bool PictureSizeAllowed(qint64 width, qint64 height)
@@ -44,6 +46,65 @@ QSize bmpHeaderSize(QIODevice* device)
     return QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
 }
 
+// The size a GIF's decoder makes its picture, from the descriptors before any
+// pixel: the logical screen and the first frame's right and bottom edges,
+// whichever is larger; invalid for a file without a whole first descriptor. Qt's reader tells the frame's size when the screen is
+// ten times larger than the frame, yet decodes onto the whole screen: a few
+// bytes announcing a tall screen and a one-pixel frame take hundreds of
+// megabytes. The walk skips the colour tables and each extension's
+// sub-blocks, one length byte at a time; the device is put back where the
+// reader left it.
+QSize gifHeaderSize(QIODevice* device)
+{
+    if (!device || !device->isOpen() || device->isSequential())
+        return {};
+    const qint64 at = device->pos();
+    const auto back = qScopeGuard([&] { device->seek(at); });
+    if (!device->seek(0))
+        return {};
+    const QByteArray head = device->read(13);
+    if (head.size() < 13 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
+        return {};
+    const auto* p = reinterpret_cast<const uchar*>(head.constData());
+    qint64 width = qFromLittleEndian<quint16>(p + 6);
+    qint64 height = qFromLittleEndian<quint16>(p + 8);
+    auto colourTable = [](uchar flags) { return (flags & 0x80) ? qint64(3) << ((flags & 7) + 1) : 0; };
+    qint64 pos = 13 + colourTable(p[10]);
+    auto byteAt = [&](qint64 i) -> int {
+        char c = 0;
+        return device->seek(i) && device->getChar(&c) ? int(uchar(c)) : -1;
+    };
+    const qint64 end = device->size();
+    while (pos < end) {
+        const int introducer = byteAt(pos);
+        if (introducer == 0x21) {  // extension: introducer, label, sub-blocks
+            pos += 2;
+            for (int length = byteAt(pos); length > 0; length = byteAt(pos))
+                pos += 1 + length;
+            if (byteAt(pos) != 0)
+                break;  // cut short
+            pos += 1;
+        } else if (introducer == 0x2C) {  // image descriptor: left, top, width, height
+            if (!device->seek(pos + 1))
+                break;
+            const QByteArray frame = device->read(8);
+            if (frame.size() < 8)
+                break;
+            const auto* f = reinterpret_cast<const uchar*>(frame.constData());
+            width = qMax<qint64>(width, qint64(qFromLittleEndian<quint16>(f)) + qFromLittleEndian<quint16>(f + 4));
+            height = qMax<qint64>(height, qint64(qFromLittleEndian<quint16>(f + 2)) + qFromLittleEndian<quint16>(f + 6));
+            if (width <= 0 || height <= 0)
+                return {};
+            return QSize(int(width), int(height));
+        } else {
+            break;  // the trailer, or what this walk does not know
+        }
+    }
+    // No frame: nothing to decode, and the screen of a damaged file tells
+    // nothing; the reader judges it.
+    return {};
+}
+
 // Qt's readers refuse a picture past their own allocation limit (256 MB by
 // default), far below the bound, and may decode in up to 8 bytes a pixel
 // before converting. The limit is raised for one read whose header is known
@@ -69,9 +130,13 @@ private:
 QSize AnnouncedPictureSize(QImageReader& reader)
 {
     // The format first: once the reader has failed on a header it names none.
-    const bool bmp = reader.format().toLower() == "bmp";
+    const QByteArray format = reader.format().toLower();
     const QSize size = reader.size();
-    if (size.isValid() || !bmp)
+    if (format == "gif") {
+        const QSize gif = gifHeaderSize(reader.device());
+        return gif.isValid() ? gif : size;
+    }
+    if (size.isValid() || format != "bmp")
         return size;
     return bmpHeaderSize(reader.device());
 }
@@ -91,6 +156,12 @@ QSize RefusedPictureSize(const QString& path)
     return RefusedPictureSize(reader);
 }
 
+namespace {
+std::atomic<qint64> decodesBegun{0};
+}  // namespace
+
+qint64 BoundedDecodesBegun() { return decodesBegun.load(); }
+
 QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize)
 {
     const QSize refused = RefusedPictureSize(reader);
@@ -99,6 +170,7 @@ QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize)
             *refusedSize = refused;
         return {};
     }
+    ++decodesBegun;
     QImage image;
     {
         const ReaderLimitRaised limit;

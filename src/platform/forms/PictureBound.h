@@ -35,6 +35,9 @@ QSize RefusedPictureSize(const QString& path);
 // the bound is read, however far past Qt's own default reader limit.
 QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize = nullptr);
 QImage ReadBoundedPicture(const QString& path, QSize* refusedSize = nullptr);
+// How many decodes ReadBoundedPicture has begun in this process: a picture
+// refused from its header leaves the count as it was.
+qint64 BoundedDecodesBegun();
 
 // The member's message for a file refused for its size: the file, its size
 // in pixels and the program's bound.
