@@ -22,13 +22,13 @@ QString presetText(const Preset& p)
     return QString::number(p.width) + QStringLiteral("×") + QString::number(p.height) + QStringLiteral(" (像素)");
 }
 
-// A box's trimmed text as a number, or none. Infinite and NaN texts are no
-// number for a size.
+// A box's trimmed text as a number, or none. A number past the double range
+// is as large as a double goes, so that it is too large rather than nothing.
 std::optional<double> number(const QString& text)
 {
     if (!Numbers::isNumeric(text))
         return std::nullopt;
-    const double v = Numbers::val(text.trimmed());
+    const double v = Numbers::valHeld(text.trimmed());
     if (!std::isfinite(v))
         return std::nullopt;
     return v;

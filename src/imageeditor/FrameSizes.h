@@ -33,8 +33,12 @@ struct FreeSize {
     int height = 0;
     QString widthText;  // the trimmed texts as typed
     QString heightText;
-    // labOtherSize's text for an accepted size.
-    QString label() const { return widthText + QStringLiteral("×") + heightText + QStringLiteral(" (像素)"); }
+    // labOtherSize's text for an accepted size: the whole pixels the frame
+    // takes, which a typed fraction or exponent is not.
+    QString label() const
+    {
+        return QString::number(width) + QStringLiteral("×") + QString::number(height) + QStringLiteral(" (像素)");
+    }
 };
 // Checks the two boxes' texts against the maxima' texts: numbers first, then
 // the maxima, then sizes above 0.

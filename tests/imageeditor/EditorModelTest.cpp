@@ -177,6 +177,9 @@ TEST(FrameSizes, FreeSizeChecksAndMessages)
         {"4e24", "200", "600", "600", false, "错误：宽度不能大于600，请您重新输入。"},
         {"300", "1e300", "600", "600", false, "错误：高度不能大于600，请您重新输入。"},
         {"-4e24", "200", "600", "600", false, "错误：宽度必须大于0，请您重新输入。"},
+        // Past the range of a double: as large, or as far below 0, as it reads.
+        {"1e400", "200", "600", "600", false, "错误：宽度不能大于600，请您重新输入。"},
+        {"300", "-1e400", "600", "600", false, "错误：高度必须大于0，请您重新输入。"},
     };
     for (const auto& c : cases) {
         const auto r = FrameSizes::CheckFreeSize(QString::fromUtf8(c.w), QString::fromUtf8(c.h),
@@ -187,6 +190,11 @@ TEST(FrameSizes, FreeSizeChecksAndMessages)
     const auto r = FrameSizes::CheckFreeSize(QStringLiteral(" 300 "), QStringLiteral("200"), QStringLiteral("600"),
                                              QStringLiteral("600"));
     EXPECT_EQ(r.label(), QStringLiteral("300×200 (像素)"));
+    // The label shows the whole pixels taken, not the text typed.
+    const auto fraction = FrameSizes::CheckFreeSize(QStringLiteral("300.5"), QStringLiteral("2e2"), QStringLiteral("600"),
+                                                    QStringLiteral("600"));
+    ASSERT_TRUE(fraction.accepted);
+    EXPECT_EQ(fraction.label(), QStringLiteral("300×200 (像素)"));
     EditorGeometry g = loaded();
     ASSERT_TRUE(g.ChooseFreeSize(r.width, r.height));
     EXPECT_EQ(g.frame().width, 4500);

@@ -273,6 +273,57 @@ TEST_F(ImageEditorTest, FreeSizePanelAndSlider)
     EXPECT_EQ(editor->geometryModel().picture().width, 9000 * 101 / 100.0);
 }
 
+// A number past any size is too large, whichever box holds it; a size with a
+// fraction or an exponent shows as the whole pixels the frame takes.
+TEST_F(ImageEditorTest, AFreeSizeIsToldTooLargeAndShowsTheSizeItTakes)
+{
+    const auto confirm = [&](const char* w, const char* h) {
+        QTest::mouseClick(editor->cmdOtherSize, Qt::LeftButton);
+        for (QLineEdit* box : {editor->txtSizeW, editor->txtSizeH}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
+        QTest::keyClicks(editor->txtSizeW, QString::fromUtf8(w));
+        QTest::keyClicks(editor->txtSizeH, QString::fromUtf8(h));
+        MsgBox::clear();
+        QTest::mouseClick(editor->cmdSetSizeYes, Qt::LeftButton);
+    };
+    const struct {
+        const char *w, *h, *said;
+        QLabel* limit;
+    } refused[] = {
+        {"300", "1e400", "错误：高度不能大于", editor->labMaxHeight},
+        {"1e400", "200", "错误：宽度不能大于", editor->labMaxWidth},
+        {"300", "-1e400", "错误：高度必须大于0", nullptr},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.w) + " x " + r.h);
+        confirm(r.w, r.h);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QString::fromUtf8(r.said) + (r.limit ? r.limit->text() : QString()) +
+                                           QStringLiteral("，请您重新输入。"));
+        EXPECT_TRUE(editor->picSetSize->isVisible());
+        QTest::mouseClick(editor->cmdSetSizeCancel, Qt::LeftButton);
+    }
+    const struct {
+        const char *w, *h, *label;
+        int width, height;
+    } taken[] = {
+        {"300.5", "200", "300×200 (像素)", 300, 200},
+        {"301.5", " 2e2 ", "302×200 (像素)", 302, 200},
+    };
+    for (const auto& t : taken) {
+        SCOPED_TRACE(std::string(t.w) + " x " + t.h);
+        confirm(t.w, t.h);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_FALSE(editor->picSetSize->isVisible());
+        EXPECT_EQ(editor->labOtherSize->text(), QString::fromUtf8(t.label));
+        EXPECT_EQ(editor->geometryModel().frameWidthPx(), t.width);
+        EXPECT_EQ(editor->geometryModel().frameHeightPx(), t.height);
+    }
+}
+
 TEST_F(ImageEditorTest, WidgetsFollowTheLayoutAndTheCaptureLayoutComesBack)
 {
     editor->resize(1200, 900);

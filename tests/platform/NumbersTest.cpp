@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Numbers.h"
@@ -45,6 +46,21 @@ TEST(Numbers, ValuesBeyondTheRangeStandAtItsEnds)
         EXPECT_EQ(Numbers::truncPart(c.v), c.whole) << c.v;
     }
     EXPECT_EQ(Numbers::roundHalfEven(Numbers::val(QStringLiteral("4e24"))), top);
+    // Past the range of a double, val() gives 0 as the legacy reader did;
+    // valHeld() the largest double of the sign, which is too large, not nothing.
+    struct Text { const char* text; double held; };
+    const Text texts[] = {
+        {"1e400", std::numeric_limits<double>::max()}, {"-1e400", -std::numeric_limits<double>::max()},
+        {" 1e400x", std::numeric_limits<double>::max()}, {"1e-400", 0}, {"12abc", 12}, {"abc", 0}, {"&HFFFF", -1},
+    };
+    for (const auto& t : texts) {
+        EXPECT_EQ(Numbers::valHeld(QString::fromUtf8(t.text)), t.held) << t.text;
+        if (std::abs(t.held) < 1e300)
+            EXPECT_EQ(Numbers::val(QString::fromUtf8(t.text)), t.held) << t.text;
+    }
+    EXPECT_EQ(Numbers::val(QStringLiteral("1e400")), 0);
+    EXPECT_EQ(Numbers::roundHalfEven(Numbers::valHeld(QStringLiteral("1e400"))), top);
+    EXPECT_EQ(Numbers::roundHalfEven(Numbers::valHeld(QStringLiteral("-1e400"))), bottom);
 }
 
 TEST(Numbers, ValReadsTheLeadingNumber)

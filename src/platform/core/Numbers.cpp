@@ -37,7 +37,9 @@ int64_t truncPart(double v) { return std::isfinite(v) ? saturated(std::trunc(v))
 
 int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFF)); }
 
-double val(const QString& text)
+namespace {
+
+double readVal(const QString& text, bool held)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -100,8 +102,19 @@ double val(const QString& text)
         return 0;
     bool ok = false;
     const double d = num.toDouble(&ok);
-    return ok ? d : 0;
+    if (ok)
+        return d;
+    // Past the range the conversion gives an infinity; below it, 0.
+    if (held && std::isinf(d))
+        return std::copysign(std::numeric_limits<double>::max(), d);
+    return 0;
 }
+
+}  // namespace
+
+double val(const QString& text) { return readVal(text, false); }
+
+double valHeld(const QString& text) { return readVal(text, true); }
 
 bool isNumeric(const QString& text)
 {

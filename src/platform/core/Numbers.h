@@ -22,6 +22,10 @@ int16_t wrap16(int64_t v);
 // The legacy Val(): the number at the start of the text after leading blanks
 // ("12abc" -> 12, " 3.5" -> 3.5, "abc" -> 0, "&H1F" -> 31).
 double val(const QString& text);
+// val() for a size or a limit: a number beyond the double range stands at the
+// largest double of its sign instead of 0, so that "1e400" reads as too large
+// and "-1e400" as below any size.
+double valHeld(const QString& text);
 
 // True when the whole text, trimmed, reads as a number (the legacy IsNumeric).
 bool isNumeric(const QString& text);
