@@ -125,7 +125,7 @@ QString AreaMarginRefusal(const QString& text)
     const QString t = text.trimmed();
     if (!Numbers::isNumeric(t))
         return kAreaMarginNotNumber;
-    const double v = Numbers::val(t);
+    const double v = Numbers::valHeld(t);
     if (v < 0)
         return QStringLiteral("边距不能小于0，请您重新输入。");
     if (v > kLargestMargin)
@@ -137,7 +137,7 @@ QString ForegroundSizeRefusal(const QString& text, const QString& word)
 {
     if (!Numbers::isNumeric(text))
         return QStringLiteral("错误！") + word + QStringLiteral("必须为数字。");
-    if (Numbers::roundHalfEven(Numbers::val(text)) <= 0)
+    if (Numbers::roundHalfEven(Numbers::valHeld(text)) <= 0)
         return QStringLiteral("错误！") + word + QStringLiteral("必须大于0。");
     return QString();
 }

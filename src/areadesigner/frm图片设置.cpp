@@ -433,6 +433,8 @@ void frm图片设置::buildControls()
     connect(txtQJH, &QLineEdit::returnPressed, this, [this] { txtQJH_KeyDown(13); });
     txtQJW->installEventFilter(this);
     txtQJH->installEventFilter(this);
+    for (QLineEdit* margin : {txtBJS, txtBJX, txtBJZ, txtBJY})
+        margin->installEventFilter(this);
     connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { cmdSearchBJ_Click(); });
     connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { cmdSearchQJ_Click(); });
     connect(CmdBJSC, &QPushButton::clicked, this, [this] { CmdBJSC_Click(); });
@@ -742,10 +744,10 @@ AreaTextInputs frm图片设置::textInputs(const QString& links) const
     text.height = whole(DialogParams.value(2));
     text.horizontalPosition = cobTxtSP->currentIndex();
     text.verticalPosition = cobTxtCZ->currentIndex();
-    text.top = TrimBlanks(txtBJS->text());
-    text.bottom = TrimBlanks(txtBJX->text());
-    text.left = TrimBlanks(txtBJZ->text());
-    text.right = TrimBlanks(txtBJY->text());
+    text.top = marginText(0);
+    text.bottom = marginText(1);
+    text.left = marginText(2);
+    text.right = marginText(3);
     text.strikethru = cheStrikethru->isChecked();
     text.underline = cheUnderline->isChecked();
     text.stylePosition = cobFontType->currentIndex();
@@ -906,20 +908,54 @@ QLineEdit* frm图片设置::marginBox(int which) const
     }
 }
 
+bool frm图片设置::unfinishedEntry(const QLineEdit* box) const
+{
+    const QString t = TrimBlanks(box->text());
+    return t.isEmpty() || t == QLatin1String("-");
+}
+
+QString frm图片设置::marginText(int which) const
+{
+    const QLineEdit* box = marginBox(which);
+    return IsLoaded && unfinishedEntry(box) ? QString::number(m_marginPx[which]) : TrimBlanks(box->text());
+}
+
 void frm图片设置::marginChanged(int which)
 {
     QLineEdit* box = marginBox(which);
+    // "-" on the way to "-5", or a box emptied to type anew: judged once it
+    // reads as a number or the member leaves it. A stored margin is no entry.
+    if (IsLoaded && unfinishedEntry(box))
+        return;
     const std::optional<int> m = AreaMarginPixels(box->text());
     if (!m) {
-        MsgBox::show(AreaMarginRefusal(box->text()), MsgBox::Icon::Information, MsgBox::kTitle);
-        box->setText(QStringLiteral("0"));  // runs this handler again for "0"
-        box->setFocus();
-        box->selectAll();
+        refuseMargin(which, true);
         return;
     }
     placeGuideLine(which, *m);
-    if (IsLoaded)
+    // A box put back to the margin in effect changes nothing to apply.
+    const bool changed = *m != m_marginPx[which];
+    m_marginPx[which] = *m;
+    if (IsLoaded && changed)
         CreateViewHtml();
+}
+
+void frm图片设置::refuseMargin(int which, bool refocus)
+{
+    QLineEdit* box = marginBox(which);
+    MsgBox::show(AreaMarginRefusal(box->text()), MsgBox::Icon::Information, MsgBox::kTitle);
+    box->setText(QStringLiteral("0"));  // runs marginChanged again for "0"
+    if (refocus) {
+        box->setFocus();
+        box->selectAll();
+    }
+}
+
+void frm图片设置::marginLeft(int which)
+{
+    // Left where the member went: the focus stays there.
+    if (IsLoaded && unfinishedEntry(marginBox(which)))
+        refuseMargin(which, false);
 }
 
 void frm图片设置::placeGuideLine(int which, int pixels)
@@ -1345,26 +1381,42 @@ void frm图片设置::txtQJW_Change() { sizeBoxChanged(txtQJW, 1, QStringLiteral
 
 void frm图片设置::txtQJH_Change() { sizeBoxChanged(txtQJH, 2, QStringLiteral("高度")); }
 
+bool frm图片设置::sizeTaken(const QString& text, int areaItem) const
+{
+    if (!Numbers::isNumeric(text))
+        return false;
+    const qint64 value = Numbers::roundHalfEven(Numbers::valHeld(text));
+    return value > 0 && value <= Numbers::val(DialogParams.value(areaItem));
+}
+
 void frm图片设置::sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word)
 {
+    const QString text = box->text();
+    if (sizeTaken(text, areaItem))
+        m_goodSize[areaItem - 1] = text;
     if (!IsLoaded)
         return;
-    const QString text = box->text();
-    if (text.isEmpty())
+    // "-" on the way to a number is judged once it is one or the box is left.
+    if (unfinishedEntry(box))
         return;
     const bool numeric = Numbers::isNumeric(text);
-    const qint64 value = numeric ? Numbers::roundHalfEven(Numbers::val(text)) : 0;
-    if (!numeric || value <= 0) {
-        // A size of 0 or below would reach the page as it is: refused like text.
+    const qint64 value = numeric ? Numbers::roundHalfEven(Numbers::valHeld(text)) : 0;
+    const QString areaValue = DialogParams.value(areaItem);
+    if (!numeric) {
         MsgBox::show(ForegroundSizeRefusal(text, word), MsgBox::Icon::Critical, MsgBox::kTitle);
-        const QString repaired = numeric ? QString() : TrimBlanks(text.left(text.size() - 1));
-        box->setText(repaired);  // runs this check again on the repaired text
+        box->setText(TrimBlanks(text.left(text.size() - 1)));  // runs this check again on the repaired text
         box->setFocus();
         box->end(false);
         SizeChanged = true;
         return;
     }
-    const QString areaValue = DialogParams.value(areaItem);
+    if (value <= 0) {
+        // A size of 0 or below would reach the page as it is: refused, and
+        // the box holds the size it had.
+        MsgBox::show(ForegroundSizeRefusal(text, word), MsgBox::Icon::Critical, MsgBox::kTitle);
+        restoreSize(box, areaItem - 1, true);
+        return;
+    }
     if (value > Numbers::val(areaValue)) {
         MsgBox::show(QStringLiteral("错误！") + word + QStringLiteral("不能大于当前设置区域的") + word +
                          QStringLiteral("（") + areaValue + QStringLiteral("）。"),
@@ -1392,6 +1444,32 @@ void frm图片设置::txtQJH_KeyDown(int keyCode)
         cobQJSP->setFocus();
 }
 
+void frm图片设置::restoreSize(QLineEdit* box, int index, bool refocus)
+{
+    // The size last taken, unless the area no longer holds it (an earlier
+    // opening's): then the area's own.
+    const QString& good = m_goodSize[index];
+    {
+        // Nothing new to check, enable or rebuild.
+        const QSignalBlocker quiet(box);
+        box->setText(sizeTaken(good, index + 1) ? good : DialogParams.value(index + 1));
+    }
+    if (refocus) {
+        box->setFocus();
+        box->end(false);
+    }
+}
+
+void frm图片设置::sizeBoxEntryLeft(QLineEdit* box)
+{
+    if (!IsLoaded || TrimBlanks(box->text()) != QLatin1String("-"))
+        return;
+    const bool width = box == txtQJW;
+    MsgBox::show(ForegroundSizeRefusal(box->text(), width ? QStringLiteral("宽度") : QStringLiteral("高度")),
+                 MsgBox::Icon::Critical, MsgBox::kTitle);
+    restoreSize(box, width ? 0 : 1, false);
+}
+
 void frm图片设置::sizeBoxLeft()
 {
     if (!SizeChanged)
@@ -1403,10 +1481,15 @@ void frm图片设置::sizeBoxLeft()
 bool frm图片设置::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
+        if (watched == txtQJW || watched == txtQJH)
+            sizeBoxEntryLeft(static_cast<QLineEdit*>(watched));
         if (watched == txtQJW)
             txtQJW_LostFocus();
         else if (watched == txtQJH)
             txtQJH_LostFocus();
+        for (int i = 0; i < 4; ++i)
+            if (watched == marginBox(i))
+                marginLeft(i);
     }
     return Form::eventFilter(watched, event);
 }

@@ -250,6 +250,22 @@ private:
     void showAreaKind();
     void plainStyleChange();
     void marginChanged(int which);
+    // The member left a margin box: an entry left unfinished is refused now.
+    void marginLeft(int which);
+    void refuseMargin(int which, bool refocus);
+    // An empty box or a lone minus sign while the member types in a margin or
+    // size box: nothing to say about it until it is a number or is left.
+    bool unfinishedEntry(const QLineEdit* box) const;
+    // A margin box's text as the preview and Apply take it: an unfinished
+    // entry stands for the margin in effect.
+    QString marginText(int which) const;
+    // The member left a size box holding an unfinished entry.
+    void sizeBoxEntryLeft(QLineEdit* box);
+    // Whether a size box's text is a size the area takes (`areaItem` 1 for
+    // the width, 2 for the height).
+    bool sizeTaken(const QString& text, int areaItem) const;
+    // Puts a size box back to the last size it held that was taken.
+    void restoreSize(QLineEdit* box, int index, bool refocus);
     void placeGuideLine(int which, int pixels);
     void paintSwatch(QLabel* swatch, int colour);
     QLineEdit* marginBox(int which) const;
@@ -262,4 +278,8 @@ private:
     AreaTextBlock textLayer(const AreaTextInputs& in);
 
     bool m_trimming = false;
+    // The margin each guide line and the preview took last, and the last
+    // foreground width and height taken, which a refused entry goes back to.
+    int m_marginPx[4] = {0, 0, 0, 0};
+    QString m_goodSize[2];
 };

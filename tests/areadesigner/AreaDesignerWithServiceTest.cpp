@@ -5,6 +5,7 @@
 // links, apply end to end with what the stand-in stored, reset and closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -283,19 +284,68 @@ TEST_F(AreaDesignerWindowTest, TypingAndEachStyleControlRewriteThePreviewAndEnab
     });
 }
 
-TEST_F(AreaDesignerWindowTest, AnEmptyMarginIsRefusedAndTwelveMovesTheTopLine)
+// A margin typed key by key is judged once it reads as a number or the box is
+// left: a lone "-" or an emptied box is an entry on its way.
+TEST_F(AreaDesignerWindowTest, AMarginEntryIsJudgedOnceItIsANumberOrTheBoxIsLeft)
 {
     open(3, [&](frm图片设置* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         const int top = Form::topTwips(f->picViewLineS);
+        const int left = Form::leftTwips(f->picViewLineZ);
+        ASSERT_FALSE(f->cmdOK->isEnabled());
+        const int builds = f->buildCount;
+
+        // "-5" over the "0" in effect: the "-" waits, "-5" is below 0 and the
+        // box holds 0 again, which changes nothing to apply.
+        f->txtBJZ->setFocus();
+        f->txtBJZ->selectAll();
+        QTest::keyClick(f->txtBJZ, Qt::Key_Minus);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_EQ(f->txtBJZ->text(), QStringLiteral("-"));
+        QTest::keyClick(f->txtBJZ, Qt::Key_5);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("边距不能小于0，请您重新输入。"));
+        EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
+        EXPECT_EQ(f->txtBJZ->text(), QStringLiteral("0"));
+        EXPECT_EQ(f->txtBJZ->selectedText(), QStringLiteral("0"));
+        EXPECT_EQ(Form::leftTwips(f->picViewLineZ), left);
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+        EXPECT_FALSE(f->cmdReSet->isEnabled());
+        EXPECT_EQ(f->buildCount, builds);
+
+        // Emptied to type anew: nothing said; "12" moves the top line.
+        MsgBox::clear();
         clearBox(f->txtBJS);
-        ASSERT_FALSE(MsgBox::shown().isEmpty());
-        EXPECT_EQ(MsgBox::last().text, frm图片设置::kMarginMessage);
-        EXPECT_EQ(f->txtBJS->text(), QStringLiteral("0"));
-        EXPECT_EQ(f->txtBJS->selectedText(), QStringLiteral("0"));
-        EXPECT_EQ(Form::topTwips(f->picViewLineS), top);
-        f->txtBJS->selectAll();
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_TRUE(f->txtBJS->text().isEmpty());
         typeInto(f->txtBJS, QStringLiteral("12"));
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
         EXPECT_EQ(Form::topTwips(f->picViewLineS), top + 180);
+        EXPECT_TRUE(f->cmdOK->isEnabled());
+
+        // Left unfinished, empty or a lone "-": not a number, the box takes
+        // 0 and its line moves there; the focus goes where the member went.
+        for (const char* unfinished : {"", "-"}) {
+            SCOPED_TRACE(unfinished);
+            f->txtBJS->setFocus();
+            clearBox(f->txtBJS);
+            typeInto(f->txtBJS, QString::fromUtf8(unfinished));
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+            EXPECT_EQ(Form::topTwips(f->picViewLineS), top + 180) << "an entry on its way moves nothing";
+            QTest::keyClick(f->txtBJS, Qt::Key_Tab);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, frm图片设置::kMarginMessage);
+            EXPECT_EQ(f->txtBJS->text(), QStringLiteral("0"));
+            EXPECT_EQ(Form::topTwips(f->picViewLineS), top);
+            EXPECT_NE(QApplication::focusWidget(), f->txtBJS);
+            // Back to 12 for the next round.
+            MsgBox::clear();
+            f->txtBJS->setFocus();
+            f->txtBJS->selectAll();
+            typeInto(f->txtBJS, QStringLiteral("12"));
+        }
+
         // Below zero, beyond the 16-bit guide line or a fraction: refused,
         // each saying what is wrong.
         const struct {
@@ -303,6 +353,7 @@ TEST_F(AreaDesignerWindowTest, AnEmptyMarginIsRefusedAndTwelveMovesTheTopLine)
             const char* said;
         } refusals[] = {{"-3", "边距不能小于0，请您重新输入。"},
                         {"2185", "边距不能大于2184像素，请您重新输入。"},
+                        {"1e400", "边距不能大于2184像素，请您重新输入。"},
                         {"1.5", "边距必须是整数（像素），请您重新输入。"},
                         {"5px", "边距必须是数字，请您重请设输入。"}};
         for (const auto& r : refusals) {

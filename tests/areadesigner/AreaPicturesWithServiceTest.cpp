@@ -366,20 +366,50 @@ TEST_F(AreaPicturesTest, TheSizeBoxesRefuseTextAndSizesBeyondTheArea)
         EXPECT_EQ(MsgBox::shown().first().text, QStringLiteral("错误！高度不能大于当前设置区域的高度（150）。"));
         EXPECT_EQ(f->txtQJH->text(), QStringLiteral("150"));
 
-        // A number of no size: told so.
-        for (const char* none : {"-5", "0", "-4e24"}) {
+        // A number of no size: told so, and the box holds the width it had.
+        for (const char* none : {"-5", "0", "-4e24", "-1e400"}) {
             SCOPED_TRACE(none);
             MsgBox::clear();
             f->txtQJW->setText(QString::fromUtf8(none));
+            ASSERT_EQ(MsgBox::shown().size(), 1);
             EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！宽度必须大于0。"));
-            EXPECT_TRUE(f->txtQJW->text().isEmpty());
+            EXPECT_EQ(f->txtQJW->text(), QStringLiteral("12"));
         }
 
-        // A number beyond any whole size is too large, as it reads.
+        // A number beyond any whole size, or past the range of a number, is
+        // too large, as it reads.
+        for (const char* huge : {"4e24", "1e400"}) {
+            SCOPED_TRACE(huge);
+            MsgBox::clear();
+            f->txtQJW->setText(QString::fromUtf8(huge));
+            ASSERT_FALSE(MsgBox::shown().isEmpty());
+            EXPECT_EQ(MsgBox::shown().first().text, QStringLiteral("错误！宽度不能大于当前设置区域的宽度（950）。"));
+            EXPECT_EQ(f->txtQJW->text(), QStringLiteral("950"));
+        }
+
+        // "-5" typed key by key: the "-" waits for the number, which is no
+        // size, and the box goes back to the width it had without lighting
+        // the apply buttons.
+        f->cmdOK->setEnabled(false);
+        f->cmdReSet->setEnabled(false);
         MsgBox::clear();
-        f->txtQJW->setText(QStringLiteral("4e24"));
-        ASSERT_FALSE(MsgBox::shown().isEmpty());
-        EXPECT_EQ(MsgBox::shown().first().text, QStringLiteral("错误！宽度不能大于当前设置区域的宽度（950）。"));
+        f->txtQJW->setFocus();
+        f->txtQJW->selectAll();
+        QTest::keyClick(f->txtQJW, Qt::Key_Minus);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        QTest::keyClick(f->txtQJW, Qt::Key_5);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！宽度必须大于0。"));
+        EXPECT_EQ(f->txtQJW->text(), QStringLiteral("950"));
+        EXPECT_FALSE(f->cmdOK->isEnabled());
+        // A lone "-" left behind is no number; the box holds its width again.
+        MsgBox::clear();
+        f->txtQJW->selectAll();
+        QTest::keyClick(f->txtQJW, Qt::Key_Minus);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        f->txtQJH->setFocus();
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！宽度必须为数字。"));
         EXPECT_EQ(f->txtQJW->text(), QStringLiteral("950"));
 
         // Enter moves on; leaving a changed box rebuilds once.
