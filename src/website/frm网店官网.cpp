@@ -329,6 +329,9 @@ bool frm网店官网::eventFilter(QObject* watched, QEvent* event)
     // window) asks the tool bar for room: the row is fitted again.
     if (watched == picToolsFrame && event->type() == QEvent::LayoutRequest)
         fitDomainRow();
+    // The colour dialog paints the canvas from its own window.
+    if (watched == picWeb && event->type() == QEvent::PaletteChange)
+        followCanvasColour();
     return Form::eventFilter(watched, event);
 }
 
@@ -397,6 +400,7 @@ void frm网店官网::buildCanvas()
     placeTwips(picFrame, 0, 2310, 15375, 8385);
     picWeb = region(picFrame, "picWeb");
     placeTwips(picWeb, 0, 0, 15015, 40000);
+    picWeb->installEventFilter(this);
     vscWeb = new ScrollBar(picFrame, "vscWeb");
     vscWeb->setRange(0, 31217);
     vscWeb->setSingleStep(600);
@@ -620,6 +624,7 @@ void frm网店官网::Form_Load()
         if (opening.showButtonShown)
             cmdShowArea->at(n)->show();
     }
+    showGoodsSection(cobGoodsType->count() > 0);
     webPage(33)->navigate(SitePagePath(QStringLiteral("33")));
     webBack->navigate(SitePagePath(QStringLiteral("b")));
     webShopBorder->navigate(SitePagePath(QStringLiteral("b1")));
@@ -821,6 +826,24 @@ void frm网店官网::applySiteColours()
     setBackColour(picA8Back, fieldColour(WorkingVersion, 333));
     setBackColour(picMidBack, fieldColour(WorkingVersion, 334));
     setBackColour(picGoodsBack, fieldColour(WorkingVersion, 335));
+    // A colour the canvas had already changes nothing it would be told of.
+    followCanvasColour();
+}
+
+void frm网店官网::followCanvasColour()
+{
+    const QColor page = picWeb->palette().color(QPalette::Window);
+    for (int n = 0; n < kAreaBoxes; ++n)
+        if (WebView* view = webPage(n))
+            view->setPageBackgroundColor(n == 8 ? QColor(Qt::white) : page);
+}
+
+void frm网店官网::showGoodsSection(bool shown)
+{
+    for (int n = 20; n <= 26; ++n)
+        picPage->at(n)->setVisible(shown && !AreaAtLoad(n, SiteField(WorkingVersion, 10 * n + 5)).boxHidden);
+    picGoodsBack->setVisible(shown);
+    cmdSetColor->at(2)->setVisible(shown);
 }
 
 void frm网店官网::refreshAllViews()
@@ -1092,6 +1115,7 @@ void frm网店官网::cmdAddType_Click()
     RegenerateGoodsAreas(false);
     for (int n = 20; n <= 26; ++n)
         refresh(webPage(n));
+    showGoodsSection(true);
 }
 
 void frm网店官网::cmdManage_Click()
@@ -1126,6 +1150,9 @@ void frm网店官网::cmdManage_Click()
     if (cobGoodsType->count() > 0)
         selectCategory(0);
     CurrentGoodsType = 0;
+    // The site now has no goods section at all (or that of another
+    // category, shown by the switch above).
+    showGoodsSection(cobGoodsType->count() > 0);
 }
 
 void frm网店官网::cmdSetGoods_Click()

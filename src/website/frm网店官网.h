@@ -83,6 +83,10 @@ public:
 
     // The canvas' colour boxes from the site's colour fields.
     void applySiteColours();
+    // The goods section's boxes, its frame and its colour button. The site
+    // has no goods section while there is no category, and neither has the
+    // canvas then; the category bar stays, to add one.
+    void showGoodsSection(bool shown);
     // Every area view, then the four background views, reloaded from disk.
     void refreshAllViews();
     // The page file of every view that refreshAllViews reloads, with what
@@ -195,6 +199,11 @@ private:
     void switchArea(int index, bool show);
     void refresh(WebView* view);
     void showTip40();
+    // Every area view stands on what lies behind its area on the site, so an
+    // area without content shows that, as the site does, not the engine's
+    // white: the page colour the canvas shows, or white for the branch
+    // shops, whose cell on the site is white.
+    void followCanvasColour();
 
     std::array<WebView*, kAreaBoxes> m_webPage{};
 };

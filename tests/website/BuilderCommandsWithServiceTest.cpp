@@ -411,6 +411,14 @@ TEST_F(BuilderCommandsTest, TheManagerRebuildsTheList)
     w->selectCategory(1);
     ASSERT_EQ(w->cobGoodsType->currentText(), "乙");
 
+    // The canvas shows the goods section exactly while the site has one.
+    const auto expectGoodsSection = [w](bool shown) {
+        for (int n = 20; n <= 26; ++n)
+            EXPECT_EQ(w->picPage->at(n)->isHidden(), !shown) << n;
+        EXPECT_EQ(w->picGoodsBack->isHidden(), !shown);
+        EXPECT_EQ(w->cmdSetColor->at(2)->isHidden(), !shown);
+        EXPECT_FALSE(w->picA20ToA26->isHidden());  // the bar to add one with
+    };
     const struct {
         const char* what;
         QStringList names;
@@ -436,7 +444,15 @@ TEST_F(BuilderCommandsTest, TheManagerRebuildsTheList)
         EXPECT_EQ(w->cobGoodsType->currentText(), c.selected);
         EXPECT_EQ(CurrentGoodsType, c.current);
         EXPECT_TRUE(w->GoodsTypeClickEnabled);
+        expectGoodsSection(!c.names.isEmpty());
     }
+
+    // A first category again: its section shows at once, with its title.
+    InputBox::queueAnswer("丁");
+    click(w->cmdAddType);
+    EXPECT_EQ(w->cobGoodsType->currentText(), "丁");
+    expectGoodsSection(true);
+    EXPECT_TRUE(CodePage::decode(readFileBytes(SitePagePath("21"))).contains("丁"));
 }
 
 TEST_F(BuilderCommandsTest, TheEditorCommandsPrepareTheirDialogs)

@@ -333,6 +333,10 @@ TEST_F(BuilderTest, TheGoodsSectionNeedsACategory)
     });
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->cobGoodsType->count(), 0);
+    // No category, no goods section on the site: none on the canvas either.
+    for (int n = 20; n <= 26; ++n)
+        EXPECT_TRUE(w->picPage->at(n)->isHidden()) << n;
+    EXPECT_TRUE(w->picGoodsBack->isHidden());
     writeFileBytes(SitePagePath("setpic"), "earlier");
     const std::pair<const char*, QWidget*> commands[] = {{"upload 23", w->cmdUploadAreaPic->at(3)},
                                                          {"upload 24", w->cmdUploadAreaPic->at(4)},
@@ -346,6 +350,24 @@ TEST_F(BuilderTest, TheGoodsSectionNeedsACategory)
         EXPECT_TRUE(modalSeen.isEmpty());
     }
     EXPECT_EQ(readFileBytes(SitePagePath("setpic")), "earlier");
+}
+
+TEST_F(BuilderTest, EveryAreaViewStandsOnThePageColourAsTheSiteShowsIt)
+{
+    frm网店官网* w = open([] { SetSiteField(PublishVersion, 331, "#336699"); });
+    ASSERT_NE(w, nullptr);
+    const auto expectBackdrop = [w](const QColor& page) {
+        for (int n = 0; n < frm网店官网::kAreaBoxes; ++n)
+            EXPECT_EQ(w->webPage(n)->pageBackgroundColor(), n == 8 ? QColor(Qt::white) : page) << n;
+    };
+    ASSERT_EQ(w->picWeb->palette().color(QPalette::Window), QColor(0x33, 0x66, 0x99));
+    expectBackdrop(QColor(0x33, 0x66, 0x99));
+
+    // The colour dialog paints the canvas from its own window: the views follow.
+    QPalette p = w->picWeb->palette();
+    p.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+    w->picWeb->setPalette(p);
+    expectBackdrop(QColor(0x12, 0x34, 0x56));
 }
 
 TEST_F(BuilderTest, TheBackgroundColourRebuildsTheFramesFromThePublishedVersion)
