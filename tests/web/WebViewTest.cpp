@@ -529,3 +529,100 @@ TEST(EngineWebViewTest, ThePageStandsOnTheChosenBackgroundSetBeforeOrAfterTheEng
         }));
     }
 }
+
+namespace {
+
+// Five seconds of silence as MPEG-1 layer III: frames of a header and nothing
+// else, which every decoder plays as silence (128 kbit/s, 44.1 kHz, mono).
+QByteArray silentMp3()
+{
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    frame[3] = char(0xC4);
+    return frame.repeated(200);
+}
+
+// Pixels of the bar in the light grey of the engine's media controls (the
+// page around them is white, the frame behind them black).
+int controlPixels(const QImage& img, const QRect& bar)
+{
+    int n = 0;
+    for (int y = bar.top(); y <= bar.bottom(); ++y)
+        for (int x = bar.left(); x <= bar.right(); ++x) {
+            const int grey = qGray(img.pixel(x, y));
+            n += grey > 200 && grey < 252;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(EngineWebViewTest, ASitesMusicPlayerBarShowsItsControlsAndPlays)
+{
+    // The site's player as the page generator writes it, and the music.
+    const QByteArray page = "<html><body style=\"margin:0\"><embed src=/music.mp3 width=280 height=42 "
+                            "type=audio/mpeg loop=\"-1\" autostart=\"false\" volume=\"0\"></body></html>";
+    const QByteArray sound = silentMp3();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s, &page, &sound] {
+            const bool music = s->readAll().startsWith("GET /music.mp3");
+            const QByteArray& body = music ? sound : page;
+            s->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(music ? "audio/mpeg" : "text/html") +
+                     "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            s->disconnectFromHost();
+        });
+    });
+
+    QWidget window;
+    window.resize(400, 200);
+    auto* view = new EngineWebView(&window);
+    view->setGeometry(0, 0, 400, 200);
+    window.show();
+    QSignalSpy done(view, &WebView::navigationComplete);
+    view->navigate(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort()));
+    view->engineView();
+    ASSERT_TRUE(done.wait(kEnginePageMs));
+
+    // The engine's document for the sound: its element fills the bar.
+    const QString player = QStringLiteral("(function(){var f=window.frames[0];"
+                                          "var v=f&&f.document&&f.document.querySelector('video');");
+    ASSERT_TRUE(eventually(
+        [&] {
+            return view->evaluate(player + QStringLiteral("return v?v.getBoundingClientRect().width:0;})()"))
+                       .value_or(QVariant())
+                       .toInt() == 280;
+        },
+        kEnginePageMs));
+    EXPECT_EQ(view->evaluate(player + QStringLiteral("return v.getBoundingClientRect().height;})()"))
+                  .value_or(QVariant())
+                  .toInt(),
+              42);
+    // What the member sees: the light control across the bar, not a black
+    // strip with a small knob in its middle.
+    const QRect bar(view->pageRect().topLeft(), QSize(280, 42));
+    EXPECT_TRUE(eventually([&] { return controlPixels(window.grab().toImage(), bar) > 280 * 42 / 2; }, kEnginePageMs))
+        << controlPixels(window.grab().toImage(), bar);
+
+    // The play button at the bar's left end plays the music.
+    ASSERT_TRUE(eventually(
+        [&] {
+            return view->evaluate(player + QStringLiteral("return v.readyState;})()")).value_or(QVariant()).toInt() >= 1;
+        },
+        kEnginePageMs));
+    // Nothing plays by itself.
+    EXPECT_EQ(view->evaluate(player + QStringLiteral("return v.paused && v.currentTime === 0;})()")), QVariant(true));
+    QWidget* target = view->engineView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(26, 21));
+    EXPECT_TRUE(eventually(
+        [&] {
+            return view->evaluate(player + QStringLiteral("return !v.paused || v.ended || v.currentTime > 0;})()")) ==
+                   QVariant(true);
+        },
+        kEnginePageMs));
+}

@@ -22,6 +22,7 @@
 #include "platform/web/CreationQueue.h"
 #include "platform/web/EditCommand.h"
 #include "platform/web/PageRead.h"
+#include "platform/web/SoundDocument.h"
 #include "platform/web/WebAddress.h"
 
 // The page of one view: silent mode swallows the page's dialog boxes, and the
@@ -85,6 +86,15 @@ QWebEngineProfile* sharedProfile()
         effects.setWorldId(QWebEngineScript::MainWorld);
         effects.setRunsOnSubFrames(true);
         p->scripts()->insert(effects);
+
+        // Out of the page's own world: no script of a page can undo it.
+        QWebEngineScript sound;
+        sound.setName(QString::fromLatin1(SoundDocument::kScriptName));
+        sound.setSourceCode(SoundDocument::script());
+        sound.setInjectionPoint(QWebEngineScript::DocumentReady);
+        sound.setWorldId(QWebEngineScript::ApplicationWorld);
+        sound.setRunsOnSubFrames(true);
+        p->scripts()->insert(sound);
         return p;
     }();
     return profile;
