@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-DomainRowPlaces DomainRowLayout(int textWidth, const int (&placed)[DomainRowButtons])
+namespace {
+
+DomainRowPlaces layOut(int labelWidth, const int (&placed)[DomainRowButtons])
 {
     DomainRowPlaces places;
-    // A little beyond the text: a label exactly as wide as its text can still
-    // drop the last letter on rounding to pixels.
-    places.labelWidth = std::max(0, textWidth) + 30;
+    places.labelWidth = labelWidth;
     int free = kDomainLabelLeft + places.labelWidth + kDomainRowGap;
     for (int b = 0; b < DomainRowButtons; ++b) {
         places.lefts[b] = std::max(placed[b], free);
@@ -20,6 +20,27 @@ DomainRowPlaces DomainRowLayout(int textWidth, const int (&placed)[DomainRowButt
                                           : places.lefts[b] + kDomainRowWidths[b];
         free = right + kDomainRowGap;
     }
+    return places;
+}
+
+}  // namespace
+
+DomainRowPlaces DomainRowLayout(int textWidth, const int (&placed)[DomainRowButtons], int rowRight)
+{
+    // A little beyond the text: a label exactly as wide as its text can still
+    // drop the last letter on rounding to pixels.
+    const int whole = std::max(0, textWidth) + 30;
+    DomainRowPlaces places = layOut(whole, placed);
+    // Each narrowing moves the buttons that the label pushes; one that stands
+    // at its own place stops the push, and the next round goes on from it.
+    for (int round = 0; round < DomainRowButtons; ++round) {
+        const int over = places.lefts[Quit] + kDomainRowWidths[Quit] - rowRight;
+        const int narrower = std::max(std::min(whole, kDomainLabelLeast), places.labelWidth - over);
+        if (over <= 0 || narrower == places.labelWidth)
+            break;
+        places = layOut(narrower, placed);
+    }
+    places.shortened = places.labelWidth < whole;
     return places;
 }
 

@@ -309,6 +309,10 @@ void frm网店官网::buildAdvertStrip()
 
 void frm网店官网::fitDomainRow()
 {
+    // A text other than the abbreviation shown is a new address (the
+    // registration writes it from its own window).
+    if (labDomainName->text() != m_domainShown)
+        m_domainText = labDomainName->text();
     const QFontMetrics metrics(labDomainName->font());
     QWidget* const row[DomainRowButtons] = {cmdRegDomain, cmdSaveMirrorFile, cmdOpenTeach,
                                             cmdCloseTeach, cmdSuggest,        cmdQuit};
@@ -317,7 +321,16 @@ void frm网店官网::fitDomainRow()
     for (int b = 0; b < DomainRowButtons; ++b)
         placed[b] = leftTwips(row[b]);
     const DomainRowPlaces places =
-        DomainRowLayout(Twips::fromPixels(metrics.horizontalAdvance(labDomainName->text())), placed);
+        DomainRowLayout(Twips::fromPixels(metrics.horizontalAdvance(m_domainText)), placed);
+    // Too long for the row: shortened in its middle, where the beginning
+    // and the service's domain stay readable; the tip holds all of it.
+    m_domainShown = places.shortened
+                        ? metrics.elidedText(m_domainText, Qt::ElideMiddle, Twips::toPixels(places.labelWidth - 30))
+                        : m_domainText;
+    if (labDomainName->text() != m_domainShown)
+        labDomainName->setText(m_domainShown);
+    if (places.shortened || !labDomainName->toolTip().isEmpty())
+        labDomainName->setToolTip(m_domainText);
     resizeTwips(labDomainName, places.labelWidth, std::max(300, Twips::fromPixels(metrics.height())));
     for (int b = 0; b < DomainRowButtons; ++b)
         moveTwips(row[b], places.lefts[b], topTwips(row[b]));

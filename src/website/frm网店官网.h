@@ -206,4 +206,7 @@ private:
     void followCanvasColour();
 
     std::array<WebView*, kAreaBoxes> m_webPage{};
+    // The domain label's whole text and what it shows of it.
+    QString m_domainText;
+    QString m_domainShown;
 };

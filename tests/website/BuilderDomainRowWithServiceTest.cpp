@@ -39,6 +39,42 @@ TEST(DomainRowRules, TheButtonsMakeRoomForALongAddress)
     }
 }
 
+TEST(DomainRowRules, TheLongestAddressGivesUpWidthAndNoButtonPassesTheRowsEnd)
+{
+    const int registered[DomainRowButtons] = {4590, 5745, 7800, 7800, 12165, 14160};
+    const struct {
+        int textWidth;
+        bool shortened;
+    } cases[] = {
+        {5610, false},   // the stand-in's address with a short name
+        {5805, false},   // just fits: the quit button ends at the row's end
+        {5820, true},
+        {8850, true},    // 30 wide letters: 590 pixels
+        {40000, true},   // far too long
+    };
+    for (const auto& c : cases) {
+        for (const auto* placed : {&kDomainRowLefts, &registered}) {
+            const DomainRowPlaces p = DomainRowLayout(c.textWidth, *placed);
+            EXPECT_EQ(p.shortened, c.shortened) << c.textWidth;
+            EXPECT_LE(p.lefts[Quit] + kDomainRowWidths[Quit], kDomainRowRight) << c.textWidth;
+            EXPECT_GE(p.labelWidth, kDomainLabelLeast) << c.textWidth;
+            if (!c.shortened)
+                EXPECT_EQ(p.labelWidth, c.textWidth + 30);
+            // In order, each clear of the label and of the one before it.
+            int free = kDomainLabelLeft + p.labelWidth;
+            for (int b : {RegDomain, SaveMirrorFile, OpenTeach, Suggest, Quit}) {
+                EXPECT_GE(p.lefts[b], free) << c.textWidth << " button " << b;
+                free = p.lefts[b] + kDomainRowWidths[b];
+            }
+            // Stable: once more from its own places, nothing moves.
+            const DomainRowPlaces again = DomainRowLayout(c.textWidth, p.lefts);
+            EXPECT_EQ(again.labelWidth, p.labelWidth);
+            for (int b = 0; b < DomainRowButtons; ++b)
+                EXPECT_EQ(again.lefts[b], p.lefts[b]) << b;
+        }
+    }
+}
+
 TEST(DomainRowRules, FromTheRegistrationsPlacesAndAgainWithoutChange)
 {
     // Where a registration puts the buttons: 4590, then +1155 and +3210.
@@ -114,6 +150,39 @@ TEST_F(BuilderDomainRowTest, TheRegisteredAddressShowsWhole)
     expectRowClear(w);
     // Inside the tool bar at the design's width.
     EXPECT_LE(w->findChild<QWidget*>("cmdQuit")->geometry().right(), w->picToolsFrame->width());
+}
+
+TEST_F(BuilderDomainRowTest, TheLongestSubDomainLeavesEveryButtonWholeOnTheToolBar)
+{
+    // 30 letters, the most a sub-domain may have, of the widest kind.
+    const QString longest(30, QLatin1Char('w'));
+    LoginInfo[12] = longest;
+    frm网店官网* w = open();
+    ASSERT_NE(w, nullptr);
+    w->resize(1024, 768);
+    QCoreApplication::processEvents();
+    const QString whole = QStringLiteral("www.") + longest + ServiceDomain;
+    QLabel* label = w->labDomainName;
+    // Shortened, with the whole address in its tip.
+    EXPECT_NE(label->text(), whole);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("www.www")));
+    EXPECT_TRUE(label->text().endsWith(ServiceDomain.right(8)));
+    EXPECT_EQ(label->toolTip(), whole);
+    const QFontMetrics metrics(label->font());
+    EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+    expectRowClear(w);
+    // Every button of the tool bar whole inside it and inside the window.
+    const QRect bar = QRect(w->picTools->mapTo(w, QPoint(0, 0)), w->picTools->size()) & w->rect();
+    for (QPushButton* b : w->picToolsFrame->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b->isHidden())
+            continue;
+        const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(bar.contains(r)) << b->objectName().toStdString();
+    }
+    // Set VELMORA_SCREENSHOT_DIR to keep a picture of the tool bar there.
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        EXPECT_TRUE(w->picTools->grab().save(QDir(shots).filePath("builder-longest-domain.png")));
 }
 
 TEST_F(BuilderDomainRowTest, BeforeRegisteringTheServiceDomainShowsAfterTheBox)
