@@ -35,6 +35,33 @@ TEST(NameComboBoxTest, AVeryLongNameOpensAListNoWiderThanItsLimitWithTheNameInIt
     box->hidePopup();
 }
 
+TEST(NameComboBoxTest, AVeryLongNameOpensItsListWhereAShortListOpens)
+{
+    // The box well away from the screen's left edge.
+    QWidget window;
+    window.setGeometry(300, 150, 500, 300);
+    auto* box = new NameComboBox(&window);
+    box->setGeometry(120, 20, 149, 26);
+    box->addItems({QStringLiteral("新品上架"), QStringLiteral("女装")});
+    window.show();
+    QCoreApplication::processEvents();
+    QWidget* list = box->view()->window();
+    box->showPopup();
+    QCoreApplication::processEvents();
+    const QRect shortList = list->geometry();
+    box->hidePopup();
+    ASSERT_GT(shortList.left(), 100);
+
+    box->addItem(QString(300, QChar(0x5546)));
+    box->showPopup();
+    QCoreApplication::processEvents();
+    const QRect longList = list->geometry();
+    EXPECT_EQ(longList.topLeft(), shortList.topLeft());
+    EXPECT_LE(longList.width(), box->listWidthLimit());
+    EXPECT_TRUE(box->screen()->availableGeometry().contains(longList));
+    box->hidePopup();
+}
+
 TEST(NameComboBoxTest, ShortNamesOpenAtLeastAsWideAsTheBox)
 {
     QWidget window;
