@@ -425,8 +425,8 @@ void frm上传特定::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
         return;
     QWidget* tools = Forms::find(kBuilderForm, QStringLiteral("picTools"));
     QWidget* toolsFrame = Forms::find(kBuilderForm, QStringLiteral("picToolsFrame"));
-    moveTwips(panel, toolsFrame ? leftTwips(toolsFrame) + 6660 : leftTwips(panel),
-              tools ? topTwips(tools) + 900 : topTwips(panel));
+    panel->placeClear(QPoint(Twips::toPixels(toolsFrame ? leftTwips(toolsFrame) + 6660 : leftTwips(panel)),
+                             Twips::toPixels(tools ? topTwips(tools) + 900 : topTwips(panel))));
 }
 
 void frm上传特定::Form_Unload()

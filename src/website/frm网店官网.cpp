@@ -695,7 +695,7 @@ void frm网店官网::showTip40()
     QFont f = picOpeMsg->labOpeMsg()->font();
     f.setPointSize(10);
     picOpeMsg->labOpeMsg()->setFont(f);
-    moveTwips(picOpeMsg, leftTwips(picToolsFrame) + 855, topTwips(picTools) + 900);
+    picOpeMsg->placeClear(QPoint(Twips::toPixels(leftTwips(picToolsFrame) + 855), Twips::toPixels(topTwips(picTools) + 900)));
     picOpeMsg->raise();
 }
 
@@ -738,6 +738,14 @@ void frm网店官网::Form_Resize()
         height(vscWeb, *out.scrollHeight);
     left(vscWeb, *out.scrollLeft);
     left(picWeb, *out.canvasLeft);
+    keepTipClear();
+}
+
+void frm网店官网::keepTipClear()
+{
+    // The canvas and the tool bar move under a tip that stays up.
+    if (picOpeMsg && !picOpeMsg->isHidden())
+        picOpeMsg->placeClear(picOpeMsg->pos());
 }
 
 void frm网店官网::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
@@ -785,7 +793,11 @@ void frm网店官网::showAdvert()
     imgAD->at(1)->setVisible(Advert.downShown);
 }
 
-void frm网店官网::vscWeb_Change() { moveTwips(picWeb, leftTwips(picWeb), -vscWeb->value()); }
+void frm网店官网::vscWeb_Change()
+{
+    moveTwips(picWeb, leftTwips(picWeb), -vscWeb->value());
+    keepTipClear();
+}
 void frm网店官网::vscWeb_Scroll() { vscWeb_Change(); }
 
 void frm网店官网::cmdClosOpeMsg_Click() { picOpeMsg->cmdClosOpeMsg_Click(); }
@@ -1254,7 +1266,7 @@ void frm网店官网::cmdRegDomain_Click()
     QFont f = picOpeMsg->labOpeMsg()->font();
     f.setPointSize(9);
     picOpeMsg->labOpeMsg()->setFont(f);
-    moveTwips(picOpeMsg, leftTwips(picToolsFrame) + 6855, topTwips(picTools) + 400);
+    picOpeMsg->placeClear(QPoint(Twips::toPixels(leftTwips(picToolsFrame) + 6855), Twips::toPixels(topTwips(picTools) + 400)));
     picOpeMsg->raise();
 }
 

@@ -199,6 +199,8 @@ private:
     void switchArea(int index, bool show);
     void refresh(WebView* view);
     void showTip40();
+    // A tip that is up moves off any control that has come under it.
+    void keepTipClear();
     // Every area view stands on what lies behind its area on the site, so an
     // area without content shows that, as the site does, not the engine's
     // white: the page colour the canvas shows, or white for the branch

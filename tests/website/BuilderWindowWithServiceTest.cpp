@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,6 +192,46 @@ TEST_F(BuilderTest, TheTutorialOpensItselfTheFirstThreeTimes)
         EXPECT_EQ(w->picAD->isHidden(), c.opens);
         EXPECT_EQ(GetUserSetting(31), QString::fromUtf8(c.after));
         EXPECT_EQ(Form::topTwips(w->picTools), c.opens ? 3180 : 1035);
+    }
+}
+
+// The visible controls of the window that `panel` lies over.
+QStringList controlsUnder(frm网店官网* w, QWidget* panel)
+{
+    QStringList under;
+    const QRect tip(panel->mapTo(w, QPoint(0, 0)), panel->size());
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
+                             qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSlider*>(c) ||
+                             qobject_cast<ClickLabel*>(c);
+        if (!control || panel->isAncestorOf(c) || !c->isVisibleTo(w))
+            continue;
+        QRect shown(c->mapTo(w, QPoint(0, 0)), c->size());
+        for (QWidget* box = c->parentWidget(); box && box != w; box = box->parentWidget())
+            shown &= QRect(box->mapTo(w, QPoint(0, 0)), box->size());
+        if (shown.intersects(tip))
+            under << c->objectName();
+    }
+    return under;
+}
+
+TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
+{
+    frm网店官网* w = open();
+    ASSERT_NE(w, nullptr);
+    for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        w->resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(w->picOpeMsg->isHidden());
+        ASSERT_EQ(w->picOpeMsg->labMsgSN()->text(), "40");
+        EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << controlsUnder(w, w->picOpeMsg).join(' ').toStdString();
+        // Whole inside the window.
+        EXPECT_TRUE(w->rect().contains(QRect(w->picOpeMsg->pos(), w->picOpeMsg->size())));
+        for (int top : {600, 3000, 21000, 0}) {
+            w->vscWeb->setValue(top);
+            EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << top;
+        }
     }
 }
 

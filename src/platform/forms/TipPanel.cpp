@@ -2,8 +2,17 @@
 
 #include "platform/forms/LineBreaks.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <vector>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -108,4 +117,69 @@ QPixmap TipPanel::CrossPicture()
     p.drawLine(3, 3, 9, 9);
     p.drawLine(9, 3, 3, 9);
     return cross;
+}
+
+namespace {
+
+// What the member acts on. Views of pages and plain labels are what a tip
+// lies over by nature.
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const ClickLabel*>(w);
+}
+
+}  // namespace
+
+QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, const QList<QRect>& controls, int step)
+{
+    const auto clear = [&](QPoint at) {
+        const QRect r(at, size);
+        return std::none_of(controls.begin(), controls.end(), [&](const QRect& c) { return c.intersects(r); });
+    };
+    if (clear(preferred) || size.width() > area.width() || size.height() > area.height())
+        return preferred;
+    std::vector<QPoint> places;
+    const int right = area.right() + 1 - size.width();
+    const int bottom = area.bottom() + 1 - size.height();
+    step = std::max(1, step);
+    // On the grid through `preferred`, so that a small shift stays small.
+    const int firstX = preferred.x() - ((preferred.x() - area.left()) / step) * step;
+    const int firstY = preferred.y() - ((preferred.y() - area.top()) / step) * step;
+    for (int y = firstY; y <= bottom; y += step)
+        for (int x = firstX; x <= right; x += step)
+            places.emplace_back(x, y);
+    const auto distance = [&](const QPoint& p) {
+        const qint64 dx = p.x() - preferred.x(), dy = p.y() - preferred.y();
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(places.begin(), places.end(),
+                     [&](const QPoint& a, const QPoint& b) { return distance(a) < distance(b); });
+    for (const QPoint& p : places)
+        if (clear(p))
+            return p;
+    return preferred;
+}
+
+void TipPanel::placeClear(QPoint preferred)
+{
+    QWidget* host = parentWidget();
+    if (!host) {
+        move(preferred);
+        return;
+    }
+    QList<QRect> controls;
+    for (QWidget* w : host->findChildren<QWidget*>()) {
+        if (!isControl(w) || w == this || isAncestorOf(w) || !w->isVisibleTo(host))
+            continue;
+        // What of it shows: clipped by every box it lies in.
+        QRect shown(w->mapTo(host, QPoint(0, 0)), w->size());
+        for (QWidget* box = w->parentWidget(); box && box != host; box = box->parentWidget())
+            shown &= QRect(box->mapTo(host, QPoint(0, 0)), box->size());
+        if (!shown.isEmpty())
+            controls << shown;
+    }
+    move(nearestClear(host->rect(), size(), preferred, controls));
 }

@@ -57,6 +57,19 @@ public:
     // windows' tip panels use.
     static QPixmap CrossPicture();
 
+    // Puts the panel at `preferred` (its parent's coordinates) or, where it
+    // would lie over a control the member can see there (a button, a box, a
+    // list, a scroll bar, a clickable picture), at the nearest place inside
+    // the parent that covers none. A tip is read and closed; it must not
+    // keep the member from a control. Where no such place exists it stays at
+    // `preferred`.
+    void placeClear(QPoint preferred);
+    // The search itself: the nearest top left corner, on a grid of `step`
+    // pixels around `preferred`, of a `size` box inside `area` that meets
+    // none of `controls`.
+    static QPoint nearestClear(const QRect& area, QSize size, QPoint preferred, const QList<QRect>& controls,
+                               int step = 4);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
