@@ -17,7 +17,10 @@ QString escaped(const QString& text)
 const char kStyle[] =
     "body{font-family:sans-serif;margin:0;padding:10px 14px;color:#333;background:#fff}"
     "h1{font-size:18px;color:#c0501b;margin:4px 0 8px}"
-    "#choice{font:12px monospace;color:#777;margin:0 0 10px;white-space:pre-wrap;word-break:break-all}"
+    // The marker element is for the client, which reads the page's text: it
+    // is laid out (so it is in that text) in a box of no height that shows
+    // none of it.
+    "#choice{height:0;margin:0;padding:0;overflow:hidden;white-space:pre-wrap;word-break:break-all}"
     "ul{display:flex;flex-wrap:wrap;gap:10px;list-style:none;margin:0;padding:0}"
     "a.entry{display:block;width:132px;padding:6px;border:2px solid #e5c9b5;color:#333;text-align:center;"
     "text-decoration:none;font-size:13px}"

@@ -103,6 +103,35 @@ protected:
         keepPicture(&f, "template-preview.png");
     }
     QString previewPictures;
+    // The area, in pixels, of the page's marker text ("[[[…]]]", "{{{…}}}")
+    // that the member can see: its glyph boxes, clipped by every box that
+    // clips its content; none for text not drawn at all.
+    static double markerAreaShown(EngineWebView& view)
+    {
+        return runScript(view, R"JS((function () {
+  var walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), node, shown = 0;
+  while ((node = walk.nextNode())) {
+    if (!/\[\[\[|\{\{\{/.test(node.data)) continue;
+    var range = document.createRange();
+    range.selectNodeContents(node);
+    var rects = Array.from(range.getClientRects()).map(function (q) {
+      return {l: q.left, t: q.top, r: q.right, b: q.bottom};
+    });
+    for (var e = node.parentElement; e; e = e.parentElement) {
+      var s = getComputedStyle(e);
+      if (s.visibility !== 'visible' || s.display === 'none' || parseFloat(s.opacity) === 0) { rects = []; break; }
+      if (s.overflowX === 'visible' && s.overflowY === 'visible') continue;
+      var c = e.getBoundingClientRect();
+      rects = rects.map(function (q) {
+        return {l: Math.max(q.l, c.left), t: Math.max(q.t, c.top), r: Math.min(q.r, c.right), b: Math.min(q.b, c.bottom)};
+      });
+    }
+    rects.forEach(function (q) { shown += Math.max(0, q.r - q.l) * Math.max(0, q.b - q.t); });
+  }
+  return shown;
+})())JS")
+            .toDouble();
+    }
     static int distance(QRgb a, QRgb b)
     {
         return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
@@ -136,10 +165,16 @@ TEST_F(TemplateChooserEngineTest, ADesignClickedInTheGalleryIsPreviewedAndApplie
     ASSERT_TRUE(waitLoaded(gallery, galleryLoaded));
     waitForPictures(*gallery);
 
+    // The page's markers are for the chooser, never for the member's eyes.
+    EXPECT_TRUE(gallery->pageText().value_or(QString()).contains(QStringLiteral("[[[]]]")));
+    EXPECT_EQ(markerAreaShown(*gallery), 0.0);
+
     // The second design, "海洋蓝调", chosen by a click in the page.
     ASSERT_TRUE(runScript(*gallery, "document.querySelectorAll('a.entry').length").toInt() >= 3);
     runScript(*gallery, "document.querySelectorAll('a.entry')[1].click(); true");
     ASSERT_TRUE(runScript(*gallery, "document.getElementById('choice').textContent").toString().startsWith("{{{"));
+    EXPECT_TRUE(gallery->pageText().value_or(QString()).contains(QStringLiteral("}}}")));
+    EXPECT_EQ(markerAreaShown(*gallery), 0.0);
     keepPicture(chooser, "template-gallery.png");
 
     MsgBox::clear();
