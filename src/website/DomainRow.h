@@ -3,9 +3,10 @@
 // (the service's domain is longer than the row was drawn for, and a label
 // wider than its text would lie under the buttons the registration moves
 // closer), and the row's buttons after it move right just as far as they
-// must, each keeping its place while the label leaves it free. Before a
-// sub-domain is registered the label holds "www.", blanks under the name
-// box, and the service domain after the box. Widths in twips; no widgets.
+// must, each keeping its place while the label leaves it free, the last
+// never past the tool bar's end: an address too long for that is shortened.
+// Before a sub-domain is registered the label holds "www.", blanks under the
+// name box, and the service domain after the box. Widths in twips; no widgets.
 
 // The design's places of the row.
 inline constexpr int kDomainLabelLeft = 1530;
