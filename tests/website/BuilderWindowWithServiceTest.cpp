@@ -201,9 +201,11 @@ QStringList controlsUnder(frm网店官网* w, QWidget* panel)
     QStringList under;
     const QRect tip(panel->mapTo(w, QPoint(0, 0)), panel->size());
     for (QWidget* c : w->findChildren<QWidget*>()) {
+        // The tutorial's picture buttons and knob show the hand.
         const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
                              qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSlider*>(c) ||
-                             qobject_cast<ClickLabel*>(c);
+                             qobject_cast<ClickLabel*>(c) ||
+                             (c->testAttribute(Qt::WA_SetCursor) && c->cursor().shape() == Qt::PointingHandCursor);
         if (!control || panel->isAncestorOf(c) || !c->isVisibleTo(w))
             continue;
         QRect shown(c->mapTo(w, QPoint(0, 0)), c->size());
@@ -219,6 +221,8 @@ TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
 {
     frm网店官网* w = open();
     ASSERT_NE(w, nullptr);
+    // The first openings show the tutorial too, with its own controls.
+    ASSERT_FALSE(w->teachpicTeach->isHidden());
     for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
         SCOPED_TRACE(size.width());
         w->resize(size);
@@ -233,6 +237,12 @@ TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
             EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << top;
         }
     }
+    // The tutorial closed: tool bar and canvas move up under the tip.
+    w->cmdCloseTeach_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->teachpicTeach->isHidden());
+    ASSERT_FALSE(w->picOpeMsg->isHidden());
+    EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << controlsUnder(w, w->picOpeMsg).join(' ').toStdString();
 }
 
 TEST_F(BuilderTest, TheTipIsRememberedOnlyWhenTicked)

@@ -121,14 +121,16 @@ QPixmap TipPanel::CrossPicture()
 
 namespace {
 
-// What the member acts on. Views of pages and plain labels are what a tip
-// lies over by nature.
+// What the member acts on: the standard controls, and whatever shows the
+// hand that marks a picture acting as a button. Views of pages and plain
+// labels are what a tip lies over by nature.
 bool isControl(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
-           qobject_cast<const ClickLabel*>(w);
+           qobject_cast<const ClickLabel*>(w) ||
+           (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor);
 }
 
 }  // namespace
