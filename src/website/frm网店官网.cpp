@@ -695,7 +695,8 @@ void frm网店官网::showTip40()
     QFont f = picOpeMsg->labOpeMsg()->font();
     f.setPointSize(10);
     picOpeMsg->labOpeMsg()->setFont(f);
-    picOpeMsg->placeClear(QPoint(Twips::toPixels(leftTwips(picToolsFrame) + 855), Twips::toPixels(topTwips(picTools) + 900)));
+    picOpeMsg->placeClear(QPoint(Twips::toPixels(leftTwips(picToolsFrame) + 855), Twips::toPixels(topTwips(picTools) + 900)),
+                          tipKeepsClearOf());
     picOpeMsg->raise();
 }
 
@@ -745,7 +746,16 @@ void frm网店官网::keepTipClear()
 {
     // The canvas and the tool bar move under a tip that stays up.
     if (picOpeMsg && !picOpeMsg->isHidden())
-        picOpeMsg->placeClear(picOpeMsg->pos());
+        picOpeMsg->placeClear(picOpeMsg->pos(), tipKeepsClearOf());
+}
+
+QList<QWidget*> frm网店官网::tipKeepsClearOf() const
+{
+    // The tutorial's knob moves along its bar while the movie plays.
+    QList<QWidget*> places;
+    if (QWidget* bar = teachpicTeach->findChild<QWidget*>(QStringLiteral("teachPicture3")))
+        places << bar;
+    return places;
 }
 
 void frm网店官网::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
@@ -1266,7 +1276,8 @@ void frm网店官网::cmdRegDomain_Click()
     QFont f = picOpeMsg->labOpeMsg()->font();
     f.setPointSize(9);
     picOpeMsg->labOpeMsg()->setFont(f);
-    picOpeMsg->placeClear(QPoint(Twips::toPixels(leftTwips(picToolsFrame) + 6855), Twips::toPixels(topTwips(picTools) + 400)));
+    picOpeMsg->placeClear(QPoint(Twips::toPixels(leftTwips(picToolsFrame) + 6855), Twips::toPixels(topTwips(picTools) + 400)),
+                          tipKeepsClearOf());
     picOpeMsg->raise();
 }
 

@@ -201,6 +201,8 @@ private:
     void showTip40();
     // A tip that is up moves off any control that has come under it.
     void keepTipClear();
+    // What a tip keeps clear of besides the controls.
+    QList<QWidget*> tipKeepsClearOf() const;
     // Every area view stands on what lies behind its area on the site, so an
     // area without content shows that, as the site does, not the engine's
     // white: the page colour the canvas shows, or white for the branch

@@ -230,6 +230,11 @@ TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
         ASSERT_FALSE(w->picOpeMsg->isHidden());
         ASSERT_EQ(w->picOpeMsg->labMsgSN()->text(), "40");
         EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << controlsUnder(w, w->picOpeMsg).join(' ').toStdString();
+        // Nor over the bar along which the tutorial's knob moves as it plays.
+        QWidget* bar = w->teachpicTeach->findChild<QWidget*>("teachPicture3");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FALSE(QRect(bar->mapTo(w, QPoint(0, 0)), bar->size())
+                         .intersects(QRect(w->picOpeMsg->pos(), w->picOpeMsg->size())));
         // Whole inside the window.
         EXPECT_TRUE(w->rect().contains(QRect(w->picOpeMsg->pos(), w->picOpeMsg->size())));
         for (int top : {600, 3000, 21000, 0}) {

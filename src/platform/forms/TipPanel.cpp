@@ -165,7 +165,7 @@ QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, c
     return preferred;
 }
 
-void TipPanel::placeClear(QPoint preferred)
+void TipPanel::placeClear(QPoint preferred, const QList<QWidget*>& alsoClearOf)
 {
     QWidget* host = parentWidget();
     if (!host) {
@@ -174,7 +174,7 @@ void TipPanel::placeClear(QPoint preferred)
     }
     QList<QRect> controls;
     for (QWidget* w : host->findChildren<QWidget*>()) {
-        if (!isControl(w) || w == this || isAncestorOf(w) || !w->isVisibleTo(host))
+        if (!(isControl(w) || alsoClearOf.contains(w)) || w == this || isAncestorOf(w) || !w->isVisibleTo(host))
             continue;
         // What of it shows: clipped by every box it lies in.
         QRect shown(w->mapTo(host, QPoint(0, 0)), w->size());

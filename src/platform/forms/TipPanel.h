@@ -62,8 +62,9 @@ public:
     // list, a scroll bar, a clickable picture), at the nearest place inside
     // the parent that covers none. A tip is read and closed; it must not
     // keep the member from a control. Where no such place exists it stays at
-    // `preferred`.
-    void placeClear(QPoint preferred);
+    // `preferred`. `alsoClearOf` are more places to keep clear of, such as
+    // the track along which a control moves.
+    void placeClear(QPoint preferred, const QList<QWidget*>& alsoClearOf = {});
     // The search itself: the nearest top left corner, on a grid of `step`
     // pixels around `preferred`, of a `size` box inside `area` that meets
     // none of `controls`.
