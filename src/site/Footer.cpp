@@ -60,7 +60,8 @@ QString CreateFootHtml(int area, int version)
         k3.clear();
     k3.replace(QLatin1Char('#'), QLatin1String("--"));
     const QString k4 = orDefault(LoginField(15), QStringLiteral("0"));
-    const QString subDomain = LoginField(12);
+    // The sub-domain goes into a script string inside the bookmark link.
+    const QString subDomain = ScriptStringText(LoginField(12));
     const QString mainHost = QStringLiteral("http://www") + ServiceDomain;
 
     QStringList table;

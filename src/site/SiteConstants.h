@@ -2,6 +2,7 @@
 // Fixed texts of the site's generated pages: the service's names and hosts as
 // the pages show them. One place, so the pages and the stand-in agree.
 #include <QString>
+#include <QUrl>
 
 #include "store/MemberContext.h"
 #include "store/ServiceCall.h"
@@ -38,8 +39,15 @@ inline QString FilingRegistryAddress() { return QStringLiteral("https://beian.mi
 inline QString ServiceFilingNumber() { return QStringLiteral("沪ICP备26008710号"); }
 
 // The host of the album widgets and the footer's information bar: the
-// member's host prefix in lower case, "www" -> "frm", then ServiceDomain.
-inline QString SiteWidgetHost() { return ServiceHost(HostRole::Frame, LoginField(6)); }
+// member's host prefix in lower case, "www" -> "frm", then ServiceDomain. The
+// prefix comes from the service: anything in it but a host's own characters
+// is percent-encoded, so that it can end neither the attribute nor the host
+// (a browser refuses such a host rather than load another site).
+inline QString SiteWidgetHost()
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(RoleHostPrefix(HostRole::Frame, LoginField(6)), "-.")) +
+           ServiceDomain;
+}
 
 // The ten-picture album widget the area designer previews area 15 with, on
 // the frame host.

@@ -118,7 +118,7 @@ QString LyricsMarquee(const LyricsStyleValues& s, bool playerRow, QString lyrics
         LetteringHtml(effect, QStringLiteral("宋体"), QStringLiteral("15"), s.colour, s.backColour, lyrics);
 
     return QStringLiteral("<marquee align=\"left\" behavior=\"scroll\" direction=\"up\" height=\"") + h +
-           QStringLiteral("\" width=\"240\" scrollamount=\"15\" scrolldelay=\"") + s.scrollDelay +
+           QStringLiteral("\" width=\"240\" scrollamount=\"15\" scrolldelay=\"") + HtmlAttributeText(s.scrollDelay) +
            QStringLiteral("\" onMouseOut=\"this.start()\" onMouseOver=\"this.stop()\">") + s.hint + lettering +
            QStringLiteral("</marquee>");
 }
@@ -127,10 +127,10 @@ QString MusicPlayerCell(const LyricsStyleValues& s, const QString& address, cons
 {
     const QString start = autostart == QLatin1String("0") ? QStringLiteral("autostart=\"false\"")
                                                           : QStringLiteral("autostart=\"true\"");
-    return QStringLiteral("<td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=") + s.opacity +
-           QStringLiteral(",style=") + s.opacityStyle + QStringLiteral(")\"><embed src=") +
+    return QStringLiteral("<td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=") + HtmlAttributeText(s.opacity) +
+           QStringLiteral(",style=") + HtmlAttributeText(s.opacityStyle) + QStringLiteral(")\"><embed src=") +
            embedSource(ScriptFreeAddress(address)) + QStringLiteral(" width=280 height=42 type=audio/mpeg loop=\"") +
-           s.playCount + QStringLiteral("\" ") + start +
+           HtmlAttributeText(s.playCount) + QStringLiteral("\" ") + start +
            QStringLiteral(" volume=\"0\"></td>");
 }
 

@@ -57,3 +57,18 @@ struct TextEntity {
 QString HtmlAttributeText(const QString& value) { return escapedHtml(value, AttributeEntity{}); }
 
 QString HtmlText(const QString& value) { return escapedHtml(value, TextEntity{}); }
+
+QString ScriptStringText(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' || u == '-' ||
+            u == '_')
+            out += c;
+        else
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}

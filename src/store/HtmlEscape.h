@@ -9,3 +9,10 @@ QString HtmlAttributeText(const QString& value);
 
 // A value shown as text: '&', '<' and '>' escaped.
 QString HtmlText(const QString& value);
+
+// A value inside a quoted string of a script that an attribute holds (a
+// "javascript:" link the page writes itself): every character but ASCII
+// letters, digits, '.', '-' and '_' as a "\uXXXX" escape, so that the value
+// can end neither the string nor the attribute, whichever quote either uses
+// and however the attribute's references are read.
+QString ScriptStringText(const QString& value);

@@ -111,22 +111,26 @@ QString PictureAttributeValue(const QString& background)
 QString LetteringHtml(int effect, const QString& font, const QString& size, const QString& colour,
                       const QString& backColour, const QString& inner)
 {
-    const QString& C = colour;
-    const QString& K = backColour;
+    // The values come from stored style strings, which the service hands back
+    // as stored: each is written as one attribute value, whatever it holds.
+    const QString C = HtmlAttributeText(colour);
+    const QString K = HtmlAttributeText(backColour);
+    const QString f = HtmlAttributeText(font);
+    const QString z = HtmlAttributeText(size);
     if (effect == 1)
-        return QStringLiteral("<DIV style=\"FONT-SIZE: ") + size + QStringLiteral("px; FILTER: shadow(color=") +
+        return QStringLiteral("<DIV style=\"FONT-SIZE: ") + z + QStringLiteral("px; FILTER: shadow(color=") +
                (K.isEmpty() ? QStringLiteral("#FF0000") : K) + QStringLiteral("); WIDTH: 100%; COLOR: ") + C +
-               QStringLiteral("; LINE-HEIGHT: 150%; FONT-FAMILY: ") + font + QStringLiteral("\">") + inner +
+               QStringLiteral("; LINE-HEIGHT: 150%; FONT-FAMILY: ") + f + QStringLiteral("\">") + inner +
                QStringLiteral("</DIV>");
     if (effect == 2)
         return QStringLiteral("<SPAN style=\"DISPLAY: inline-block; FILTER: glow(color=") +
                (K.isEmpty() ? QStringLiteral("#00CCCC") : K) + QStringLiteral(",strength=3); COLOR:") + C +
-               QStringLiteral("; LINE-HEIGHT: 1.3em; FONT-SIZE: ") + size + QStringLiteral("px; FONT-FAMILY: ") + font +
+               QStringLiteral("; LINE-HEIGHT: 1.3em; FONT-SIZE: ") + z + QStringLiteral("px; FONT-FAMILY: ") + f +
                QStringLiteral("\">") + inner + QStringLiteral("</SPAN>");
     return QStringLiteral("<font style=\"") +
            (K.isEmpty() ? QString() : QStringLiteral("BACKGROUND-COLOR: ") + K + QStringLiteral("; ")) +
-           QStringLiteral("FONT-FAMILY: ") + font + QStringLiteral("; COLOR: ") + C + QStringLiteral("; FONT-SIZE: ") +
-           size + QStringLiteral("px\">") + inner + QStringLiteral("</font>");
+           QStringLiteral("FONT-FAMILY: ") + f + QStringLiteral("; COLOR: ") + C + QStringLiteral("; FONT-SIZE: ") +
+           z + QStringLiteral("px\">") + inner + QStringLiteral("</font>");
 }
 
 std::optional<QString> TextLayerHtml(TextLayerValues& layer, TextLayerForm form)
