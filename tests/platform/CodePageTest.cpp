@@ -51,6 +51,8 @@ TEST(CodePage, EncodesGbkAndKeepsWhatGbkLacks)
         {"a character outside the basic plane", character(0x20087), "&#x20087;"},
         {"a lone surrogate half, which names nothing", QString(QChar(0xD83D)) + u'a', "?a"},
         {"markup stays", QStringLiteral("<b>&amp;</b>"), "<b>&amp;</b>"},
+        {"invisible controls, which a reference would turn into other characters",
+         QString(QChar(0x80)) + u'a' + QChar(0x85) + QChar(0x9F) + u'b' + QChar(0xA0), "a" "b&#xA0;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

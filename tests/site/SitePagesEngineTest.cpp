@@ -44,6 +44,11 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
                           0x20087u, 0x1F600u})
         rare += QString::fromUcs4(&code, 1);
     SetSiteField(3, GetAreaFieldBase(3) + 5, "<span id=\"rare\">" + rare + "</span>");
+    // The invisible controls U+0080 to U+009F, between two letters.
+    QString controls = QStringLiteral("a");
+    for (char16_t code = 0x80; code <= 0x9F; ++code)
+        controls += QChar(code);
+    SetSiteField(3, GetAreaFieldBase(6) + 5, "<span id=\"controls\">" + controls + "b</span>");
     // Site colours that are no colours.
     for (int f : {331, 333, 334})
         SetSiteField(3, f, "red;}</style><script>alert(1)</script><style>x{");
@@ -69,6 +74,8 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     EXPECT_EQ(runScript(view, "document.getElementById('Layer2_1') !== null").toBool(), true);
     // Every character reads back as written.
     EXPECT_EQ(runScript(view, "document.getElementById('rare').textContent").toString(), rare);
+    // The controls show nothing and come back as no other character.
+    EXPECT_EQ(runScript(view, "document.getElementById('controls').textContent").toString(), "ab");
     // GBK text comes through.
     EXPECT_TRUE(runScript(view, "document.body.innerText").toString().contains("由用户通过『Velmora』软件自助生成"));
     // The typed link is one attribute value, with no handler of its own.

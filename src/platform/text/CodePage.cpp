@@ -124,6 +124,8 @@ namespace CodePage {
 namespace {
 
 
+bool isC1Control(QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0x9F; }
+
 void appendReference(char32_t code, QByteArray& out)
 {
     out += "&#x";
@@ -133,7 +135,10 @@ void appendReference(char32_t code, QByteArray& out)
 
 // Appends the page bytes of `text`, a surrogate pair cut at its end excepted
 // (the caller keeps it): runs of GBK characters as their bytes, every other
-// character as a numeric character reference, a lone surrogate half as "?".
+// character as a numeric character reference, a lone surrogate half as "?",
+// and the control characters U+0080 to U+009F as nothing: HTML reads their
+// references as the windows-1252 characters of those codes ("&#x80;" is the
+// euro sign), so no reference writes them, and they show nothing anyway.
 void appendPageBytes(iconv_t cd, QStringView text, QByteArray& out)
 {
     // ASCII and the double-byte characters of GBK go in as the code page's own
@@ -161,7 +166,7 @@ void appendPageBytes(iconv_t cd, QStringView text, QByteArray& out)
         } else {
             if (c.isSurrogate())
                 out += '?';
-            else
+            else if (!isC1Control(c))
                 appendReference(c.unicode(), out);
             i = run + 1;
         }

@@ -17,7 +17,9 @@ namespace CodePage {
 // An HTML page's text to its bytes: ASCII and GBK's double-byte characters as
 // GBK bytes, every other character as a numeric character reference
 // ("&#xE81E;", "&#x1F600;"), which a browser reads whatever the page's
-// encoding; a lone surrogate half, which names no character, as "?". Every
+// encoding; a lone surrogate half, which names no character, as "?"; the
+// invisible controls U+0080 to U+009F, which no reference can spell (a
+// browser reads "&#x80;" as the euro sign), as nothing. Every
 // text the program writes this way is a page or a fragment of one.
 QByteArray encode(const QString& text);
 
