@@ -56,7 +56,7 @@ QString CreateFootHtml(int area, int version)
     // The widget is told the page colour as the field holds it, "#" or not,
     // and nothing when the field holds no colour.
     QString k3 = SiteField(version, kPageColourField);
-    if (PageColour(WithColourHash(k3)).isEmpty())
+    if (PageColour(k3).isEmpty())
         k3.clear();
     k3.replace(QLatin1Char('#'), QLatin1String("--"));
     const QString k4 = orDefault(LoginField(15), QStringLiteral("0"));

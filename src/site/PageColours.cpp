@@ -46,8 +46,11 @@ bool IsColourName(const QString& value)
 
 QString PageColour(const QString& value)
 {
-    if (value.startsWith(QLatin1Char('#')) && (value.size() == 4 || value.size() == 7) &&
-        std::all_of(value.begin() + 1, value.end(), isHexDigit))
-        return value;
+    // Older sites and the service's data hold some codes without their "#";
+    // a browser reads a bare code as no colour, so the page writes it with one.
+    const qsizetype digits = value.startsWith(QLatin1Char('#')) ? 1 : 0;
+    if ((value.size() - digits == 3 || value.size() - digits == 6) &&
+        std::all_of(value.begin() + digits, value.end(), isHexDigit))
+        return digits ? value : QLatin1Char('#') + value;
     return IsColourName(value) ? value : QString();
 }

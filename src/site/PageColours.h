@@ -10,5 +10,6 @@
 bool IsColourName(const QString& value);
 
 // The value when it is a colour: "#" and 3 or 6 hexadecimal digits, or a
-// colour name; otherwise "", which every page writes as no colour.
+// colour name; the same digits without their "#" get it; anything else is "",
+// which every page writes as no colour.
 QString PageColour(const QString& value);

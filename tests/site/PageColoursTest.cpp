@@ -26,7 +26,11 @@ TEST(PageColours, OnlyColoursPass)
         {"Navy", "Navy"},
         {"LightGoldenrodYellow", "LightGoldenrodYellow"},
         {"", ""},
-        {"FFEECC", ""},
+        {"FFEECC", "#FFEECC"},
+        {"abc", "#abc"},
+        {"FFEE", ""},
+        {"FFEECCD", ""},
+        {"GGGGGG", ""},
         {"#FFFF", ""},
         {"#FFEECCD", ""},
         {"#GGGGGG", ""},
@@ -109,9 +113,16 @@ TEST_F(PageColoursTest, AFieldThatIsNoColourIsWrittenAsNoneInEveryPage)
 
 TEST_F(PageColoursTest, AColourIsWrittenInEveryPageThatCarriesIt)
 {
-    for (const char* colour : {"#ABCDEF", "teal"}) {
-        SCOPED_TRACE(colour);
-        colourEverything(colour);
+    // A code stored without its "#" (older sites, the service's data) is
+    // written with it.
+    const struct {
+        const char* stored;
+        const char* colour;
+    } cases[] = {{"#ABCDEF", "#ABCDEF"}, {"teal", "teal"}, {"ABCDEF", "#ABCDEF"}, {"f0a", "#f0a"}};
+    for (const auto& c : cases) {
+        const char* colour = c.colour;
+        SCOPED_TRACE(c.stored);
+        colourEverything(c.stored);
         const QMap<QString, QString> pages = everyPage();
         const QString rule = QStringLiteral("background-color: ") + colour + u';';
         const QString attribute = QStringLiteral("bgcolor=\"") + colour + u'"';
