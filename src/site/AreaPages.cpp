@@ -226,7 +226,8 @@ QString CreateAreaHtml(int area, int version)
     }
 
     QString extraRow;
-    if ((area == 30 || area == 31) && !bg.isEmpty())
+    // A background refused as a script address is no background: no row.
+    if ((area == 30 || area == 31) && !bgAttr.isEmpty())
         extraRow = QStringLiteral("<tr><td height=\"%1\"").arg(GetAreaHeight(27)) + bgAttr + QStringLiteral("></td></tr>");
 
     const QString cellAlign =

@@ -109,13 +109,16 @@ QString CreateModuleAreaHtml(int area, int version)
 
     QString layer;
     bool bothLayers = false;
-    if (!foreground.isEmpty()) {
+    // A foreground refused as a script address is no foreground at all.
+    const QString markup = foreground.isEmpty()
+                               ? QString()
+                               : ForegroundMarkup(foreground, SiteField(version, base + 2), SiteField(version, base + 3), code);
+    if (!markup.isEmpty()) {
         const QString width = QString::number(w);
         const QString table = PageText::cat(
             QLatin1String("<table width=\""), width,
             QLatin1String("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r    <td width=\""), width,
-            QLatin1String("\" height=\""), QString::number(h), QLatin1Char('"'), align, QLatin1Char('>'),
-            ForegroundMarkup(foreground, SiteField(version, base + 2), SiteField(version, base + 3), code),
+            QLatin1String("\" height=\""), QString::number(h), QLatin1Char('"'), align, QLatin1Char('>'), markup,
             QLatin1String("</td>\r  </tr>\r</table>"));
         if (text.isEmpty()) {
             layer = table;

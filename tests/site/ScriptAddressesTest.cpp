@@ -16,6 +16,7 @@
 #include "site/DesignerPages.h"
 #include "site/GoodsCategories.h"
 #include "site/HomePage.h"
+#include "site/ModuleAreas.h"
 
 namespace {
 
@@ -113,6 +114,44 @@ TEST_F(ScriptAddressTest, SiteFieldsReachNoPageAsAScript)
     }
     // The footer's bookmark command is the page's own, not the site data's.
     ExpectNoScriptAddresses(written, {QStringLiteral("a href=javascript:addBookmark(")});
+}
+
+// A refused address leaves nothing behind: the fragment, the page and the
+// layer rules are those of an empty address.
+TEST_F(ScriptAddressTest, ARefusedAddressIsWrittenAsAnEmptyOne)
+{
+    const struct {
+        const char* what;
+        int area;
+        int field;     // the address's offset in the area's fields
+        bool module;   // an album-module area
+        const char* text;  // the area's stored text layer
+    } cases[] = {
+        {"album-module foreground alone", 2, 1, true, ""},
+        {"album-module foreground under a text", 5, 1, true, "文字"},
+        {"album-module foreground of area 15", 15, 1, true, ""},
+        {"goods side bar, left", 30, 0, false, ""},
+        {"goods side bar, right", 31, 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        const int base = GetAreaFieldBase(c.area);
+        const auto written = [&](const QString& address) {
+            SiteInfo = MakeTable(4, 372);
+            SetSiteField(WorkingVersion, base + c.field, address);
+            SetSiteField(WorkingVersion, base + 2, "100");
+            SetSiteField(WorkingVersion, base + 3, "40");
+            SetSiteField(WorkingVersion, base + 5, QString::fromUtf8(c.text));
+            LayerCss.clear();
+            const QString fragment = c.module ? CreateModuleAreaHtml(c.area, WorkingVersion)
+                                              : CreateAreaHtml(c.area, WorkingVersion);
+            return QStringList{fragment, LayerCss, CodePage::decode(pageBytes(QString::number(c.area)))};
+        };
+        const QStringList none = written(QString());
+        for (const char* address : kScriptAddresses) {
+            SCOPED_TRACE(std::string(c.what) + ": " + address);
+            EXPECT_EQ(written(QString::fromUtf8(address)), none);
+        }
+    }
 }
 
 TEST_F(ScriptAddressTest, DesignerPagesAndCategoryMenusWriteNoScript)
