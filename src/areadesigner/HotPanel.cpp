@@ -4,7 +4,7 @@
 #include "site/SiteConstants.h"
 #include "site/SlotUploads.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
+#include "store/ScriptLinks.h"
 
 QString HotField(const Table& hot, int record, int field)
 {

@@ -87,14 +87,6 @@ QString UploadSummary(int succeeded, int failed)
 
 QString LastFour(const QString& text) { return text.right(4).toLower(); }
 
-bool IsOneOf(const QString& ext, std::initializer_list<const char*> list)
-{
-    for (const char* e : list)
-        if (ext == QLatin1String(e))
-            return true;
-    return false;
-}
-
 void RemoveFileIfThere(const QString& path)
 {
     if (!path.isEmpty() && QFileInfo(path).isFile())

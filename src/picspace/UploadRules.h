@@ -7,12 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
-
 // The last four characters of a path, lower-cased: its extension with the dot
 // for the picture types the dialogs take.
 QString LastFour(const QString& text);
-bool IsOneOf(const QString& ext, std::initializer_list<const char*> list);
 // Removes a file the dialog wrote; nothing for an empty path or a folder.
 void RemoveFileIfThere(const QString& path);
 

@@ -30,6 +30,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
+#include "store/TextHelpers.h"
 
 namespace {
 

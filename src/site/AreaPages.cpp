@@ -7,9 +7,9 @@
 #include "site/SitePageFiles.h"
 #include "site/StyleStrings.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
 #include "store/Pages.h"
 #include "store/RecordTable.h"
+#include "store/ScriptLinks.h"
 #include "store/TextHelpers.h"
 
 QString Area9CellAttrs;

@@ -10,9 +10,9 @@
 #include "site/SiteModel.h"
 #include "site/StyleStrings.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
+#include "store/ScriptLinks.h"
 #include "store/TextHelpers.h"
 #include "store/TextLayer.h"
 

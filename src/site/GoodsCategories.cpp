@@ -5,7 +5,7 @@
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
+#include "store/ScriptLinks.h"
 #include "store/ServiceCall.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
+#include "store/ScriptLinks.h"
 #include "store/TextHelpers.h"
 
 namespace {

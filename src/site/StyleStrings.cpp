@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include "site/SiteModel.h"
-#include "store/TextLayer.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
+#include "store/ScriptLinks.h"
+#include "store/TextLayer.h"
 
 namespace {
 

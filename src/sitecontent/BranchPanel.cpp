@@ -5,6 +5,7 @@
 #include "site/SiteConstants.h"
 #include "store/HtmlEscape.h"
 #include "store/ImCodeFilter.h"
+#include "store/ScriptLinks.h"
 #include "store/ServiceCall.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "site/GoodsCategories.h"
 #include "site/SiteConstants.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
+#include "store/ScriptLinks.h"
 #include "store/ServiceCall.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
 #include "store/DialogExchange.h"
-#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
+#include "store/ScriptLinks.h"
 #include "store/ServiceCall.h"
 
 namespace {

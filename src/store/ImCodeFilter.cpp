@@ -3,11 +3,18 @@
 #include <QSet>
 #include <QStringList>
 
-// The code is read as a browser's tokenizer reads it, and only what it
-// recognises is written out again, in a plain form of our own: tags of kept
-// elements with checked attributes, and text. Whatever a browser might read
-// differently (comments, raw-text elements, foreign content) is dropped, so
-// the written code means the same to every browser.
+#include "store/ScriptLinks.h"
+#include "store/TextHelpers.h"
+
+// The code is read as a browser's tokenizer reads it, and only what a
+// messenger button is made of is written out again, in a plain form of our
+// own: the tags of a few elements (links, pictures, text formatting) with the
+// attributes each needs, and text. Everything else loses its tags and keeps
+// its text, so that nothing in the code can reach outside the panel's cell:
+// no table tag can close it or add cells and rows, no form, no block laid
+// over the page. Whatever a browser might read differently (comments,
+// raw-text elements, foreign content) is dropped, so the written code means
+// the same to every browser.
 
 namespace {
 
@@ -23,53 +30,94 @@ bool isAsciiLetter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
-bool oneOf(const QString& name, std::initializer_list<const char*> names)
+// The elements a messenger button is made of, each with the attributes it
+// needs besides the ones every kept element may carry; "void" ones have no
+// content and no end tag.
+struct KeptElement {
+    const char* name;
+    bool isVoid;
+    std::initializer_list<const char*> attributes;
+};
+
+const KeptElement kKeptElements[] = {
+    {"a", false, {"href", "target"}},
+    {"img", true, {"src", "alt", "border", "width", "height", "align", "hspace", "vspace"}},
+    {"br", true, {}},
+    {"span", false, {}},
+    {"font", false, {"color", "size", "face"}},
+    {"b", false, {}},
+    {"strong", false, {}},
+    {"i", false, {}},
+    {"em", false, {}},
+    {"u", false, {}},
+    {"s", false, {}},
+    {"strike", false, {}},
+    {"small", false, {}},
+    {"big", false, {}},
+    {"sub", false, {}},
+    {"sup", false, {}},
+    {"p", false, {"align"}},
+    {"div", false, {"align"}},
+    {"center", false, {}},
+};
+
+const KeptElement* keptElement(const QString& name)
 {
-    for (const char* n : names)
-        if (name == QLatin1String(n))
-            return true;
-    return false;
+    for (const KeptElement& e : kKeptElements)
+        if (name == QLatin1String(e.name))
+            return &e;
+    return nullptr;
 }
 
-// Elements without content or end tag.
-bool isVoid(const QString& name)
+bool isKeptAttribute(const KeptElement& element, const QString& name)
 {
-    return oneOf(name, {"area", "base", "br", "col", "embed", "frame", "hr", "img", "image", "input", "keygen", "link",
-                        "meta", "param", "source", "track", "wbr"});
+    return name == QLatin1String("title") || name == QLatin1String("style") || IsOneOf(name, element.attributes);
+}
+
+// Attributes a browser follows or loads as an address.
+bool isAddressAttribute(const QString& name) { return IsOneOf(name, {"href", "src"}); }
+
+// A style attribute with only the declarations that change how text looks,
+// each with a plain value: no function (url(), expression()), no escape, no
+// comment, nothing that places the element over the page. "" when none is
+// left.
+QString keptStyle(const QString& style)
+{
+    static const std::initializer_list<const char*> properties = {
+        "color", "background-color", "font-size", "font-weight", "font-style", "font-family", "text-decoration",
+        "text-align", "vertical-align", "line-height", "letter-spacing"};
+    QStringList kept;
+    for (const QString& declaration : style.split(u';')) {
+        const qsizetype colon = declaration.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QString property = declaration.left(colon).trimmed().toLower();
+        const QString value = declaration.mid(colon + 1).trimmed();
+        if (value.isEmpty() || !IsOneOf(property, properties))
+            continue;
+        bool plain = true;
+        for (QChar c : value) {
+            const char16_t u = c.unicode();
+            plain = plain && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' ||
+                              u == '#' || u == '%' || u == '.' || u == ',' || u == '-' || u > 0x7F);
+        }
+        if (plain)
+            kept << property + QStringLiteral(": ") + value;
+    }
+    return kept.join(QStringLiteral("; "));
 }
 
 // Elements whose content a browser reads as text up to their own end tag;
 // they go with that content.
 bool isRawTextDropped(const QString& name)
 {
-    return oneOf(name, {"script", "style", "iframe", "noembed", "noframes", "noscript", "xmp", "textarea", "title"});
+    return IsOneOf(name, {"script", "style", "iframe", "noembed", "noframes", "noscript", "xmp", "textarea", "title"});
 }
 
 // Elements that embed or switch to other content; they go with their content.
 bool isNestedDropped(const QString& name)
 {
-    return oneOf(name, {"object", "applet", "frameset", "svg", "math", "template"});
-}
-
-// Tags that go alone: embedded content without content of its own, and the
-// document's own elements, whose attributes a browser would give the page.
-bool isTagDropped(const QString& name)
-{
-    return oneOf(name, {"embed", "frame", "base", "meta", "link", "keygen", "param", "html", "head", "body"});
-}
-
-bool isPlainName(const QString& name, bool tag)
-{
-    if (name.isEmpty() || (tag && !isAsciiLetter(name.front())))
-        return false;
-    for (QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' ||
-                        (!tag && (u == '_' || u == ':' || u == '.'));
-        if (!ok)
-            return false;
-    }
-    return true;
+    return IsOneOf(name, {"object", "applet", "frameset", "svg", "math", "template"});
 }
 
 struct Attribute {
@@ -163,98 +211,7 @@ QString attributeValue(const QString& value)
     return v;
 }
 
-// The value with its character references read (the ones that can spell a
-// scheme), as a browser reads an attribute before following it.
-QString readReferences(const QString& value)
-{
-    QString out;
-    const qsizetype n = value.size();
-    for (qsizetype i = 0; i < n;) {
-        if (value[i] != u'&') {
-            out += value[i++];
-            continue;
-        }
-        qsizetype p = i + 1;
-        if (p < n && value[p] == u'#') {
-            ++p;
-            const bool hex = p < n && (value[p] == u'x' || value[p] == u'X');
-            if (hex)
-                ++p;
-            const qsizetype digits = p;
-            char32_t code = 0;
-            while (p < n) {
-                const char16_t u = value[p].unicode();
-                int d = -1;
-                if (u >= '0' && u <= '9')
-                    d = u - '0';
-                else if (hex && u >= 'a' && u <= 'f')
-                    d = 10 + (u - 'a');
-                else if (hex && u >= 'A' && u <= 'F')
-                    d = 10 + (u - 'A');
-                if (d < 0)
-                    break;
-                code = code > 0x10FFFF ? code : code * (hex ? 16 : 10) + char32_t(d);
-                ++p;
-            }
-            if (p > digits) {
-                if (p < n && value[p] == u';')
-                    ++p;
-                if (code > 0 && code <= 0x10FFFF)
-                    out += QString::fromUcs4(&code, 1);
-                i = p;
-                continue;
-            }
-        } else {
-            static const struct {
-                const char* name;
-                char16_t c;
-            } named[] = {{"colon", ':'}, {"tab", '\t'}, {"newline", '\n'}};
-            bool found = false;
-            for (const auto& e : named) {
-                const QLatin1String name(e.name);
-                if (QStringView(value).sliced(p).startsWith(name, Qt::CaseInsensitive)) {
-                    p += name.size();
-                    if (p < n && value[p] == u';')
-                        ++p;
-                    out += QChar(e.c);
-                    i = p;
-                    found = true;
-                    break;
-                }
-            }
-            if (found)
-                continue;
-        }
-        out += value[i++];
-    }
-    return out;
-}
-
 }  // namespace
-
-QString FollowedAddress(const QString& value)
-{
-    // Browsers drop blanks and control characters inside an address.
-    QString address;
-    for (QChar c : readReferences(value))
-        if (c.unicode() > 0x20)
-            address.append(c.toLower());
-    return address;
-}
-
-bool IsScriptAddress(const QString& value)
-{
-    const QString address = FollowedAddress(value);
-    return address.startsWith(QLatin1String("javascript:")) || address.startsWith(QLatin1String("vbscript:"));
-}
-
-bool IsScriptLink(const QString& link)
-{
-    // Read as the browser follows the attribute the link becomes.
-    return IsScriptAddress(link) || FollowedAddress(link).startsWith(QLatin1String("data:"));
-}
-
-QString ScriptFreeAddress(const QString& address) { return IsScriptLink(address) ? QString() : address; }
 
 QString FilterImCode(const QString& code)
 {
@@ -334,22 +291,27 @@ QString FilterImCode(const QString& code)
             }
             continue;
         }
-        if (isTagDropped(tag.name) || !isPlainName(tag.name, true))
+        // Any other element loses its tags and keeps its text.
+        const KeptElement* kept = keptElement(tag.name);
+        if (!kept)
             continue;
-        const bool isVoidTag = isVoid(tag.name);
+        const bool isVoidTag = kept->isVoid;
         if (!isVoidTag && open.size() >= kDeepest)
             continue;
         out += u'<' + tag.name;
         QSet<QString> seen;
         for (const Attribute& a : tag.attributes) {
-            if (!isPlainName(a.name, false) || seen.contains(a.name))
+            if (seen.contains(a.name))
                 continue;
-            seen.insert(a.name);
-            if (a.name.startsWith(QLatin1String("on")) || IsScriptAddress(a.value))
+            seen.insert(a.name);  // a browser takes the first of a repeated attribute
+            if (!isKeptAttribute(*kept, a.name) || (isAddressAttribute(a.name) && IsScriptLink(a.value)))
+                continue;
+            QString value = a.value;
+            if (a.name == QLatin1String("style") && (value = keptStyle(value)).isEmpty())
                 continue;
             out += u' ' + a.name;
             if (a.hasValue)
-                out += QStringLiteral("=\"") + attributeValue(a.value) + u'"';
+                out += QStringLiteral("=\"") + attributeValue(value) + u'"';
         }
         if (isVoidTag)
             out += QStringLiteral(" /");  // read alike by HTML and XML readers

@@ -18,9 +18,9 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/TextSearch.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
+#include "store/ScriptLinks.h"
 #include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
 

@@ -268,3 +268,11 @@ QStringList FontEntries(const QStringList& screenFonts)
     sorted.removeLast();
     return sorted;
 }
+
+bool IsOneOf(const QString& text, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (text == QLatin1String(name))
+            return true;
+    return false;
+}

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 #include "store/Table.h"
 
@@ -15,6 +16,9 @@
 // entries and its last item is empty; a text without the closing separator is
 // read as if it had one ("a{,}b" and "a{,}b{,}" both give "a", "b", "").
 QStringList SplitText(const QString& text, const QString& separator);
+
+// Whether the text is one of the names, exactly (letter case counts).
+bool IsOneOf(const QString& text, std::initializer_list<const char*> names);
 
 // `s` without the blanks (" ", not tabs or line breaks) at either end, as the
 // runtime's Trim gives it.

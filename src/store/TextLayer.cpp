@@ -11,8 +11,8 @@
 #include "platform/core/Numbers.h"
 #include "platform/system/Paths.h"
 #include "store/HtmlEscape.h"
-#include "store/ImCodeFilter.h"
 #include "store/InputChecks.h"
+#include "store/ScriptLinks.h"
 #include "store/TextHelpers.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// The messenger code filter: what runs in a visitor's browser goes, the rest
-// of the code stays as the member pasted it, and the result is whole markup.
+// The messenger code filter: what a messenger button is made of stays as the
+// member pasted it, everything else loses its tags or goes, and the result is
+// whole markup.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -78,6 +79,18 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
         {"raw text ending inside a value", "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\">",
          "<img src=\"x\" />\">"},
         {"everything after plaintext", "a<plaintext><b>b", "a"},
+        {"table tags lose their tags and keep their text", "<td>x</td><tr><td>y</td></tr><caption>z", "xyz"},
+        {"a form loses its tags and its fields", "<form action=\"http://evil.example/\">密码<input type=\"password\">"
+                                                 "</form>",
+         "密码"},
+        {"data addresses", "<a href=\"data:text/html,x\">x</a><img src=\"data:image/png;base64,AA\">",
+         "<a>x</a><img />"},
+        {"a style keeps only how text looks",
+         "<span style=\"COLOR: red; position:fixed; background:url(javascript:x); font-size:12px\">x</span>",
+         "<span style=\"color: red; font-size: 12px\">x</span>"},
+        {"a style with nothing left goes", "<div style=\"width:expression(alert(1))\">x</div>", "<div>x</div>"},
+        {"attributes an element does not need", "<img src=\"http://a.example.test/b.gif\" id=\"x\" usemap=\"#m\">",
+         "<img src=\"http://a.example.test/b.gif\" />"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,15 +112,6 @@ TEST(ImCodeFilter, DeepNestingStaysBounded)
     const QString filtered = FilterImCode(code);
     EXPECT_LT(filtered.size(), 1000);
     EXPECT_TRUE(wellFormed(filtered));
-}
-
-TEST(ImCodeFilter, ScriptAddresses)
-{
-    for (const char* a : {"javascript:x", " JavaScript:x", "java\nscript:x", "jav&#x61;script:x", "vbscript:x",
-                          "javascript&colon;x", "\x01javascript:x"})
-        EXPECT_TRUE(IsScriptAddress(QString::fromUtf8(a))) << a;
-    for (const char* a : {"http://a/javascript:x", "tencent://message/?uin=1", "", "javascript", "#javascript:x"})
-        EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(a))) << a;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "platform/text/CodePage.h"
 #include "store/Pages.h"
+#include "store/ScriptLinks.h"
 #include "store/TextLayer.h"
 
 namespace {
@@ -17,6 +18,15 @@ namespace {
 const QString kWebAddress = QStringLiteral("http://ok.example.test/a?x=1&y=2");
 
 using StoreScriptAddressTest = DataRootTest;
+
+TEST(ScriptLinks, ScriptAddressesAsABrowserFollowsThem)
+{
+    for (const char* a : {"javascript:x", " JavaScript:x", "java\nscript:x", "jav&#x61;script:x", "vbscript:x",
+                          "javascript&colon;x", "\x01javascript:x"})
+        EXPECT_TRUE(IsScriptAddress(QString::fromUtf8(a))) << a;
+    for (const char* a : {"http://a/javascript:x", "tencent://message/?uin=1", "", "javascript", "#javascript:x"})
+        EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(a))) << a;
+}
 
 TEST_F(StoreScriptAddressTest, TextLinksAndViewedPicturesAreNoScript)
 {

@@ -1,0 +1,96 @@
+#include "store/ScriptLinks.h"
+
+namespace {
+
+// The value with its character references read (the ones that can spell a
+// scheme), as a browser reads an attribute before following it.
+QString readReferences(const QString& value)
+{
+    QString out;
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n;) {
+        if (value[i] != u'&') {
+            out += value[i++];
+            continue;
+        }
+        qsizetype p = i + 1;
+        if (p < n && value[p] == u'#') {
+            ++p;
+            const bool hex = p < n && (value[p] == u'x' || value[p] == u'X');
+            if (hex)
+                ++p;
+            const qsizetype digits = p;
+            char32_t code = 0;
+            while (p < n) {
+                const char16_t u = value[p].unicode();
+                int d = -1;
+                if (u >= '0' && u <= '9')
+                    d = u - '0';
+                else if (hex && u >= 'a' && u <= 'f')
+                    d = 10 + (u - 'a');
+                else if (hex && u >= 'A' && u <= 'F')
+                    d = 10 + (u - 'A');
+                if (d < 0)
+                    break;
+                code = code > 0x10FFFF ? code : code * (hex ? 16 : 10) + char32_t(d);
+                ++p;
+            }
+            if (p > digits) {
+                if (p < n && value[p] == u';')
+                    ++p;
+                if (code > 0 && code <= 0x10FFFF)
+                    out += QString::fromUcs4(&code, 1);
+                i = p;
+                continue;
+            }
+        } else {
+            static const struct {
+                const char* name;
+                char16_t c;
+            } named[] = {{"colon", ':'}, {"tab", '\t'}, {"newline", '\n'}};
+            bool found = false;
+            for (const auto& e : named) {
+                const QLatin1String name(e.name);
+                if (QStringView(value).sliced(p).startsWith(name, Qt::CaseInsensitive)) {
+                    p += name.size();
+                    if (p < n && value[p] == u';')
+                        ++p;
+                    out += QChar(e.c);
+                    i = p;
+                    found = true;
+                    break;
+                }
+            }
+            if (found)
+                continue;
+        }
+        out += value[i++];
+    }
+    return out;
+}
+
+}  // namespace
+
+QString FollowedAddress(const QString& value)
+{
+    // Browsers drop blanks and control characters inside an address.
+    QString address;
+    for (QChar c : readReferences(value))
+        if (c.unicode() > 0x20)
+            address.append(c.toLower());
+    return address;
+}
+
+bool IsScriptAddress(const QString& value)
+{
+    const QString address = FollowedAddress(value);
+    return address.startsWith(QLatin1String("javascript:")) || address.startsWith(QLatin1String("vbscript:"));
+}
+
+bool IsScriptLink(const QString& link)
+{
+    // Read as the browser follows the attribute the link becomes.
+    return IsScriptAddress(link) || FollowedAddress(link).startsWith(QLatin1String("data:"));
+}
+
+QString ScriptFreeAddress(const QString& address) { return IsScriptLink(address) ? QString() : address; }
