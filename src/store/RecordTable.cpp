@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstring>
@@ -326,6 +327,16 @@ QString readPlainText(QFile& f, const ByteScrambler& scrambler)
     return text;
 }
 
+// Gives every cell of `table` a block of its own, so that the few rows kept
+// never hold the text of the file they were cut from.
+void copyCellsOut(Table& table)
+{
+    for (QStringList& row : table)
+        for (QString& cell : row)
+            if (!cell.isEmpty())
+                cell = QString(cell.constData(), cell.size());
+}
+
 // The named table of a file, or the "null" table when there is no file, the
 // file is empty or holds no such table.
 //
@@ -338,6 +349,13 @@ QString readPlainText(QFile& f, const ByteScrambler& scrambler)
 // when its last cell goes. A table much smaller than its file (one of several
 // tables) gets cells of their own instead, so that a cell kept long after
 // never holds the rest of the file.
+//
+// Sharing the block takes Qt 6's own string layout (QString::DataPointer: a
+// header with a reference count, and a string pointing anywhere inside its
+// block), which Qt does not promise to keep.
+#if QT_VERSION >= QT_VERSION_CHECK(7, 0, 0)
+#error "readTable cuts cells out of one QString block through Qt 6's QString::DataPointer (header, ref_, a data pointer inside the block). Check that Qt 7 still lets a string point into another's block; if not, give each cell its own string (QString(from, len)) and measure the read of a large table again."
+#endif
 Table readTable(const QString& path, const QString& tableName, const ByteScrambler& scrambler)
 {
     QFile f(path);
@@ -396,10 +414,7 @@ Table readTable(const QString& path, const QString& tableName, const ByteScrambl
             shared += d.size;
         }
     if (2 * shared < text.size())
-        for (QStringList& row : table)
-            for (QString& cell : row)
-                if (cell.data_ptr().d_ptr() == header)
-                    cell = QString(cell.constData(), cell.size());
+        copyCellsOut(table);
     return table;
 }
 
@@ -555,7 +570,11 @@ Table SelectTableRows(const QString& path, const QString& tableName, int field, 
     for (const QStringList& row : table)
         if (field >= 0 && field < row.size() && row.at(field) == value)
             rows.append(row);
-    return rows.isEmpty() ? NullTable() : rows;
+    if (rows.isEmpty())
+        return NullTable();
+    // The whole file's text goes with `table`; the rows kept take their cells with them.
+    copyCellsOut(rows);
+    return rows;
 }
 
 QString BuildTableText(const Table& table, const QString& tableName)

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <csignal>
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include "TestSupport.h"
@@ -484,31 +484,59 @@ TEST_F(RecordTableTest, CellsReadFromAFileAreStringsOfTheirOwn)
 
 // A table read from a file holds its texts in about the memory of its file,
 // not in one allocation per cell.
-TEST_F(RecordTableTest, ATableReadFromAFileHoldsItsTextsInOneBlock)
+// A table of `rows` rows of 20 short, distinct cells, written to `path`; the
+// units of its plain text.
+static qsizetype writeManyCells(const QString& path, int rows)
 {
-    constexpr int kRows = 1000, kFields = 20;
     Table written;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         QStringList row;
-        for (int f = 0; f < kFields; ++f)
-            row.append(QStringLiteral("c%1").arg(r * kFields + f));
+        for (int f = 0; f < 20; ++f)
+            row.append(QStringLiteral("c%1").arg(r * 20 + f));
         written.append(row);
     }
-    ASSERT_TRUE(WriteTable(written, path, S("T")));
-    const qint64 fileBytes = QFile(path).size();
-    // Blocks from the heap and blocks mapped on their own.
-    const auto inUse = [] {
-        const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
-    };
-    const size_t before = inUse();
+    EXPECT_TRUE(WriteTable(written, path, S("T")));
+    return QFile(path).size() / 2;
+}
+
+// A string cut out of another's block reports the capacity of that whole
+// block; a string of its own, about its own length.
+static bool holdsTextOf(const QString& cell, qsizetype textUnits) { return cell.capacity() >= textUnits; }
+
+TEST_F(RecordTableTest, ATableReadFromAFileHoldsItsTextsInOneBlock)
+{
+    const qsizetype textUnits = writeManyCells(path, 1000);
     const Table table = ReadTable(path, S("T"));
-    const size_t held = inUse() - before;
-    ASSERT_EQ(table, written);
-    // The rows' lists, the file's text and some slack; a block per cell
-    // would add some 32 bytes for each of the 20,000 cells.
-    const size_t rows = size_t(kRows) * (sizeof(QString) * kFields + 64);
-    EXPECT_LE(held, size_t(fileBytes) + rows + 64 * 1024) << "file " << fileBytes << ", rows " << rows;
+    ASSERT_EQ(table.size(), 1000);
+    ASSERT_EQ(table[999][19], S("c19999"));
+    // Every non-empty cell reports the capacity of the file's whole text, and
+    // all of them lie inside one stretch of that length: one block.
+    const QChar* first = nullptr;
+    const QChar* end = nullptr;
+    qsizetype cells = 0, ownBlocks = 0;
+    for (const QStringList& row : table)
+        for (const QString& cell : row) {
+            if (cell.isEmpty())
+                continue;
+            ++cells;
+            ownBlocks += !holdsTextOf(cell, textUnits);
+            const QChar* at = cell.constData();
+            first = first ? std::min(first, at) : at;
+            end = std::max(end, at + cell.size());
+        }
+    ASSERT_EQ(cells, 20000);
+    EXPECT_EQ(ownBlocks, 0);
+    EXPECT_LE(end - first, table[0][0].capacity());
+}
+
+TEST_F(RecordTableTest, SelectedRowsDoNotHoldTheFilesText)
+{
+    const qsizetype textUnits = writeManyCells(path, 1000);
+    const Table rows = SelectTableRows(path, S("T"), 0, S("c400"));
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows[0][19], S("c419"));
+    for (const QString& cell : rows[0])
+        EXPECT_FALSE(holdsTextOf(cell, textUnits)) << cell.toStdString() << " holds " << cell.capacity() << " units";
 }
 
 // ------------------------------------------------------------------ splitting
