@@ -51,4 +51,35 @@ TEST_F(StoreScriptAddressTest, TextLinksAndViewedPicturesAreNoScript)
         kWebAddress);
 }
 
+// The reader judges pages as a browser does where a tokenizer that knows no
+// tree, or a scheme read by dropping every control character, would not: a
+// link inside an SVG, text inside a textarea, a second attribute of one name,
+// and a control character inside the scheme (the browser reads no scheme
+// there: the address is relative).
+TEST(PageAddressReader, JudgesPagesAndAddressesAsABrowserDoes)
+{
+    struct Case {
+        const char* page;
+        QStringList scripts;
+    };
+    const Case cases[] = {
+        {"<svg><a xlink:href=\"javascript:alert(1)\"><text>x</text></a></svg>",
+         {QStringLiteral("a xlink:href=javascript:alert(1)")}},
+        {"<textarea><a href=\"javascript:alert(1)\">x</a></textarea>", {}},
+        {"<a href=\"http://ok.example.test/\" href=\"javascript:alert(1)\">x</a>", {}},
+        {"<a href=\"java&#1;script:alert(1)\">x</a>", {}},
+        {"<a href=\"&#1; jav&#9;a&#10;script:alert(1)\">x</a>", {QStringLiteral("a href=\u0001 jav\ta\nscript:alert(1)")}},
+        {"<!--><img src=\"DATA:text/html,x\">-->", {QStringLiteral("img src=DATA:text/html,x")}},
+        {"<object><param name=\"Movie\" value=\"vbscript:x\"></object>", {QStringLiteral("param value=vbscript:x")}},
+    };
+    QStringList pages;
+    for (const Case& c : cases)
+        pages << QString::fromUtf8(c.page);
+    const QList<QList<PageAddress>> found = PageAddresses(pages);
+    ASSERT_EQ(found.size(), pages.size());
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(ScriptAddresses(found[i]).join(u'|').toStdString(), cases[i].scripts.join(u'|').toStdString())
+            << cases[i].page;
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
-// The addresses of generated pages as a conforming HTML reader finds them:
-// Python's html.parser reads each page (character references in attribute
-// values read as a browser reads them), and every attribute that a browser
-// follows or loads comes back with whether following it would run script.
+// The addresses of generated pages as a browser finds them: html5lib (a
+// reader that follows the HTML standard's parsing rules, so text inside a
+// textarea is no tag and an SVG link's xlink:href is one) reads each page,
+// and every attribute that a browser follows or loads comes back with
+// whether following it would run script, its scheme read by the URL
+// standard's rules as a browser reads it.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QList>
@@ -22,45 +25,63 @@ struct PageAddress {
     bool runsScript = false;
 };
 
+// Debian's Python, which holds its html5lib (scripts/setup installs it); a
+// python3 earlier on the PATH may not.
+inline QString HtmlReaderPython()
+{
+    const QString debian = QStringLiteral("/usr/bin/python3");
+    return QFileInfo(debian).isExecutable() ? debian : QStringLiteral("python3");
+}
+
 // The addresses of each page, in the order of the pages. One reader reads
 // them all: starting it costs more than reading a page.
 inline QList<QList<PageAddress>> PageAddresses(const QStringList& pages)
 {
     static const char* const kReader = R"PY(
-import json, sys
-from html.parser import HTMLParser
+import json, re, sys
+import html5lib
 
 FOLLOWED = {"href", "src", "background", "data", "lowsrc", "dynsrc", "action", "formaction", "poster"}
 PLAYED = {"movie", "src", "url", "filename"}
+XLINK = "{http://www.w3.org/1999/xlink}"
 
-class Reader(HTMLParser):
-    def __init__(self):
-        super().__init__(convert_charrefs=True)
-        self.found = []
+# The URL standard's basic parser, as far as the scheme: strip leading and
+# trailing C0 controls and spaces, remove every ASCII tab and newline, then a
+# scheme is an ASCII letter followed by ASCII letters, digits, "+", "-" or
+# ".", ended by ":", read in lower case. Anything else has no scheme and is a
+# relative address.
+C0_OR_SPACE = "".join(chr(c) for c in range(0x21))
+SCHEME = re.compile(r"[A-Za-z][A-Za-z0-9+\-.]*:")
 
-    def handle_starttag(self, tag, attrs):
-        named = dict(attrs)
-        for name, value in attrs:
-            if value is None:
-                continue
-            played = tag == "param" and name == "value" and (named.get("name") or "").lower() in PLAYED
-            if name in FOLLOWED or played:
-                followed = "".join(c for c in value if ord(c) > 0x20).lower()
-                script = followed.startswith(("javascript:", "vbscript:", "data:"))
-                self.found.append([tag, name, value, script])
+def scheme(value):
+    url = value.strip(C0_OR_SPACE)
+    url = url.replace("\t", "").replace("\n", "").replace("\r", "")
+    m = SCHEME.match(url)
+    return m.group(0)[:-1].lower() if m else None
+
+def local(name):
+    return name.rsplit("}", 1)[-1]
 
 def read(page):
-    reader = Reader()
-    reader.feed(page)
-    reader.close()
-    return reader.found
+    found = []
+    for element in html5lib.parse(page, namespaceHTMLElements=False).iter():
+        if not isinstance(element.tag, str):
+            continue  # a comment
+        tag = local(element.tag)
+        named = {local(k): v for k, v in element.attrib.items()}
+        for key, value in element.attrib.items():
+            name = "xlink:" + local(key) if key.startswith(XLINK) else key
+            played = tag == "param" and name == "value" and (named.get("name") or "").lower() in PLAYED
+            if key in FOLLOWED or name == "xlink:href" or played:
+                found.append([tag, name, value, scheme(value) in ("javascript", "vbscript", "data")])
+    return found
 
 pages = json.loads(sys.stdin.buffer.read().decode("utf-8"))
 json.dump([read(page) for page in pages], sys.stdout)
 )PY";
     QList<QList<PageAddress>> out(pages.size());
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader)});
+    python.start(HtmlReaderPython(), {QStringLiteral("-c"), QString::fromUtf8(kReader)});
     if (!python.waitForStarted(30000)) {
         ADD_FAILURE() << "python3 did not start";
         return out;
