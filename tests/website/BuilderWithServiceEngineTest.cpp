@@ -27,6 +27,9 @@
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/Settings.h"
+#include "imaging/frm网络截图.h"
+#include "tutorial/MoviePlayer.h"
+#include "tutorial/TeachPanel.h"
 #include "website/WebsiteForms.h"
 #include "website/frm网店官网.h"
 
@@ -88,17 +91,30 @@ protected:
     {
         return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
     }
-    // Waits until every picture of the view's page has come.
+    // Waits until every picture of the view's page has come and been drawn,
+    // as the web picture capture judges it.
     static void waitForPictures(EngineWebView& view)
     {
-        const auto drawn = [&] {
-            return runScript(view, "Array.from(document.images).every(i => i.complete)"
-                                   " && document.readyState === 'complete'")
-                .toBool();
-        };
-        for (int i = 0; i < 100 && !drawn(); ++i)
-            QTest::qWait(100);
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return runScript(view, frm网络截图::kPicturesDrawnScript).toBool(); },
+                                    kEnginePageMs));
+    }
+    // Waits until the views in sight on the canvas have their pages with
+    // every picture drawn.
+    static void waitForViewsInSight(frm网店官网* w)
+    {
+        for (int a = 0; a < frm网店官网::kAreaBoxes; ++a) {
+            QWidget* box = w->picPage->at(a);
+            EngineWebView* view = engine(w->webPage(a));
+            if (!view || !box->isVisible() || box->visibleRegion().isEmpty())
+                continue;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return runScript(*view, "location.protocol !== 'about:' && " + frm网络截图::kPicturesDrawnScript)
+                        .toBool();
+                },
+                kEnginePageMs))
+                << "area " << a;
+        }
     }
     void keepPicture(QWidget* window, const QString& name)
     {
@@ -116,8 +132,10 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
     frm网店官网* w = open({0, 12, 23});
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(w->picOpeMsg->isHidden());
-    QTest::qWait(500);
-    keepPicture(w, "builder-tip40.png");
+    if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
+        waitForPictures(*engine(w->webPage(0)));
+        keepPicture(w, "builder-tip40.png");
+    }
     click(w->picOpeMsg->cmdClosOpeMsg());
     ASSERT_TRUE(w->picOpeMsg->isHidden());
     EngineWebView* banner = engine(w->webPage(0));
@@ -142,12 +160,18 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
     EngineWebView* slides = engine(w->webPage(23));
     ASSERT_NE(slides, nullptr);
     EXPECT_TRUE(runScript(*slides, "document.querySelector('iframe').src").toString().contains("/photoslide002.aspx"));
-    QTest::qWait(1000);
-    const QImage box23 = w->picPage->at(23)->grab().toImage();
+    // Its frame comes from the stand-in after the page: a picture in it.
     QSet<QRgb> colours;
-    for (int y = 0; y < box23.height(); y += 4)
-        for (int x = 0; x < box23.width(); x += 4)
-            colours.insert(box23.pixel(x, y));
+    QTest::qWaitFor(
+        [&] {
+            const QImage box23 = w->picPage->at(23)->grab().toImage();
+            colours.clear();
+            for (int y = 0; y < box23.height(); y += 4)
+                for (int x = 0; x < box23.width(); x += 4)
+                    colours.insert(box23.pixel(x, y));
+            return colours.size() > 2;
+        },
+        kEnginePageMs);
     EXPECT_GT(colours.size(), 2);
 
     // The pages run without reading the member's other files.
@@ -165,13 +189,20 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
     ASSERT_TRUE(w->picPage->at(12)->isHidden());
     click(w->cmdShowArea->at(12));
     ASSERT_FALSE(w->picPage->at(12)->isHidden());
-    QTest::qWait(500);
-    const QImage after = w->picPage->at(12)->grab().toImage();
-    ASSERT_EQ(after.size(), before.size());
-    int differing = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            differing += distance(after.pixel(x, y), before.pixel(x, y)) > 24;
+    // Shown again, the view draws its page anew.
+    int differing = -1;
+    QTest::qWaitFor(
+        [&] {
+            const QImage after = w->picPage->at(12)->grab().toImage();
+            if (after.size() != before.size())
+                return false;
+            differing = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    differing += distance(after.pixel(x, y), before.pixel(x, y)) > 24;
+            return differing == 0;
+        },
+        kEnginePageMs);
     EXPECT_EQ(differing, 0);
 
     // Area 1 hidden: its show button in its place.
@@ -180,17 +211,19 @@ TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)
     EXPECT_FALSE(w->cmdShowArea->at(1)->isHidden());
 
     if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
-        QTest::qWait(2000);
+        waitForViewsInSight(w);
         keepPicture(w, "builder-top.png");
         w->vscWeb->setValue(15000);
-        QTest::qWait(1500);
+        waitForViewsInSight(w);
         keepPicture(w, "builder-middle.png");
         w->vscWeb->setValue(21000);
-        QTest::qWait(1500);
+        waitForViewsInSight(w);
         keepPicture(w, "builder-goods.png");
         w->vscWeb->setValue(0);
         click(w->cmdOpenTeach);
-        QTest::qWait(1500);
+        // The panel open with its movie on a frame.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return w->teachpicTeach->isVisible() && w->teachpicTeach->movie()->FrameNum() >= 0; }, kEnginePageMs));
         keepPicture(w, "builder-tutorial.png");
     }
 }
@@ -207,23 +240,44 @@ TEST_F(BuilderEngineTest, AnAlbumAreaShowsItsAlbumsPictures)
     EngineWebView* area2 = engine(w->webPage(2));
     ASSERT_NE(area2, nullptr);
     QList<localservice::LoggedRequest> asked;
-    for (int i = 0; i < 100 && asked.isEmpty(); ++i) {
-        QTest::qWait(100);
-        asked = service->requestLog().of(QStringLiteral("/photo6list001.aspx"));
-    }
-    ASSERT_FALSE(asked.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            asked = service->requestLog().of(QStringLiteral("/photo6list001.aspx"));
+            return !asked.isEmpty();
+        },
+        kEnginePageMs));
     EXPECT_EQ(asked.first().queryValue(QStringLiteral("k2")), QStringLiteral("dadivir网店官网六图滚动"));
-    QTest::qWait(1500);
-    keepPicture(w->picPage->at(2), "builder-area2.png");
 
     // The frame shows pictures, not the grey box of an album without any.
-    const QImage box = w->picPage->at(2)->grab().toImage();
-    const QRect frame = QRect(0, 0, 300, 40).intersected(box.rect());
-    int grey = 0;
-    for (int y = frame.top(); y <= frame.bottom(); ++y)
-        for (int x = frame.left(); x <= frame.right(); ++x)
-            grey += distance(box.pixel(x, y), qRgb(0xf4, 0xf4, 0xf4)) <= 4;
-    EXPECT_LT(grey, frame.width() * frame.height() / 4) << grey << " of " << frame.width() * frame.height();
+    // Until the album's page has drawn, the frame is the area's white under
+    // the area's buttons; then it is either.
+    struct Shares {
+        int grey = 0, pictured = 0, all = 0;
+    };
+    const auto frame = [&] {
+        const QImage box = w->picPage->at(2)->grab().toImage();
+        const QRect r = QRect(0, 0, 300, 40).intersected(box.rect());
+        Shares s;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = box.pixel(x, y);
+                const bool grey = distance(p, qRgb(0xf4, 0xf4, 0xf4)) <= 4;
+                s.grey += grey;
+                s.pictured += !grey && distance(p, qRgb(0xff, 0xff, 0xff)) > 4;
+            }
+        s.all = r.width() * r.height();
+        return s;
+    };
+    Shares drawn;
+    QTest::qWaitFor(
+        [&] {
+            drawn = frame();
+            return drawn.grey >= drawn.all / 4 || drawn.pictured >= drawn.all * 3 / 4;
+        },
+        kEnginePageMs);
+    keepPicture(w->picPage->at(2), "builder-area2.png");
+    EXPECT_LT(drawn.grey, drawn.all / 4) << drawn.grey << " of " << drawn.all;
+    EXPECT_GE(drawn.pictured, drawn.all * 3 / 4) << drawn.pictured << " of " << drawn.all;
 }
 
 }  // namespace
