@@ -103,8 +103,7 @@ TEST_F(FramedPixelsTest, SaveCropAndMergeKeepTheFramedPartPixelForPixel)
         SCOPED_TRACE(testing::Message() << "window " << c.client.width() << "x" << c.client.height() << ", picture "
                                         << c.picture.width() << "x" << c.picture.height() << ", frame "
                                         << c.frame.width() << "x" << c.frame.height());
-        editor->resize(c.client);
-        QApplication::processEvents();
+        ASSERT_TRUE(ResizeAndWait(editor, c.client));
         const QImage picture = placedPattern(c.picture.width(), c.picture.height());
         open(fixture(QStringLiteral("p%1.bmp").arg(n), picture));
         chooseFrame(c.frame);

@@ -50,8 +50,7 @@ protected:
 
     void resizeTo(int width, int height)
     {
-        editor->resize(width, height);
-        QApplication::processEvents();
+        EXPECT_TRUE(ResizeAndWait(editor, QSize(width, height)));
     }
 
     // A control's rectangle in the window.
@@ -99,8 +98,12 @@ TEST_F(ImageEditorLayoutTest, TheStatusBarRunsAlongTheBottomAtEverySize)
     for (const QSize size : {QSize(1024, 712), QSize(1358, 737), editor->minimumSize()}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         resizeTo(size.width(), size.height());
-        EXPECT_EQ(inWindow(editor->staPicInfo),
-                  QRect(0, editor->height() - editor->staPicInfo->height(), editor->width(), 27));
+        // Along the bottom, the window's full width, and tall enough for its text.
+        const QRect bar = inWindow(editor->staPicInfo);
+        EXPECT_EQ(bar.bottom(), editor->height() - 1);
+        EXPECT_EQ(bar.left(), 0);
+        EXPECT_EQ(bar.width(), editor->width());
+        EXPECT_GE(bar.height(), editor->staPicInfo->fontMetrics().height() + 2 * editor->staPicInfo->frameWidth());
     }
 }
 

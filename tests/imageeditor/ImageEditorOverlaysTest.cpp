@@ -481,14 +481,12 @@ TEST_F(ImageEditorOverlaysTest, OverlaysKeepTheirPlaceOnThePictureWhenTheWindowI
     // below 0.
     for (const QSize size : {QSize(1300, 740), QSize(1023, 712), QSize(980, 640), QSize(1301, 700), QSize(1024, 712)}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
-        editor->resize(size);
-        QApplication::processEvents();
+        ASSERT_TRUE(ResizeAndWait(editor, size));
         ASSERT_EQ(editor->size(), size);
         EXPECT_EQ(places(), before);
     }
     // A merge after a resize to an odd width burns what the save took.
-    editor->resize(981, 640);
-    QApplication::processEvents();
+    ASSERT_TRUE(ResizeAndWait(editor, QSize(981, 640)));
     ASSERT_NE(editor->shaCut->x(), frameX);
     click(editor->imgHBPic);
     EXPECT_EQ(editor->imgPic->Picture().convertToFormat(QImage::Format_RGB32), saved);

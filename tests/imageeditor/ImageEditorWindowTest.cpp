@@ -326,8 +326,7 @@ TEST_F(ImageEditorTest, AFreeSizeIsToldTooLargeAndShowsTheSizeItTakes)
 
 TEST_F(ImageEditorTest, WidgetsFollowTheLayoutAndTheCaptureLayoutComesBack)
 {
-    editor->resize(1200, 900);
-    QApplication::processEvents();
+    ASSERT_TRUE(ResizeAndWait(editor, QSize(1200, 900)));
     const EditorGeometry& g = editor->geometryModel();
     EXPECT_EQ(g.windowWidth(), editor->outerWidthTwips());
     auto px = [](const TwipsRect& r) {
@@ -368,8 +367,7 @@ TEST_F(ImageEditorTest, WidgetsFollowTheLayoutAndTheCaptureLayoutComesBack)
 
     // Grown taller than the canvas: the range turns negative and the canvas
     // stays with the bar.
-    editor->resize(1200, 1000);
-    QApplication::processEvents();
+    ASSERT_TRUE(ResizeAndWait(editor, QSize(1200, 1000)));
     EXPECT_LT(g.scrollMax(), 0);
     EXPECT_EQ(editor->picPic->y(), -Twips::toPixels(double(editor->vscr1->value())));
     editor->vscr1->setValue(g.scrollMax());

@@ -419,8 +419,7 @@ TEST_F(WriteTextToolTest, TheSmallestWindowKeepsEveryCommandInSight)
         type(tool, "AB");
         for (const QSize asked : {QSize(100, 100), QSize(1016, 100), QSize(100, 712)}) {
             SCOPED_TRACE(testing::Message() << asked.width() << " x " << asked.height());
-            tool.resize(asked);
-            QApplication::processEvents();
+            ASSERT_TRUE(ResizeAndWait(&tool, asked));
             const QSize smallest = tool.size();
             EXPECT_EQ(smallest, tool.minimumSize().expandedTo(asked));
             EXPECT_LE(tool.minimumSize().width() + 8, 1024);

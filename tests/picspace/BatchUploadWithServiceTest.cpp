@@ -741,8 +741,7 @@ TEST_F(BatchUploadTest, TheWheelOverTheListPanelScrollsItDownToTheNotes)
         // no bar, nothing to scroll, the notes box and the module's
         // explanation in sight.
         const int caption = w.frameGeometry().height() - w.height();
-        w.resize(1024 - 8, 768 - (caption > 0 ? caption : 31));
-        QApplication::processEvents();
+        ASSERT_TRUE(ResizeAndWait(&w, QSize(1024 - 8, 768 - (caption > 0 ? caption : 31))));
         ASSERT_EQ(w.outerHeightTwips(), 768 * 15);
         ASSERT_TRUE(w.vscPicBox->isHidden());
         turn(w.txtPath[3], -120);

@@ -176,8 +176,7 @@ TEST_F(FormScreensTest, TheSmallestSizeHoldsUnlessTheScreenHasLessRoom)
         EXPECT_EQ(Forms::contentScroller(&f) != nullptr, c.scrolls);
         EXPECT_TRUE(screenArea().contains(f.frameGeometry()))
             << f.frameGeometry().width() << "x" << f.frameGeometry().height();
-        f.resize(1, 1);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(ResizeAndWait(&f, QSize(1, 1)));
         if (c.scrolls) {
             EXPECT_LE(f.width(), room.width());
             EXPECT_LE(f.height(), room.height());

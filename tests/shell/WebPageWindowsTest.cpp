@@ -98,8 +98,7 @@ TEST_F(WebPageWindowsTest, TheProgressBarSitsWholeInTheStatusBar)
     f->show();
     for (const QSize size : {f->size(), QSize(1024, 712), QSize(640, 480)}) {
         SCOPED_TRACE(size.width());
-        f->resize(size);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(ResizeAndWait(f, size));
         EXPECT_TRUE(f->staIE->geometry().contains(f->proIE->geometry()));
         EXPECT_TRUE(f->rect().contains(f->proIE->geometry()));
     }

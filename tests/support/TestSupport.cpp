@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -48,6 +49,18 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+bool ResizeAndWait(QWidget* window, const QSize& size)
+{
+    const QSize taken = size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    window->resize(size);
+    QCoreApplication::processEvents();
+    if (!QTest::qWaitFor([&] { return window->size() == taken; }, kWindowMs))
+        return false;
+    // The layout the new size asked for.
+    QCoreApplication::processEvents();
+    return true;
 }
 
 void TurnWheel(QWidget* over, int delta)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -14,6 +15,10 @@ class QWidget;
 // the engine, which takes most of a minute on a loaded machine; every wait
 // ends as soon as what it waits for is there, so a quiet run is no slower.
 inline constexpr int kEnginePageMs = 120000;
+
+// How long a test waits for a window to take a new size: on a real display
+// the window system answers a resize later, not within the call.
+inline constexpr int kWindowMs = 5000;
 
 // A fixture with a fresh, empty data root for each test, the member context
 // reset and the message-box record cleared.
@@ -37,6 +42,11 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // Turns the mouse wheel over the middle of `over` by `delta` (120 a notch,
 // negative towards the member), as the mouse sends it to the control there.
 void TurnWheel(QWidget* over, int delta);
+
+// Resizes `window` to `size` and waits until it has the size it takes (the
+// asked one within its smallest and largest) and has laid itself out for it.
+// False when it has not within kWindowMs.
+bool ResizeAndWait(QWidget* window, const QSize& size);
 
 // Path of a file below the calling test folder (tests/<folder>/...).
 #define TEST_FILE(rel) (QStringLiteral(VELMORA_TEST_DIR "/") + QStringLiteral(rel))

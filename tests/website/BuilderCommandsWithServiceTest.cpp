@@ -206,8 +206,7 @@ TEST_F(BuilderCommandsTest, TheTemplateChooserRowFitsAtEveryWidth)
     const int opened = chooser->width();
     for (const int width : {opened, 960, 800}) {
         SCOPED_TRACE(width);
-        chooser->resize(width, chooser->height());
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(ResizeAndWait(chooser, QSize(width, chooser->height())));
         QList<QWidget*> row;
         row << chooser->cheQJ << chooser->cheBJ << chooser->cheTxt << chooser->cheMusic << chooser->cmdView
             << chooser->cmdOK << chooser->cmdCancel << chooser->fraSM;
