@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/frm图片设置.h"
@@ -64,19 +64,15 @@ inline QString PageText(const QString& name) { return CodePage::decode(readFileB
 
 }  // namespace areatest
 
-class AreaDesignerTest : public DataRootTest {
+class AreaDesignerTest : public DemoServiceTest {
 protected:
     virtual WebView::Backend backend() const { return WebView::Backend::Headless; }
 
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         ResetDialogExchange();
         WebView::setBackend(backend());
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "shop1"));
-        LogInDemoMember(*service.server);
         AppVersion = QStringLiteral("2.0");
         Forms::resetForTests();
         RegisterAreaDesignerForms();
@@ -101,9 +97,8 @@ protected:
         Desktop::setOpenUrlHook({});
         FileDialog::clear();
         ColorDialog::clear();
-        ResetSiteModel();
         ResetDialogExchange();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
 
     int modal(Form& f)
@@ -173,7 +168,6 @@ protected:
         return path;
     }
 
-    InProcessService service;
     std::function<void(frm图片设置*)> act;
     std::function<int(Form&)> onModal;
     QStringList modalSeen;

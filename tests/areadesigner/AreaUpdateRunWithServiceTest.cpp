@@ -8,7 +8,7 @@
 #include <QLabel>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/AreaUpdateRun.h"
@@ -30,14 +30,11 @@ using localservice::Fault;
 
 namespace {
 
-class AreaUpdateRunTest : public DataRootTest {
+class AreaUpdateRunTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         SetNetworkErrorHook([this] { networkErrors++; });
         ASSERT_TRUE(DownloadSite());
@@ -58,10 +55,9 @@ protected:
         SetNetworkErrorHook({});
         Http::setTimeouts({});
         Forms::resetForTests();
-        ResetSiteModel();
         UploadList.clear();
         DialogParams.clear();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     QStringList publishes() { return service->requestLog().subjects().filter("UploadWebsite"); }
     Table storedSite()
@@ -70,7 +66,6 @@ protected:
         return s.exists ? ParseTable("SiteInfo", s.recordText) : Table{};
     }
 
-    InProcessService service;
     int networkErrors = 0;
 };
 

@@ -10,7 +10,7 @@
 
 #include "ColourDialogFixture.h"
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "imaging/CaptureWindow.h"
 #include "localservice/handlers/SignPages.h"
@@ -50,14 +50,12 @@ void keep(QWidget* w, const QString& name)
         w->grab().save(QDir(dir).filePath(name));
 }
 
-class ColourEngineTest : public DataRootTest {
+class ColourEngineTest : public DemoServiceTest {
 protected:
+    ColourEngineTest() : DemoServiceTest(QString()) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        LogInDemoMember(*service.server);
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         RegisterAreaDesignerForms();
         SiteInfo = MakeTable(kSiteVersions, kSiteFields);
@@ -68,10 +66,8 @@ protected:
     {
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
-    InProcessService service;
 };
 
 // One test, so that the engine starts once for the whole file.

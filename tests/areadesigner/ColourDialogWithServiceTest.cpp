@@ -10,7 +10,7 @@
 
 #include "ColourDialogFixture.h"
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "areadesigner/MirrorPage.h"
 #include "localservice/SiteStore.h"
@@ -28,14 +28,11 @@ using localservice::Fault;
 
 namespace {
 
-class ColourPublishTest : public DataRootTest {
+class ColourPublishTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         RegisterAreaDesignerForms();
@@ -51,8 +48,7 @@ protected:
         SetNetworkErrorHook({});
         Http::setTimeouts({});
         Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
     // SiteInfo record 0 and GoodsArea of the site the stand-in keeps.
@@ -62,7 +58,6 @@ protected:
         return s.exists ? ParseTable(QString::fromUtf8(name), s.recordText) : Table{};
     }
 
-    InProcessService service;
     int networkErrors = 0;
 };
 

@@ -17,7 +17,7 @@
 #include <QWebEngineView>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/HotPanel.h"
@@ -62,15 +62,13 @@ void keepHot(QWidget* w, const char* name)
         EXPECT_TRUE(w->grab().save(QDir(shots).filePath(QString::fromUtf8(name))));
 }
 
-class HotPanelEngineTest : public DataRootTest {
+class HotPanelEngineTest : public DemoServiceTest {
 protected:
+    HotPanelEngineTest() : DemoServiceTest(QStringLiteral("abcd")) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         ResetDialogExchange();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("abcd")));
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Engine);
         RegisterAreaDesignerForms();
@@ -87,9 +85,8 @@ protected:
     {
         Forms::resetForTests();
         FileDialog::clear();
-        ResetSiteModel();
         ResetDialogExchange();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     frm热点关注设置* open()
     {
@@ -113,8 +110,6 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-
-    InProcessService service;
 };
 
 // One test, so that the engine starts once for the whole file.

@@ -17,7 +17,7 @@
 #include <QTest>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/HotPanel.h"
@@ -48,15 +48,13 @@ namespace {
 const QString kHotForm = QStringLiteral("frm热点关注设置");
 const QString kFailed = QStringLiteral("遇到错误,请您稍后再试...");
 
-class HotPanelPublishTest : public DataRootTest {
+class HotPanelPublishTest : public DemoServiceTest {
 protected:
+    HotPanelPublishTest() : DemoServiceTest(QStringLiteral("abcd")) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         ResetDialogExchange();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("abcd")));
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         RegisterAreaDesignerForms();
@@ -81,9 +79,8 @@ protected:
         FileDialog::clear();
         SetDownDirFlag(QStringLiteral("0"));
         AlbumList.clear();
-        ResetSiteModel();
         ResetDialogExchange();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     // What the builder's hot-attention button does before the dialog.
     frm热点关注设置* open()
@@ -161,8 +158,6 @@ protected:
     {
         return CodePage::decode(readFileBytes(UserDataPath + QStringLiteral("/temp/6.html")));
     }
-
-    InProcessService service;
 };
 
 TEST_F(HotPanelPublishTest, ApplyWithoutEditSendsNothing)

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "localservice/SiteStore.h"
@@ -32,14 +32,12 @@ namespace {
 
 const QString kMirror = QStringLiteral("frm导出网站文件");
 
-class MirrorPublishTest : public DataRootTest {
+class MirrorPublishTest : public DemoServiceTest {
 protected:
+    MirrorPublishTest() : DemoServiceTest(QStringLiteral("abcd")) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("abcd")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         RegisterAreaDesignerForms();
@@ -52,8 +50,7 @@ protected:
     {
         Forms::resetForTests();
         FileDialog::clear();
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     // What the builder's mirror button does before the dialog; the dialog is
     // left open for the test to drive.
@@ -100,8 +97,6 @@ protected:
             SiteInfo[v][337] = versions0to2[2 * v + 1];
         }
     }
-
-    InProcessService service;
 };
 
 TEST_F(MirrorPublishTest, StoreAndClearAreAcceptedWithoutBringingUpVersionTwo)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Members.h"
 #include "localservice/PictureStore.h"
@@ -38,19 +39,15 @@
 #include "store/PictureSpace.h"
 #include "store/Settings.h"
 
-class ManagerTest : public DataRootTest {
+class ManagerTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         ResetPictureSpace();
         ResetDialogExchange();
         WebView::setBackend(WebView::Backend::Headless);
         ReleaseInstanceLock();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
         AppVersion = "2.0";
         Forms::resetForTests();
         RegisterShellForms();
@@ -76,7 +73,7 @@ protected:
         Http::setTimeouts({});
         server->stop();
         Paths::setDataRoot(QString());
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -156,8 +153,6 @@ protected:
         localservice::PictureStore(server->state(), member).addFiles(album, files);
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
     std::function<void(frmMyUploadFiles&)> onManager;
     // Acts for the member in the other windows shown modally (the preview, the memo dialog).
     std::function<int(Form&)> onOtherModal;

@@ -1,9 +1,8 @@
 #pragma once
 // The shell's windows against a fresh stand-in service on an ephemeral port.
-#include <QTemporaryDir>
-
 #include <memory>
 
+#include "InProcessService.h"
 #include "ShellFixture.h"
 #include "localservice/Server.h"
 #include "platform/http/Http.h"
@@ -13,10 +12,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
+        ASSERT_TRUE(service.start());
         AppVersion = "2.0";
     }
     void TearDown() override
@@ -26,6 +22,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
+    InProcessService service;
+    std::unique_ptr<localservice::Server>& server = service.server;
 };

@@ -78,7 +78,7 @@ TEST_F(RegisterWithServiceTest, NewMemberIsCreatedAndCanLogIn)
     ASSERT_TRUE(member);
     EXPECT_EQ(member->value(localservice::MemberField::Product), "3");
     EXPECT_EQ(member->value(localservice::MemberField::Email), "shop@example.com");
-    const Table sent = ReadTable(serviceDir.path() + "/records/registrations.dat", "Registrations");
+    const Table sent = ReadTable(service.dir.path() + "/records/registrations.dat", "Registrations");
     ASSERT_EQ(sent.size(), 1);
     const QString zj = ProvinceCode("浙江省");
     EXPECT_EQ(sent[0], (QStringList{"newshop", "", "您最爱吃菜的菜名是？", "麻婆 豆腐", "1985-03-07", "shop@example.com",

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Members.h"
@@ -26,27 +27,17 @@
 #include "store/PictureSpace.h"
 #include "store/Settings.h"
 
-class HtmlEditorFixture : public DataRootTest {
+class HtmlEditorFixture : public StandInTest {
 protected:
     explicit HtmlEditorFixture(WebView::Backend backend) : m_backend(backend) {}
 
     void SetUp() override
     {
-        DataRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         ResetPictureSpace();
-        ASSERT_TRUE(service.start());
-        {
-            QMutexLocker lock(&service->state().mutex());
-            LoginInfo = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        }
-        CurrentUser = LoginInfo.value(localservice::MemberField::Name);
-        UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
         AppVersion = QStringLiteral("2.0");
         CreateAppFolders();
-        UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-        QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("\\temp")));
-        QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("\\data")));
-        CreateUserSettings();
+        LogInDemoMember(*service.server);
         SetUserSetting(1, QStringLiteral("3"));  // no tutorial on its own
         SetUserSetting(6, QStringLiteral("1"));
 
@@ -73,7 +64,7 @@ protected:
         InputBox::clear();
         ColorDialog::clear();
         FileDialog::clear();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     // "temp\bbinfo.html" or "temp\notes.html" of the member.
@@ -83,7 +74,6 @@ protected:
     }
     static QString shopmbPath() { return Paths::resolve(UserDataPath, QStringLiteral("\\shopmb.dat")); }
 
-    InProcessService service;
     // What each modal window does, by form name; a window without an entry
     // answers 0 at once.
     QMap<QString, std::function<int(Form&)>> modal;

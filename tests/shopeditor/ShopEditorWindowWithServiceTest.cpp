@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "TemplateFixtures.h"
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Faults.h"
 #include "localservice/Server.h"
@@ -65,15 +66,11 @@ struct EditorState {
     bool operator==(const EditorState&) const = default;
 };
 
-class EditorWindowTest : public DataRootTest {
+class EditorWindowTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         CurrentUser = QStringLiteral("demo");
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
         QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("\\temp")));
@@ -96,7 +93,7 @@ protected:
         server->stop();
         ResetDialogExchange();
         FileDialog::clear();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     frm网店网页装修* openEditor(const QString& kind)
@@ -142,8 +139,6 @@ protected:
         return s;
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<Server> server;
     std::function<int(Form&)> modal;
 };
 

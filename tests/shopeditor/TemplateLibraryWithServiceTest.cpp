@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/DemoPictures.h"
 #include "localservice/DemoTemplates.h"
@@ -52,31 +53,30 @@ QString recordText(const QString& kind, const QString& counts, int fields)
     return f.join(QStringLiteral("</F>")) + QStringLiteral("</F><//R>Template<///T>");
 }
 
-class TemplateLibraryTest : public DataRootTest {
+class TemplateLibraryTest : public StandInTest {
 protected:
+    void prepareService(Server& s) override
+    {
+        // Records a broken library could hand out, beside the demo ones.
+        s.handlers().addPages({HostKind::Pages}, QStringLiteral("/shop/9"),
+                              [](ServiceState&, const PageRequest& r) -> std::optional<PageReply> {
+                                  QString text;
+                                  if (r.path == QLatin1String("/shop/90001.gif"))  // kind 4
+                                      text = recordText("4", "0,0,0,0", 30);
+                                  else if (r.path == QLatin1String("/shop/90002.gif"))  // 30 + 5 x 2 + 1 = 41 needed
+                                      text = recordText("1", "1,1,0,1", 40);
+                                  else if (r.path == QLatin1String("/shop/90003.gif"))  // just enough
+                                      text = recordText("1", "1,1,0,1", 41);
+                                  else if (r.path == QLatin1String("/shop/90004.gif"))  // no header at all
+                                      text = QStringLiteral("90004</F><//R>Template<///T>");
+                                  else
+                                      return std::nullopt;
+                                  return PageReply{200, "application/octet-stream", EncodeText(text, DataKey)};
+                              });
+    }
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<Server>(serviceDir.path());
-        // Records a broken library could hand out, beside the demo ones.
-        server->handlers().addPages({HostKind::Pages}, QStringLiteral("/shop/9"),
-                                    [](ServiceState&, const PageRequest& r) -> std::optional<PageReply> {
-                                        QString text;
-                                        if (r.path == QLatin1String("/shop/90001.gif"))  // kind 4
-                                            text = recordText("4", "0,0,0,0", 30);
-                                        else if (r.path == QLatin1String("/shop/90002.gif"))  // 30 + 5 x 2 + 1 = 41 needed
-                                            text = recordText("1", "1,1,0,1", 40);
-                                        else if (r.path == QLatin1String("/shop/90003.gif"))  // just enough
-                                            text = recordText("1", "1,1,0,1", 41);
-                                        else if (r.path == QLatin1String("/shop/90004.gif"))  // no header at all
-                                            text = QStringLiteral("90004</F><//R>Template<///T>");
-                                        else
-                                            return std::nullopt;
-                                        return PageReply{200, "application/octet-stream", EncodeText(text, DataKey)};
-                                    });
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         CurrentUser = QStringLiteral("demo");
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
         QDir().mkpath(UserDataPath);
@@ -98,7 +98,7 @@ protected:
         Http::setTimeouts({});
         server->stop();
         ResetDialogExchange();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     // The editor window with its kind label, as the library reads it.
@@ -119,9 +119,6 @@ protected:
     HeadlessWebView* gallery(frm网店网页模板* f) { return dynamic_cast<HeadlessWebView*>(f->webMB); }
     static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     QString shopmb() const { return Paths::resolve(UserDataPath, QStringLiteral("\\shopmb.dat")); }
-
-    QTemporaryDir serviceDir;
-    std::unique_ptr<Server> server;
 };
 
 TEST_F(TemplateLibraryTest, TheWindowIsLaidOutAsTheLibrary)

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "localservice/SiteStore.h"
 #include "TestSupport.h"
 #include "platform/forms/Form.h"
@@ -46,14 +46,11 @@ QStringList categoryAreaRecord(const QString& name)
     return r;
 }
 
-class CategoryWindowsTest : public DataRootTest {
+class CategoryWindowsTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         RegisterSiteContentForms();
         SetNetworkErrorHook([this] { networkErrors++; });
@@ -87,8 +84,7 @@ protected:
         SetNetworkErrorHook({});
         Http::setTimeouts({});
         Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     template <class F>
     F* open(const char* name)
@@ -108,7 +104,6 @@ protected:
             EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
     }
 
-    InProcessService service;
     int networkErrors = 0;
 };
 

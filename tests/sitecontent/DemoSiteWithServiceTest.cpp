@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "site/GoodsCategories.h"
@@ -20,20 +20,12 @@
 
 namespace {
 
-class DemoSiteTest : public DataRootTest {
+class DemoSiteTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         ASSERT_TRUE(DownloadSite());
-    }
-    void TearDown() override
-    {
-        ResetSiteModel();
-        DataRootTest::TearDown();
     }
 
     // A goods record as the goods dialogs show it in one slot.
@@ -50,8 +42,6 @@ protected:
         s.youa = r.value(6);
         return MakeGoodsFragments(s);
     }
-
-    InProcessService service;
 };
 
 TEST_F(DemoSiteTest, ThePagesHoldWhatTheDialogsShow)

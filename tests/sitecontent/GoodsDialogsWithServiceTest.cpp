@@ -17,7 +17,7 @@
 #include <QTest>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/SizePrompt.h"
@@ -72,15 +72,12 @@ QStringList goodsOf(const QString& name, const QString& category)
     return r;
 }
 
-class GoodsDialogsTest : public DataRootTest {
+class GoodsDialogsTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         ResetDialogExchange();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
         WebView::setBackend(WebView::Backend::Headless);
         Forms::resetForTests();
         RegisterImagingForms();
@@ -109,10 +106,9 @@ protected:
     {
         Forms::resetForTests();
         Http::setTimeouts({});
-        ResetSiteModel();
         ResetDialogExchange();
         FileDialog::clear();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
 
     // The builder's goods command: the category's goods into the buffer.
@@ -200,7 +196,6 @@ protected:
         return texts;
     }
 
-    InProcessService service;
     GoodsBuilderFixture* builder = nullptr;
     QStringList modalsSeen;
     std::function<void(Form&)> formAction;  // plays any other window shown modally

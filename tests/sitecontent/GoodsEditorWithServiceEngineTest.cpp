@@ -15,7 +15,7 @@
 #include <QWebEngineView>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/frm素材.h"
@@ -47,15 +47,12 @@ bool nearRgb(QRgb a, QColor b)
     return qAbs(qRed(a) - b.red()) < 40 && qAbs(qGreen(a) - b.green()) < 40 && qAbs(qBlue(a) - b.blue()) < 40;
 }
 
-class GoodsEditorEngineTest : public DataRootTest {
+class GoodsEditorEngineTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         ResetDialogExchange();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
         WebView::setBackend(WebView::Backend::Engine);
         Forms::resetForTests();
         RegisterImagingForms();
@@ -70,9 +67,8 @@ protected:
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         Http::setTimeouts({});
-        ResetSiteModel();
         ResetDialogExchange();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
 
     QString picture(const QString& name, QSize size, QColor colour)
@@ -147,8 +143,6 @@ protected:
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
         return libraryShows(f, QStringLiteral("{{{") + materialAddress(f, index) + QStringLiteral("}}}"));
     }
-
-    InProcessService service;
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Form.h"
@@ -34,14 +34,11 @@ namespace {
 
 using localservice::Fault;
 
-class MusicPublishTest : public DataRootTest {
+class MusicPublishTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         SetNetworkErrorHook([this] { networkErrors++; });
         ASSERT_TRUE(DownloadSite());
@@ -53,8 +50,7 @@ protected:
     {
         SetNetworkErrorHook({});
         Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     static QStringList musicItems(const QString& lyrics)
     {
@@ -76,7 +72,6 @@ protected:
     }
     QList<localservice::LoggedRequest> uploads() { return service->requestLog().of("UploadWebsite"); }
 
-    InProcessService service;
     int networkErrors = 0;
 };
 

@@ -4,13 +4,13 @@
 
 #include <QEventLoop>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "EngineScript.h"
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/MaterialPick.h"
 #include "localservice/Server.h"
@@ -42,19 +42,19 @@ class GalleryPageTest : public DataRootTest {};
 // One test, so that the engine starts once for the whole file.
 TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
 {
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
-    Server server(data.path());
+    InProcessService service;
     // A sub-template record as the galleries carry it: its own entities, line
     // breaks and runs of blanks must all come back as they are.
     const QString record = QStringLiteral("1</F>&x_;p align=\"center\"&d_;  two  blanks\nnext line</F><//R>Template<///T>");
-    server.handlers().addPages({HostKind::Pages}, QStringLiteral("/test/pick.aspx"),
-                               [record](ServiceState&, const PageRequest&) -> std::optional<PageReply> {
-                                   return MaterialPickReply(QStringLiteral("子模板"),
-                                                            {{QStringLiteral("20001"), QStringLiteral("简约"), {}, {}},
-                                                             {record, QStringLiteral("记录 &x_;"), {}, QStringLiteral("300,200,1,2,")}});
-                               });
-    ASSERT_TRUE(server.start(0));
+    ASSERT_TRUE(service.start([&](Server& server) {
+        server.handlers().addPages({HostKind::Pages}, QStringLiteral("/test/pick.aspx"),
+                                   [record](ServiceState&, const PageRequest&) -> std::optional<PageReply> {
+                                       return MaterialPickReply(QStringLiteral("子模板"),
+                                                                {{QStringLiteral("20001"), QStringLiteral("简约"), {}, {}},
+                                                                 {record, QStringLiteral("记录 &x_;"), {}, QStringLiteral("300,200,1,2,")}});
+                                   });
+    }));
+    Server& server = *service.server;
     const QString pages = QStringLiteral("http://home") + server.serviceDomain();
 
     EngineWebView view(nullptr);

@@ -14,7 +14,7 @@
 
 #include "DemoMember.h"
 #include "EngineScript.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Form.h"
@@ -34,14 +34,12 @@
 
 namespace {
 
-class BuilderCategoryEngineTest : public DataRootTest {
+class BuilderCategoryEngineTest : public DemoServiceTest {
 protected:
+    BuilderCategoryEngineTest() : DemoServiceTest(QStringLiteral("demoshop")) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("demoshop")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         AppVersion = QStringLiteral("2.0");
         SetUserSetting(31, QStringLiteral("3"));
         SetUserSetting(40, QStringLiteral("1"));
@@ -63,8 +61,7 @@ protected:
         MsgBox::setTestMode(true);
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     static EngineWebView* engine(WebView* v) { return qobject_cast<EngineWebView*>(v); }
     static QString shots() { return qEnvironmentVariable("VELMORA_SCREENSHOT_DIR"); }
@@ -85,8 +82,6 @@ protected:
         }
         return text;
     }
-
-    InProcessService service;
 };
 
 TEST_F(BuilderCategoryEngineTest, AFirstCategoryShowsInTheGoodsSectionAndARegistrationBringsTheTip)

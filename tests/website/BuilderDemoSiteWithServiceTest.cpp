@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
@@ -11,22 +11,7 @@
 
 namespace {
 
-class BuilderDemoSiteTest : public DataRootTest {
-protected:
-    void SetUp() override
-    {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
-    }
-    void TearDown() override
-    {
-        ResetSiteModel();
-        DataRootTest::TearDown();
-    }
-    InProcessService service;
-};
+using BuilderDemoSiteTest = DemoServiceTest;
 
 TEST_F(BuilderDemoSiteTest, TheDemoCategoryHasTheTitleOfANewCategory)
 {

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Form.h"
@@ -26,8 +26,9 @@
 #include "website/WebsiteForms.h"
 #include "website/frm网店官网.h"
 
-class BuilderServiceTest : public DataRootTest {
+class BuilderServiceTest : public DemoServiceTest {
 protected:
+    BuilderServiceTest() : DemoServiceTest(QStringLiteral("demoshop")) {}
     // The dialogs of `names` stand in as plain forms.
     static void registerPlainForms(std::initializer_list<const char*> names)
     {
@@ -39,12 +40,8 @@ protected:
 
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         WebView::setBackend(WebView::Backend::Headless);
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(localservice::SetMemberDomain(service->state(), localservice::kDemoMember, "demoshop"));
-        LogInDemoMember(*service.server);
         AppVersion = QStringLiteral("2.0");
         DialogResult = 0;
         Forms::resetForTests();
@@ -62,8 +59,7 @@ protected:
     void TearDown() override
     {
         Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
 
     // The site downloaded as the main window does, then the builder loaded.
@@ -87,7 +83,6 @@ protected:
     }
     QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
 
-    InProcessService service;
     QStringList modalSeen;
     std::map<QString, std::function<int(Form&)>> onModal;
 };

@@ -12,7 +12,7 @@
 
 #include "DemoMember.h"
 #include "EngineScript.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Controls.h"
@@ -35,14 +35,12 @@
 
 namespace {
 
-class BuilderEngineTest : public DataRootTest {
+class BuilderEngineTest : public DemoServiceTest {
 protected:
+    BuilderEngineTest() : DemoServiceTest(QStringLiteral("demoshop")) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("demoshop")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         AppVersion = QStringLiteral("2.0");
         // No tutorial over the canvas.
         SetUserSetting(31, QStringLiteral("3"));
@@ -57,8 +55,7 @@ protected:
     {
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
 
     // The builder open on the downloaded site with the views of `areas` loaded.
@@ -123,8 +120,6 @@ protected:
             EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
         }
     }
-
-    InProcessService service;
 };
 
 TEST_F(BuilderEngineTest, TheAreasShowTheirPicturesAndComeBackAfterAHide)

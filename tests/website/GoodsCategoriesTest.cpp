@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Form.h"
@@ -189,14 +189,11 @@ TEST_F(CategoryRulesTest, TheGoodsEditorReceivesTheFirstTwelveGoodsOfTheCategory
     EXPECT_EQ(GoodsEditBuffer, MakeTable(13, 11));
 }
 
-class CategoryPublishTest : public DataRootTest {
+class CategoryPublishTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         QDir().mkpath(UserDataPath + "/temp");
         ASSERT_TRUE(DownloadSite());
@@ -206,11 +203,8 @@ protected:
     void TearDown() override
     {
         Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
-
-    InProcessService service;
 };
 
 TEST_F(CategoryPublishTest, ARefusedPublishLeavesTheTablesExactlyAsBefore)

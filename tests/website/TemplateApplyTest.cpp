@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "localservice/handlers/SiteTemplateGallery.h"
@@ -234,14 +234,11 @@ TEST_F(TemplateRulesTest, GoodsAreasTakeTheTemplatesDesignOverEveryCategory)
     }
 }
 
-class TemplateServiceTest : public DataRootTest {
+class TemplateServiceTest : public DemoServiceTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         QDir().mkpath(UserDataPath + "/temp");
         ASSERT_TRUE(DownloadSite());
@@ -251,12 +248,9 @@ protected:
     void TearDown() override
     {
         Forms::resetForTests();
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
-
-    InProcessService service;
 };
 
 TEST_F(TemplateServiceTest, ApplyPublishesOnceThenFindsNothingChanged)

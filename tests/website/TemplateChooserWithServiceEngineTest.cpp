@@ -14,7 +14,7 @@
 
 #include "DemoMember.h"
 #include "EngineScript.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "TestSupport.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -34,14 +34,12 @@
 
 namespace {
 
-class TemplateChooserEngineTest : public DataRootTest {
+class TemplateChooserEngineTest : public DemoServiceTest {
 protected:
+    TemplateChooserEngineTest() : DemoServiceTest(QStringLiteral("demoshop")) {}
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ResetSiteModel();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("demoshop")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         AppVersion = QStringLiteral("2.0");
         SetUserSetting(31, QStringLiteral("3"));
         SetUserSetting(40, QStringLiteral("1"));
@@ -62,8 +60,7 @@ protected:
     {
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
-        ResetSiteModel();
-        DataRootTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     static EngineWebView* engine(WebView* v) { return qobject_cast<EngineWebView*>(v); }
     static bool waitLoaded(WebView* v, QSignalSpy& spy) { return !spy.isEmpty() || spy.wait(kEnginePageMs); }
@@ -137,7 +134,6 @@ protected:
         return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
     }
 
-    InProcessService service;
     QStringList modalSeen;
 };
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "DemoMember.h"
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
@@ -35,28 +37,16 @@
 #include "widgets/PicWidgetDialog.h"
 #include "widgets/WidgetsForms.h"
 
-class PicWidgetServiceTest : public DataRootTest {
+class PicWidgetServiceTest : public StandInTest {
 protected:
     enum class PromptChoice { Crop, CropCancelled, ScaleToFill, Cancel };
 
     void SetUp() override
     {
-        DataRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         ResetPictureSpace();
         ResetDialogExchange();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
-        {
-            QMutexLocker lock(&server->state().mutex());
-            LoginInfo = *localservice::FindMember(server->state(), localservice::kDemoMember);
-        }
-        CurrentUser = LoginInfo.value(localservice::MemberField::Name);
-        UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
-        UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-        QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("temp")));
-        QDir().mkpath(Paths::resolve(UserDataPath, QStringLiteral("data")));
+        LogInDemoMember(*server);
 
         WebView::setBackend(WebView::Backend::Headless);
         Forms::resetForTests();
@@ -76,7 +66,7 @@ protected:
         ResetDialogExchange();
         ResetPictureSpace();
         FileDialog::clear();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     // The editor's side of the exchange: items 0 to 4 (hot: 0 to 3) as given,
@@ -196,8 +186,6 @@ protected:
         return {};
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
     std::function<void(PicWidgetDialog&)> dialogScript;
     std::function<void(Form&)> formScript;  // any other window the test opens
     PromptChoice promptChoice = PromptChoice::Crop;

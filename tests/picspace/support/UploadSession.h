@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Members.h"
 #include "localservice/Server.h"
@@ -40,16 +41,12 @@ inline QImage MarkedPicture(int w, int h)
 // A fresh data root, the stand-in started with the demo member logged in, the
 // picture-space forms registered with the upload windows' stand-ins, and no
 // message or file-dialog answers left over. Fixtures add their own modal hook.
-class UploadServiceTest : public DataRootTest {
+class UploadServiceTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         ResetPictureSpace();
-        ASSERT_TRUE(serviceDir.isValid());
-        server = std::make_unique<localservice::Server>(serviceDir.path());
-        ASSERT_TRUE(server->start(0));
-        ServiceDomain = server->serviceDomain();
         member = LogInDemoMember(*server);
 
         Forms::resetForTests();
@@ -66,7 +63,7 @@ protected:
         ResetDialogExchange();
         ResetPictureSpace();
         FileDialog::clear();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     // A picture file the member could choose, below the data root's "pictures".
@@ -83,8 +80,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir serviceDir;
-    std::unique_ptr<localservice::Server> server;
     QStringList member;  // the demo member's row
 
 private:
