@@ -393,7 +393,7 @@ TEST_F(ImageEditorTest, WidgetsFollowTheLayoutAndTheCaptureLayoutComesBack)
             EXPECT_TRUE(below(stack[i - 1], stack[i])) << stack[i]->objectName().toStdString();
 
     // Not below 800 x 600.
-    editor->resize(500, 400);
+    EXPECT_TRUE(ResizeAndWait(editor, QSize(500, 400)));
     EXPECT_GE(editor->width(), 800);
     EXPECT_GE(editor->height(), 600);
 }
