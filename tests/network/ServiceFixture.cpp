@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMutexLocker>
 
+#include "DemoMember.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
 #include "platform/forms/Form.h"
@@ -29,49 +30,42 @@ FetchedPage FetchPage(int port, const QString& host, const QString& path)
 
 const QByteArray ServiceTest::kBytes = QByteArray(1000, 'x');
 
+void ServiceTest::prepareService(Server& s)
+{
+    s.handlers().addPages({HostKind::Picture}, QStringLiteral("/test/"),
+                          [](ServiceState&, const PageRequest& r) -> std::optional<PageReply> {
+                              if (r.path == QLatin1String("/test/bytes"))
+                                  return PageReply{200, "application/octet-stream", kBytes};
+                              if (r.path == QLatin1String("/test/empty"))
+                                  return PageReply{200, "application/octet-stream", {}};
+                              if (r.path == QLatin1String("/test/html"))
+                                  return PageReply{200, "text/html", "<Html><body>moved</body></html>"};
+                              return std::nullopt;
+                          });
+}
+
 void ServiceTest::SetUp()
 {
-    DataRootTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
     ResetPictureSpace();
-    m_serviceDir = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(m_serviceDir->isValid());
-    m_server = std::make_unique<Server>(m_serviceDir->path());
-    m_server->handlers().addPages({HostKind::Picture}, QStringLiteral("/test/"),
-                                  [](ServiceState&, const PageRequest& r) -> std::optional<PageReply> {
-                                      if (r.path == QLatin1String("/test/bytes"))
-                                          return PageReply{200, "application/octet-stream", kBytes};
-                                      if (r.path == QLatin1String("/test/empty"))
-                                          return PageReply{200, "application/octet-stream", {}};
-                                      if (r.path == QLatin1String("/test/html"))
-                                          return PageReply{200, "text/html", "<Html><body>moved</body></html>"};
-                                      return std::nullopt;
-                                  });
-    ASSERT_TRUE(m_server->start());
-    ServiceDomain = m_server->serviceDomain();
-
-    const QStringList member = serviceMember();
-    LoginInfo = member;
-    CurrentUser = member.value(MemberField::Name);
-    UserHost = member.value(MemberField::HostPrefix);
-    UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
-    QDir().mkpath(UserDataPath + QStringLiteral("/data"));
+    LogInDemoMember(*server);
 }
 
 void ServiceTest::TearDown()
 {
-    m_server.reset();
-    m_serviceDir.reset();
+    // The stand-in's threads end before the rest is torn down.
+    server.reset();
     Http::setTimeouts({});
     SetNetworkErrorHook({});
     Forms::resetForTests();
     ResetPictureSpace();
-    DataRootTest::TearDown();
+    StandInTest::TearDown();
 }
 
 QStringList ServiceTest::serviceMember()
 {
-    QMutexLocker lock(&m_server->state().mutex());
-    return *FindMember(m_server->state(), kDemoMember);
+    QMutexLocker lock(&server->state().mutex());
+    return *FindMember(server->state(), kDemoMember);
 }
 
 QString ServiceTest::pictureFile(const QString& name, int width, int height)

@@ -3,10 +3,7 @@
 // data folder of its own, and the client logged in as its demo member.
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
-
-#include <memory>
-
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Server.h"
 
@@ -20,13 +17,14 @@ struct FetchedPage {
 };
 FetchedPage FetchPage(int port, const QString& host, const QString& path = QStringLiteral("/"));
 
-class ServiceTest : public DataRootTest {
+class ServiceTest : public StandInTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    void prepareService(localservice::Server& s) override;
 
-    localservice::Server& service() { return *m_server; }
-    void addFault(const localservice::Fault& fault) { m_server->faults().add(fault); }
+    localservice::Server& service() { return *server; }
+    void addFault(const localservice::Fault& fault) { server->faults().add(fault); }
     // The demo member's row as the service keeps it.
     QStringList serviceMember();
 
@@ -38,8 +36,4 @@ protected:
     // Test pages on the picture host: "/test/bytes" (1000 bytes), "/test/empty"
     // (a success with no body), "/test/html" (an HTML page).
     static const QByteArray kBytes;
-
-private:
-    std::unique_ptr<QTemporaryDir> m_serviceDir;
-    std::unique_ptr<localservice::Server> m_server;
 };
