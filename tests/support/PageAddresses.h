@@ -7,16 +7,16 @@
 // standard's rules as a browser reads it.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <string>
+
+#include "HtmlReader.h"
 
 struct PageAddress {
     QString tag;
@@ -24,14 +24,6 @@ struct PageAddress {
     QString value;       // as the reader gives it, references read
     bool runsScript = false;
 };
-
-// Debian's Python, which holds its html5lib (scripts/setup installs it); a
-// python3 earlier on the PATH may not.
-inline QString HtmlReaderPython()
-{
-    const QString debian = QStringLiteral("/usr/bin/python3");
-    return QFileInfo(debian).isExecutable() ? debian : QStringLiteral("python3");
-}
 
 // The addresses of each page, in the order of the pages. One reader reads
 // them all: starting it costs more than reading a page.
@@ -80,23 +72,9 @@ pages = json.loads(sys.stdin.buffer.read().decode("utf-8"))
 json.dump([read(page) for page in pages], sys.stdout)
 )PY";
     QList<QList<PageAddress>> out(pages.size());
-    QProcess python;
-    python.start(HtmlReaderPython(), {QStringLiteral("-c"), QString::fromUtf8(kReader)});
-    if (!python.waitForStarted(30000)) {
-        ADD_FAILURE() << "python3 did not start";
+    const QJsonArray read = ReadPagesWithPython(kReader, pages);
+    if (read.isEmpty())
         return out;
-    }
-    python.write(QJsonDocument(QJsonArray::fromStringList(pages)).toJson(QJsonDocument::Compact));
-    python.closeWriteChannel();
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "the HTML reader failed: " << python.readAllStandardError().toStdString();
-        return out;
-    }
-    const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    if (read.size() != pages.size()) {
-        ADD_FAILURE() << "the HTML reader read " << read.size() << " of " << pages.size() << " pages";
-        return out;
-    }
     for (qsizetype i = 0; i < pages.size(); ++i)
         for (const auto& entry : read.at(i).toArray()) {
             const QJsonArray a = entry.toArray();

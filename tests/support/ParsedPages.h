@@ -5,16 +5,15 @@
 // back in document order with their parent, attributes and own text.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include "HtmlReader.h"
 
 struct ParsedElement {
     int parent = -1;  // index of the parent element, -1 for the root
@@ -98,28 +97,9 @@ pages = json.loads(sys.stdin.buffer.read().decode("utf-8"))
 sys.stdout.write(json.dumps([read(page) for page in pages]))
 )PY";
     QList<ParsedPage> out(pages.size());
-    QProcess python;
-    // The system's own python, which the distribution's html5lib is installed
-    // for, ahead of any other python3 on the path.
-    const QString system = QStringLiteral("/usr/bin/python3");
-    python.start(QFileInfo(system).isExecutable() ? system : QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(kParser)});
-    if (!python.waitForStarted(30000)) {
-        ADD_FAILURE() << "python3 did not start";
+    const QJsonArray read = ReadPagesWithPython(kParser, pages);
+    if (read.isEmpty())
         return out;
-    }
-    python.write(QJsonDocument(QJsonArray::fromStringList(pages)).toJson(QJsonDocument::Compact));
-    python.closeWriteChannel();
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "the HTML parser failed (is python3-html5lib installed?): "
-                      << python.readAllStandardError().toStdString();
-        return out;
-    }
-    const QJsonArray read = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    if (read.size() != pages.size()) {
-        ADD_FAILURE() << "the HTML parser read " << read.size() << " of " << pages.size() << " pages";
-        return out;
-    }
     for (qsizetype i = 0; i < pages.size(); ++i)
         for (const auto& entry : read.at(i).toArray()) {
             const QJsonObject o = entry.toObject();
