@@ -1,8 +1,9 @@
 #pragma once
-// One HTTP POST made with libcurl alone, for the benchmarks whose reference is
-// the plain library sending the same bytes the program sends: a new handle
-// per post, as every call of the program opens its own, no proxy, and a host
-// below "localhost" pinned to 127.0.0.1 as the program's own requests are.
+// One HTTP POST (or GET) made with libcurl alone, for the benchmarks whose
+// reference is the plain library sending the same bytes the program sends: a
+// new handle per request, as every call of the program opens its own, no
+// proxy, and a host below "localhost" pinned to 127.0.0.1 as the program's
+// own requests are.
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -16,8 +17,9 @@ struct PlainPostAnswer {
     bool ok() const { return status >= 200 && status < 300; }
 };
 
-inline PlainPostAnswer PlainPost(const QByteArray& url, const QByteArray& body,
-                                 const QList<QPair<QByteArray, QByteArray>>& headers)
+// A POST of `body`, or a GET when `body` is null.
+inline PlainPostAnswer PlainRequest(const QByteArray& url, const QByteArray& body,
+                                    const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     PlainPostAnswer answer;
     CURL* c = curl_easy_init();
@@ -37,9 +39,11 @@ inline PlainPostAnswer PlainPost(const QByteArray& url, const QByteArray& body,
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    if (!body.isNull()) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    }
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer.body);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* to) -> size_t {
@@ -53,3 +57,11 @@ inline PlainPostAnswer PlainPost(const QByteArray& url, const QByteArray& body,
     curl_slist_free_all(resolve);
     return answer;
 }
+
+inline PlainPostAnswer PlainPost(const QByteArray& url, const QByteArray& body,
+                                 const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    return PlainRequest(url, body.isNull() ? QByteArray("") : body, headers);
+}
+
+inline PlainPostAnswer PlainGet(const QByteArray& url) { return PlainRequest(url, QByteArray(), {}); }

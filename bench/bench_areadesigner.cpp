@@ -20,11 +20,13 @@
 // BM_DesignerBackgroundChosen: a 4000 x 3000 JPEG (about 4 MB) chosen as the
 // background of area 0 until the size prompt is made (the file rule, the
 // picture measured into imgSize from its header, the prompt loaded with its
-// message), beside BM_ReadChosenSizeAndPrompt: the same file's picture size
-// read with QImageReader and a plain dialog holding the prompt's question
-// icon, message, choices, note and buttons made. The picture is decoded only when the crop
-// asks for it, after the prompt, so decoding it is no part of either. Both
-// on the same clock, up to the prompt. Goal: within 1.2x.
+// message), beside BM_ReadChosenSizeAndPrompt: the same file's length taken,
+// its bytes read whole (the designer keeps them for the crop) and its picture
+// size read from them with QImageReader, and a plain dialog holding the
+// prompt's question icon, message, choices, note and buttons made. The
+// picture is decoded only when the crop asks for it, after the prompt, so
+// decoding it is no part of either. Both on the same clock, up to the
+// prompt. Goal: within 1.2x.
 //
 // BM_HotPanelApply: the hot-attention panel applied with fifteen new 50 x 50
 // pictures against the stand-in (in this process, on loopback): fifteen
@@ -38,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -403,7 +406,19 @@ void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
-        QImageReader reader(photo);
+        // The file's length for the size rule, then its bytes read whole: the
+        // designer keeps them to decode when the crop asks, so that a file
+        // changed after the choice cannot change the picture.
+        QFile file(photo);
+        if (QFileInfo(photo).size() <= 0 || !file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the photo could not be opened");
+            break;
+        }
+        QByteArray bytes = file.readAll();
+        file.close();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
         const QSize size = reader.size();
         if (!size.isValid()) {
             state.SkipWithError("the photo's size was not read");

@@ -20,9 +20,13 @@
 //
 // A merge of a 600 x 600 frame over the photo zoomed once, with three text
 // lines, the shipped border and an inserted picture: the capture of the
-// canvas's widgets and the new picture under the frame. Beside it the
-// reference: QPainter composing the same layers from pictures scaled
-// beforehand into a QImage.
+// canvas's widgets, the new picture under the frame and the resets a merge
+// makes (the watermark lines and the caption emptied, the border, the
+// inserted picture and the texts taken off). Beside it the reference:
+// QPainter composing the same layers from pictures scaled beforehand into a
+// QImage, shown in a plain label, and plain widgets holding the same lines,
+// caption and overlays emptied and hidden; both timed from the merge's start
+// to its return, the overlays laid anew before each, untimed.
 // Pair: MergeLayers : ComposeDirect.
 //
 // The write-text tool's OK on a 950 x 414 picture with one text: the picture
@@ -59,6 +63,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -275,6 +280,71 @@ void MergeLayers(benchmark::State& state)
     Forms::unloadAll();
 }
 
+// The plain widgets a merge leaves as a member finds them afterwards: the
+// picture shown, the watermark lines and the caption emptied, the border,
+// the inserted picture and the texts laid over the picture hidden.
+struct PlainMergeWindow {
+    QWidget window;
+    QLabel* picture = new QLabel(&window);
+    QLineEdit* lines[2] = {new QLineEdit(&window), new QLineEdit(&window)};
+    QPlainTextEdit* caption = new QPlainTextEdit(&window);
+    QLabel* border = new QLabel(&window);
+    QLabel* inserted = new QLabel(&window);
+    QLabel* texts[3] = {new QLabel(&window), new QLabel(&window), new QLabel(&window)};
+
+    PlainMergeWindow(const QSize& size)
+    {
+        window.resize(size);
+        picture->setGeometry(0, 0, 600, 600);
+        picture->setScaledContents(true);
+        border->setGeometry(0, 0, 600, 600);
+        border->setScaledContents(true);
+        inserted->setGeometry(220, 240, 160, 120);
+        lines[0]->setGeometry(620, 10, 200, 24);
+        lines[1]->setGeometry(620, 40, 200, 24);
+        caption->setGeometry(620, 70, 200, 100);
+        for (int i = 0; i < 3; ++i)
+            texts[i]->setGeometry(150 - 30 * i, 300 + 40 * i, 300, 30);
+        window.show();
+    }
+
+    // The overlays laid anew, as before each merge.
+    void lay(const QImage& borderPicture, const QImage& insertedPicture)
+    {
+        border->setPixmap(QPixmap::fromImage(borderPicture));
+        inserted->setPixmap(QPixmap::fromImage(insertedPicture));
+        lines[0]->setText(QStringLiteral("水印文字"));
+        lines[1]->setText(QStringLiteral("WATERMARK"));
+        caption->setPlainText(QStringLiteral("商品说明：新品上市"));
+        texts[0]->setText(lines[0]->text());
+        texts[1]->setText(lines[1]->text());
+        texts[2]->setText(caption->toPlainText());
+        for (QWidget* w : {static_cast<QWidget*>(border), static_cast<QWidget*>(inserted),
+                           static_cast<QWidget*>(texts[0]), static_cast<QWidget*>(texts[1]),
+                           static_cast<QWidget*>(texts[2])}) {
+            w->show();
+            w->raise();
+        }
+    }
+
+    // The merged picture shown and every overlay reset.
+    void reset(const QImage& merged)
+    {
+        picture->setPixmap(QPixmap::fromImage(merged));
+        for (QLineEdit* line : lines)
+            line->clear();
+        caption->clear();
+        border->clear();
+        border->hide();
+        inserted->clear();
+        inserted->hide();
+        for (QLabel* text : texts) {
+            text->clear();
+            text->hide();
+        }
+    }
+};
+
 void ComposeDirect(benchmark::State& state)
 {
     static const QImage photo = BenchPhoto(kWidth, kHeight);
@@ -284,7 +354,12 @@ void ComposeDirect(benchmark::State& state)
     const QImage inserted(insertPicture());
     QFont font(QStringLiteral("华文彩云"));
     font.setPixelSize(21);
+    PlainMergeWindow plain(g_viewport.isEmpty() ? QSize(1000, 700) : g_viewport + QSize(300, 50));
     for (auto _ : state) {
+        plain.lay(border, inserted);
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
         QImage out(600, 600, QImage::Format_RGB32);
         QPainter painter(&out);
         painter.drawImage(QPoint(0, 0), scaled,
@@ -299,7 +374,8 @@ void ComposeDirect(benchmark::State& state)
         painter.setPen(Qt::black);
         painter.drawText(QRect(266, 479, 331, 96), Qt::TextWordWrap, QStringLiteral("商品说明：新品上市"));
         painter.end();
-        benchmark::DoNotOptimize(out.constBits());
+        plain.reset(out);
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
     }
 }
 
@@ -420,7 +496,7 @@ BENCHMARK(PrescaledDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TurboJpegDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MergeLayers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(ComposeDirect)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ComposeDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(WriteTextOK)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(WriteTextDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -15,7 +15,8 @@
 // once and reverses through a table a byte at a time. FreshProcess/n starts
 // this program afresh to read a 50 MB file, every page of its memory new, as
 // the velmora program meets such a file: 0 ReadTable, 1 the reference, 2 the
-// start alone.
+// start alone. Pair: FreshProcess/0 : FreshProcess/1, both paying the same
+// start, so that the ratio holds on a machine whose bare start varies.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>

@@ -1,8 +1,10 @@
 // Publishing a site of three categories and 300 goods, the whole road
 // (UpdateWebsite: site data, page, token, the call) beside the plain library
-// doing what no publish can avoid: one HTTP POST of the same envelope bytes
-// with libcurl (BM_UploadWebsitePlainPost), both against the stand-in in this
-// process, which checks and stores the site each time. BM_UploadWebsiteCall,
+// doing what no publish can avoid (BM_UploadWebsitePlainCall): with libcurl,
+// one GET of the service's description, which every call fetches afresh as
+// nothing of a call is kept for the next, and one POST of the same envelope
+// bytes, both against the stand-in in this process, which checks and stores
+// the site each time. BM_UploadWebsiteCall,
 // one call of UploadWebsite with the same twelve arguments through the
 // program's SOAP client (description fetched, envelope built, answer read),
 // stays as a breakdown.
@@ -12,8 +14,8 @@
 // writing the same texts to the same files. Applying a site template, from
 // the gallery page's text to the rebuilt area pages, beside the plain
 // library's whole road (BM_ApplyTemplatePlain: the page's text split into its
-// fields, one POST of the envelope the apply publishes, and the area pages it
-// writes encoded and written); publishing the same site and rebuilding its
+// fields, the description's GET and one POST of the envelope the apply
+// publishes, and the area pages it writes encoded and written); publishing the same site and rebuilding its
 // area pages through the program's own code (BM_UpdateAndRebuild) stays as a
 // breakdown.
 //   build/bench/bench_site --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
@@ -143,10 +145,11 @@ void BM_UploadWebsiteCall(benchmark::State& state)
 }
 BENCHMARK(BM_UploadWebsiteCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The request a publish of the site as it stands posts: its address, its
-// SOAP action and its envelope, built as the program's call builds it.
+// The requests a publish of the site as it stands makes: the address of the
+// description it fetches first, then the address, SOAP action and envelope
+// of its POST, built as the program's call builds it.
 struct PublishRequest {
-    QByteArray url, action, envelope;
+    QByteArray descriptionUrl, url, action, envelope;
 };
 
 std::optional<PublishRequest> publishRequest()
@@ -158,9 +161,10 @@ std::optional<PublishRequest> publishRequest()
     const QList<QVariant> args = {CurrentUser,  QStringLiteral("K2"), LoginField(5), PublishToken(page),
                                   LoginField(6), LoginField(12),      LoginField(15), QStringLiteral("0"),
                                   data,          page,                QString(),      AppVersion};
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002"));
     SoapClient client(ServiceDomain);
     try {
-        client.init(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")));
+        client.init(url);
     } catch (const SoapError&) {
         return std::nullopt;
     }
@@ -171,19 +175,24 @@ std::optional<PublishRequest> publishRequest()
     QString reason;
     if (!Soap::buildRequest(*op, args, r.envelope, reason))
         return std::nullopt;
+    r.descriptionUrl = url.toUtf8();
     r.url = client.description().endpoint.toUtf8();
     r.action = '"' + op->soapAction.toUtf8() + '"';
     return r;
 }
 
-bool postPlain(const PublishRequest& r)
+// The call as the plain library makes it: the description fetched, then the POST.
+bool callPlain(const PublishRequest& r)
 {
+    const PlainPostAnswer description = PlainGet(r.descriptionUrl);
+    if (!description.ok() || !description.body.contains("UploadWebsite"))
+        return false;
     const PlainPostAnswer a =
         PlainPost(r.url, r.envelope, {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", r.action}});
     return a.ok() && a.body.contains(">OK_0001<");
 }
 
-void BM_UploadWebsitePlainPost(benchmark::State& state)
+void BM_UploadWebsitePlainCall(benchmark::State& state)
 {
     if (!session->ok) {
         state.SkipWithError("the stand-in or the site is not ready");
@@ -195,13 +204,13 @@ void BM_UploadWebsitePlainPost(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        if (!postPlain(*request)) {
+        if (!callPlain(*request)) {
             state.SkipWithError("the site was not accepted");
             break;
         }
     state.counters["bytes"] = double(request->envelope.size());
 }
-BENCHMARK(BM_UploadWebsitePlainPost)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadWebsitePlainCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plain library's road for one page: the text to GB18030 and written over the file.
 bool writePlain(const QString& path, const QString& text)
@@ -417,7 +426,7 @@ void BM_ApplyTemplatePlain(benchmark::State& state)
             for (const QString& row : table.split(QStringLiteral("{//R}")))
                 fields += row.split(QStringLiteral("{/F}")).size();
         benchmark::DoNotOptimize(fields);
-        if (!postPlain(t.request)) {
+        if (!callPlain(t.request)) {
             state.SkipWithError("the site was not accepted");
             break;
         }
