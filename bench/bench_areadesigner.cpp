@@ -26,7 +26,10 @@
 // prompt's question icon, message, choices, note and buttons made. The
 // picture is decoded only when the crop asks for it, after the prompt, so
 // decoding it is no part of either. Both on the same clock, up to the
-// prompt. Goal: within 1.2x.
+// prompt, and both after the designer's preview has been written and
+// reloaded, as every choice is followed: run back to back, the reference
+// found the file and its buffer hot in the processor's caches and read them
+// in half the time any member's choice can. Goal: within 1.2x.
 //
 // BM_HotPanelApply: the hot-attention panel applied with fifteen new 50 x 50
 // pictures against the stand-in (in this process, on loopback): fifteen
@@ -401,9 +404,19 @@ BENCHMARK(BM_DesignerBackgroundChosen)->Unit(benchmark::kMillisecond)->UseManual
 
 void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
 {
-    designerWorld();
+    DesignerWorld& d = designerWorld();
     const QString photo = chosenPhoto();
+    if (!d.designer) {
+        designerParams();
+        d.designer = dynamic_cast<frm图片设置*>(Forms::load(QStringLiteral("frm图片设置")));
+        d.designer->show();
+        waitLoaded(designerPage(d.designer));
+    }
+    QWebEnginePage* page = designerPage(d.designer);
     QElapsedTimer clock;
+    // The bytes of the picture chosen before, kept until the new ones have
+    // been read and measured: a choice that cannot be read changes nothing.
+    QByteArray kept;
     for (auto _ : state) {
         clock.start();
         // The file's length for the size rule, then its bytes read whole: the
@@ -424,6 +437,8 @@ void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
             state.SkipWithError("the photo's size was not read");
             break;
         }
+        buffer.close();
+        kept = std::move(bytes);
         auto prompt = std::make_unique<QDialog>();
         prompt->setWindowTitle(QStringLiteral("背景图片设置"));
         prompt->resize(448, 194);
@@ -443,6 +458,21 @@ void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
         (new QPushButton(QStringLiteral("&C.取 消"), prompt.get()))->setGeometry(334, 158, 100, 25);
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         benchmark::DoNotOptimize(prompt.get());
+        // Untimed, what follows every choice of the designer's: its preview
+        // written and reloaded. Both sides then meet the caches as a member's
+        // choice does, after the rest of the window's work, not hot from the
+        // choice before.
+        int started = 0, finished = 0;
+        const auto onStart = QObject::connect(page, &QWebEnginePage::loadStarted, [&] { ++started; });
+        const auto onFinish = QObject::connect(page, &QWebEnginePage::loadFinished, [&] { ++finished; });
+        d.designer->CreateViewHtml();
+        const bool ended = spinUntil([&] { return started == 0 ? !page->isLoading() : finished >= started; }, 10000);
+        QObject::disconnect(onStart);
+        QObject::disconnect(onFinish);
+        if (!ended) {
+            state.SkipWithError("the preview's reload did not end");
+            break;
+        }
     }
 }
 BENCHMARK(BM_ReadChosenSizeAndPrompt)->Unit(benchmark::kMillisecond)->UseManualTime();
