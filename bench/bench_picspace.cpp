@@ -4,8 +4,9 @@
 // pages, each beside the plain work it cannot do without: reading its cache
 // files with QFile, unscrambling them and cutting their text with
 // QString::split, and decoding the first page's fifteen cached thumbnails;
-// one HTTP post of the same file-list call; reading and decoding fifteen
-// thumbnails; and fetching them over HTTP. The stand-in runs in this process
+// the same file-list call made with libcurl alone (the service's description
+// fetched, as every call fetches it, then one POST); reading and decoding
+// fifteen thumbnails; and fetching them with libcurl. The stand-in runs in this process
 // and the window on the offscreen platform.
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "BenchMain.h"
+#include "PlainPost.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
 #include "localservice/PictureStore.h"
@@ -30,7 +32,6 @@
 #include "platform/forms/ImageList.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TreeView.h"
-#include "platform/http/Http.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "shell/ShellForms.h"
@@ -237,12 +238,19 @@ void BM_PostFileListCall(benchmark::State& state)
         "<GetDirFileInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
         "<password>" + LoginField(5).toUtf8() + "</password><hostPrefix>" + LoginField(6).toUtf8() +
         "</hostPrefix><dirName>" + kAlbum.toUtf8() + "</dirName></GetDirFileInfo></soap:Body></soap:Envelope>";
-    const QString url = QStringLiteral("http://") + ServiceHost(HostRole::Picture) + "/services/shopimgser001.asmx";
+    const QByteArray url = (QStringLiteral("http://") + ServiceHost(HostRole::Picture) + "/services/shopimgser001.asmx").toUtf8();
     for (auto _ : state) {
-        const Http::Response r = Http::post(url, envelope,
+        // Every call fetches the service's description first: nothing of a
+        // call is kept for the next.
+        const PlainPostAnswer description = PlainGet(url + "?WSDL");
+        if (!description.ok() || !description.body.contains("GetDirFileInfo")) {
+            state.SkipWithError("the description was not fetched");
+            break;
+        }
+        const PlainPostAnswer r = PlainPost(url, envelope,
                                             {{"Content-Type", "text/xml; charset=utf-8"},
                                              {"SOAPAction", "\"http://velmora.localhost/services/GetDirFileInfo\""}});
-        if (!r.succeeded() || !r.body.contains("OK_0001_")) {
+        if (!r.ok() || !r.body.contains("OK_0001_")) {
             state.SkipWithError("the call failed");
             break;
         }
@@ -303,7 +311,7 @@ void BM_FetchAndDecodeFifteenThumbnails(benchmark::State& state)
     const QStringList urls = session->pageUrls();
     for (auto _ : state) {
         for (int i = 0; i < urls.size(); ++i) {
-            const Http::Response r = Http::get(urls[i]);
+            const PlainPostAnswer r = PlainGet(urls[i].toUtf8());
             QFile out(files[i] + ".ref");
             out.open(QIODevice::WriteOnly | QIODevice::Truncate);
             out.write(r.body);
