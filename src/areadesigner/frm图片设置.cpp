@@ -1153,7 +1153,11 @@ void frm图片设置::cmdQuit_Click() { Unload(); }
 
 QString frm图片设置::tempPicture(const QString& stem, int area)
 {
-    return Paths::resolve(UserDataPath, QStringLiteral("\\temp\\") + stem + QString::number(area) + QStringLiteral(".jpg"));
+    // Only the folder is looked up by any case: the picture's name is this
+    // window's own, and looking it up when it is not there yet read the whole
+    // temp folder on every choice.
+    return Paths::resolve(UserDataPath, QStringLiteral("\\temp")) + QLatin1Char('/') + stem + QString::number(area) +
+           QStringLiteral(".jpg");
 }
 
 QString frm图片设置::askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule)
