@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,12 +12,10 @@
 #include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <vector>
 
 #include "imageeditor/FrameSizes.h"
-#include "imageeditor/SaveName.h"
 #include "imaging/CanvasPicture.h"
 #include "imaging/CaptureWindow.h"
 #include "imaging/DibPicture.h"
@@ -28,7 +25,6 @@
 #include "imaging/SaveJPG.h"
 #include "imaging/SystemColor.h"
 #include "imaging/WaterMarkLabel.h"
-#include "imaging/cDIBSection.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
@@ -106,10 +102,6 @@ QLabel* CaptionAbove(QWidget* parent, const QString& caption, int left, int boxT
 }
 
 const QColor kToolGreen(0xBC, 0xFC, 0x65);
-// The close picture's place on the toolbar at the design size, in twips.
-constexpr double kBackLeft = 9780;
-// The caption panel's left at the design size, in twips.
-constexpr double kCaptionLeft = 3630;
 // The top of the caption panel's font, size and style lists, in twips.
 constexpr int kCaptionListTop = 1530;  // &H0065FCBC
 const QColor kHelpBack(0xFD, 0xFD, 0xEE);   // &H00EEFDFD
@@ -181,24 +173,6 @@ QImage arrowPicture(QSize size, Qt::ArrowType arrow)
     p.drawPolygon(tri);
     return image;
 }
-
-QString numberText(double v) { return QString::number(v, 'g', 15); }
-
-// Puts the window back however the capture ends.
-class LayoutGuard {
-public:
-    explicit LayoutGuard(frm图像编辑* form, bool toolPanelComesBack = false)
-        : m_form(form), m_inPlace(form->BeginFrameCapture(toolPanelComesBack))
-    {
-    }
-    ~LayoutGuard() { m_form->EndFrameCapture(m_inPlace); }
-    LayoutGuard(const LayoutGuard&) = delete;
-    LayoutGuard& operator=(const LayoutGuard&) = delete;
-
-private:
-    frm图像编辑* m_form;
-    bool m_inPlace;
-};
 
 }  // namespace
 
@@ -756,108 +730,6 @@ void frm图像编辑::Form_Load()
 
 void frm图像编辑::Form_Unload() { TimerAD->stop(); }
 
-void frm图像编辑::Form_Resize()
-{
-    if (!m_loaded)
-        return;
-    // The layout re-centres the frame and the picture across the canvas; the
-    // member's overlays keep their place on them, so that a merge or a save
-    // burns them where they were put. The capture layout moves nothing of the
-    // member's: it puts everything back as it was.
-    const bool follow = !m_geo.inCaptureLayout() && !m_geo.layoutBusy();
-    const int frameLeft = m_geo.frameLeftPx();
-    m_geo.WindowResized(outerWidthTwips(), outerHeightTwips());
-    if (const int shift = m_geo.frameLeftPx() - frameLeft; follow && shift != 0) {
-        for (int i = 0; i < 3; ++i)
-            if (QWidget* line = labWaterMark->at(i))
-                line->move(line->x() + shift, line->y());
-        imgAddPic->setLeft(imgAddPic->Left() + Twips::fromPixels(shift));
-    }
-    applyLayout();
-}
-
-void frm图像编辑::applyPicture()
-{
-    const TwipsRect& p = m_geo.picture();
-    imgPic->Move(p.left, p.top, p.width, p.height);
-    // Save, merge and crop take the frame's pixels, also where the frame
-    // reaches past the visible canvas: those are kept with the screen's.
-    const QRect frame(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
-    imgPic->setKeptAlso(frame.translated(-imgPic->pos()));
-    imgBorder->setKeptAlso(frame.translated(-imgBorder->pos()));
-}
-
-void frm图像编辑::applyLayout()
-{
-    auto place = [](QWidget* w, const TwipsRect& r) {
-        w->setGeometry(Twips::toPixels(r.left), Twips::toPixels(r.top), Twips::toPixels(r.width),
-                       Twips::toPixels(r.height));
-    };
-    place(picFrame, m_geo.area());
-    place(picPic1, m_geo.viewport());
-    placeCanvas();
-    place(vscr1, m_geo.scrollBar());
-    // The range holds 0 either way, so that minus the canvas's top never clamps.
-    // A smaller range may hold the bar's value back; the canvas then follows it.
-    const int value = vscr1->Value();
-    {
-        const QSignalBlocker quiet(vscr1);
-        vscr1->setRange(std::min(0, m_geo.scrollMax()), std::max(0, m_geo.scrollMax()));
-    }
-    if (vscr1->Value() != value && !m_geo.inCaptureLayout()) {
-        m_geo.Pan(vscr1->Value());
-        placeCanvas();
-    }
-    resizeTwips(tooPic, int(m_geo.toolbarWidth()), 420);
-    // The help button follows the toolbar's own buttons, however wide the
-    // style makes them.
-    tooPic->layout()->activate();
-    if (const QWidget* save = tooPic->findChild<QToolButton*>(QStringLiteral("Save")))
-        cmdHelp->move(std::max(Twips::toPixels(975), save->geometry().right() + 1 + 4), cmdHelp->y());
-    // The close picture keeps its place, or comes left so that it stays in
-    // the picture area of a narrower window.
-    picBack->Move(std::min(kBackLeft, m_geo.area().width - m_geo.viewport().left - 1140 - 45), 15, 1140, 390);
-    shaCut->setGeometry(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());
-    shaCut->setVisible(m_geo.frameVisible());
-    prepareCapture();
-    const TwipsRect& b = m_geo.border();
-    imgBorder->Move(b.left, b.top, b.width, b.height);
-    applyPicture();
-    const double column = m_geo.adColumnHeight();
-    resizeTwips(picAD1, 2160, int(column));
-    moveTwips(Picture8, -30, int(column - 405));
-    const double strip = m_geo.adStripWidth();
-    resizeTwips(picAD2, int(strip), 1905);
-    moveTwips(Picture9, int(strip - 405), -30);
-    // The caption panel lies over the top strip and keeps clear of the
-    // strip's arrows in a narrower window.
-    moveTwips(picAddText, int(std::min(kCaptionLeft, EditorGeometry::kAreaLeft + strip - 405 - 10755 - 15)),
-              int(EditorGeometry::kAreaTop - 1890));
-    applyStrips();
-    // The status bar runs along the window's bottom edge at any size.
-    const QWidget* holder = staPicInfo->parentWidget();
-    staPicInfo->setGeometry(0, holder->height() - Twips::toPixels(405), holder->width(), Twips::toPixels(405));
-    const bool capturing = m_geo.inCaptureLayout();
-    fraWebTools->setVisible(!capturing);
-    tooPic->setVisible(!capturing);
-    vscr1->setVisible(!capturing);
-}
-
-void frm图像编辑::placeCanvas()
-{
-    const TwipsRect& c = m_geo.canvas();
-    int width = Twips::toPixels(c.width);
-    // The canvas's last pixels lie under the scroll bar, which is stacked above
-    // it. Ending the canvas at the bar keeps them apart, so that a repaint of
-    // the picture (every zoom or drag step) does not repaint the bar too. The
-    // capture layout has no bar and takes the canvas whole.
-    if (!m_geo.inCaptureLayout()) {
-        const int bar = Twips::toPixels(m_geo.scrollBar().left) - Twips::toPixels(c.left);
-        width = std::max(0, std::min(width, bar));
-    }
-    picPic->setGeometry(Twips::toPixels(c.left), Twips::toPixels(c.top), width, Twips::toPixels(c.height));
-}
-
 void frm图像编辑::applyStrips()
 {
     placeTwips(webAD1, int(m_ad1.position()), -30, 22800, int(m_geo.adColumnHeight() + 45));
@@ -868,14 +740,6 @@ void frm图像编辑::applyStrips()
     imgAD->at(1)->setVisible(m_ad1.nextVisible());
     imgAD->at(2)->setVisible(m_ad2.previousVisible());
     imgAD->at(3)->setVisible(m_ad2.nextVisible());
-}
-
-void frm图像编辑::centreView()
-{
-    // The bar's value moves the canvas through its change handling.
-    vscr1->setValue(m_geo.scrollValue());
-    m_geo.Pan(vscr1->Value());
-    applyLayout();
 }
 
 void frm图像编辑::TimerAD_Timer()
@@ -1000,108 +864,6 @@ QImage frm图像编辑::captureFrame()
     return picture;
 }
 
-void frm图像编辑::showCaptureError(int number, const QString& description)
-{
-    MsgBox::show(QStringLiteral("错误：") + QString::number(number) + QStringLiteral("\r\n\r\n") + description,
-                 MsgBox::Icon::Information, kErrorTitle);
-}
-
-void frm图像编辑::showCaptureFailure(const QString& command)
-{
-    // The frame's picture is the only memory a capture asks for.
-    MsgBox::show(QStringLiteral("无法") + command + QStringLiteral("：内存不足，无法取出裁剪框中 %1×%2 像素的图像。")
-                                                        .arg(m_geo.frameWidthPx())
-                                                        .arg(m_geo.frameHeightPx()),
-                 MsgBox::Icon::Critical, kErrorTitle);
-}
-
-void frm图像编辑::tooPic_ButtonClick(const QString& key)
-{
-    if (key == QLatin1String("Open"))
-        openPicture();
-    else if (key == QLatin1String("Save"))
-        savePicture();
-}
-
-void frm图像编辑::openPicture()
-{
-    picHelp->hide();
-    FileDialog::Request request;
-    request.kind = FileDialog::Request::Open;
-    request.filter = kOpenFilter;
-    request.fileName = labOpenPath->text().isEmpty() ? m_dia1Name : labOpenPath->text();
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
-        return;
-    m_dia1Name = chosen;
-    QString message;
-    {
-        // A large photo holds the window while it is read and first laid out.
-        const WaitCursor wait;
-        const QImage picture = LoadMemberPicture(chosen, &message, true);
-        if (!picture.isNull())
-            showOpenedPicture(chosen, picture);
-    }
-    // Shown once the wait cursor is gone.
-    if (!message.isEmpty())
-        MsgBox::show(message, MsgBox::Icon::Information, MsgBox::kTitle);
-}
-
-void frm图像编辑::showOpenedPicture(const QString& path, const QImage& picture)
-{
-    imgPic->setStretch(false);
-    imgPic->setPicture(picture);
-    imgPic->setStretch(true);
-    const double width = Twips::fromPixels(picture.width());
-    const double height = Twips::fromPixels(picture.height());
-    m_geo.OpenPicture(width, height);
-    labOpenPath->setText(path);
-    setWindowTitle(kCaption + QLatin1Char('[') + path + QLatin1Char(']'));
-    labImgH->setText(numberText(height));
-    labImgW->setText(numberText(width));
-    sli1->setValue(0);
-    centreView();
-    cobSetSize->setCurrentIndex(FrameSizes::EntryForShape(width, height));
-    cobSetSize_Click();
-}
-
-void frm图像编辑::savePicture()
-{
-    QImage captured;
-    {
-        const LayoutGuard layout(this);
-        captured = captureFrame();
-    }
-    if (captured.isNull()) {
-        showCaptureFailure(QStringLiteral("保存图像"));
-        return;
-    }
-    picSaveJPG->setPicture(captured);
-    FileDialog::Request request;
-    request.kind = FileDialog::Request::Save;
-    request.title = kSaveTitle;
-    request.filter = kSaveFilter;
-    request.fileName = ProposedSaveName(m_dia2Name, labSavePath->text());
-    const QString chosen = FileDialog::getSaveFileName(request);
-    if (chosen.isEmpty())
-        return;
-    m_dia2Name = chosen;
-    const QString target = QFileInfo(SaveTarget(chosen)).absoluteFilePath();
-    if (!FileDialog::mayReplaceMadeName(chosen, SaveTarget(chosen), FileDialog::replaceQuestion(SaveTarget(chosen))))
-        return;
-    cDIBSection dib;
-    dib.CreateFromPicture(captured);
-    JpegError error;
-    if (!SaveJPG(dib, target, 95, &error)) {
-        MsgBox::show(SaveFailureMessage(target, error), MsgBox::Icon::Critical, kErrorTitle);
-        return;
-    }
-    if (labTemp->text() == QLatin1String("1"))
-        picSetWaterMark->show();
-    setWindowTitle(kCaption + QLatin1Char('[') + SaveTarget(chosen) + QLatin1Char(']'));
-    labSavePath->setText(SaveTarget(chosen));
-}
-
 void frm图像编辑::cobSetSize_Click()
 {
     if (!m_formReady)
@@ -1156,46 +918,6 @@ void frm图像编辑::cmdSetSizeYes_Click()
 
 void frm图像编辑::cmdSetSizeCancel_Click() { picSetSize->hide(); }
 
-void frm图像编辑::imgCutPic_Click()
-{
-    m_geo.setCutBusy(true);
-    QImage captured;
-    {
-        const LayoutGuard layout(this, true);
-        // The crop takes the base picture alone.
-        imgAddPic->hide();
-        for (int i = 0; i < 3; ++i)
-            labWaterMark->at(i)->hide();
-        imgBorder->hide();
-        captured = captureFrame();
-        if (!captured.isNull()) {
-            QImage previous = imgPic->Picture();
-            imgPic->setStretch(false);
-            imgPic->setPicture(captured);
-            imgPic->setStretch(true);
-            ReleaseInBackground(std::move(previous));
-            m_geo.Cropped();
-            labImgW->setText(numberText(m_geo.naturalWidth()));
-            labImgH->setText(numberText(m_geo.naturalHeight()));
-        }
-        m_geo.setCutBusy(false);
-    }
-    // The overlays come back by their flags; open size or help panels stay closed.
-    if (labTemp->text() == QLatin1String("1"))
-        picSetWaterMark->show();
-    for (int i = 0; i < 2; ++i)
-        labWaterMark->at(i)->setVisible(!labWaterMark->at(i)->text().isEmpty());
-    imgBorder->setVisible(labBorder->text() == QLatin1String("0"));
-    if (labMyText->text() == QLatin1String("0")) {
-        labWaterMark->at(2)->show();
-        picAddText->show();
-    }
-    imgAddPic->setVisible(labPicture->text() == QLatin1String("0"));
-    applyLayout();
-    if (captured.isNull())
-        showCaptureFailure(QStringLiteral("剪裁图像"));
-}
-
 void frm图像编辑::movePicture(EditorGeometry::Direction direction)
 {
     m_geo.Move(direction, cobMoveStep->currentText());
@@ -1230,15 +952,6 @@ void frm图像编辑::imgPic_MouseUp(int, int, int, int)
 {
     m_geo.MouseUp();
     imgPic->unsetCursor();
-}
-
-void frm图像编辑::vscr1_Change()
-{
-    if (m_geo.inCaptureLayout())
-        return;
-    m_geo.Pan(vscr1->Value());
-    const TwipsRect& c = m_geo.canvas();
-    picPic->move(Twips::toPixels(c.left), Twips::toPixels(c.top));
 }
 
 void frm图像编辑::cmdHelp_Click()
@@ -1814,44 +1527,4 @@ void frm图像编辑::clearPictureTools()
     labPicture->setText(QStringLiteral("1"));
     chePicBorder->hide();
     chePicBorder->setChecked(false);
-}
-
-// ---------------------------------------------------------------------------
-// The merge.
-
-void frm图像编辑::imgHBPic_Click()
-{
-    QImage captured;
-    {
-        const LayoutGuard layout(this, true);
-        captured = captureFrame();
-        if (!captured.isNull()) {
-            QImage previous = imgPic->Picture();
-            imgPic->setStretch(false);
-            imgPic->setPicture(captured);
-            imgPic->setStretch(true);
-            ReleaseInBackground(std::move(previous));
-            m_geo.Cropped();
-            labImgH->setText(numberText(m_geo.naturalHeight()));
-            labImgW->setText(numberText(m_geo.naturalWidth()));
-        }
-    }
-    if (labTemp->text() == QLatin1String("1"))
-        picSetWaterMark->show();
-    if (captured.isNull()) {
-        // The picture and the overlays stay as they were.
-        showCaptureFailure(QStringLiteral("合并图层"));
-        return;
-    }
-    for (int i = 0; i < 2; ++i)
-        txtWaterMark->at(i)->clear();
-    placeWaterMarkLines();
-    clearPictureTools();
-    if (labMyText->text() == QLatin1String("0")) {
-        txtCaptionText->clear();
-        labWaterMark->at(2)->hide();
-        picAddText->hide();
-        setFace(imgText, QStringLiteral("AddText"));
-        labMyText->setText(QStringLiteral("1"));
-    }
 }

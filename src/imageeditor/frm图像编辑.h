@@ -242,20 +242,28 @@ public:
     QImage captureFrame();
 
 private:
+    // The close picture's place on the toolbar at the design size, in twips.
+    static constexpr double kBackLeft = 9780;
+    // The caption panel's left at the design size, in twips.
+    static constexpr double kCaptionLeft = 3630;
+
+    // The roads in and out of the picture and their messages (PictureRoads.cpp).
     void openPicture();
-    void savePicture();
-    void movePicture(EditorGeometry::Direction direction);
-    void zoom(bool in);
-    void applyLayout();
-    void applyPicture();
-    void applyStrips();
-    void placeCanvas();
-    void centreView();
-    void setFace(ImageControl* button, const QString& key);
     void showOpenedPicture(const QString& path, const QImage& picture);
+    void savePicture();
     void showCaptureError(int number, const QString& description);
     // A save, merge or crop that could not get the frame's picture.
     void showCaptureFailure(const QString& command);
+    // The picture area's layout and re-centring (PictureAreaLayout.cpp).
+    void applyLayout();
+    void applyPicture();
+    void placeCanvas();
+    void centreView();
+
+    void movePicture(EditorGeometry::Direction direction);
+    void zoom(bool in);
+    void applyStrips();
+    void setFace(ImageControl* button, const QString& key);
     void prepareCapture();
     void buildOptionRow(int index, QWidget* parent);
     QString entryText(int index) const;
