@@ -18,13 +18,13 @@
 
 #include <memory>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaUpdateRun.h"
+#include "areadesigner/AreaPreviewPage.h"
 #include "platform/core/Numbers.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
@@ -710,24 +710,7 @@ void frm图片设置::CreateViewHtml()
     v.textBlank = TrimBlanks(txtTxt->toPlainText()).isEmpty();
     v.textLayer = block.html;
     v.goodsTypeName = goodsCategory();
-    const int n = area();
-    const bool albumArea = n == 2 || n == 5 || n == 23 || n == 24;
-    const QString page = albumArea ? CreateViewIFrameHtml(v) : ::CreateViewHtml(v);
-
-    // Replaced whole in one step: the view never reads half a page. The page
-    // is scratch, made again on every change, so it is not forced to disk.
-    const QString target = previewPagePath();
-    const QString scratch = target + QStringLiteral(".new");
-    QFile file(scratch);
-    const QByteArray bytes = CodePage::encode(page);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush()) {
-        file.close();
-        if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0)
-            QFile::remove(scratch);
-    } else {
-        file.close();
-        QFile::remove(scratch);
-    }
+    WriteAreaPreviewPage(previewPagePath(), AreaPreviewPageHtml(area(), v));
     ++buildCount;
     webView->execCommand(QStringLiteral("Refresh"));
     if (IsLoaded)
