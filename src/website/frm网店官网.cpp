@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QFontMetrics>
 #include <QFile>
 #include <QFrame>
@@ -20,7 +19,6 @@
 #include "platform/forms/WheelScroll.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
-#include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "site/AreaPages.h"
 #include "site/AreaUploadRows.h"
@@ -34,6 +32,7 @@
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "tutorial/TeachPanel.h"
+#include "website/BuilderViews.h"
 #include "website/DomainRow.h"
 #include "website/GoodsCategories.h"
 #include "platform/forms/InputBox.h"
@@ -158,19 +157,6 @@ QPixmap redCross(int pixels)
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, pixels - 1, pixels - 1);
     return pm;
-}
-
-QString tempFolder() { return Paths::resolve(UserDataPath, QStringLiteral("temp")); }
-
-void emptyTempFolder()
-{
-    // Errors are ignored: a file in use stays until the next time.
-    if (UserDataPath.isEmpty())
-        return;
-    QDir temp(tempFolder());
-    const QStringList files = temp.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& f : files)
-        QFile::remove(temp.filePath(f));
 }
 
 // Replaces the colour dialog's previews with copies of a background page.
@@ -763,12 +749,12 @@ void frm网店官网::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
     Q_UNUSED(cancel);
     Q_UNUSED(unloadMode);
     Timer1.stop();
-    emptyTempFolder();
+    EmptyBuilderTempFolder();
 }
 
 void frm网店官网::cmdQuit_Click()
 {
-    emptyTempFolder();
+    EmptyBuilderTempFolder();
     Unload();
 }
 
@@ -891,28 +877,16 @@ void frm网店官网::refreshAllViews()
 
 std::vector<std::pair<WebView*, QByteArray>> frm网店官网::shownPages() const
 {
-    std::vector<std::pair<WebView*, QString>> files;
+    std::vector<WebView*> areas;
     for (int n = 0; n < kAreaBoxes; ++n)
-        files.emplace_back(webPage(n), SitePagePath(QString::number(n)));
-    files.emplace_back(webBack, SitePagePath(QStringLiteral("b")));
-    files.emplace_back(webMidBack, SitePagePath(QStringLiteral("b2")));
-    files.emplace_back(webGoodsBack, SitePagePath(QStringLiteral("b3")));
-    files.emplace_back(webShopBorder, SitePagePath(QStringLiteral("b1")));
-    std::vector<std::pair<WebView*, QByteArray>> pages;
-    for (const auto& [view, path] : files) {
-        QFile f(path);
-        pages.emplace_back(view, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-    }
-    return pages;
+        areas.push_back(webPage(n));
+    return ReadShownPages(ShownPageFiles(areas, {webBack, webMidBack, webGoodsBack, webShopBorder}));
 }
 
 void frm网店官网::refreshChangedViews(const std::vector<std::pair<WebView*, QByteArray>>& before)
 {
-    const auto now = shownPages();
-    for (size_t i = 0; i < now.size(); ++i)
-        if (i >= before.size() || before[i].first != now[i].first || before[i].second != now[i].second ||
-            now[i].second.isEmpty())
-            refresh(now[i].first);
+    for (WebView* view : ChangedViews(before, shownPages()))
+        refresh(view);
 }
 
 void frm网店官网::switchArea(int index, bool show)
