@@ -18,6 +18,7 @@
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
+#include "site/StyleStrings.h"
 #include "store/HtmlEscape.h"
 #include "store/ScriptLinks.h"
 #include "store/TextHelpers.h"
