@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFile>
 #include <QFrame>

@@ -109,7 +109,7 @@ public:
 
     // Tool bar.
     QFrame* picTools;
-    QFrame* picToolsFrame;
+    QFrame* picToolsFrame = nullptr;
     QLabel* Label19;
     QLabel* labDomainName;
     QLineEdit* txtDomainName;
@@ -133,7 +133,7 @@ public:
     // Canvas.
     QFrame* picFrame;
     ScrollBar* vscWeb;
-    QFrame* picWeb;
+    QFrame* picWeb = nullptr;  // the event filter runs before the canvas is made
     std::unique_ptr<ControlArray<QFrame>> picPage;
     std::unique_ptr<ControlArray<QPushButton>> cmdEdit;
     std::unique_ptr<ControlArray<ClickLabel>> picCloseArea;
