@@ -23,6 +23,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -248,6 +249,34 @@ inline std::map<std::string, double> runWorker(const char* what, std::string* er
             figures[f[0].toStdString()] = f[1].toDouble();
     }
     return figures;
+}
+
+// Runs the worker `what` once an iteration, with its "seconds" as the
+// iteration's time, and gives the benchmark the last run's figures named in
+// `figures` as counters ("rss" in MiB, as rss_MiB). A missing display or a
+// failed worker skips the benchmark and says why.
+inline void timeWorker(benchmark::State& state, const char* what, std::initializer_list<const char*> figures)
+{
+    if (!haveDisplay()) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    std::map<std::string, double> f;
+    for (auto _ : state) {
+        std::string error;
+        f = runWorker(what, &error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(f["seconds"]);
+    }
+    for (const std::string name : figures) {
+        if (name == "rss")
+            state.counters["rss_MiB"] = f[name] / (1024 * 1024);
+        else
+            state.counters[name] = f[name];
+    }
 }
 
 // The program's start: as a worker (--worker NAME), the application set up

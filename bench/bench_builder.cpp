@@ -253,24 +253,7 @@ int workerBuilder(bool reference, bool screen)
 // against one window of bare engine views on the same pages (arg 1).
 void BM_BuilderViews(benchmark::State& state)
 {
-    if (!haveDisplay()) {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
-    double rss = 0, gap = 0;
-    for (auto _ : state) {
-        std::string error;
-        auto f = runWorker(state.range(0) ? "builder-reference" : "builder", &error);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(f["seconds"]);
-        rss = f["rss"];
-        gap = f["gap_ms"];
-    }
-    state.counters["rss_MiB"] = rss / (1024 * 1024);
-    state.counters["gap_ms"] = gap;
+    timeWorker(state, state.range(0) ? "builder-reference" : "builder", {"rss", "gap_ms"});
 }
 
 // The builder in a window of a screen's size, opened and then scrolled to
@@ -280,24 +263,8 @@ void BM_BuilderViews(benchmark::State& state)
 // both phases, gap_open_ms and gap_scroll_ms each phase's.
 void BM_BuilderScreen(benchmark::State& state)
 {
-    if (!haveDisplay()) {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
-    std::map<std::string, double> f;
-    for (auto _ : state) {
-        std::string error;
-        f = runWorker(state.range(0) ? "builder-screen-reference" : "builder-screen", &error);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(f["seconds"]);
-    }
-    state.counters["rss_MiB"] = f["rss"] / (1024 * 1024);
-    state.counters["gap_ms"] = f["gap_ms"];
-    state.counters["gap_open_ms"] = f["gap_open_ms"];
-    state.counters["gap_scroll_ms"] = f["gap_scroll_ms"];
+    timeWorker(state, state.range(0) ? "builder-screen-reference" : "builder-screen",
+               {"rss", "gap_ms", "gap_open_ms", "gap_scroll_ms"});
 }
 
 }  // namespace

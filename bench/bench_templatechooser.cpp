@@ -280,25 +280,11 @@ int workerTemplateClose(bool reference, bool apply = false)
 // Arg 0: apply (0 close, 1 apply the first design); arg 1: reference.
 void BM_TemplateChooserClose(benchmark::State& state)
 {
-    if (!haveDisplay()) {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
     const bool apply = state.range(0) != 0, reference = state.range(1) != 0;
-    double gap = 0;
-    for (auto _ : state) {
-        std::string error;
-        auto f = runWorker(apply ? (reference ? "template-apply-reference" : "template-apply")
-                                 : (reference ? "template-close-reference" : "template-close"),
-                           &error);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(f["seconds"]);
-        gap = f["gap_ms"];
-    }
-    state.counters["gap_ms"] = gap;
+    timeWorker(state,
+               apply ? (reference ? "template-apply-reference" : "template-apply")
+                     : (reference ? "template-close-reference" : "template-close"),
+               {"gap_ms"});
 }
 
 }  // namespace

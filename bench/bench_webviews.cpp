@@ -111,24 +111,7 @@ int workerViews(bool warm)
 
 void BM_FortyOneLocalViews(benchmark::State& state)
 {
-    if (!haveDisplay()) {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
-    double rss = 0, gap = 0;
-    for (auto _ : state) {
-        std::string error;
-        auto f = runWorker(state.range(0) ? "views-warm" : "views", &error);
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(f["seconds"]);
-        rss = f["rss"];
-        gap = f["gap_ms"];
-    }
-    state.counters["rss_MiB"] = rss / (1024 * 1024);
-    state.counters["gap_ms"] = gap;
+    timeWorker(state, state.range(0) ? "views-warm" : "views", {"rss", "gap_ms"});
 }
 
 }  // namespace
