@@ -147,6 +147,18 @@ void frm图像编辑::savePicture()
     labSavePath->setText(SaveTarget(chosen));
 }
 
+void frm图像编辑::takeCapturedPicture(QImage captured)
+{
+    QImage previous = imgPic->Picture();
+    imgPic->setStretch(false);
+    imgPic->setPicture(std::move(captured));
+    imgPic->setStretch(true);
+    ReleaseInBackground(std::move(previous));
+    m_geo.Cropped();
+    labImgW->setText(numberText(m_geo.naturalWidth()));
+    labImgH->setText(numberText(m_geo.naturalHeight()));
+}
+
 void frm图像编辑::imgCutPic_Click()
 {
     m_geo.setCutBusy(true);
@@ -159,16 +171,8 @@ void frm图像编辑::imgCutPic_Click()
             labWaterMark->at(i)->hide();
         imgBorder->hide();
         captured = captureFrame();
-        if (!captured.isNull()) {
-            QImage previous = imgPic->Picture();
-            imgPic->setStretch(false);
-            imgPic->setPicture(captured);
-            imgPic->setStretch(true);
-            ReleaseInBackground(std::move(previous));
-            m_geo.Cropped();
-            labImgW->setText(numberText(m_geo.naturalWidth()));
-            labImgH->setText(numberText(m_geo.naturalHeight()));
-        }
+        if (!captured.isNull())
+            takeCapturedPicture(captured);
         m_geo.setCutBusy(false);
     }
     // The overlays come back by their flags; open size or help panels stay closed.
@@ -197,16 +201,8 @@ void frm图像编辑::imgHBPic_Click()
     {
         const LayoutGuard layout(this, true);
         captured = captureFrame();
-        if (!captured.isNull()) {
-            QImage previous = imgPic->Picture();
-            imgPic->setStretch(false);
-            imgPic->setPicture(captured);
-            imgPic->setStretch(true);
-            ReleaseInBackground(std::move(previous));
-            m_geo.Cropped();
-            labImgH->setText(numberText(m_geo.naturalHeight()));
-            labImgW->setText(numberText(m_geo.naturalWidth()));
-        }
+        if (!captured.isNull())
+            takeCapturedPicture(captured);
     }
     if (labTemp->text() == QLatin1String("1"))
         picSetWaterMark->show();

@@ -242,6 +242,9 @@ public:
     QImage captureFrame();
 
 private:
+    // The crop and the merge: the captured frame becomes the picture, at its
+    // natural size, and the old picture is released away from the window.
+    void takeCapturedPicture(QImage captured);
     // The close picture's place on the toolbar at the design size, in twips.
     static constexpr double kBackLeft = 9780;
     // The caption panel's left at the design size, in twips.
