@@ -77,6 +77,19 @@ void whenShown(std::function<void(T*)> answer)
     timer->start();
 }
 
+// Answers the next file box with `file`, typed as a whole path in its name
+// box as a member may, with the box in `folder`: it need not have read the
+// folder yet to take it.
+void chooseWhenShown(const QString& folder, const QString& file)
+{
+    whenShown<QFileDialog>([folder, file](QFileDialog* box) {
+        box->setDirectory(folder);
+        if (auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(file);
+        static_cast<QDialog*>(box)->accept();
+    });
+}
+
 QPushButton* cancelOf(QWidget* box)
 {
     const auto* buttons = box->findChild<QDialogButtonBox*>();
@@ -187,14 +200,7 @@ TEST_F(QtBoxesTest, ABoxOpensWhereItWasLastLeftElseInTheHomeFolder)
     writeFileBytes(chosen, "jpg");
     {
         RealBoxes real;
-        whenShown<QFileDialog>([&](QFileDialog* box) {
-            // Typed as a whole path, as a member may: the box need not have
-            // read the folder yet to take it.
-            box->setDirectory(chosenDir.path());
-            if (auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(chosen);
-            static_cast<QDialog*>(box)->accept();
-        });
+        chooseWhenShown(chosenDir.path(), chosen);
         EXPECT_EQ(QFileInfo(FileDialog::getOpenFileName(FileDialog::Request(QString(), pictures))).canonicalFilePath(),
                   QFileInfo(chosen).canonicalFilePath());
     }
@@ -340,12 +346,7 @@ TEST_F(QtBoxesTest, WhatTheBoxesRememberStaysInTheProgramsDataFolder)
     writeFileBytes(chosen, "jpg");
     {
         RealBoxes real;
-        whenShown<QFileDialog>([&](QFileDialog* box) {
-            box->setDirectory(chosenDir.path());
-            if (auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(chosen);
-            static_cast<QDialog*>(box)->accept();
-        });
+        chooseWhenShown(chosenDir.path(), chosen);
         EXPECT_FALSE(FileDialog::getOpenFileName(FileDialog::Request(QString(), QStringLiteral("图像文件(*.jpg)|*.jpg")))
                          .isEmpty());
     }
