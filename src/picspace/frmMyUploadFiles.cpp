@@ -17,6 +17,9 @@
 #include <QTextEdit>
 
 #include "picspace/AlbumCaches.h"
+#include "picspace/AlbumCopy.h"
+#include "picspace/AlbumPageLine.h"
+#include "picspace/AlbumTiles.h"
 #include "picspace/AlbumTree.h"
 #include "picspace/PictureCodes.h"
 #include "picspace/frmViewPic.h"
@@ -51,11 +54,7 @@
 
 namespace {
 
-// Tiles: five to a row, three rows, in the scrolling tile area.
-constexpr int kTileWidth = 2040;
-constexpr int kTileHeight = 2460;
-constexpr int kTileGap = 60;
-constexpr int kFrameSide = 1500;  // 100 pixels
+// The tiles scroll in a viewport shorter than their three rows.
 constexpr int kViewportHeight = 6600;
 
 // List grid columns.
@@ -107,19 +106,29 @@ QPixmap flashPicture()
     return pm;
 }
 
-ClickLabel* commandLabel(QWidget* w, const QString& text, const QString& tip = {})
-{
-    auto* l = static_cast<ClickLabel*>(w);
-    l->setText(text);
-    l->setToolTip(tip);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setStyleSheet(QStringLiteral("color: #0033CC; text-decoration: underline;"));
-    return l;
-}
-
 }  // namespace
 
-frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
+frmMyUploadFiles::frmMyUploadFiles()
+    : Form(QStringLiteral("frmMyUploadFiles")),
+      m_tiles(std::make_unique<AlbumTiles>(this)),
+      picPicInfo(m_tiles->picPicInfo),
+      picView(m_tiles->picView),
+      imgView(m_tiles->imgView),
+      cheSelect(m_tiles->cheSelect),
+      txtMemo(m_tiles->txtMemo),
+      imgPutIn(m_tiles->imgPutIn),
+      imgURL(m_tiles->imgURL),
+      imgRenew(m_tiles->imgRenew),
+      picEdit(m_tiles->picEdit),
+      labUpLoadDay(m_tiles->labUpLoadDay),
+      labFileName(m_tiles->labFileName),
+      labURL(m_tiles->labURL),
+      labSize(m_tiles->labSize),
+      labW(m_tiles->labW),
+      labH(m_tiles->labH),
+      m_copy(std::make_unique<AlbumCopy>(
+          Clipboard::setText,
+          [](const QString& message, const QString& title) { MsgBox::show(message, MsgBox::Icon::Information, title); }))
 {
     setWindowTitle(QStringLiteral("图像管理"));
     setClientSizeTwips(13800, 9660);
@@ -163,40 +172,20 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     connect(tabFile, &TabStrip::Click, this, &frmMyUploadFiles::tabFile_Click);
 
     // The page line and the commands above the tiles.
-    auto pageLabel = [&](const char* name, const QString& text) {
-        return named(new QLabel(text, thumbs), name);
-    };
-    labP1 = pageLabel("labP1", QStringLiteral("第"));
-    labPS = pageLabel("labPS", QStringLiteral("1"));
-    labP2 = pageLabel("labP2", QStringLiteral("页/共"));
-    labAllPS = pageLabel("labAllPS", QStringLiteral("0"));
-    labP3 = pageLabel("labP3", QStringLiteral("页"));
-    for (QLabel* l : {labP1, labPS, labP2, labAllPS, labP3})
-        l->adjustSize();
-    moveTwips(labP1, 120, 120);
-    layPageLabels();
-    auto nav = [&](const char* name, const QString& text, int left, void (frmMyUploadFiles::*slot)()) {
-        auto* l = commandLabel(named(new ClickLabel(thumbs), name), text);
-        placeTwips(l, left, 120, 600, 270);
-        connect(l, &ClickLabel::clicked, this, slot);
-        l->hide();
-        return l;
-    };
-    labGoTop = nav("labGoTop", QStringLiteral("首页"), 1500, &frmMyUploadFiles::labGoTop_Click);
-    labPageUp = nav("labPageUp", QStringLiteral("上一页"), 2040, &frmMyUploadFiles::labPageUp_Click);
-    labPageDown = nav("labPageDown", QStringLiteral("下一页"), 2700, &frmMyUploadFiles::labPageDown_Click);
-    labGoEnd = nav("labGoEnd", QStringLiteral("末页"), 3360, &frmMyUploadFiles::labGoEnd_Click);
-    labGoto = named(new QLabel(QStringLiteral("转到第      页"), thumbs), "labGoto");
-    placeTwips(labGoto, 3960, 120, 1300, 270);
-    labGoto->hide();
-    cobPage = named(new QComboBox(thumbs), "cobPage");
-    cobPage->setEditable(true);
-    placeTwips(cobPage, 4560, 75, 600, 330);
-    cobPage->hide();
-    cmdGotoPage = named(new QPushButton(QStringLiteral("确定"), thumbs), "cmdGotoPage");
-    placeTwips(cmdGotoPage, 5280, 60, 600, 360);
-    cmdGotoPage->hide();
-    connect(cmdGotoPage, &QPushButton::clicked, this, &frmMyUploadFiles::cmdGotoPage_Click);
+    m_pageLine = std::make_unique<AlbumPageLine>(
+        thumbs, [this] { return grdFile->Rows(); }, [this](int firstRow) { ShowFilePage(firstRow); });
+    labP1 = m_pageLine->labP1;
+    labPS = m_pageLine->labPS;
+    labP2 = m_pageLine->labP2;
+    labAllPS = m_pageLine->labAllPS;
+    labP3 = m_pageLine->labP3;
+    labGoTop = m_pageLine->labGoTop;
+    labPageUp = m_pageLine->labPageUp;
+    labPageDown = m_pageLine->labPageDown;
+    labGoEnd = m_pageLine->labGoEnd;
+    labGoto = m_pageLine->labGoto;
+    cobPage = m_pageLine->cobPage;
+    cmdGotoPage = m_pageLine->cmdGotoPage;
 
     optSLT = named(new QRadioButton(QStringLiteral("缩略图"), thumbs), "optSLT");
     optSLT->setToolTip(QStringLiteral("插入或复制网址的图像的大小为缩略图的大小。"));
@@ -218,8 +207,9 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     picFileFrame = named(new QFrame(thumbs), "picFileFrame");
     placeTwips(picFileFrame, 60, 480, 10920, kViewportHeight);
     picFile = named(new QWidget(picFileFrame), "picFile");
-    const int areaHeight = 3 * (kTileHeight + kTileGap) + kTileGap;
-    placeTwips(picFile, 0, 0, 5 * (kTileWidth + kTileGap) + kTileGap, areaHeight);
+    const TileRect area = TileAreaPlace();
+    placeTwips(picFile, area.left, area.top, area.width, area.height);
+    const int areaHeight = area.height;
     picFile->setMouseTracking(true);
     srcFile = new ScrollBar(thumbs, "srcFile");
     placeTwips(srcFile, 10980, 480, 255, kViewportHeight);
@@ -231,8 +221,15 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     connect(srcFile, &ScrollBar::Scroll, this, &frmMyUploadFiles::srcFile_Change);
     // The wheel anywhere over the tiles scrolls them, as over their bar.
     new WheelScroll(picFileFrame, srcFile);
-    for (int t = 0; t < kTilesPerPage; ++t)
-        buildTile(t);
+    AlbumTiles::Commands tileCommands;
+    tileCommands.view = [this](int t) { imgView_Click(t); };
+    tileCommands.hover = [this](int t) { imgView_MouseMove(t); };
+    tileCommands.select = [this](int t) { cheSelect_Click(t); };
+    tileCommands.editMemo = [this](int t) { picEdit_Click(t); };
+    tileCommands.putIn = [this](int t) { imgPutIn_Click(t); };
+    tileCommands.copyAddress = [this](int t) { imgURL_Click(t); };
+    tileCommands.renew = [this](int t) { imgRenew_Click(t); };
+    m_tiles->build(picFile, ImageList1->ListImages(QStringLiteral("Edit")), tileCommands, this);
 
     // Over the whole window, so that a panel beside a tile of the last row is
     // not cut off by the tile area; it is placed in the tile area's terms.
@@ -241,7 +238,7 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     picFileInfo->setAutoFillBackground(true);
     placeTwips(picFileInfo, 0, 0, 4200, 2340);
     setFileInfoColour(192, 255, 192);
-    labCloss = commandLabel(named(new ClickLabel(picFileInfo), "labCloss"), QStringLiteral("×关闭"));
+    labCloss = CommandLabel(named(new ClickLabel(picFileInfo), "labCloss"), QStringLiteral("×关闭"));
     placeTwips(labCloss, 3420, 60, 720, 270);
     connect(labCloss, &ClickLabel::clicked, this, &frmMyUploadFiles::labCloss_Click);
     auto infoLine = [&](const char* name, const QString& caption, int top) {
@@ -293,13 +290,13 @@ frmMyUploadFiles::frmMyUploadFiles() : Form(QStringLiteral("frmMyUploadFiles"))
     txtGridMemo = named(new QLineEdit(QStringLiteral("------------------------"), picGridPicInfo), "txtGridMemo");
     txtGridMemo->setReadOnly(true);
     placeTwips(txtGridMemo, 60, 1680, 2340, 330);
-    imgGridPutIn = commandLabel(named(new ClickLabel(picGridPicInfo), "imgGridPutIn"), QStringLiteral("插入"));
+    imgGridPutIn = CommandLabel(named(new ClickLabel(picGridPicInfo), "imgGridPutIn"), QStringLiteral("插入"));
     placeTwips(imgGridPutIn, 60, 2160, 480, 270);
     connect(imgGridPutIn, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridPutIn_Click);
-    imgGridURL = commandLabel(named(new ClickLabel(picGridPicInfo), "imgGridURL"), QStringLiteral("复制网址"));
+    imgGridURL = CommandLabel(named(new ClickLabel(picGridPicInfo), "imgGridURL"), QStringLiteral("复制网址"));
     placeTwips(imgGridURL, 660, 2160, 840, 270);
     connect(imgGridURL, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridURL_Click);
-    imgGridRenew = commandLabel(named(new ClickLabel(picGridPicInfo), "imgGridRenew"), QStringLiteral("替换"));
+    imgGridRenew = CommandLabel(named(new ClickLabel(picGridPicInfo), "imgGridRenew"), QStringLiteral("替换"));
     placeTwips(imgGridRenew, 1620, 2160, 480, 270);
     connect(imgGridRenew, &ClickLabel::clicked, this, &frmMyUploadFiles::imgGridRenew_Click);
     imgGridPutIn->hide();
@@ -361,71 +358,7 @@ bool frmMyUploadFiles::eventFilter(QObject* watched, QEvent* event)
     return Form::eventFilter(watched, event);
 }
 
-void frmMyUploadFiles::buildTile(int t)
-{
-    const int row = t / 5, col = t % 5;
-    QFrame* tile = picPicInfo.load(t);
-    tile->setParent(picFile);
-    tile->setFrameShape(QFrame::StyledPanel);
-    placeTwips(tile, kTileGap + col * (kTileWidth + kTileGap), kTileGap + row * (kTileHeight + kTileGap), kTileWidth,
-               kTileHeight);
-    tile->hide();
-
-    QFrame* frame = picView.load(t);
-    frame->setParent(tile);
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setStyleSheet(QStringLiteral("background: #FFFFFF;"));
-    placeTwips(frame, (kTileWidth - kFrameSide) / 2, 60, kFrameSide, kFrameSide);
-    ImageControl* image = imgView.load(t);
-    image->setParent(frame);
-    image->setCursor(Qt::PointingHandCursor);
-    connect(image, &ImageControl::Click, this, [this, t] { imgView_Click(t); });
-    image->setMouseTracking(true);
-    connect(image, &ImageControl::MouseMove, this, [this, t] { imgView_MouseMove(t); });
-
-    QCheckBox* box = cheSelect.load(t);
-    box->setParent(tile);
-    placeTwips(box, 60, 1650, 270, 270);
-    connect(box, &QCheckBox::toggled, this, [this, t] { cheSelect_Click(t); });
-    QLineEdit* memo = txtMemo.load(t);
-    memo->setParent(tile);
-    memo->setReadOnly(true);
-    memo->setFrame(false);
-    placeTwips(memo, 360, 1620, 1380, 300);
-    ClickLabel* edit = picEdit.load(t);
-    edit->setParent(tile);
-    edit->setPixmap(ImageList1->ListImages(QStringLiteral("Edit")));
-    edit->setToolTip(QStringLiteral("修改描述"));
-    edit->setCursor(Qt::PointingHandCursor);
-    placeTwips(edit, 1755, 1650, 240, 240);
-    connect(edit, &ClickLabel::clicked, this, [this, t] { picEdit_Click(t); });
-
-    ClickLabel* put = commandLabel(imgPutIn.load(t), QStringLiteral("插入"));
-    put->setParent(tile);
-    placeTwips(put, 60, 2040, 420, 270);
-    connect(put, &ClickLabel::clicked, this, [this, t] { imgPutIn_Click(t); });
-    ClickLabel* url = commandLabel(imgURL.load(t), QStringLiteral("复制网址"));
-    url->setParent(tile);
-    placeTwips(url, 540, 2040, 750, 270);
-    connect(url, &ClickLabel::clicked, this, [this, t] { imgURL_Click(t); });
-    ClickLabel* renew = commandLabel(imgRenew.load(t), QStringLiteral("替换"));
-    renew->setParent(tile);
-    placeTwips(renew, 1380, 2040, 420, 270);
-    connect(renew, &ClickLabel::clicked, this, [this, t] { imgRenew_Click(t); });
-
-    for (auto* labels : {&labUpLoadDay, &labFileName, &labURL, &labSize, &labW, &labH}) {
-        QLabel* l = labels->load(t);
-        l->setParent(tile);
-        l->hide();
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{frame, image, box, memo, edit, put, url, renew})
-        w->show();
-    // Moves without a button reach a control only while it tracks the mouse.
-    tile->setMouseTracking(true);
-    memo->setMouseTracking(true);
-    tile->installEventFilter(this);
-    memo->installEventFilter(this);
-}
+frmMyUploadFiles::~frmMyUploadFiles() = default;
 
 void frmMyUploadFiles::Form_Load()
 {
@@ -473,11 +406,7 @@ void frmMyUploadFiles::LoadAlbumTree()
 void frmMyUploadFiles::applyMode(const QString& mode)
 {
     if (mode == QLatin1String("0")) {
-        for (int t = 0; t < kTilesPerPage; ++t) {
-            imgPutIn[t]->hide();
-            moveTwips(imgURL[t], 465, topTwips(imgURL[t]));
-            moveTwips(imgRenew[t], 1230, topTwips(imgRenew[t]));
-        }
+        m_tiles->dropPutIn();
         imgGridPutIn->hide();
     } else if (mode == QLatin1String("2")) {
         optSLT->setChecked(true);
@@ -551,16 +480,6 @@ int frmMyUploadFiles::fileRowCount() const
     return rows - 1;
 }
 
-void frmMyUploadFiles::layPageLabels()
-{
-    for (QLabel* l : {labPS, labAllPS})
-        l->adjustSize();
-    labPS->move(labP1->x() + labP1->width(), labP1->y());
-    labP2->move(labPS->x() + labPS->width(), labP1->y());
-    labAllPS->move(labP2->x() + labP2->width(), labP1->y());
-    labP3->move(labAllPS->x() + labAllPS->width(), labP1->y());
-}
-
 bool frmMyUploadFiles::showTip(const ManagerTip& tip)
 {
     TipPanel* panel = picOpeMsg.at(tip.panel);
@@ -587,32 +506,9 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
     queue.setRows(2);
     queue.setCols(7);
 
-    const int n = fileRowCount();
-    const PageRows rows = RowsOfPage(qMax(firstRow, 1), n);
-    labPS->setText(QString::number(rows.page));
-    labAllPS->setText(QString::number(rows.pages));
-    layPageLabels();
-    const PageNavigation nav = NavigationOf(rows.page, rows.pages);
-    labGoTop->setVisible(nav.top);
-    labPageUp->setVisible(nav.up);
-    labPageDown->setVisible(nav.down);
-    labGoEnd->setVisible(nav.end);
-    for (QWidget* w : std::initializer_list<QWidget*>{labGoto, cobPage, cmdGotoPage})
-        w->setVisible(nav.others);
+    const PageRows rows = m_pageLine->show(firstRow, fileRowCount());
     if (rows.pages < 2)
         picOpeMsg.at(2)->hide();
-
-    // The list already holds 1 to the page count when only the page changed.
-    if (cobPage->count() != rows.pages ||
-        (rows.pages > 0 && cobPage->itemText(rows.pages - 1) != QString::number(rows.pages))) {
-        cobPage->clear();
-        QStringList pageNumbers;
-        pageNumbers.reserve(rows.pages);
-        for (int p = 1; p <= rows.pages; ++p)
-            pageNumbers << QString::number(p);
-        cobPage->addItems(pageNumbers);
-    }
-    cobPage->setEditText(labPS->text());
 
     const QString folder = AlbumCacheFolder(UserDataPath, labDir->text());
     for (int r = rows.first; r <= rows.last; ++r) {
@@ -622,18 +518,18 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         const QString name = grdFile->TextMatrix(r, Col::Name);
         filledAtOnce[t] = true;
         if (grdFile->TextMatrix(r, Col::Flash) == QLatin1String("1")) {
-            fillTile(t, r, imgFlash->ListImages(QStringLiteral("flash")).toImage());
+            m_tiles->fill(t, tileRow(r), imgFlash->ListImages(QStringLiteral("flash")).toImage());
             continue;
         }
         const QString cache = ThumbnailCacheFile(folder, name);
         if (const auto bytes = ReadUsableThumbnail(cache, grdFile->TextMatrix(r, Col::ThumbLength))) {
-            fillTile(t, r, DecodeThumbnail(*bytes));
+            m_tiles->fill(t, tileRow(r), DecodeThumbnail(*bytes));
             continue;
         }
         // A name that cannot be a cache file gets no thumbnail: nothing is
         // fetched for it and its tile shows without a picture.
         if (cache.isEmpty()) {
-            fillTile(t, r, QImage());
+            m_tiles->fill(t, tileRow(r), QImage());
             continue;
         }
         filledAtOnce[t] = false;
@@ -665,7 +561,7 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
             const int t = queue.textMatrix(q, 5).toInt();
             const int r = queue.textMatrix(q, 6).toInt();
             const QString path = queue.textMatrix(q, 1);
-            fillTile(t, r, LoadThumbnail(path));
+            m_tiles->fill(t, tileRow(r), LoadThumbnail(path));
         }
         picLoadInfo->HideNow();
     }
@@ -685,29 +581,17 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         showTip(*tip);
 }
 
-void frmMyUploadFiles::fillTile(int t, int row, const QImage& picture)
+AlbumTileRow frmMyUploadFiles::tileRow(int row) const
 {
-    if (t < 0 || t >= kTilesPerPage)
-        return;
-    imgView[t]->setPicture(picture);
-    centrePicture(t);
-    txtMemo[t]->setText(grdFile->TextMatrix(row, Col::Memo));
-    txtMemo[t]->setCursorPosition(0);
-    picPicInfo[t]->show();
-    labUpLoadDay[t]->setText(grdFile->TextMatrix(row, Col::Time));
-    labFileName[t]->setText(grdFile->TextMatrix(row, Col::Name2));
-    labURL[t]->setText(grdFile->TextMatrix(row, Col::Address));
-    labSize[t]->setText(grdFile->TextMatrix(row, Col::Size));
-    labW[t]->setText(grdFile->TextMatrix(row, Col::Width));
-    labH[t]->setText(grdFile->TextMatrix(row, Col::Height));
-}
-
-void frmMyUploadFiles::centrePicture(int t)
-{
-    ImageControl* image = imgView[t];
-    QFrame* frame = picView[t];
-    image->Move((widthTwips(frame) - image->Width()) / 2, (heightTwips(frame) - image->Height()) / 2, image->Width(),
-                image->Height());
+    AlbumTileRow r;
+    r.time = grdFile->TextMatrix(row, Col::Time);
+    r.memo = grdFile->TextMatrix(row, Col::Memo);
+    r.size = grdFile->TextMatrix(row, Col::Size);
+    r.address = grdFile->TextMatrix(row, Col::Address);
+    r.name = grdFile->TextMatrix(row, Col::Name2);
+    r.width = grdFile->TextMatrix(row, Col::Width);
+    r.height = grdFile->TextMatrix(row, Col::Height);
+    return r;
 }
 
 // Replacing a tile's file; on success the list shows its new measures.
@@ -731,16 +615,11 @@ void frmMyUploadFiles::imgGridRenew_Click()
         fillGrid();
 }
 
-void frmMyUploadFiles::labGoTop_Click() { ShowFilePage(FirstRowOfFirstPage()); }
-void frmMyUploadFiles::labPageUp_Click() { ShowFilePage(qMax(1, FirstRowOfPreviousPage(labPS->text().toInt()))); }
-void frmMyUploadFiles::labPageDown_Click() { ShowFilePage(FirstRowOfNextPage(labPS->text().toInt())); }
-void frmMyUploadFiles::labGoEnd_Click() { ShowFilePage(FirstRowOfLastPage(grdFile->Rows() - 1)); }
-
-void frmMyUploadFiles::cmdGotoPage_Click()
-{
-    if (const std::optional<int> first = FirstRowOfEnteredPage(cobPage->currentText(), labAllPS->text().toInt()))
-        ShowFilePage(*first);
-}
+void frmMyUploadFiles::labGoTop_Click() { m_pageLine->goTop(); }
+void frmMyUploadFiles::labPageUp_Click() { m_pageLine->pageUp(); }
+void frmMyUploadFiles::labPageDown_Click() { m_pageLine->pageDown(); }
+void frmMyUploadFiles::labGoEnd_Click() { m_pageLine->goEnd(); }
+void frmMyUploadFiles::cmdGotoPage_Click() { m_pageLine->gotoEntered(); }
 
 void frmMyUploadFiles::cheSelect_Click(int index)
 {
@@ -877,9 +756,9 @@ void frmMyUploadFiles::grdFile_Click()
     }
     if (!path.isEmpty() && QFileInfo(path).isFile())
         imgFileView->setPictureFile(path);
-    imgFileView->Move((widthTwips(picGrdView) - imgFileView->Width()) / 2,
-                      (heightTwips(picGrdView) - imgFileView->Height()) / 2, imgFileView->Width(),
-                      imgFileView->Height());
+    const TilePoint centred =
+        CentredIn(widthTwips(picGrdView), heightTwips(picGrdView), imgFileView->Width(), imgFileView->Height());
+    imgFileView->Move(centred.left, centred.top, imgFileView->Width(), imgFileView->Height());
     imgGridURL->show();
     imgGridPutIn->setVisible(!imgPutIn[0]->isHidden());
 }
@@ -964,47 +843,23 @@ void frmMyUploadFiles::imgView_MouseMove(int index)
                                   : labReplaceCode->text().replace(QStringLiteral("|Replace|"), texts.url));
 }
 
-void frmMyUploadFiles::copyAndTell(const QString& text, const QString& message)
-{
-    if (!Clipboard::setText(text)) {
-        MsgBox::info(QStringLiteral("复制失败：无法把内容放到剪贴板中，请您稍后再试。"));
-        return;
-    }
-    MsgBox::show(message, MsgBox::Icon::Information, kCopiedTitle);
-}
-
 void frmMyUploadFiles::cmdCopyURL_Click()
 {
-    const QString text = txtShowURL->text();
     txtShowURL->selectAll();
-    copyAndTell(text, CopiedAddressMessage(text));
+    m_copy->shownAddress(txtShowURL->text());
 }
 
 void frmMyUploadFiles::cmdCopyCode_Click()
 {
-    // The box shows line breaks as the editor's own; the code keeps its CRs.
-    const QString code = txtShowCode->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('\r'));
     txtShowCode->selectAll();
-    copyAndTell(code, kCopiedCodeMessage);
+    m_copy->shownCode(txtShowCode->toPlainText());
 }
 
-void frmMyUploadFiles::imgURL_Click(int index)
-{
-    const std::optional<QString> address = TileCopyAddress(labURL[index]->text(), thumbnailOption());
-    if (!address) {
-        MsgBox::info(kFlashNoThumbnailCopy);
-        return;
-    }
-    copyAndTell(*address, CopiedAddressMessage(*address));
-}
+void frmMyUploadFiles::imgURL_Click(int index) { m_copy->tileAddress(labURL[index]->text(), thumbnailOption()); }
 
 void frmMyUploadFiles::imgGridURL_Click()
 {
-    const QString a = grdFile->TextMatrix(grdFile->Row(), Col::Address);
-    if (a.isEmpty())
-        return;
-    const QString address = ListCopyAddress(a, thumbnailOption());
-    copyAndTell(address, CopiedAddressMessage(address));
+    m_copy->listAddress(grdFile->TextMatrix(grdFile->Row(), Col::Address), thumbnailOption());
 }
 
 void frmMyUploadFiles::removeGridRows(const QStringList& addresses)
@@ -1030,13 +885,10 @@ void frmMyUploadFiles::removeGridRows(const QStringList& addresses)
 
 void frmMyUploadFiles::cmdDelSelectFiles_Click()
 {
-    QList<int> tiles;
+    const QList<int> tiles = m_tiles->selected();
     QStringList names;
-    for (int t = 0; t < kTilesPerPage; ++t)
-        if (cheSelect[t]->isChecked() && !picPicInfo[t]->isHidden()) {
-            tiles << t;
-            names << labFileName[t]->text();
-        }
+    for (int t : tiles)
+        names << labFileName[t]->text();
     if (tiles.isEmpty()) {
         MsgBox::info(QStringLiteral("请先择要删除的文件。"));
         return;
@@ -1064,12 +916,8 @@ void frmMyUploadFiles::cmdDelSelectFiles_Click()
     for (int t : tiles)
         addresses << labURL[t]->text();
     removeGridRows(addresses);
-    for (int t : tiles) {
-        picPicInfo[t]->hide();
-        for (QLabel* l : {labUpLoadDay[t], labFileName[t], labURL[t], labSize[t]})
-            l->setText(QString());
-        txtMemo[t]->setText(QString());
-    }
+    for (int t : tiles)
+        m_tiles->empty(t);
     StoreAlbumStamp(album, stamp);
     cheSelectAll->setChecked(false);
     MsgBox::info(QStringLiteral("删除成功！"));

@@ -5,10 +5,16 @@
 // consumed by the load.
 #include <QList>
 
+#include <memory>
+
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
+class AlbumCopy;
+class AlbumPageLine;
+class AlbumTiles;
+struct AlbumTileRow;
 class Grid;
 class ImageControl;
 class ImageList;
@@ -32,6 +38,7 @@ class frmMyUploadFiles : public Form {
     Q_OBJECT
 public:
     frmMyUploadFiles();
+    ~frmMyUploadFiles() override;
 
     void Form_Load() override;
 
@@ -87,6 +94,11 @@ public:
     // The number of file rows of the list grid (it may end in an empty row).
     int fileRowCount() const;
 
+private:
+    // Declared before the references to its controls below.
+    std::unique_ptr<AlbumTiles> m_tiles;
+
+public:
     int TilesPerPage = 0;
     bool SelectAllArmed = false;
     // Item 0 of PickPictureArgs as the load found it.
@@ -101,7 +113,7 @@ public:
     QLabel* labDir;
     TabStrip* tabFile;
 
-    // Thumbnail tab.
+    // Thumbnail tab; the page line's controls are AlbumPageLine's.
     QLabel* labP1;
     QLabel* labPS;
     QLabel* labP2;
@@ -121,21 +133,22 @@ public:
     QFrame* picFileFrame;  // the viewport the tile area scrolls in
     QWidget* picFile;
     ScrollBar* srcFile;
-    ControlArray<QFrame> picPicInfo{QStringLiteral("picPicInfo"), this};
-    ControlArray<QFrame> picView{QStringLiteral("picView"), this};
-    ControlArray<ImageControl> imgView{QStringLiteral("imgView"), this};
-    ControlArray<QCheckBox> cheSelect{QStringLiteral("cheSelect"), this};
-    ControlArray<QLineEdit> txtMemo{QStringLiteral("txtMemo"), this};
-    ControlArray<ClickLabel> imgPutIn{QStringLiteral("imgPutIn"), this};
-    ControlArray<ClickLabel> imgURL{QStringLiteral("imgURL"), this};
-    ControlArray<ClickLabel> imgRenew{QStringLiteral("imgRenew"), this};
-    ControlArray<ClickLabel> picEdit{QStringLiteral("picEdit"), this};
-    ControlArray<QLabel> labUpLoadDay{QStringLiteral("labUpLoadDay"), this};
-    ControlArray<QLabel> labFileName{QStringLiteral("labFileName"), this};
-    ControlArray<QLabel> labURL{QStringLiteral("labURL"), this};
-    ControlArray<QLabel> labSize{QStringLiteral("labSize"), this};
-    ControlArray<QLabel> labW{QStringLiteral("labW"), this};
-    ControlArray<QLabel> labH{QStringLiteral("labH"), this};
+    // The tiles' controls (AlbumTiles).
+    ControlArray<QFrame>& picPicInfo;
+    ControlArray<QFrame>& picView;
+    ControlArray<ImageControl>& imgView;
+    ControlArray<QCheckBox>& cheSelect;
+    ControlArray<QLineEdit>& txtMemo;
+    ControlArray<ClickLabel>& imgPutIn;
+    ControlArray<ClickLabel>& imgURL;
+    ControlArray<ClickLabel>& imgRenew;
+    ControlArray<ClickLabel>& picEdit;
+    ControlArray<QLabel>& labUpLoadDay;
+    ControlArray<QLabel>& labFileName;
+    ControlArray<QLabel>& labURL;
+    ControlArray<QLabel>& labSize;
+    ControlArray<QLabel>& labW;
+    ControlArray<QLabel>& labH;
     QFrame* picFileInfo;
     ClickLabel* labCloss;
     QLabel* labShowUpLoadDay;
@@ -171,17 +184,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildTile(int t);
     void LoadAlbumTree();
     void applyMode(const QString& mode);
     bool thumbnailOption() const;
-    // Puts the text on the clipboard and tells the member how it went.
-    void copyAndTell(const QString& text, const QString& message);
     // Takes the rows whose address is one of `addresses` out of the grid.
     void removeGridRows(const QStringList& addresses);
-    void fillTile(int t, int row, const QImage& picture);
-    void centrePicture(int t);
-    void layPageLabels();
+    AlbumTileRow tileRow(int row) const;
     bool showTip(const ManagerTip& tip);
     void setFileInfoColour(int red, int green, int blue);
+
+    std::unique_ptr<AlbumPageLine> m_pageLine;
+    std::unique_ptr<AlbumCopy> m_copy;
 };
