@@ -23,6 +23,7 @@
 #include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaTextBlock.h"
+#include "areadesigner/AreaTextFit.h"
 #include "areadesigner/AreaUpdateRun.h"
 #include "areadesigner/AreaPreviewPage.h"
 #include "platform/core/Numbers.h"
@@ -1013,6 +1014,13 @@ void frm图片设置::cmdOK_Click()
         while (row.size() < 6)
             row << QString();
     const int n = area();
+    // Refused before anything is marked for upload: a text the area cannot
+    // hold would grow the area on the site while the canvas clips it.
+    if (!IsContentArea(n) && !picText->isHidden())
+        if (const QString refusal = AreaTextFitRefusal(textInputs(QString())); !refusal.isEmpty()) {
+            MsgBox::info(refusal);
+            return;
+        }
     const QString category = goodsCategory();
     const auto markRow = [&](int row, const QLabel* flag, const QString& stem, const QString& picture) {
         const AreaPictureUpload up =

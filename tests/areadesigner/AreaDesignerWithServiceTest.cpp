@@ -632,6 +632,53 @@ TEST_F(AreaDesignerWindowTest, ClosingAsksOnlyAfterChangesAndAFailedApplyKeepsTh
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
 }
 
+// A text its area cannot hold would grow the area on the site (and a line
+// that cannot break widen the page) while the builder's canvas clips it: the
+// apply says so and stores nothing, and the member can shorten it and apply.
+TEST_F(AreaDesignerWindowTest, ATextThatDoesNotFitItsAreaIsRefusedAtApply)
+{
+    const Table before = storedSite();
+    open(2, [&](frm图片设置* f) {
+        struct Typed {
+            const char* what;
+            QString text;
+            const char* told;
+        };
+        const Typed refused[] = {
+            {"lines taller than the area", QStringLiteral("sale\n").repeated(7) + QStringLiteral("sale"), "撑高"},
+            {"a line that cannot break", QString(80, u'W'), "撑宽"},
+        };
+        for (const Typed& t : refused) {
+            f->txtTxt->selectAll();
+            f->txtTxt->clear();
+            f->txtTxt->setFocus();
+            for (const QString& line : t.text.split(u'\n')) {
+                if (!f->txtTxt->toPlainText().isEmpty())
+                    QTest::keyClick(f->txtTxt, Qt::Key_Return);
+                QTest::keyClicks(f->txtTxt, line);
+            }
+            MsgBox::clear();
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+            ASSERT_FALSE(MsgBox::shown().isEmpty()) << t.what;
+            EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("放不进本区"))) << t.what;
+            EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8(t.told))) << t.what;
+            EXPECT_TRUE(publishes().isEmpty()) << t.what;
+            EXPECT_NE(DialogResult, 99) << t.what;
+            EXPECT_TRUE(f->cmdOK->isEnabled()) << t.what;
+            EXPECT_FALSE(modalSeen.contains(QStringLiteral("frm更新网站"))) << t.what;
+        }
+        EXPECT_EQ(storedSite(), before);
+
+        f->txtTxt->selectAll();
+        f->txtTxt->clear();
+        typeInto(f->txtTxt, QStringLiteral("sale"));
+        QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+        EXPECT_EQ(DialogResult, 99);
+    });
+    EXPECT_EQ(publishes().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+}
+
 TEST_F(AreaDesignerWindowTest, ResetRestoresPicturesTextAndStyle)
 {
     storeArea(3, 6, QStringLiteral("Stored"));
