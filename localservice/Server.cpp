@@ -11,6 +11,8 @@
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,7 +119,8 @@ LoggedRequest posted(const QString& method, const HostInfo& host, const httplib:
 constexpr size_t kMostConnections = 64;
 // Beside them, connections whose request body is larger than the gate holds
 // and still coming: a pool of their own, so that however many of them there
-// are, requests that came whole keep being answered.
+// are, requests that came whole keep being answered. Past this, they wait in
+// the gate.
 constexpr size_t kMostBulkConnections = 32;
 // A connection that sends nothing for this long, or stays idle between
 // requests this long, is closed, so that trickling clients let their worker go.
@@ -126,16 +129,18 @@ constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kWriteTimeoutSeconds = 5;
 // A header longer than this goes on to the library, which refuses it.
 constexpr qsizetype kMostHeaderBytes = 16 * 1024;
-// The most of a request the gate waits for before a worker reads it: a whole
-// ordinary call fits. It stays in the socket's receive buffer, so it is held
-// to a part of that buffer, never so much that the client must stop sending.
+// The most of a request still coming that the gate lets wait unread before a
+// bulk worker reads it: a whole ordinary call fits. It stays in the socket's
+// receive buffer, so it is held to a part of that buffer, never so much that
+// the client must stop sending. A request that has come whole goes to the
+// ordinary workers however large it is.
 constexpr qsizetype kMostHeldBytes = 32 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
-// When the worker's current connection had its whole header: the body's
-// deadline runs from then, also while the connection waits for a worker.
-thread_local Clock::time_point t_headerDone;
+// When the body's deadline began for the worker's current connection: the
+// end of its header, moved on by the time the connection waited for a worker.
+thread_local Clock::time_point t_bodyClock;
 
 // Only a POST carries a body here, and it is read against its deadline; a
 // body on any other request would be read by the library with no deadline
@@ -214,6 +219,38 @@ struct ServeSocketAccess {
     friend ServeSocket serveSocketMember(ServeSocketTag) { return M; }
 };
 template struct ServeSocketAccess<&httplib::Server::process_and_close_socket>;
+
+// The descriptor limit in force, its soft value first raised to the hard one:
+// every connection the gate holds takes a descriptor.
+size_t raisedDescriptorLimit()
+{
+    constexpr rlim_t kMost = rlim_t(1) << 20;
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0)
+        return 1024;
+    if (r.rlim_cur != r.rlim_max) {
+        rlimit raised = r;
+        raised.rlim_cur = r.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            r = raised;
+    }
+    return size_t(r.rlim_cur == RLIM_INFINITY ? kMost : std::min(r.rlim_cur, kMost));
+}
+
+// An answer the gate gives by itself, after which the connection goes. What
+// the client sent is read away first, so that closing sends no reset that
+// could overtake the answer.
+void answerAndEnd(int sock, std::string_view status, std::string_view text)
+{
+    const std::string answer = "HTTP/1.1 " + std::string(status)
+        + "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
+        + std::to_string(text.size()) + "\r\n\r\n" + std::string(text);
+    (void)!::send(sock, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(sock, SHUT_WR);
+    char sink[4096];
+    for (int i = 0; i < 16 && ::recv(sock, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+    }
+}
 
 }  // namespace
 
@@ -381,7 +418,7 @@ void Server::install()
             // The deadline grows with the bytes that have come, never with
             // the announced length: a body announced large and trickled is
             // answered 408 as soon as a small one trickled as slowly would be.
-            if (Clock::now() > t_headerDone + bodyDeadline(body.size() + qint64(size))) {
+            if (Clock::now() > t_bodyClock + bodyDeadline(body.size() + qint64(size))) {
                 late = true;
                 return false;
             }
@@ -496,6 +533,7 @@ bool Server::start(int port)
         m_listen = -1;
         return false;
     }
+    m_mostHeld = std::max<size_t>(raisedDescriptorLimit() / 2, 8);
     m_http->adoptListener(m_listen);
     m_pool = std::make_unique<ConnectionPool>(kMostConnections);
     m_bulkPool = std::make_unique<ConnectionPool>(kMostBulkConnections);
@@ -504,13 +542,15 @@ bool Server::start(int port)
 }
 
 // Accepts connections and holds each, without a worker, until its request
-// has come whole, or as much of it as the gate holds (kMostHeldBytes); one
-// whose header has not come within the header deadline is closed, one whose
-// body has not come within the body deadline (which grows with what has come)
-// is answered 408 and closed. The request is only peeked at, so the library
-// reads it as sent. A request that came whole goes to the workers; one whose
-// body is larger than the gate holds goes to the bulk workers, so that bodies
-// still coming never hold up requests that are already here.
+// has come whole; one whose header has not come within the header deadline is
+// closed, one whose body has not come within the body deadline (which grows
+// with what has come) is answered 408 and closed. The request is only peeked
+// at, so the library reads it as sent. A request that came whole goes to the
+// workers, whatever its size. One that has more unread than the gate holds
+// (kMostHeldBytes) and is still coming needs a bulk worker: it waits in the
+// gate for one to be free, its deadline stopped meanwhile, so that bodies
+// still coming never hold up requests that are already here. The gate holds
+// at most m_mostHeld connections; at the bound the oldest goes first.
 void Server::gate()
 {
     const int poll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -523,141 +563,225 @@ void Server::gate()
     e.data.fd = m_wake;
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_wake, &e);
     struct Waiting {
+        uint64_t order = 0;  // when it was accepted, in accept order
         Clock::time_point deadline;
         qsizetype hold = kMostHeldBytes;  // the most bytes peeked at
         bool headerDone = false;
         Clock::time_point headerDoneAt;
         qsizetype headerBytes = 0;
         BodyAnnounced body;
+        bool queued = false;  // waits for a bulk worker, with no deadline
+        Clock::time_point queuedAt;
     };
     std::map<int, Waiting> waiting;
+    std::map<uint64_t, int> byAge;
+    // Connections waiting for a bulk worker, first come first served; an
+    // entry whose connection has gone since (its order differs) is passed over.
+    std::deque<std::pair<int, uint64_t>> bulkQueue;
+    uint64_t accepted = 0;
+    // Set while the listener rests after the system refused an accept.
+    std::optional<Clock::time_point> listenerRestsUntil;
     const auto drop = [&](int sock) {
         ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
-        waiting.erase(sock);
+        if (const auto it = waiting.find(sock); it != waiting.end()) {
+            byAge.erase(it->second.order);
+            waiting.erase(it);
+        }
     };
     const auto handOver = [&](int sock, bool bulk) {
-        const auto it = waiting.find(sock);
-        const Clock::time_point headerDone = it != waiting.end() && it->second.headerDone ? it->second.headerDoneAt
-                                                                                          : Clock::now();
+        // How long the body's deadline has run: from the end of its header,
+        // less the time it waited for a bulk worker.
+        Clock::duration ran{};
+        const auto now = Clock::now();
+        if (const auto it = waiting.find(sock); it != waiting.end() && it->second.headerDone)
+            ran = (now - it->second.headerDoneAt) - (it->second.queued ? now - it->second.queuedAt : Clock::duration{});
         drop(sock);
         // The library reads with waits of its own.
         ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) & ~O_NONBLOCK);
         timeval rcv{kReadTimeoutSeconds, 0}, snd{kWriteTimeoutSeconds, 0};
         ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
         ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
-        (bulk ? m_bulkPool : m_pool)->enqueue([this, sock, headerDone] {
-            t_headerDone = headerDone;
+        if (bulk)
+            ++m_bulkBusy;
+        (bulk ? m_bulkPool : m_pool)->enqueue([this, sock, bulk, ran] {
+            t_bodyClock = Clock::now() - ran;
             m_http->serve(sock);
+            if (bulk) {
+                --m_bulkBusy;
+                // A body waiting in the gate may have this worker now.
+                const uint64_t one = 1;
+                (void)!::write(m_wake, &one, sizeof one);
+            }
         });
     };
-    // A body that did not come in time: 408, then the connection goes. What
-    // the client sent is read away first, so that closing sends no reset
-    // that could overtake the answer.
-    const auto answerLate = [&](int sock) {
-        static const std::string_view k408 =
-            "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\n"
-            "Content-Length: 44\r\n\r\nthe request body did not come whole in time";
-        (void)!::send(sock, k408.data(), k408.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        ::shutdown(sock, SHUT_WR);
-        char sink[4096];
-        for (int i = 0; i < 16 && ::recv(sock, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+    const auto closeOldest = [&] {
+        const int sock = byAge.begin()->second;
+        const bool body = waiting.at(sock).headerDone;
+        drop(sock);
+        if (body)
+            answerAndEnd(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
+        ::close(sock);
+    };
+    const auto rest = [&] {
+        epoll_event off{};
+        off.data.fd = m_listen;
+        ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &off);
+        listenerRestsUntil = Clock::now() + std::chrono::milliseconds(100);
+    };
+    const auto acceptAll = [&] {
+        // A bounded round, so that a flood of connections cannot keep the
+        // gate from the ones it holds.
+        for (int round = 0; round < 64; ++round) {
+            if (waiting.size() >= m_mostHeld)
+                closeOldest();
+            const int sock = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (sock < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    return;
+                // Out of descriptors below the bound (the workers hold the
+                // rest): a held connection makes room. With none held the
+                // listener rests a moment; waiting on it at once would wake
+                // the gate again and again for nothing.
+                if ((errno == EMFILE || errno == ENFILE) && !waiting.empty()) {
+                    closeOldest();
+                    continue;
+                }
+                rest();
+                return;
+            }
+            // Edge-triggered: a request that stays incomplete wakes the gate
+            // again only when more of it comes.
+            epoll_event c{};
+            c.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+            c.data.fd = sock;
+            if (::epoll_ctl(poll, EPOLL_CTL_ADD, sock, &c) != 0) {
+                ::close(sock);
+                continue;
+            }
+            Waiting w;
+            w.order = ++accepted;
+            w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
+            int buffer = 0;
+            socklen_t len = sizeof buffer;
+            // Held to a part of the receive buffer, never so much that the
+            // client must stop sending before the gate hands it over.
+            if (::getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &buffer, &len) == 0 && buffer > 0)
+                w.hold = std::clamp<qsizetype>(buffer / 4, kMostHeaderBytes, kMostHeldBytes);
+            waiting[sock] = w;
+            byAge[w.order] = sock;
         }
     };
     std::vector<char> peek(kMostHeldBytes);
-    while (!m_stopping) {
-        int waitMs = -1;
-        const auto now = Clock::now();
-        for (const auto& [sock, w] : waiting) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(w.deadline - now).count();
-            waitMs = waitMs < 0 ? int(std::max<long long>(left, 0)) : std::min(waitMs, int(std::max<long long>(left, 0)));
+    const auto examine = [&](int fd, bool ended) {
+        Waiting& w = waiting.at(fd);
+        const ssize_t got = ::recv(fd, peek.data(), size_t(w.hold), MSG_PEEK | MSG_DONTWAIT);
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            drop(fd);
+            ::close(fd);
+            return;
         }
+        if (got < 0)
+            return;
+        // All that is waiting on the socket, also beyond what is peeked at.
+        int waitingBytes = 0;
+        const qint64 unread = ::ioctl(fd, FIONREAD, &waitingBytes) == 0 ? std::max<qint64>(waitingBytes, got) : got;
+        const std::string_view seen(peek.data(), size_t(got));
+        if (!w.headerDone) {
+            const size_t end = seen.find("\r\n\r\n");
+            if (end == std::string_view::npos || qsizetype(end) > kMostHeaderBytes) {
+                if (qsizetype(got) >= kMostHeaderBytes || ended)
+                    handOver(fd, false);
+                return;
+            }
+            w.headerDone = true;
+            w.headerDoneAt = Clock::now();
+            w.headerBytes = qsizetype(end) + 4;
+            w.body = bodyAnnounced(seen.substr(0, end + 2));
+        }
+        const BodyAnnounced& b = w.body;
+        const qint64 arrived = unread - w.headerBytes;
+        const bool announces = b.chunked || b.length.value_or(0) > 0;
+        // Requests the library answers without reading a body: none
+        // announced, a body on anything but a POST, one above the bound.
+        const bool answeredUnread = !announces || !b.post || (!b.chunked && *b.length > uint64_t(kMaxRequestBytes));
+        // A chunked body is known whole only when all of it was peeked at.
+        const bool whole = b.chunked ? unread == got && seen.ends_with("\r\n0\r\n\r\n")
+                                     : uint64_t(arrived) >= b.length.value_or(0);
+        if (answeredUnread || whole || ended) {
+            handOver(fd, false);
+            return;
+        }
+        if (w.queued)
+            return;
+        if (unread >= w.hold || b.expectsContinue) {
+            w.queued = true;
+            w.queuedAt = Clock::now();
+            w.deadline = Clock::time_point::max();
+            bulkQueue.emplace_back(fd, w.order);
+            return;
+        }
+        w.deadline = w.headerDoneAt + bodyDeadline(arrived);
+    };
+    while (!m_stopping) {
+        std::optional<Clock::time_point> next = listenerRestsUntil;
+        for (const auto& [sock, w] : waiting)
+            if (!w.queued && (!next || w.deadline < *next))
+                next = w.deadline;
+        const int waitMs =
+            next ? int(std::clamp<long long>(
+                       std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count(), 0, 60000))
+                 : -1;
         epoll_event ready[32];
         const int n = ::epoll_wait(poll, ready, 32, waitMs);
         for (int i = 0; i < n && !m_stopping; ++i) {
             const int fd = ready[i].data.fd;
-            if (fd == m_wake)
-                continue;
-            if (fd == m_listen) {
-                for (;;) {
-                    const int sock = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                    if (sock < 0)
-                        break;
-                    // Edge-triggered: a request that stays incomplete wakes
-                    // the gate again only when more of it comes.
-                    epoll_event c{};
-                    c.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
-                    c.data.fd = sock;
-                    if (::epoll_ctl(poll, EPOLL_CTL_ADD, sock, &c) != 0) {
-                        ::close(sock);
-                        continue;
-                    }
-                    Waiting w;
-                    w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
-                    int buffer = 0;
-                    socklen_t len = sizeof buffer;
-                    if (::getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &buffer, &len) == 0 && buffer > 0)
-                        w.hold = std::clamp<qsizetype>(buffer / 4, kMostHeaderBytes, kMostHeldBytes);
-                    waiting[sock] = w;
-                }
-                continue;
+            if (fd == m_wake) {
+                uint64_t count = 0;
+                (void)!::read(m_wake, &count, sizeof count);
+            } else if (fd == m_listen) {
+                acceptAll();
+            } else if (waiting.count(fd)) {
+                // The client sends no more: whatever came is all there is,
+                // and the library tells the client what it makes of it.
+                examine(fd, ready[i].events & (EPOLLRDHUP | EPOLLHUP));
             }
-            const auto it = waiting.find(fd);
-            if (it == waiting.end())
-                continue;
-            Waiting& w = it->second;
-            const ssize_t got = ::recv(fd, peek.data(), size_t(w.hold), MSG_PEEK | MSG_DONTWAIT);
-            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                drop(fd);
-                ::close(fd);
-                continue;
-            }
-            if (got < 0)
-                continue;
-            // The client sends no more: whatever came is all there is, and
-            // the library tells the client what it makes of it.
-            const bool ended = ready[i].events & (EPOLLRDHUP | EPOLLHUP);
-            const std::string_view seen(peek.data(), size_t(got));
-            if (!w.headerDone) {
-                const size_t end = seen.find("\r\n\r\n");
-                if (end == std::string_view::npos || qsizetype(end) > kMostHeaderBytes) {
-                    if (qsizetype(got) >= kMostHeaderBytes || ended)
-                        handOver(fd, false);
-                    continue;
-                }
-                w.headerDone = true;
-                w.headerDoneAt = Clock::now();
-                w.headerBytes = qsizetype(end) + 4;
-                w.body = bodyAnnounced(seen.substr(0, end + 2));
-            }
-            const BodyAnnounced& b = w.body;
-            const qsizetype arrived = qsizetype(got) - w.headerBytes;
-            const bool announces = b.chunked || b.length.value_or(0) > 0;
-            // Requests the library answers without reading a body: none
-            // announced, a body on anything but a POST, one above the bound.
-            const bool answeredUnread = !announces || !b.post || (!b.chunked && *b.length > uint64_t(kMaxRequestBytes));
-            const bool whole = b.chunked ? seen.ends_with("\r\n0\r\n\r\n") : uint64_t(arrived) >= b.length.value_or(0);
-            if (answeredUnread || whole || ended) {
-                handOver(fd, false);
-                continue;
-            }
-            if (qsizetype(got) >= w.hold || b.expectsContinue) {
-                handOver(fd, true);
-                continue;
-            }
-            w.deadline = w.headerDoneAt + bodyDeadline(arrived);
         }
-        const auto late = Clock::now();
+        const auto stillQueued = [&](const std::pair<int, uint64_t>& entry) {
+            const auto it = waiting.find(entry.first);
+            return it != waiting.end() && it->second.order == entry.second;
+        };
+        while (m_bulkBusy < kMostBulkConnections && !bulkQueue.empty()) {
+            const auto entry = bulkQueue.front();
+            bulkQueue.pop_front();
+            if (stillQueued(entry))
+                handOver(entry.first, true);
+        }
+        // Entries of connections gone since are let go while the bulk
+        // workers stay busy, so that the queue stays as small as the gate.
+        if (bulkQueue.size() > 2 * waiting.size() + 64)
+            std::erase_if(bulkQueue, [&](const auto& entry) { return !stillQueued(entry); });
+        const auto now = Clock::now();
+        if (listenerRestsUntil && *listenerRestsUntil <= now) {
+            listenerRestsUntil.reset();
+            epoll_event on{};
+            on.events = EPOLLIN;
+            on.data.fd = m_listen;
+            ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &on);
+        }
         for (auto it = waiting.begin(); it != waiting.end();) {
-            if (it->second.deadline > late) {
+            if (it->second.queued || it->second.deadline > now) {
                 ++it;
                 continue;
             }
             const int sock = it->first;
             const bool body = it->second.headerDone;
+            byAge.erase(it->second.order);
             it = waiting.erase(it);
             ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
             if (body)
-                answerLate(sock);
+                answerAndEnd(sock, "408 Request Timeout", "the request body did not come whole in time");
             ::close(sock);
         }
     }

@@ -50,11 +50,12 @@ public:
     // one that trickles it is closed, so that slow clients cannot hold the
     // workers. Tests shorten it; it counts for connections made afterwards.
     void setHeaderDeadlineMs(int ms) { m_headerDeadlineMs = ms; }
-    // The most time a request body may take, from the end of its header:
-    // baseMs plus the time the bytes that have come need at bytesPerSecond
-    // (never its announced length, which would let a client that announces
-    // a large body and trickles it hold on for over a minute). One that
-    // trickles is answered 408 and closed. Tests shorten it.
+    // The most time a request body may take, from the end of its header,
+    // not counting the time it waited for a worker: baseMs plus the time the
+    // bytes that have come need at bytesPerSecond (never its announced
+    // length, which would let a client that announces a large body and
+    // trickles it hold on for over a minute). One that trickles is answered
+    // 408 and closed. Tests shorten it.
     void setBodyDeadline(int baseMs, qint64 bytesPerSecond)
     {
         m_bodyDeadlineMs = baseMs;
@@ -82,6 +83,11 @@ private:
     int m_listen = -1;
     int m_wake = -1;  // an eventfd that ends the gate's wait when the server stops
     int m_port = 0;
+    // Connections the gate holds at once, waiting for their request or for a
+    // bulk worker: well below the descriptor limit, so that the workers and
+    // the data files always have descriptors left.
+    size_t m_mostHeld = 512;
+    std::atomic<size_t> m_bulkBusy{0};
     std::atomic<int> m_headerDeadlineMs{5000};
     // Ten seconds and a megabyte a second: a whole upload at the request
     // bound in a good minute, far slower than loopback ever is.

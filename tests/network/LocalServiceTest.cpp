@@ -12,6 +12,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -443,17 +444,26 @@ TEST_F(LocalServiceTest, BodiesAnnouncedLargeAndTrickledHoldUpNoOrdinaryCall)
     service().setBodyDeadline(120000, 1024 * 1024);
     Http::setTimeouts({2000, 5000});
     // More connections than the service has workers, their bodies announced
-    // at the bound and trickled; beside them more than it has bulk workers
-    // that sent more than the gate holds first.
+    // at the bound and trickled; beside them several times as many as it has
+    // bulk workers that sent more than the gate holds first.
     TricklingConnections held(service().port(), 70, callHeader(kMaxRequestBytes) + "<", '<', TricklingConnections::kUntilStopped);
-    TricklingConnections bulk(service().port(), 40, callHeader(kMaxRequestBytes) + QByteArray(40 * 1024, '<'), '<',
+    TricklingConnections bulk(service().port(), 150, callHeader(kMaxRequestBytes) + QByteArray(40 * 1024, '<'), '<',
                               TricklingConnections::kUntilStopped);
     ASSERT_EQ(held.opened(), 70);
-    ASSERT_EQ(bulk.opened(), 40);
+    ASSERT_EQ(bulk.opened(), 150);
     const CallOutcome o = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"), "GetDirInfo",
                                       {CurrentUser, LoginField(5), LoginField(6)});
     EXPECT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_TRUE(IsDataSuccess(o.answer)) << o.answer.toStdString();
+    // A call larger than the gate holds that came whole needs no bulk worker:
+    // a site upload with a 100 KiB page, refused for its token, but answered.
+    const QString page(100 * 1024, QLatin1Char('p'));
+    const CallOutcome upload =
+        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site), "shopwwwser002"), "UploadWebsite",
+                    {CurrentUser, QStringLiteral("K2"), LoginField(5), QStringLiteral("token"), LoginField(6),
+                     LoginField(12), LoginField(15), QStringLiteral("0"), QString(), page, QString(), AppVersion});
+    EXPECT_TRUE(upload.ok) << upload.error.toStdString();
+    EXPECT_EQ(upload.answer, "Error_0002");
     // Answered while every slow connection was still open and unanswered.
     EXPECT_EQ(held.closed(), 0);
     EXPECT_EQ(held.answered(), 0);
@@ -495,6 +505,20 @@ TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
 class LocalServiceProgram : public ::testing::Test {
 protected:
     static QString program() { return QStringLiteral(VELMORA_BINARY_DIR "/localservice/velmora-localservice"); }
+    // A plain SOAP request, as a client other than ours writes it, for the demo member's albums.
+    static QByteArray getDirInfoEnvelope()
+    {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+               "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+               "<GetDirInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
+               "<password>" + PasswordDigest(kDemoPassword).toUtf8() + "</password><hostPrefix>www1001</hostPrefix>"
+               "</GetDirInfo></soap:Body></soap:Envelope>";
+    }
+    static QList<QPair<QByteArray, QByteArray>> soapHeaders(const char* method)
+    {
+        return {{"Content-Type", "text/xml; charset=utf-8"},
+                {"SOAPAction", "\"http://velmora.localhost/services/" + QByteArray(method) + "\""}};
+    }
 };
 
 TEST_F(LocalServiceProgram, HelpExplainsTheOptions)
@@ -518,16 +542,8 @@ TEST_F(LocalServiceProgram, APlainSoapRequestGetsTheDemoMembersAlbums)
     const QRegularExpressionMatch m = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(banner);
     ASSERT_TRUE(m.hasMatch()) << banner.toStdString();
 
-    const QByteArray envelope =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-        "<GetDirInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
-        "<password>" + PasswordDigest(kDemoPassword).toUtf8() + "</password><hostPrefix>www1001</hostPrefix>"
-        "</GetDirInfo></soap:Body></soap:Envelope>";
-    const Http::Response r =
-        Http::post("http://img1001.velmora.localhost:" + m.captured(1) + "/services/shopimgser001.asmx", envelope,
-                   {{"Content-Type", "text/xml; charset=utf-8"},
-                    {"SOAPAction", "\"http://velmora.localhost/services/GetDirInfo\""}});
+    const Http::Response r = Http::post("http://img1001.velmora.localhost:" + m.captured(1) + "/services/shopimgser001.asmx",
+                                        getDirInfoEnvelope(), soapHeaders("GetDirInfo"));
     p.terminate();
     p.waitForFinished(10000);
     ASSERT_TRUE(r.succeeded()) << r.errorText.toStdString();
@@ -563,6 +579,54 @@ TEST_F(LocalServiceProgram, ServesThePicturesItDrawsAndKeepsRunning)
     const Http::Response sign = Http::get("http://static" + domain + "/shop00000000/shopb0_0.jpg");
     ASSERT_TRUE(sign.succeeded());
     EXPECT_EQ(QImage::fromData(sign.body).size(), QSize(950, 150));
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.terminate();
+    p.waitForFinished(10000);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+// Under a low descriptor limit the program holds no more slow connections
+// than it has room for: the oldest go first, and calls are still answered.
+TEST_F(LocalServiceProgram, ManyPartialRequestsUnderALowDescriptorLimitLeaveCallsAnswered)
+{
+    QTemporaryDir data;
+    QProcess p;
+    p.setChildProcessModifier([] {
+        const rlimit low{256, 256};
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    });
+    p.start(program(), {"--port", "0", "--data", data.path() + "/fresh"});
+    ASSERT_TRUE(p.waitForReadyRead(10000));
+    const QRegularExpressionMatch m =
+        QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(p.readLine()));
+    ASSERT_TRUE(m.hasMatch());
+    const int port = m.captured(1).toInt();
+    std::vector<int> partial;
+    for (int i = 0; i < 300; ++i) {
+        const int s = connectToService(port);
+        ASSERT_GE(s, 0) << i;
+        partial.push_back(s);
+        const QByteArray start = "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n";
+        ASSERT_EQ(::send(s, start.constData(), size_t(start.size()), MSG_NOSIGNAL), start.size());
+    }
+    const Http::Timeouts before = Http::timeouts();
+    Http::setTimeouts({2000, 5000});
+    const Http::Response r = Http::post("http://img1001.velmora.localhost:" + m.captured(1) + "/services/shopimgser001.asmx",
+                                        getDirInfoEnvelope(), soapHeaders("GetDirInfo"));
+    Http::setTimeouts(before);
+    EXPECT_TRUE(r.succeeded()) << r.errorText.toStdString();
+    EXPECT_TRUE(r.body.contains("<GetDirInfoResult>OK_0001_")) << r.body.toStdString();
+    // Answered at once, not when the header deadline freed descriptors: the
+    // oldest partial requests were closed to make room, the newest are all
+    // still held.
+    const auto open = [](int s) {
+        char byte;
+        return ::recv(s, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+    };
+    EXPECT_FALSE(open(partial.front()));
+    EXPECT_EQ(std::count_if(partial.end() - 100, partial.end(), open), 100);
+    for (int s : partial)
+        ::close(s);
     EXPECT_EQ(p.state(), QProcess::Running);
     p.terminate();
     p.waitForFinished(10000);
