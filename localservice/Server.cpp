@@ -207,6 +207,19 @@ QString refusalForBadText(const QString& method)
     return QStringLiteral("Error_0003");
 }
 
+// The gate reaches two of the library's internals, which it does not promise
+// to keep, as they are in 0.11.4 (Debian's), the version the stand-in is built
+// and tested with: Server::process_and_close_socket serves one accepted socket
+// (reads its requests, answers them, closes it), and Server::svr_sock_ is the
+// listening socket, whose turning invalid ends a connection's requests.
+static_assert(std::string_view(CPPHTTPLIB_VERSION) == "0.11.4",
+              "The stand-in's gate reaches cpp-httplib's private Server::process_and_close_socket and "
+              "Server::svr_sock_, checked only in cpp-httplib 0.11.4. Check that this version "
+              "still serves one accepted socket through process_and_close_socket(sock) (its requests, then "
+              "closing it) and still ends a connection's requests once svr_sock_ is INVALID_SOCKET; then "
+              "widen this check, lowering the floor in localservice/CMakeLists.txt for an older version, and run "
+              "the stand-in's tests.");
+
 // The library serves a connection only from its own accept loop; its function
 // for one accepted socket is private. An explicit instantiation may name a
 // private member, which gives the gate a pointer to it.
