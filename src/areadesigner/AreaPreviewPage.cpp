@@ -16,11 +16,15 @@ QString AreaPreviewPageHtml(int area, const DesignerValues& values)
 
 void WriteAreaPreviewPage(const QString& target, const QString& page)
 {
+    WriteAreaPreviewPage(target, CodePage::encode(page));
+}
+
+void WriteAreaPreviewPage(const QString& target, const QByteArray& bytes)
+{
     // Replaced whole in one step: the view never reads half a page. The page
     // is scratch, made again on every change, so it is not forced to disk.
     const QString scratch = target + QStringLiteral(".new");
     QFile file(scratch);
-    const QByteArray bytes = CodePage::encode(page);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush()) {
         file.close();
         if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(target).constData()) != 0)

@@ -15,3 +15,5 @@ QString AreaPreviewPageHtml(int area, const DesignerValues& values);
 // again on every change, so it is not forced to disk; a failed write leaves
 // the previous page and no scratch file.
 void WriteAreaPreviewPage(const QString& target, const QString& page);
+// The same for a page read as it is stored (the area's own page, at a reset).
+void WriteAreaPreviewPage(const QString& target, const QByteArray& bytes);

@@ -268,7 +268,9 @@ void frm图片设置::buildControls()
     picText = designerPanel(p, "picText", 0, 1920, paneW, 2220);
     QWidget* t = picText;
     TwipsCaption(t, QStringLiteral("插入文字"), 120, 45, 1000, 270);
-    txtTxt = named(new XmlFitTextEdit(t), "txtTxt");
+    auto* text = named(new XmlFitTextEdit(t), "txtTxt");
+    text->setBound(TextBound{.limit = kMaxTextLength});
+    txtTxt = text;
     txtTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     placeTwips(txtTxt, 120, 330, 3900, 1440);
     cmdDelTxt = placed(named(new QPushButton(QStringLiteral("删除文字"), t), "cmdDelTxt"), 120, 1815, 1200, 360);
@@ -562,8 +564,7 @@ void frm图片设置::Form_Load()
     QTimer::singleShot(kAdvertDelayMs, this, startAdvert);
 
     IsLoaded = true;
-    cmdOK->setEnabled(false);
-    cmdReSet->setEnabled(false);
+    settleCommands();
 }
 
 void frm图片设置::fillForeground()
@@ -683,11 +684,34 @@ void frm图片设置::paintSwatch(QLabel* swatch, int colour)
 
 void frm图片设置::enableCommands()
 {
-    cmdOK->setEnabled(true);
-    cmdReSet->setEnabled(true);
+    m_edited = true;
+    refreshCommands();
+}
+
+void frm图片设置::refreshCommands()
+{
+    const bool differs =
+        m_edited || m_margins.differsFromInEffect() || m_sizes.differsFromInEffect(txtQJW->text(), txtQJH->text());
+    cmdOK->setEnabled(differs);
+    cmdReSet->setEnabled(differs);
+}
+
+void frm图片设置::settleCommands()
+{
+    m_edited = false;
+    m_margins.settle();
+    m_sizes.settle(txtQJW->text(), txtQJH->text());
+    refreshCommands();
 }
 
 void frm图片设置::CreateViewHtml()
+{
+    writePreview();
+    if (IsLoaded)
+        enableCommands();
+}
+
+void frm图片设置::writePreview()
 {
     while (DialogParams.size() < 14)
         DialogParams << QString();
@@ -714,8 +738,6 @@ void frm图片设置::CreateViewHtml()
     WriteAreaPreviewPage(previewPagePath(), AreaPreviewPageHtml(area(), v));
     ++buildCount;
     webView->execCommand(QStringLiteral("Refresh"));
-    if (IsLoaded)
-        enableCommands();
 }
 
 AreaTextInputs frm图片设置::textInputs(const QString& links) const
@@ -784,17 +806,6 @@ void frm图片设置::cheFlash_Click()
 
 void frm图片设置::txtTxt_Change()
 {
-    if (m_trimming)
-        return;
-    if (txtTxt->toPlainText().size() > kMaxTextLength) {
-        // The box takes at most 500 characters: what goes beyond is dropped.
-        m_trimming = true;
-        QTextCursor c(txtTxt->document());
-        c.setPosition(kMaxTextLength);
-        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        m_trimming = false;
-    }
     if (!IsLoaded)
         return;
     enableCommands();
@@ -892,43 +903,35 @@ QLineEdit* frm图片设置::marginBox(int which) const
     }
 }
 
-bool frm图片设置::unfinishedEntry(const QLineEdit* box) const
-{
-    const QString t = TrimBlanks(box->text());
-    return t.isEmpty() || t == QLatin1String("-");
-}
+bool frm图片设置::unfinishedEntry(const QLineEdit* box) const { return AreaMarginEntry::unfinished(box->text()); }
 
 QString frm图片设置::marginText(int which) const
 {
-    const QLineEdit* box = marginBox(which);
-    return IsLoaded && unfinishedEntry(box) ? QString::number(m_marginPx[which]) : TrimBlanks(box->text());
+    return m_margins.effectiveText(which, marginBox(which)->text(), IsLoaded);
 }
 
 void frm图片设置::marginChanged(int which)
 {
-    QLineEdit* box = marginBox(which);
-    // "-" on the way to "-5", or a box emptied to type anew: judged once it
-    // reads as a number or the member leaves it. A stored margin is no entry.
-    if (IsLoaded && unfinishedEntry(box))
+    const AreaMarginEntry::Outcome o = m_margins.typed(which, marginBox(which)->text(), IsLoaded);
+    if (o.verdict == AreaMarginEntry::Verdict::Wait)
         return;
-    const std::optional<int> m = AreaMarginPixels(box->text());
-    if (!m) {
-        refuseMargin(which, true);
+    if (o.verdict == AreaMarginEntry::Verdict::Refuse) {
+        refuseMargin(which, o.message, true);
         return;
     }
-    placeGuideLine(which, *m);
-    // A box put back to the margin in effect changes nothing to apply.
-    const bool changed = *m != m_marginPx[which];
-    m_marginPx[which] = *m;
-    if (IsLoaded && changed)
-        CreateViewHtml();
+    placeGuideLine(which, o.pixels);
+    if (!IsLoaded)
+        return;
+    if (o.moved)
+        writePreview();
+    refreshCommands();
 }
 
-void frm图片设置::refuseMargin(int which, bool refocus)
+void frm图片设置::refuseMargin(int which, const QString& message, bool refocus)
 {
     QLineEdit* box = marginBox(which);
-    MsgBox::show(AreaMarginRefusal(box->text()), MsgBox::Icon::Information, MsgBox::kTitle);
-    box->setText(QStringLiteral("0"));  // runs marginChanged again for "0"
+    MsgBox::show(message, MsgBox::Icon::Information, MsgBox::kTitle);
+    box->setText(QString::number(m_margins.lastGood(which)));  // runs marginChanged again
     if (refocus) {
         box->setFocus();
         box->selectAll();
@@ -938,8 +941,9 @@ void frm图片设置::refuseMargin(int which, bool refocus)
 void frm图片设置::marginLeft(int which)
 {
     // Left where the member went: the focus stays there.
-    if (IsLoaded && unfinishedEntry(marginBox(which)))
-        refuseMargin(which, false);
+    const AreaMarginEntry::Outcome o = m_margins.left(which, marginBox(which)->text(), IsLoaded);
+    if (o.verdict == AreaMarginEntry::Verdict::Refuse)
+        refuseMargin(which, o.message, false);
 }
 
 void frm图片设置::placeGuideLine(int which, int pixels)
@@ -1078,8 +1082,7 @@ void frm图片设置::cmdOK_Click()
     // A picture that reached the picture space gives 99 for the builder even
     // when the publish was refused; the edits then stay to be applied again.
     if (DialogResult == 99 && lastApplyCommitted) {
-        cmdOK->setEnabled(false);
-        cmdReSet->setEnabled(false);
+        settleCommands();
         // The builder's page is built again from the applied site, not copied
         // from the preview: the preview shows a new picture from its local
         // file, which the builder's area views may not read, so the area
@@ -1102,12 +1105,13 @@ void frm图片设置::cmdReSet_Click()
     labBJFlag->setText(QStringLiteral("0"));
     for (QLabel* l : {labURLFlag, labSCURL, labXZFlag, labXZPic})
         l->clear();
-    const QString preview = previewPagePath();
-    QFile::remove(preview);
+    // The area's own page again, replaced whole as every preview is.
     const int n = area();
-    const QString page = SitePagePath(QString::number(n));
-    if (QFile::exists(page))
-        QFile::copy(page, preview);
+    QFile page(SitePagePath(QString::number(n)));
+    if (page.open(QIODevice::ReadOnly))
+        WriteAreaPreviewPage(previewPagePath(), page.readAll());
+    else
+        QFile::remove(previewPagePath());
 
     while (DialogParams.size() < 14)
         DialogParams << QString();
@@ -1134,8 +1138,7 @@ void frm图片设置::cmdReSet_Click()
     IsLoaded = wasLoaded;
 
     webView->execCommand(QStringLiteral("Refresh"));
-    cmdReSet->setEnabled(false);
-    cmdOK->setEnabled(false);
+    settleCommands();
 }
 
 void frm图片设置::cmdQuit_Click() { Unload(); }
@@ -1376,19 +1379,10 @@ void frm图片设置::txtQJW_Change() { sizeBoxChanged(txtQJW, 1, QStringLiteral
 
 void frm图片设置::txtQJH_Change() { sizeBoxChanged(txtQJH, 2, QStringLiteral("高度")); }
 
-bool frm图片设置::sizeTaken(const QString& text, int areaItem) const
-{
-    if (!Numbers::isNumeric(text))
-        return false;
-    const qint64 value = Numbers::roundHalfEven(Numbers::valHeld(text));
-    return value > 0 && value <= Numbers::val(DialogParams.value(areaItem));
-}
-
 void frm图片设置::sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word)
 {
     const QString text = box->text();
-    if (sizeTaken(text, areaItem))
-        m_goodSize[areaItem - 1] = text;
+    m_sizes.typed(AreaSizeEntry::Side(areaItem - 1), text, DialogParams.value(areaItem));
     if (!IsLoaded)
         return;
     // "-" on the way to a number is judged once it is one or the box is left.
@@ -1421,7 +1415,7 @@ void frm图片设置::sizeBoxChanged(QLineEdit* box, int areaItem, const QString
         box->selectAll();
         return;
     }
-    enableCommands();
+    refreshCommands();
     box->setFocus();
     box->end(false);
     SizeChanged = true;
@@ -1443,11 +1437,10 @@ void frm图片设置::restoreSize(QLineEdit* box, int index, bool refocus)
 {
     // The size last taken, unless the area no longer holds it (an earlier
     // opening's): then the area's own.
-    const QString& good = m_goodSize[index];
     {
         // Nothing new to check, enable or rebuild.
         const QSignalBlocker quiet(box);
-        box->setText(sizeTaken(good, index + 1) ? good : DialogParams.value(index + 1));
+        box->setText(m_sizes.restored(AreaSizeEntry::Side(index), DialogParams.value(index + 1)));
     }
     if (refocus) {
         box->setFocus();
@@ -1470,7 +1463,8 @@ void frm图片设置::sizeBoxLeft()
     if (!SizeChanged)
         return;
     SizeChanged = false;
-    CreateViewHtml();
+    writePreview();
+    refreshCommands();
 }
 
 bool frm图片设置::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include "areadesigner/AreaDesign.h"
+#include "areadesigner/AreaMarginEntry.h"
+#include "areadesigner/AreaSizeEntry.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -252,7 +254,7 @@ private:
     void marginChanged(int which);
     // The member left a margin box: an entry left unfinished is refused now.
     void marginLeft(int which);
-    void refuseMargin(int which, bool refocus);
+    void refuseMargin(int which, const QString& message, bool refocus);
     // An empty box or a lone minus sign while the member types in a margin or
     // size box: nothing to say about it until it is a number or is left.
     bool unfinishedEntry(const QLineEdit* box) const;
@@ -261,9 +263,6 @@ private:
     QString marginText(int which) const;
     // The member left a size box holding an unfinished entry.
     void sizeBoxEntryLeft(QLineEdit* box);
-    // Whether a size box's text is a size the area takes (`areaItem` 1 for
-    // the width, 2 for the height).
-    bool sizeTaken(const QString& text, int areaItem) const;
     // Puts a size box back to the last size it held that was taken.
     void restoreSize(QLineEdit* box, int index, bool refocus);
     void placeGuideLine(int which, int pixels);
@@ -271,15 +270,21 @@ private:
     QLineEdit* marginBox(int which) const;
     int area() const;
     QString goodsCategory() const;
+    // An edit other than a margin or a size: the apply buttons light.
     void enableCommands();
+    // The apply buttons lit while anything differs from what is in effect.
+    void refreshCommands();
+    // What the window shows now is in effect (opened, applied or reset).
+    void settleCommands();
+    // Rewrites setpic.html and makes the view reload it.
+    void writePreview();
     // The text layer's inputs from the controls, with the given link list.
     AreaTextInputs textInputs(const QString& links) const;
     // The text layer, with the colours it completed kept in StyleFields.
     AreaTextBlock textLayer(const AreaTextInputs& in);
 
-    bool m_trimming = false;
-    // The margin each guide line and the preview took last, and the last
-    // foreground width and height taken, which a refused entry goes back to.
-    int m_marginPx[4] = {0, 0, 0, 0};
-    QString m_goodSize[2];
+    AreaMarginEntry m_margins;
+    AreaSizeEntry m_sizes;
+    // An edit other than a margin or a size since the last settle.
+    bool m_edited = false;
 };

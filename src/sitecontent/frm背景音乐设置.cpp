@@ -180,7 +180,12 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
 
     auto* label4 = musicControl(new QLabel(QStringLiteral("歌词："), this), "Label4");
     placeTwips(label4, 120, 2640, 700, 255);
-    txtLyrics = musicControl(new XmlFitTextEdit(this), "txtLyrics");
+    auto* lyrics = musicControl(new XmlFitTextEdit(this), "txtLyrics");
+    // Typing past the limit is let be (the counter shows it and apply refuses
+    // it); a paste is held to it at once.
+    lyrics->setBound(TextBound{.limit = kLyricsByteLimit, .measure = LyricsByteCount, .unit = QStringLiteral("字节"),
+                               .holdsTyping = false});
+    txtLyrics = lyrics;
     placeTwips(txtLyrics, 120, 2910, 4500, 2790);
     cmdPastLyrics = musicControl(new QPushButton(QStringLiteral("粘贴"), this), "cmdPastLyrics");
     placeTwips(cmdPastLyrics, 900, 2595, 700, 300);

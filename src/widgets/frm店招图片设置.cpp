@@ -27,6 +27,7 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/XmlFitBoxes.h"
 #include "platform/system/Fonts.h"
 #include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
@@ -143,7 +144,9 @@ void frm店招图片设置::buildControls()
 
     // Text.
     TwipsCaption(p, QStringLiteral("文字："), 120, 540, 900, 270);
-    txtTxt = named(new QPlainTextEdit(p), "txtTxt");
+    auto* text = named(new XmlFitTextEdit(p), "txtTxt");
+    text->setBound(TextBound{.limit = kMaxTextLength});
+    txtTxt = text;
     txtTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTxt->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     place(txtTxt, 120, 810, 4200, 2400);
@@ -554,17 +557,6 @@ void frm店招图片设置::CreateViewHtml()
 
 void frm店招图片设置::txtTxt_Change()
 {
-    if (m_trimming)
-        return;
-    if (txtTxt->toPlainText().size() > kMaxTextLength) {
-        // The box takes at most 500 characters: what goes beyond is dropped.
-        m_trimming = true;
-        QTextCursor c(txtTxt->document());
-        c.setPosition(kMaxTextLength);
-        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        m_trimming = false;
-    }
     if (SignFormReady)
         CreateViewHtml();
 }

@@ -155,5 +155,4 @@ private:
     void paintSwatch(QLabel* swatch, int colour);
     QLineEdit* marginBox(int which) const;
 
-    bool m_trimming = false;
 };

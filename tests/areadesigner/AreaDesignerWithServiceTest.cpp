@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -324,8 +326,8 @@ TEST_F(AreaDesignerWindowTest, AMarginEntryIsJudgedOnceItIsANumberOrTheBoxIsLeft
         EXPECT_EQ(Form::topTwips(f->picViewLineS), top + 180);
         EXPECT_TRUE(f->cmdOK->isEnabled());
 
-        // Left unfinished, empty or a lone "-": not a number, the box takes
-        // 0 and its line moves there; the focus goes where the member went.
+        // Left unfinished, empty or a lone "-": not a number, the box goes
+        // back to the last margin taken; the focus goes where the member went.
         for (const char* unfinished : {"", "-"}) {
             SCOPED_TRACE(unfinished);
             f->txtBJS->setFocus();
@@ -336,8 +338,8 @@ TEST_F(AreaDesignerWindowTest, AMarginEntryIsJudgedOnceItIsANumberOrTheBoxIsLeft
             QTest::keyClick(f->txtBJS, Qt::Key_Tab);
             ASSERT_EQ(MsgBox::shown().size(), 1);
             EXPECT_EQ(MsgBox::last().text, frm图片设置::kMarginMessage);
-            EXPECT_EQ(f->txtBJS->text(), QStringLiteral("0"));
-            EXPECT_EQ(Form::topTwips(f->picViewLineS), top);
+            EXPECT_EQ(f->txtBJS->text(), QStringLiteral("12")) << "the last margin taken";
+            EXPECT_EQ(Form::topTwips(f->picViewLineS), top + 180);
             EXPECT_NE(QApplication::focusWidget(), f->txtBJS);
             // Back to 12 for the next round.
             MsgBox::clear();
@@ -369,6 +371,66 @@ TEST_F(AreaDesignerWindowTest, AMarginEntryIsJudgedOnceItIsANumberOrTheBoxIsLeft
         f->chkShowViewLine->click();
         EXPECT_FALSE(f->picViewLineY->isVisible());
     });
+}
+
+// A margin or a size typed back to the one in effect leaves nothing to apply
+// and closing asks nothing; a refused margin goes back to the last one taken.
+TEST_F(AreaDesignerWindowTest, TypingBackToTheValueInEffectLeavesNothingToApply)
+{
+    open(18, [&](frm图片设置* f) {
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        const auto lit = [f] { return f->cmdOK->isEnabled() && f->cmdReSet->isEnabled(); };
+        const auto unlit = [f] { return !f->cmdOK->isEnabled() && !f->cmdReSet->isEnabled(); };
+        ASSERT_TRUE(unlit());
+
+        // 5 over the 0 in effect, then 0 again.
+        const QString margin = f->txtBJZ->text();
+        ASSERT_EQ(margin, QStringLiteral("0"));
+        f->txtBJZ->setFocus();
+        f->txtBJZ->selectAll();
+        QTest::keyClick(f->txtBJZ, Qt::Key_5);
+        EXPECT_TRUE(lit());
+        QTest::keyClick(f->txtBJZ, Qt::Key_Backspace);
+        EXPECT_TRUE(lit()) << "an emptied box stands for the 5 taken";
+        QTest::keyClicks(f->txtBJZ, margin);
+        EXPECT_TRUE(unlit());
+
+        // The width in effect, changed and typed back.
+        const QString width = f->txtQJW->text();
+        ASSERT_FALSE(width.isEmpty());
+        f->txtQJW->setFocus();
+        f->txtQJW->selectAll();
+        QTest::keyClick(f->txtQJW, Qt::Key_1);
+        EXPECT_TRUE(lit());
+        f->txtQJW->selectAll();
+        QTest::keyClicks(f->txtQJW, width);
+        EXPECT_TRUE(unlit());
+        QTest::keyClick(f->txtQJW, Qt::Key_Tab);
+        EXPECT_TRUE(unlit());
+
+        // A refused margin goes back to the last one taken, not to 0.
+        MsgBox::clear();
+        f->txtBJS->setFocus();
+        f->txtBJS->selectAll();
+        QTest::keyClicks(f->txtBJS, QStringLiteral("12"));
+        const int top = Form::topTwips(f->picViewLineS);
+        QTest::keyClick(f->txtBJS, Qt::Key_X);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, frm图片设置::kMarginMessage);
+        EXPECT_EQ(f->txtBJS->text(), QStringLiteral("12"));
+        EXPECT_EQ(Form::topTwips(f->picViewLineS), top);
+        EXPECT_TRUE(lit());
+        f->txtBJS->selectAll();
+        QTest::keyClick(f->txtBJS, Qt::Key_0);
+        EXPECT_TRUE(unlit());
+
+        MsgBox::clear();
+        QTest::mouseClick(f->cmdQuit, Qt::LeftButton);
+    });
+    for (const MsgBox::Shown& said : MsgBox::shown())
+        EXPECT_NE(said.text, frm图片设置::kApplyQuestion) << "nothing to apply, nothing asked";
+    EXPECT_FALSE(Forms::isLoaded(areatest::kDesigner));
 }
 
 TEST_F(AreaDesignerWindowTest, TheLinkBoxesFollowTheLayerAndWriteTheLinks)
@@ -504,6 +566,48 @@ TEST_F(AreaDesignerWindowTest, ApplyPublishesTheAreaAndRebuildsTheBuildersAreaPa
     EXPECT_EQ(site[0][5], SiteField(AcceptedVersion, 5));
     EXPECT_EQ(SiteField(AcceptedVersion, 7), QStringLiteral("新&lt;店&gt;"));
     EXPECT_FALSE(SiteField(AcceptedVersion, 6).isEmpty());
+}
+
+// A paste longer than the text box takes is held to it where it is pasted,
+// the member is told, and apply stores what the box showed. Two megabytes on
+// one line are cut before the box lays them out.
+TEST_F(AreaDesignerWindowTest, APasteThatDoesNotFitIsCutAtThePasteWithAWordAndStoredAsShown)
+{
+    const struct {
+        const char* what;
+        QString pasted;
+    } cases[] = {
+        {"600 characters", QString(300, u'店') + QString(300, u'a')},
+        {"2 MB on one line", QString(2 * 1024 * 1024, u'z')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgBox::clear();
+        service->requestLog().clear();
+        QString shown;
+        open(0, [&](frm图片设置* f) {
+            f->txtTxt->setFocus();
+            f->txtTxt->selectAll();
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(f->txtTxt, Qt::Key_V, Qt::ControlModifier);
+            shown = f->txtTxt->toPlainText();
+            EXPECT_EQ(shown, c.pasted.left(frm图片设置::kMaxTextLength));
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text,
+                      QStringLiteral("粘贴的文字太长：此处最多只能有500个字，只粘贴了前500个字，其余的没有粘贴。"));
+            EXPECT_TRUE(f->cmdOK->isEnabled());
+            // A moving text fits any area: the apply stands or falls by the paste.
+            f->cobTX2->setCurrentIndex(1);
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+            EXPECT_EQ(DialogResult, 99);
+        });
+        ASSERT_EQ(publishes().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+        const Table site = storedSite();
+        ASSERT_FALSE(site.isEmpty());
+        EXPECT_EQ(site[0][7], shown);
+        EXPECT_EQ(SiteField(AcceptedVersion, 7), shown);
+    }
 }
 
 // After an apply the builder's page of the area is the one the builder's own

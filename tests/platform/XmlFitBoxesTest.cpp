@@ -12,8 +12,10 @@
 #include <QTextDocument>
 
 #include "platform/forms/ByteLimit.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/TypingLimit.h"
 #include "platform/forms/XmlFitBoxes.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 
@@ -104,4 +106,89 @@ TEST(XmlFitBoxes, AMultiLineBoxTakesPastedTextFitInOneStep)
     // Text that is fit already comes as it is.
     paste(&box, QStringLiteral("a\tb\nc"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("前a\tb\nc"));
+}
+
+// A bounded box: a paste is cut where it is made, before the box lays it
+// out, around what the box holds and what it replaces, and the member is
+// told how much was kept; typing stops at the bound.
+TEST(XmlFitBoxes, ABoundedBoxHoldsAPasteToItsBoundAndSaysSo)
+{
+    XmlFitTextEdit box;
+    box.setBound(TextBound{.limit = 10});
+    box.show();
+    const struct {
+        const char* what;
+        QString before;
+        int selectFrom, selectTo;
+        QString pasted;
+        QString shown;
+        int told;  // characters said to be kept; -1: nothing said
+    } cases[] = {
+        {"fits whole", QStringLiteral("ab"), 2, 2, QStringLiteral("cdef"), QStringLiteral("abcdef"), -1},
+        {"cut at the caret", QStringLiteral("ab"), 1, 1, QStringLiteral("0123456789"), QStringLiteral("a01234567b"), 8},
+        {"the selection is replaced", QStringLiteral("abcdef"), 1, 5, QStringLiteral("0123456789"),
+         QStringLiteral("a01234567f"), 8},
+        {"a full box takes nothing", QStringLiteral("0123456789"), 10, 10, QStringLiteral("x"),
+         QStringLiteral("0123456789"), 0},
+        {"a pair of halves stays whole", QStringLiteral("12345678"), 8, 8, QStringLiteral("a😀b"),
+         QStringLiteral("12345678a"), 1},
+        {"made fit, then cut", QString(), 0, 0, QString(QChar(1)) + QStringLiteral("a") + QChar(0x0B) + QString(20, u'b'),
+         QStringLiteral("a\n") + QString(8, u'b'), 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgBox::clear();
+        box.setPlainText(c.before);
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(c.selectFrom);
+        cursor.setPosition(c.selectTo, QTextCursor::KeepAnchor);
+        box.setTextCursor(cursor);
+        paste(&box, c.pasted);
+        EXPECT_EQ(box.toPlainText(), c.shown);
+        if (c.told < 0) {
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+        } else {
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, PasteCutMessage(box.bound(), c.told));
+        }
+    }
+    EXPECT_EQ(PasteCutMessage(box.bound(), 8),
+              QStringLiteral("粘贴的文字太长：此处最多只能有10个字，只粘贴了前8个字，其余的没有粘贴。"));
+
+    // Two megabytes on one line: cut before the box lays it out.
+    MsgBox::clear();
+    box.clear();
+    paste(&box, QString(2 * 1024 * 1024, u'x'));
+    EXPECT_EQ(box.toPlainText(), QString(10, u'x'));
+    EXPECT_EQ(MsgBox::shown().size(), 1);
+
+    // Typing past the bound does nothing, wherever the caret is.
+    MsgBox::clear();
+    box.setPlainText(QStringLiteral("012345678"));
+    box.moveCursor(QTextCursor::Start);
+    QTest::keyClicks(&box, QStringLiteral("ab"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("a012345678"));
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+}
+
+// A bound that counts bytes of the code page: a Chinese character takes two,
+// and a paste stops before the character that would not fit. Typing may go
+// past a bound that does not hold it (the window refuses it later).
+TEST(XmlFitBoxes, ABoundInBytesCutsAPasteAtAWholeCharacter)
+{
+    XmlFitTextEdit box;
+    box.setBound(TextBound{.limit = 7,
+                           .measure = [](const QString& t) { return CodePage::ansiByteLength(t); },
+                           .unit = QStringLiteral("字节"),
+                           .holdsTyping = false});
+    box.show();
+    MsgBox::clear();
+    paste(&box, QStringLiteral("一二三四"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("一二三"));
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text,
+              QStringLiteral("粘贴的文字太长：此处最多只能有7字节，只粘贴了前3个字，其余的没有粘贴。"));
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, QStringLiteral("ab"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("一二三ab"));
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -180,6 +182,23 @@ TEST_F(MusicWindowTest, RefusedAddressAndOverlongLyricsStoreNothing)
     QTest::mouseClick(child<QPushButton>(f, "cmdOK"), Qt::LeftButton);
     EXPECT_EQ(MsgBox::last().text, LyricsLimitMessage(3002));
     EXPECT_TRUE(SiteField(WorkingVersion, 346).isEmpty());
+}
+
+// A paste past the lyrics' limit is held to it where it is pasted, at a whole
+// character, and the member is told; what the box shows then applies.
+TEST_F(MusicWindowTest, APastePastTheLyricsLimitIsCutAtThePasteWithAWord)
+{
+    Form* f = open();
+    auto* lyrics = child<QPlainTextEdit>(f, "txtLyrics");
+    lyrics->setFocus();
+    MsgBox::clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a") + QString(2 * 1024 * 1024, QChar(0x6B4C)));
+    QTest::keyClick(lyrics, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(lyrics->toPlainText(), QStringLiteral("a") + QString(1499, QChar(0x6B4C)));
+    EXPECT_EQ(child<QLabel>(f, "labCodeNum")->text(), QStringLiteral("[歌词代码最多3000字节,当前2999字节]"));
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text,
+              QStringLiteral("粘贴的文字太长：此处最多只能有3000字节，只粘贴了前1500个字，其余的没有粘贴。"));
 }
 
 TEST_F(MusicWindowTest, WithoutASubDomainApplyOpensTheRegistration)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QComboBox>
@@ -218,6 +219,44 @@ TEST_F(SignDesignerWindowTest, TextBoxTakesAtMostFiveHundredCharacters)
         f->txtTxt->setPlainText(QString(600, u'x'));
         EXPECT_EQ(f->txtTxt->toPlainText().size(), 500);
         EXPECT_TRUE(signPage().contains(QString(500, u'x') + QStringLiteral("</SPAN>")));
+    });
+}
+
+// A paste longer than the box takes is held to it where it is pasted, the
+// member is told, and the sign saved carries what the box showed.
+TEST_F(SignDesignerWindowTest, APasteThatDoesNotFitIsCutAtThePasteWithAWordAndSavedAsShown)
+{
+    QStringList rendered;
+    onModal = [&](Form& form) {
+        rendered = DialogArgs;
+        return int(QDialog::Accepted);
+    };
+    run([&](frm店招图片设置* f) {
+        const struct {
+            const char* what;
+            QString pasted;
+        } cases[] = {
+            {"600 characters", QString(300, u'招') + QString(300, u'b')},
+            {"2 MB on one line", QString(2 * 1024 * 1024, u'y')},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            MsgBox::clear();
+            f->txtTxt->setFocus();
+            f->txtTxt->selectAll();
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(f->txtTxt, Qt::Key_V, Qt::ControlModifier);
+            const QString shown = f->txtTxt->toPlainText();
+            EXPECT_EQ(shown, c.pasted.left(frm店招图片设置::kMaxTextLength));
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text,
+                      QStringLiteral("粘贴的文字太长：此处最多只能有500个字，只粘贴了前500个字，其余的没有粘贴。"));
+            const QString target = file(QStringLiteral("sign.jpg"));
+            FileDialog::queueAnswer(target);
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+            EXPECT_EQ(rendered.value(0), frm店招图片设置::signPagePath());
+            EXPECT_TRUE(signPage().contains(QStringLiteral(">") + shown + QStringLiteral("</SPAN>")));
+        }
     });
 }
 

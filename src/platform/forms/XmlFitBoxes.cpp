@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
+#include <QTextCursor>
 #include <QValidator>
 
+#include "platform/forms/MsgBox.h"
 #include "platform/soap/XmlText.h"
 
 namespace {
@@ -116,15 +118,67 @@ const QValidator* BoxValidator(const QLineEdit* box)
     return box->validator();
 }
 
-XmlFitTextEdit::XmlFitTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+XmlFitTextEdit::XmlFitTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { holdToBound(); });
+}
+
+void XmlFitTextEdit::setBound(TextBound bound)
+{
+    m_bound = std::move(bound);
+    holdToBound();
+}
+
+void XmlFitTextEdit::holdToBound()
+{
+    if (m_holding || !m_bound.bounded() || !m_bound.holdsTyping)
+        return;
+    const QString text = toPlainText();
+    if (m_bound.length(text) <= m_bound.limit)
+        return;
+    // What went past the bound is what was just typed, before the caret;
+    // a text set whole is cut at its end. The cut itself signals nothing:
+    // the window's own handlers, after this one, see the text held.
+    const QSignalBlocker quiet(this);
+    m_holding = true;
+    QTextCursor c = textCursor();
+    c.clearSelection();
+    const int caret = c.position();
+    const QString after = text.mid(caret);
+    const qsizetype head = FittingLength(m_bound, QString(), text.left(caret), after);
+    c.setPosition(int(head));
+    c.setPosition(caret, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    if (m_bound.length(toPlainText()) > m_bound.limit) {
+        const QString rest = toPlainText();
+        c.setPosition(int(FittingLength(m_bound, QString(), rest, QString())));
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    m_holding = false;
+}
 
 void XmlFitTextEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (!source || !source->hasText() || Soap::isXmlFitText(source->text())) {
+    if (!source || !source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
+    QString text = source->text();
+    if (!Soap::isXmlFitText(text))
+        text = Soap::xmlFitText(text, kBoxLineBreak);
+    qsizetype kept = text.size();
+    if (m_bound.bounded()) {
+        const QTextCursor c = textCursor();
+        const QString whole = toPlainText();
+        kept = FittingLength(m_bound, whole.left(c.selectionStart()), text, whole.mid(c.selectionEnd()));
+    }
+    const bool cut = kept < text.size();
+    if (cut)
+        text.truncate(kept);
     QMimeData fit;
-    fit.setText(Soap::xmlFitText(source->text(), kBoxLineBreak));
+    fit.setText(text);
     QPlainTextEdit::insertFromMimeData(&fit);
+    if (cut)
+        MsgBox::show(PasteCutMessage(m_bound, kept), MsgBox::Icon::Information, MsgBox::kTitle);
 }

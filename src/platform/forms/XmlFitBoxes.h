@@ -11,6 +11,8 @@
 //   txtLyrics = new XmlFitTextEdit(this);  // a multi-line box
 #include <QPlainTextEdit>
 
+#include "platform/text/TextBound.h"
+
 class QLineEdit;
 class QValidator;
 
@@ -31,12 +33,24 @@ W* KeepXmlFitText(W* window)
 void SetBoxValidator(QLineEdit* box, QValidator* validator);
 const QValidator* BoxValidator(const QLineEdit* box);
 
-// A multi-line box into which pasted or dropped text comes fit.
+// A multi-line box into which pasted or dropped text comes fit. With a
+// bound, a paste or drop is cut to what fits before it reaches the box, and
+// the member is told what was left out; typing is held to the bound when the
+// bound says so (a longer text the program sets is cut too).
 class XmlFitTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit XmlFitTextEdit(QWidget* parent = nullptr);
 
+    void setBound(TextBound bound);
+    const TextBound& bound() const { return m_bound; }
+
 protected:
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    void holdToBound();
+
+    TextBound m_bound;
+    bool m_holding = false;
 };
