@@ -33,6 +33,8 @@
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "tutorial/TeachPanel.h"
+#include "website/BuilderButtons.h"
+#include "website/BuilderCanvas.h"
 #include "website/BuilderViews.h"
 #include "website/DomainRow.h"
 #include "website/GoodsCategories.h"
@@ -41,48 +43,12 @@
 
 namespace {
 
-constexpr int kCanvas = -1;  // container: the canvas itself
-
-// The area boxes: place in twips and the box they lie in (kCanvas, 8 for the
-// branch-shop frame, 9 for the middle block).
-struct AreaBox {
-    int left, top, width, height, container;
-};
-constexpr AreaBox kBoxes[frm网店官网::kAreaBoxes] = {
-    {390, 0, 14250, 2250, kCanvas},     {2790, 225, 1800, 1800, kCanvas},   {5340, 1425, 4500, 600, kCanvas},
-    {390, 2250, 14250, 375, kCanvas},   {390, 2625, 4200, 3150, kCanvas},   {4590, 2625, 5250, 3150, kCanvas},
-    {9840, 2625, 4800, 3150, kCanvas},  {390, 5775, 14250, 750, kCanvas},   {15, 15, 2820, 7470, 8},
-    {3390, 6690, 11250, 7500, kCanvas}, {450, 450, 2550, 1950, 9},          {3450, 450, 2550, 1950, 9},
-    {450, 2850, 2550, 1950, 9},         {3450, 2850, 2550, 1950, 9},        {6450, 450, 4350, 4350, 9},
-    {450, 5250, 10350, 1800, 9},        {390, 14340, 14250, 750, kCanvas},  {390, 15090, 14250, 750, kCanvas},
-    {390, 15840, 14250, 4350, kCanvas}, {390, 20190, 14250, 750, kCanvas},  {390, 20940, 1500, 1050, kCanvas},
-    {1890, 20940, 2400, 1050, kCanvas}, {4290, 20940, 10350, 1050, kCanvas}, {390, 21990, 1500, 6600, kCanvas},
-    {390, 28710, 1500, 6600, kCanvas},  {1905, 22005, 2370, 13185, kCanvas}, {4290, 21990, 10350, 13200, kCanvas},
-    {390, 35475, 14245, 750, kCanvas},  {15, 0, 375, 20925, kCanvas},       {14640, 0, 375, 20925, kCanvas},
-    {15, 20925, 375, 15300, kCanvas},   {14640, 20925, 375, 15300, kCanvas}, {0, 36225, 15030, 420, kCanvas},
-    {435, 37575, 14250, 1500, kCanvas},
-};
-
-// How much larger than its box a view is, so that its border and scroll bars
-// fall outside the box.
-constexpr int kViewMargin = 1000;
-
 const QString kUploadWindow = QStringLiteral("frm上传特定");
 const QString kGoodsSection = QStringLiteral("第20至26区为分类商品设置区，您尚未添加商品分类，请您先添加商品分类后再继续...") +
                               QChar(13) + QChar(13) +
                               QStringLiteral("注：点击22区上方的“添加商品分类”按钮即可进行添加商品分类的操作。");
 const QString kSwitched = QStringLiteral("网站更成功！");
 const QString kNotSwitched = QStringLiteral("网站更失败,请您稍后再试...");
-
-QColor runtimeColor(qint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-
-// The colour a site field names; a copy goes to HtmlToColor, which strips
-// its argument's "#", so the site's versions stay as they were.
-QColor fieldColour(int version, int field)
-{
-    QString copy = SiteField(version, field);
-    return runtimeColor(HtmlToColor(copy));
-}
 
 void setBackColour(QWidget* w, const QColor& colour)
 {
@@ -114,52 +80,6 @@ QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text = {})
     return l;
 }
 
-// A button face: its words in white on a coloured block; an upright button
-// writes them one character under the other.
-QPixmap faceOf(const QString& text, QSize size, const QColor& colour)
-{
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(std::max(9, std::min(13, size.height() - 8)));
-    const bool upright = size.height() > size.width() * 2;
-    if (upright)
-        f.setPixelSize(std::max(9, std::min(13, size.width() - 6)));
-    f.setBold(true);
-    p.setFont(f);
-    QString words = text;
-    if (upright) {
-        words.clear();
-        for (QChar c : text)
-            words += QString(c) + QLatin1Char('\n');
-        words.chop(1);
-    }
-    p.drawText(pm.rect(), Qt::AlignCenter, words);
-    return pm;
-}
-
-QPixmap redCross(int pixels)
-{
-    QPixmap pm(pixels, pixels);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(220, 0, 0), 2.5));
-    const int m = pixels / 4;
-    p.drawLine(m, m, pixels - m, pixels - m);
-    p.drawLine(pixels - m, m, m, pixels - m);
-    p.setPen(QColor(160, 160, 160));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(0, 0, pixels - 1, pixels - 1);
-    return pm;
-}
-
 // Replaces the colour dialog's previews with copies of a background page.
 void preparePreviews(const QString& backPage)
 {
@@ -186,7 +106,7 @@ frm网店官网::frm网店官网() : Form(QStringLiteral("frm网店官网"))
 
     buildAdvertStrip();
     buildToolBar();
-    buildCanvas();
+    wireCanvas();
 
     picNetToService = new WaitPanel(this, "picNetToService", QStringLiteral("正在读取数据，请您稍候..."));
     picNetToService->label()->setObjectName(QStringLiteral("Label8"));
@@ -240,31 +160,6 @@ void frm网店官网::connectCommands()
     on(cmdRegDomain, &frm网店官网::cmdRegDomain_Click);
     on(cmdPicManage, &frm网店官网::cmdPicManage_Click);
     on(cmdSuggest, &frm网店官网::cmdSuggest_Click);
-}
-
-QPushButton* frm网店官网::button(QWidget* parent, const QString& name, const QString& face, int left, int top,
-                                 int width, int height)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(name);
-    dress(b, parent, face, left, top, width, height);
-    return b;
-}
-
-void frm网店官网::dress(QPushButton* b, QWidget* parent, const QString& face, int left, int top, int width, int height)
-{
-    if (b->parentWidget() != parent)
-        b->setParent(parent);
-    const QSize size(Twips::toPixels(width), Twips::toPixels(height));
-    b->setIcon(QIcon(faceOf(face, size, QColor(0x2f, 0x7f, 0xc8))));
-    b->setIconSize(size);
-    b->setAccessibleName(face);
-    b->setToolTip(face);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0}"));
-    placeTwips(b, left, top, width, height);
-    b->show();
 }
 
 void frm网店官网::buildAdvertStrip()
@@ -354,29 +249,29 @@ void frm网店官网::buildToolBar()
     txtDomainName->setObjectName(QStringLiteral("txtDomainName"));
     placeTwips(txtDomainName, 1950, 75, 1950, 300);
 
-    cmdRegDomain = button(picToolsFrame, QStringLiteral("cmdRegDomain"), QStringLiteral("注册域名"), 4830, 30, 1065, 390);
-    cmdTestDomain = button(picToolsFrame, QStringLiteral("cmdTestDomain"), QStringLiteral("测试域名"), 4830, 30, 1065, 390);
+    cmdRegDomain = BuilderButton(picToolsFrame, QStringLiteral("cmdRegDomain"), QStringLiteral("注册域名"), 4830, 30, 1065, 390);
+    cmdTestDomain = BuilderButton(picToolsFrame, QStringLiteral("cmdTestDomain"), QStringLiteral("测试域名"), 4830, 30, 1065, 390);
     cmdTestDomain->hide();
     cmdSaveMirrorFile =
-        button(picToolsFrame, QStringLiteral("cmdSaveMirrorFile"), QStringLiteral("导出网站文件"), 5985, 30, 1965, 390);
+        BuilderButton(picToolsFrame, QStringLiteral("cmdSaveMirrorFile"), QStringLiteral("导出网站文件"), 5985, 30, 1965, 390);
     cmdCloseTeach =
-        button(picToolsFrame, QStringLiteral("cmdCloseTeach"), QStringLiteral("关闭教学视频"), 8010, 30, 1980, 390);
-    cmdOpenTeach = button(picToolsFrame, QStringLiteral("cmdOpenTeach"), QStringLiteral("打开教学视频"), 8025, 30, 1980, 390);
-    cmdSuggest = button(picToolsFrame, QStringLiteral("cmdSuggest"), QStringLiteral("意见和建议"), 12165, 30, 1725, 390);
-    cmdQuit = button(picToolsFrame, QStringLiteral("cmdQuit"), QStringLiteral("退出"), 14160, 30, 1065, 390);
-    cmdTemplate = button(picToolsFrame, QStringLiteral("cmdTemplate"), QStringLiteral("网站模板库"), 60, 480, 1725, 390);
-    cmdSetMusic = button(picToolsFrame, QStringLiteral("cmdSetMusic"), QStringLiteral("背景音乐设置"), 1875, 480, 1965, 390);
+        BuilderButton(picToolsFrame, QStringLiteral("cmdCloseTeach"), QStringLiteral("关闭教学视频"), 8010, 30, 1980, 390);
+    cmdOpenTeach = BuilderButton(picToolsFrame, QStringLiteral("cmdOpenTeach"), QStringLiteral("打开教学视频"), 8025, 30, 1980, 390);
+    cmdSuggest = BuilderButton(picToolsFrame, QStringLiteral("cmdSuggest"), QStringLiteral("意见和建议"), 12165, 30, 1725, 390);
+    cmdQuit = BuilderButton(picToolsFrame, QStringLiteral("cmdQuit"), QStringLiteral("退出"), 14160, 30, 1065, 390);
+    cmdTemplate = BuilderButton(picToolsFrame, QStringLiteral("cmdTemplate"), QStringLiteral("网站模板库"), 60, 480, 1725, 390);
+    cmdSetMusic = BuilderButton(picToolsFrame, QStringLiteral("cmdSetMusic"), QStringLiteral("背景音乐设置"), 1875, 480, 1965, 390);
     cmdViewMySite =
-        button(picToolsFrame, QStringLiteral("cmdViewMySite"), QStringLiteral("查看我的网站"), 3930, 480, 1965, 390);
-    cmdPicManage = button(picToolsFrame, QStringLiteral("cmdPicManage"), QStringLiteral("图片管理"), 5985, 480, 1515, 390);
-    cmdPicEdit = button(picToolsFrame, QStringLiteral("cmdPicEdit"), QStringLiteral("图像编辑"), 5985, 480, 1515, 390);
+        BuilderButton(picToolsFrame, QStringLiteral("cmdViewMySite"), QStringLiteral("查看我的网站"), 3930, 480, 1965, 390);
+    cmdPicManage = BuilderButton(picToolsFrame, QStringLiteral("cmdPicManage"), QStringLiteral("图片管理"), 5985, 480, 1515, 390);
+    cmdPicEdit = BuilderButton(picToolsFrame, QStringLiteral("cmdPicEdit"), QStringLiteral("图像编辑"), 5985, 480, 1515, 390);
     cmdPicEdit->hide();
 
     Picture3 = region(picToolsFrame, "Picture3");
     placeTwips(Picture3, 7605, 435, 7635, 465);
     webAD3 = WebView::create(Picture3, QStringLiteral("webAD3"));
     webAD3->setSilent(true);
-    placeTwips(webAD3, -30, -30, 7635 + kViewMargin, 465 + 750);
+    placeTwips(webAD3, -30, -30, 7635 + kAreaViewMargin, 465 + 750);
 
     QFrame* strip = region(picToolsFrame, "picAD2Strip");
     placeTwips(strip, -15, 900, 15270, 360);
@@ -384,7 +279,7 @@ void frm网店官网::buildToolBar()
     placeTwips(Picture2, 4950, -60, 10260, 705);
     webAD2 = WebView::create(Picture2, QStringLiteral("webAD2"));
     webAD2->setSilent(true);
-    placeTwips(webAD2, -30, -30, 10260 + kViewMargin, 705 + kViewMargin);
+    placeTwips(webAD2, -30, -30, 10260 + kAreaViewMargin, 705 + kAreaViewMargin);
 
     connect(cmdOpenTeach, &QPushButton::clicked, this, &frm网店官网::cmdOpenTeach_Click);
     connect(cmdCloseTeach, &QPushButton::clicked, this, &frm网店官网::cmdCloseTeach_Click);
@@ -394,187 +289,52 @@ void frm网店官网::buildToolBar()
     connect(cmdSaveMirrorFile, &QPushButton::clicked, this, &frm网店官网::cmdSaveMirrorFile_Click);
 }
 
-void frm网店官网::buildCanvas()
+void frm网店官网::wireCanvas()
 {
-    picFrame = region(this, "picFrame");
-    placeTwips(picFrame, 0, 2310, 15375, 8385);
-    picWeb = region(picFrame, "picWeb");
-    placeTwips(picWeb, 0, 0, 15015, 40000);
+    m_canvas = std::make_unique<BuilderCanvas>(this);
+    BuilderCanvas& c = *m_canvas;
+    picFrame = c.frame;
+    picWeb = c.canvas;
+    vscWeb = c.scroll;
+    picPage = &c.boxes;
+    cmdEdit = &c.editButtons;
+    picCloseArea = &c.hideCrosses;
+    cmdShowArea = &c.showButtons;
+    cmdUploadAreaPic = &c.uploadButtons;
+    cmdSetColor = &c.colourButtons;
+    cmdHot = c.commands[6];
+    cmdSetShops = c.commands[8];
+    cmdSetTJGoods = c.commands[18];
+    cmdSetGoodsType = c.commands[25];
+    cmdSetGoods = c.commands[26];
+    picA8Back = c.shopBack;
+    picMidBack = c.middleBack;
+    picGoodsBack = c.goodsBack;
+    webBack = c.pageView;
+    webShopBorder = c.shopView;
+    webMidBack = c.middleView;
+    webGoodsBack = c.goodsView;
+    picA20ToA26 = c.categoryBar;
+    Label2 = c.categoryLabel;
+    cobGoodsType = c.categories;
+    cmdAddType = c.addCategory;
+    cmdManage = c.manageCategories;
+
     picWeb->installEventFilter(this);
-    vscWeb = new ScrollBar(picFrame, "vscWeb");
-    vscWeb->setRange(0, 31217);
-    vscWeb->setSingleStep(600);
-    vscWeb->setPageStep(3000);
-    placeTwips(vscWeb, 15375 - 330, 0, 315, 8385 - 60);
     connect(vscWeb, &ScrollBar::Change, this, &frm网店官网::vscWeb_Change);
     connect(vscWeb, &ScrollBar::Scroll, this, &frm网店官网::vscWeb_Scroll);
-    // The wheel over the canvas scrolls the canvas. The area views are
-    // larger than their boxes and never scroll themselves, and a page view
-    // keeps the wheel for itself, so it is caught on its way to them.
-    new WheelScroll(picFrame, vscWeb);
-
-    // The frame boxes lie under the area boxes.
-    webBack = WebView::create(picWeb, QStringLiteral("webBack"));
-    placeTwips(webBack, 16900, 180, 17000, 42500);
-    picMidBack = region(picWeb, "picMidBack");
-    placeTwips(picMidBack, 390, 6525, 14250, 7815);
-    webMidBack = WebView::create(picMidBack, QStringLiteral("webMidBack"));
-    placeTwips(webMidBack, -30, -30, 14250 + kViewMargin, 7815 + kViewMargin);
-    picGoodsBack = region(picWeb, "picGoodsBack");
-    placeTwips(picGoodsBack, 390, 21990, 14250, 13320);
-    webGoodsBack = WebView::create(picGoodsBack, QStringLiteral("webGoodsBack"));
-    placeTwips(webGoodsBack, -30, -30, 14250 + kViewMargin, 13320 + kViewMargin);
-    picA8Back = region(picWeb, "picA8Back");
-    placeTwips(picA8Back, 390, 6690, 2850, 7500);
-    webShopBorder = WebView::create(picA8Back, QStringLiteral("webShopBorder"));
-    placeTwips(webShopBorder, -30, -30, 2850 + kViewMargin, 7500 + kViewMargin);
-    for (WebView* v : {webBack, webMidBack, webGoodsBack, webShopBorder}) {
-        v->setSilent(true);
-        v->setLocalPageMayLoadRemote(true);
-        v->setLocalPageMayReadFiles(false);
-    }
-
-    picPage = std::make_unique<ControlArray<QFrame>>(QStringLiteral("picPage"), picWeb);
-    cmdEdit = std::make_unique<ControlArray<QPushButton>>(QStringLiteral("cmdEdit"), picWeb);
-    picCloseArea = std::make_unique<ControlArray<ClickLabel>>(QStringLiteral("picCloseArea"), picWeb);
-    cmdShowArea = std::make_unique<ControlArray<QPushButton>>(QStringLiteral("cmdShowArea"), picWeb);
-    cmdUploadAreaPic = std::make_unique<ControlArray<QPushButton>>(QStringLiteral("cmdUploadAreaPic"), picWeb);
-    cmdSetColor = std::make_unique<ControlArray<QPushButton>>(QStringLiteral("cmdSetColor"), picWeb);
-    // Box 9 before the boxes inside it, box 8's frame before box 8.
-    for (int area = 0; area < kAreaBoxes; ++area)
-        buildAreaBox(area);
-
-    // The show buttons lie where their boxes are, above them.
-    struct Place {
-        int area, left, top;
-    };
-    const Place shows[] = {{1, 2790, 210},  {2, 5340, 1440}, {10, 480, 450},  {11, 3450, 450},
-                           {12, 450, 2850}, {13, 3450, 2850}, {14, 6450, 450}, {15, 450, 5250}};
-    for (const Place& s : shows) {
-        QWidget* parent = s.area >= 10 ? picPage->at(9) : picWeb;
-        QPushButton* b = cmdShowArea->load(s.area);
-        dress(b, parent, QString::number(s.area) + QStringLiteral(".显示"), s.left, s.top, 1380, 330);
-        b->hide();
-        b->raise();
-        connect(b, &QPushButton::clicked, this, [this, a = s.area] { cmdShowArea_Click(a); });
-    }
-
-    picA20ToA26 = region(picWeb, "picA20ToA26");
-    setBackColour(picA20ToA26, QColor(0x33, 0x66, 0x99));
-    placeTwips(picA20ToA26, 390, 20490, 9285, 450);
-    Label2 = new QLabel(QStringLiteral("当前商品分类(20区至26区)"), picA20ToA26);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    setTextColour(Label2, QColor(255, 255, 0));
-    placeTwips(Label2, 60, 90, 2600, 300);
-    cobGoodsType = new NameComboBox(picA20ToA26);
-    cobGoodsType->setObjectName(QStringLiteral("cobGoodsType"));
-    placeTwips(cobGoodsType, 2685, 30, 2235, 390);
     connect(cobGoodsType, &QComboBox::activated, this, &frm网店官网::selectCategory);
-    cmdAddType = button(picA20ToA26, QStringLiteral("cmdAddType"), QStringLiteral("添加商品分类"), 4950, 30, 2085, 390);
-    cmdManage = button(picA20ToA26, QStringLiteral("cmdManage"), QStringLiteral("商品分类管理"), 7110, 30, 2085, 390);
-
-    struct ColourButton {
-        int left, top, width, height;
-        const char* face;
-    };
-    const ColourButton colours[] = {{2940, 11040, 315, 2745, "分店围框颜色"},
-                                    {3255, 7620, 315, 2745, "8~15区围框颜色"},
-                                    {3960, 24135, 315, 2745, "商品围框颜色"},
-                                    {6570, 36945, 2580, 330, "网站首页背景色设置"}};
-    for (int i = 0; i < 4; ++i) {
-        const ColourButton& c = colours[i];
-        QPushButton* b = cmdSetColor->load(i);
-        dress(b, picWeb, QString::fromUtf8(c.face), c.left, c.top, c.width, c.height);
-        b->raise();
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdSetColor_Click(i); });
-    }
-}
-
-void frm网店官网::buildAreaBox(int area)
-{
-    const AreaBox& g = kBoxes[area];
-    QWidget* container = g.container == kCanvas ? static_cast<QWidget*>(picWeb)
-                         : g.container == 8     ? static_cast<QWidget*>(picA8Back)
-                                                : static_cast<QWidget*>(picPage->at(g.container));
-    QFrame* box = picPage->load(area);
-    box->setParent(container);
-    placeTwips(box, g.left, g.top, g.width, g.height);
-    box->show();
-
-    // Out of sight until the first tick puts it in place, so that the window
-    // is up before any page engine starts.
-    WebView* view = WebView::create(box, ControlArray<QWidget>::elementName(QStringLiteral("webPage"), area));
-    view->setSilent(true);
-    view->setLocalPageMayLoadRemote(true);
-    view->setLocalPageMayReadFiles(false);
-    placeTwips(view, g.width, g.height, g.width + kViewMargin, g.height + kViewMargin);
-    m_webPage[size_t(area)] = view;
-
-    int left = 0, top = 0, width = 1380, height = 330;
-    switch (area) {
-    case 6: top = 450; break;
-    case 9: top = 15; break;
-    case 21:
-    case 22: left = -15; break;
-    case 23: left = -15, top = -15; break;
-    case 28: left = 75, top = 3165, width = 315, height = 2490; break;
-    case 29: left = 15, top = 3165, width = 315, height = 2490; break;
-    case 30: left = 75, top = 3765, width = 315, height = 2745; break;
-    case 31: left = 15, top = 3765, width = 315, height = 2745; break;
-    case 32: left = 6570, width = 2580; break;
-    case 33: width = 1050; break;
-    default: break;
-    }
-    QPushButton* edit = cmdEdit->load(area);
-    dress(edit, box, QString::number(area) + QStringLiteral(".设置"), left, top, width, height);
-    if (area == 33)
-        edit->hide();
-
-    if (AreaHasShowButton(area)) {
-        ClickLabel* cross = picCloseArea->load(area);
-        cross->setParent(box);
-        cross->setPixmap(redCross(Twips::toPixels(285)));
-        cross->setCursor(Qt::PointingHandCursor);
-        cross->setToolTip(QStringLiteral("隐藏此区"));
-        placeTwips(cross, 1440, 30, 285, 285);
-        cross->show();
-        connect(cross, &ClickLabel::clicked, this, [this, area] { picCloseArea_Click(area); });
-    }
-
-    struct Upload {
-        int area, member, left, top, width, height;
-    };
-    static constexpr Upload uploads[] = {{2, 0, 1950, 0, 1755, 330},   {5, 1, 0, 420, 1755, 330},
-                                         {15, 2, 2115, 135, 1755, 330}, {23, 3, 0, 495, 315, 1770},
-                                         {24, 4, 0, 495, 315, 1770}};
-    for (const Upload& u : uploads) {
-        if (u.area != area)
-            continue;
-        QPushButton* b = cmdUploadAreaPic->load(u.member);
-        dress(b, box, QString::number(area) + QStringLiteral(".上传图片"), u.left, u.top, u.width, u.height);
-        connect(b, &QPushButton::clicked, this, [this, m = u.member] { cmdUploadAreaPic_Click(m); });
-    }
-
-    switch (area) {
-    case 6:
-        cmdHot = button(box, QStringLiteral("cmdHot"), QStringLiteral("6.热点关注设置"), 0, 915, 2550, 330);
-        connect(cmdHot, &QPushButton::clicked, this, &frm网店官网::cmdHot_Click);
-        break;
-    case 8: cmdSetShops = button(box, QStringLiteral("cmdSetShops"), QStringLiteral("8.分店设置"), 0, 435, 1755, 330); break;
-    case 18:
-        cmdSetTJGoods = button(box, QStringLiteral("cmdSetTJGoods"), QStringLiteral("18.推荐商品设置"), 0, 435, 2580, 330);
-        break;
-    case 25:
-        cmdSetGoodsType =
-            button(box, QStringLiteral("cmdSetGoodsType"), QStringLiteral("25.商品小分类设置"), 0, 465, 2280, 330);
-        break;
-    case 26: cmdSetGoods = button(box, QStringLiteral("cmdSetGoods"), QStringLiteral("26.商品设置"), 15, 480, 1755, 330); break;
-    default: break;
-    }
-    // The buttons over the view.
-    for (QObject* child : box->children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && w != view && !qobject_cast<QFrame*>(w))
-            w->raise();
+    for (const CanvasButton& s : ShowButtons())
+        connect(cmdShowArea->at(s.index), &QPushButton::clicked, this, [this, a = s.area] { cmdShowArea_Click(a); });
+    for (const CanvasButton& u : UploadButtons())
+        connect(cmdUploadAreaPic->at(u.index), &QPushButton::clicked, this,
+                [this, m = u.index] { cmdUploadAreaPic_Click(m); });
+    for (const CanvasButton& b : ColourButtons())
+        connect(cmdSetColor->at(b.index), &QPushButton::clicked, this, [this, i = b.index] { cmdSetColor_Click(i); });
+    for (int area = 0; area < kAreaBoxes; ++area)
+        if (ClickLabel* cross = picCloseArea->at(area))
+            connect(cross, &ClickLabel::clicked, this, [this, area] { picCloseArea_Click(area); });
+    connect(cmdHot, &QPushButton::clicked, this, &frm网店官网::cmdHot_Click);
 }
 
 // ------------------------------------------------------------------ lifecycle
@@ -590,18 +350,8 @@ void frm网店官网::Form_Load()
 
     moveTwips(webAD, -30, -30);
     moveTwips(picAD, 0, 0);
-    moveTwips(picWeb, leftTwips(picWeb), 0);
     moveTwips(webAD2, -30, -30);
-    moveTwips(picPage->at(28), 15, 0);
-    moveTwips(picPage->at(29), 14640, topTwips(picPage->at(28)));
-    moveTwips(picPage->at(30), leftTwips(picPage->at(28)), 20925);
-    moveTwips(picPage->at(31), leftTwips(picPage->at(29)), topTwips(picPage->at(30)));
-    moveTwips(picPage->at(32), 0, topTwips(picPage->at(32)));
-    moveTwips(webShopBorder, -30, -30);
-    moveTwips(webMidBack, -30, -30);
-    moveTwips(webGoodsBack, -30, -30);
-    moveTwips(picMidBack, 390, 6525);
-    moveTwips(picGoodsBack, 390, 21990);
+    m_canvas->resetPlaces();
 
     applySiteColours();
 
@@ -767,8 +517,7 @@ void frm网店官网::Timer1_Timer()
     if (!FirstTickDone) {
         FirstTickDone = true;
         Timer1.setInterval(1000);
-        for (int n = 0; n < kAreaBoxes; ++n)
-            moveTwips(webPage(n), -30, -30);
+        m_canvas->putViewsInPlace();
         return;
     }
     Advert.tick();
@@ -836,58 +585,16 @@ bool frm网店官网::GoodsCategoryGuard()
 
 // ------------------------------------------------------------------ area commands
 
-void frm网店官网::refresh(WebView* view) { view->execCommand(QStringLiteral("Refresh")); }
+void frm网店官网::applySiteColours() { m_canvas->applySiteColours(); }
+void frm网店官网::followCanvasColour() { m_canvas->followPageColour(); }
+void frm网店官网::showGoodsSection(bool shown) { m_canvas->showGoodsSection(shown); }
+void frm网店官网::refreshAllViews() { m_canvas->refreshAll(); }
 
-void frm网店官网::applySiteColours()
-{
-    // The page's background is the published one; the others are what the
-    // builder edits.
-    const QColor page = SiteField(PublishVersion, 331).isEmpty() ? QColor(Qt::white) : fieldColour(PublishVersion, 331);
-    setBackColour(picWeb, page);
-    setBackColour(picFrame, page);
-    setBackColour(picA8Back, fieldColour(WorkingVersion, 333));
-    setBackColour(picMidBack, fieldColour(WorkingVersion, 334));
-    setBackColour(picGoodsBack, fieldColour(WorkingVersion, 335));
-    // A colour the canvas had already changes nothing it would be told of.
-    followCanvasColour();
-}
-
-void frm网店官网::followCanvasColour()
-{
-    const QColor page = picWeb->palette().color(QPalette::Window);
-    for (int n = 0; n < kAreaBoxes; ++n)
-        if (WebView* view = webPage(n))
-            view->setPageBackgroundColor(n == 8 ? QColor(Qt::white) : page);
-}
-
-void frm网店官网::showGoodsSection(bool shown)
-{
-    for (int n = 20; n <= 26; ++n)
-        picPage->at(n)->setVisible(shown && !AreaAtLoad(n, SiteField(WorkingVersion, 10 * n + 5)).boxHidden);
-    picGoodsBack->setVisible(shown);
-    cmdSetColor->at(2)->setVisible(shown);
-}
-
-void frm网店官网::refreshAllViews()
-{
-    for (int n = 0; n < kAreaBoxes; ++n)
-        refresh(webPage(n));
-    for (WebView* v : {webBack, webMidBack, webGoodsBack, webShopBorder})
-        refresh(v);
-}
-
-std::vector<std::pair<WebView*, QByteArray>> frm网店官网::shownPages() const
-{
-    std::vector<WebView*> areas;
-    for (int n = 0; n < kAreaBoxes; ++n)
-        areas.push_back(webPage(n));
-    return ReadShownPages(ShownPageFiles(areas, {webBack, webMidBack, webGoodsBack, webShopBorder}));
-}
+std::vector<std::pair<WebView*, QByteArray>> frm网店官网::shownPages() const { return m_canvas->shownPages(); }
 
 void frm网店官网::refreshChangedViews(const std::vector<std::pair<WebView*, QByteArray>>& before)
 {
-    for (WebView* view : ChangedViews(before, shownPages()))
-        refresh(view);
+    m_canvas->refreshChanged(before);
 }
 
 void frm网店官网::switchArea(int index, bool show)

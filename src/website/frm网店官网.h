@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/forms/Form.h"
+#include "website/BuilderCanvas.h"
 #include "website/BuilderLayout.h"
 
 class ClickLabel;
@@ -33,7 +34,7 @@ class frm网店官网 : public Form {
     // No Q_OBJECT: the meta-object compiler does not take this name; handlers
     // are connected with member-function pointers.
 public:
-    static constexpr int kAreaBoxes = 34;  // areas 0 to 32 and the footer
+    static constexpr int kAreaBoxes = kCanvasBoxes;
 
     frm网店官网();
 
@@ -97,7 +98,7 @@ public:
     // reload costs the engine as much as the builder's opening does.
     void refreshChangedViews(const std::vector<std::pair<WebView*, QByteArray>>& before);
 
-    WebView* webPage(int area) const { return m_webPage[size_t(area)]; }
+    WebView* webPage(int area) const { return m_canvas->areaView(area); }
 
     // Advert strip.
     QFrame* picAD;
@@ -134,12 +135,12 @@ public:
     QFrame* picFrame;
     ScrollBar* vscWeb;
     QFrame* picWeb = nullptr;  // the event filter runs before the canvas is made
-    std::unique_ptr<ControlArray<QFrame>> picPage;
-    std::unique_ptr<ControlArray<QPushButton>> cmdEdit;
-    std::unique_ptr<ControlArray<ClickLabel>> picCloseArea;
-    std::unique_ptr<ControlArray<QPushButton>> cmdShowArea;
-    std::unique_ptr<ControlArray<QPushButton>> cmdUploadAreaPic;
-    std::unique_ptr<ControlArray<QPushButton>> cmdSetColor;
+    ControlArray<QFrame>* picPage;
+    ControlArray<QPushButton>* cmdEdit;
+    ControlArray<ClickLabel>* picCloseArea;
+    ControlArray<QPushButton>* cmdShowArea;
+    ControlArray<QPushButton>* cmdUploadAreaPic;
+    ControlArray<QPushButton>* cmdSetColor;
     QPushButton* cmdHot;
     QPushButton* cmdSetShops;
     QPushButton* cmdSetTJGoods;
@@ -188,16 +189,13 @@ private:
     // labDomainName as wide as its text, the buttons after it out of its way.
     void fitDomainRow();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void buildCanvas();
-    void buildAreaBox(int area);
-    QPushButton* button(QWidget* parent, const QString& name, const QString& face, int left, int top, int width,
-                        int height);
-    // Gives a button its parent, face, place and hand pointer.
-    void dress(QPushButton* b, QWidget* parent, const QString& face, int left, int top, int width, int height);
+    // The canvas, its controls under the names the other windows and the
+    // commands use, and its buttons wired to the commands.
+    void wireCanvas();
     void showAdvert();
     // Hides or shows area `index` by the first character of its AreaCode.
     void switchArea(int index, bool show);
-    void refresh(WebView* view);
+    void refresh(WebView* view) { BuilderCanvas::refresh(view); }
     void showTip40();
     // A tip that is up moves off any control that has come under it.
     void keepTipClear();
@@ -209,7 +207,7 @@ private:
     // shops, whose cell on the site is white.
     void followCanvasColour();
 
-    std::array<WebView*, kAreaBoxes> m_webPage{};
+    std::unique_ptr<BuilderCanvas> m_canvas;
     // The domain label's whole text and what it shows of it.
     QString m_domainText;
     QString m_domainShown;
