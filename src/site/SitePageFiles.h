@@ -25,6 +25,16 @@ QString SitePagePath(const QString& name);
 // Writes "«name».html" in the member's temp folder as GB18030 bytes (GBK's
 // bytes wherever GBK has the character), replacing the file whole: the old
 // file stays when the write fails. Throws FileError then.
+//
+// A reader sees the old page or the new one whole, but the bytes are not
+// forced to the disk (ReplaceSync::Handover): after a power loss or a system
+// crash soon after a write, the page may mix the new page with the one before
+// the last (the spare it was written over), or be cut short or empty. None of
+// that is shown: the builder opens only through the site's download, which
+// writes every page it shows again first (RebuildAreaPages: the areas, the
+// footer, the four colour pages), and each preview page is written again
+// before its window shows it. An area page whose rewrite fails then keeps
+// what it holds; a colour page's failure keeps the builder closed.
 void WriteSitePage(const QString& name, const QString& text);
 
 // A generator that had to leave a block out (and told the member) notes it

@@ -179,6 +179,19 @@ void BuilderCanvas::buildAreaBox(int area)
             w->raise();
 }
 
+void BuilderCanvas::showOpening(const std::array<AreaOpening, kCanvasBoxes - 1>& areas, bool goodsSection)
+{
+    for (int n = 0; n < kCanvasBoxes - 1; ++n) {
+        if (areas[size_t(n)].boxHidden)
+            boxes.at(n)->hide();
+        if (areas[size_t(n)].showButtonShown)
+            showButtons.at(n)->show();
+    }
+    showGoodsSection(goodsSection);
+    for (const auto& [view, page] : ShownPageFiles(std::vector<WebView*>(m_views.begin(), m_views.end()), backViews()))
+        view->navigate(page);
+}
+
 void BuilderCanvas::resetPlaces()
 {
     Form::moveTwips(canvas, Form::leftTwips(canvas), 0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/forms/ControlArray.h"
+#include "website/BuilderLayout.h"
 #include "website/CanvasPlaces.h"
 
 class ClickLabel;
@@ -58,6 +59,11 @@ public:
     WebView* areaView(int area) const { return m_views[size_t(area)]; }
     // The four frame views, in the order the builder reloads them.
     std::array<WebView*, 4> backViews() const { return {pageView, middleView, goodsView, shopView}; }
+
+    // The opening: every view on its page file (ShownPageFiles), the boxes
+    // of the areas the site hides hidden and their show buttons shown, and
+    // the goods section as the site has it.
+    void showOpening(const std::array<AreaOpening, kCanvasBoxes - 1>& areas, bool goodsSection);
 
     // Every view where the opening leaves it: the area views stay out of
     // sight until putViewsInPlace.

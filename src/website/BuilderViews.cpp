@@ -41,6 +41,18 @@ std::vector<WebView*> ChangedViews(const std::vector<ViewPage>& before, const st
     return changed;
 }
 
+void StartPreviewsFrom(const QString& page, const QStringList& previews)
+{
+    const QString source = SitePagePath(page);
+    const bool exists = QFile::exists(source);
+    for (const QString& preview : previews) {
+        const QString target = SitePagePath(preview);
+        QFile::remove(target);
+        if (exists)
+            QFile::copy(source, target);
+    }
+}
+
 QString BuilderTempFolder() { return Paths::resolve(UserDataPath, QStringLiteral("temp")); }
 
 void EmptyBuilderTempFolder()

@@ -5,6 +5,7 @@
 // builder closes. A view is only a key here.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <utility>
@@ -27,6 +28,10 @@ std::vector<ViewPage> ReadShownPages(const std::vector<ViewPageFile>& files);
 // The views whose page file no longer holds what `before` recorded, or holds
 // nothing: those need a reload.
 std::vector<WebView*> ChangedViews(const std::vector<ViewPage>& before, const std::vector<ViewPage>& now);
+
+// The previews a dialog opens on (page names such as "setpic") start from a
+// copy of page `page`; none is left when that page is missing.
+void StartPreviewsFrom(const QString& page, const QStringList& previews);
 
 // The member's temp folder, where the builder's pages are written.
 QString BuilderTempFolder();

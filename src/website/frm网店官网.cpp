@@ -3,21 +3,17 @@
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
-#include "platform/forms/NameComboBox.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
-#include "platform/forms/WheelScroll.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/web/WebView.h"
@@ -33,10 +29,11 @@
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "tutorial/TeachPanel.h"
-#include "website/BuilderButtons.h"
 #include "website/BuilderCanvas.h"
+#include "website/BuilderDialogArgs.h"
+#include "website/BuilderOpening.h"
+#include "website/BuilderToolBar.h"
 #include "website/BuilderViews.h"
-#include "website/DomainRow.h"
 #include "website/GoodsCategories.h"
 #include "platform/forms/InputBox.h"
 #include "store/PictureSpace.h"
@@ -50,48 +47,12 @@ const QString kGoodsSection = QStringLiteral("第20至26区为分类商品设置
 const QString kSwitched = QStringLiteral("网站更成功！");
 const QString kNotSwitched = QStringLiteral("网站更失败,请您稍后再试...");
 
-void setBackColour(QWidget* w, const QColor& colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, colour);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-void setTextColour(QWidget* w, const QColor& colour)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    w->setPalette(pal);
-}
-
-QFrame* region(QWidget* parent, const char* name)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromUtf8(name));
-    return f;
-}
-
 QLabel* hiddenLabel(QWidget* parent, const char* name, const QString& text = {})
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromUtf8(name));
     l->hide();
     return l;
-}
-
-// Replaces the colour dialog's previews with copies of a background page.
-void preparePreviews(const QString& backPage)
-{
-    const QString setpic = SitePagePath(QStringLiteral("setpic"));
-    const QString viewcolor = SitePagePath(QStringLiteral("viewcolor"));
-    QFile::remove(setpic);
-    QFile::remove(viewcolor);
-    const QString source = SitePagePath(backPage);
-    if (QFile::exists(source)) {
-        QFile::copy(source, setpic);
-        QFile::copy(source, viewcolor);
-    }
 }
 
 }  // namespace
@@ -104,8 +65,7 @@ frm网店官网::frm网店官网() : Form(QStringLiteral("frm网店官网"))
     teachpicTeach = new ::teachpicTeach(this, *TeachHostForForm(QStringLiteral("frm网店官网")));
     teachpicTeach->setLayoutCallback([this] { Form_Resize(); });
 
-    buildAdvertStrip();
-    buildToolBar();
+    wireToolBar();
     wireCanvas();
 
     picNetToService = new WaitPanel(this, "picNetToService", QStringLiteral("正在读取数据，请您稍候..."));
@@ -162,125 +122,54 @@ void frm网店官网::connectCommands()
     on(cmdSuggest, &frm网店官网::cmdSuggest_Click);
 }
 
-void frm网店官网::buildAdvertStrip()
-{
-    picAD = region(this, "picAD");
-    setBackColour(picAD, Qt::white);
-    placeTwips(picAD, 0, 0, 15345, 1050);
-    webAD = WebView::create(picAD, QStringLiteral("webAD"));
-    webAD->setSilent(true);
-    placeTwips(webAD, -30, -30, 15345, AdvertStrip::kPages * AdvertStrip::kRow + 60);
-    picADPage = region(picAD, "picADPage");
-    setBackColour(picADPage, Qt::white);
-    placeTwips(picADPage, 15015, 0, 390, 1905);
-    imgAD = std::make_unique<ControlArray<QToolButton>>(QStringLiteral("imgAD"), picADPage);
-    imgAD->onLoad([this](QToolButton* b, int i) {
-        b->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
-        b->setAutoRaise(true);
-        b->setCursor(Qt::PointingHandCursor);
-        placeTwips(b, 30, i == 0 ? 30 : 690, 300, 300);
-        connect(b, &QToolButton::clicked, this, [this, i] { imgAD_Click(i); });
-    });
-    imgAD->load(0)->hide();
-    imgAD->load(1);
-    labADPage = new QLabel(QStringLiteral("1"), picADPage);
-    labADPage->setObjectName(QStringLiteral("labADPage"));
-    setTextColour(labADPage, QColor(255, 0, 0));
-    placeTwips(labADPage, 60, 450, 300, 240);
-}
-
-void frm网店官网::fitDomainRow()
-{
-    // A text other than the abbreviation shown is a new address (the
-    // registration writes it from its own window).
-    if (labDomainName->text() != m_domainShown)
-        m_domainText = labDomainName->text();
-    const QFontMetrics metrics(labDomainName->font());
-    QWidget* const row[DomainRowButtons] = {cmdRegDomain, cmdSaveMirrorFile, cmdOpenTeach,
-                                            cmdCloseTeach, cmdSuggest,        cmdQuit};
-    // From where the buttons stand now: the registration places them itself.
-    int placed[DomainRowButtons];
-    for (int b = 0; b < DomainRowButtons; ++b)
-        placed[b] = leftTwips(row[b]);
-    const DomainRowPlaces places =
-        DomainRowLayout(Twips::fromPixels(metrics.horizontalAdvance(m_domainText)), placed);
-    // Too long for the row: shortened in its middle, where the beginning
-    // and the service's domain stay readable; the tip holds all of it.
-    m_domainShown = places.shortened
-                        ? metrics.elidedText(m_domainText, Qt::ElideMiddle, Twips::toPixels(places.labelWidth - 30))
-                        : m_domainText;
-    if (labDomainName->text() != m_domainShown)
-        labDomainName->setText(m_domainShown);
-    if (places.shortened || !labDomainName->toolTip().isEmpty())
-        labDomainName->setToolTip(m_domainText);
-    resizeTwips(labDomainName, places.labelWidth, std::max(300, Twips::fromPixels(metrics.height())));
-    for (int b = 0; b < DomainRowButtons; ++b)
-        moveTwips(row[b], places.lefts[b], topTwips(row[b]));
-}
-
 bool frm网店官网::eventFilter(QObject* watched, QEvent* event)
 {
     // A new address (the registration writes it in bold, from its own
     // window) asks the tool bar for room: the row is fitted again.
     if (watched == picToolsFrame && event->type() == QEvent::LayoutRequest)
-        fitDomainRow();
+        m_toolBar->fitDomainRow();
     // The colour dialog paints the canvas from its own window.
     if (watched == picWeb && event->type() == QEvent::PaletteChange)
         followCanvasColour();
     return Form::eventFilter(watched, event);
 }
 
-void frm网店官网::buildToolBar()
+void frm网店官网::wireToolBar()
 {
-    picTools = region(this, "picTools");
-    placeTwips(picTools, -15, 1035, 15375, 1275);
-    picToolsFrame = region(picTools, "picToolsFrame");
-    placeTwips(picToolsFrame, -15, 0, 15315, 1245);
+    m_toolBar = std::make_unique<BuilderToolBar>(this);
+    BuilderToolBar& t = *m_toolBar;
+    picAD = t.advert;
+    webAD = t.advertView;
+    picADPage = t.advertPager;
+    imgAD = &t.arrows;
+    labADPage = t.advertPage;
+    picTools = t.bar;
+    picToolsFrame = t.rows;
+    Label19 = t.domainCaption;
+    labDomainName = t.domain;
+    txtDomainName = t.domainBox;
+    cmdRegDomain = t.regDomain;
+    cmdTestDomain = t.testDomain;
+    cmdSaveMirrorFile = t.saveMirror;
+    cmdOpenTeach = t.openTeach;
+    cmdCloseTeach = t.closeTeach;
+    cmdSuggest = t.suggest;
+    cmdQuit = t.quit;
+    cmdTemplate = t.templates;
+    cmdSetMusic = t.music;
+    cmdViewMySite = t.viewSite;
+    cmdPicManage = t.pictures;
+    cmdPicEdit = t.pictureEditor;
+    Picture3 = t.sideAdvertFrame2;
+    webAD3 = t.sideAdvert2;
+    Picture2 = t.sideAdvertFrame1;
+    webAD2 = t.sideAdvert1;
+
+    for (int i = 0; i < 2; ++i)
+        connect(imgAD->at(i), &QToolButton::clicked, this, [this, i] { imgAD_Click(i); });
+    // A new address (the registration writes it in bold, from its own
+    // window) asks the tool bar for room: the row is fitted again.
     picToolsFrame->installEventFilter(this);
-
-    Label19 = new QLabel(QStringLiteral("您的网站域名："), picToolsFrame);
-    Label19->setObjectName(QStringLiteral("Label19"));
-    placeTwips(Label19, 60, 120, 1470, 255);
-    labDomainName = new QLabel(picToolsFrame);
-    labDomainName->setObjectName(QStringLiteral("labDomainName"));
-    setTextColour(labDomainName, QColor(255, 0, 0));
-    placeTwips(labDomainName, 1530, 120, 3150, 300);
-    txtDomainName = new QLineEdit(picToolsFrame);
-    txtDomainName->setObjectName(QStringLiteral("txtDomainName"));
-    placeTwips(txtDomainName, 1950, 75, 1950, 300);
-
-    cmdRegDomain = BuilderButton(picToolsFrame, QStringLiteral("cmdRegDomain"), QStringLiteral("注册域名"), 4830, 30, 1065, 390);
-    cmdTestDomain = BuilderButton(picToolsFrame, QStringLiteral("cmdTestDomain"), QStringLiteral("测试域名"), 4830, 30, 1065, 390);
-    cmdTestDomain->hide();
-    cmdSaveMirrorFile =
-        BuilderButton(picToolsFrame, QStringLiteral("cmdSaveMirrorFile"), QStringLiteral("导出网站文件"), 5985, 30, 1965, 390);
-    cmdCloseTeach =
-        BuilderButton(picToolsFrame, QStringLiteral("cmdCloseTeach"), QStringLiteral("关闭教学视频"), 8010, 30, 1980, 390);
-    cmdOpenTeach = BuilderButton(picToolsFrame, QStringLiteral("cmdOpenTeach"), QStringLiteral("打开教学视频"), 8025, 30, 1980, 390);
-    cmdSuggest = BuilderButton(picToolsFrame, QStringLiteral("cmdSuggest"), QStringLiteral("意见和建议"), 12165, 30, 1725, 390);
-    cmdQuit = BuilderButton(picToolsFrame, QStringLiteral("cmdQuit"), QStringLiteral("退出"), 14160, 30, 1065, 390);
-    cmdTemplate = BuilderButton(picToolsFrame, QStringLiteral("cmdTemplate"), QStringLiteral("网站模板库"), 60, 480, 1725, 390);
-    cmdSetMusic = BuilderButton(picToolsFrame, QStringLiteral("cmdSetMusic"), QStringLiteral("背景音乐设置"), 1875, 480, 1965, 390);
-    cmdViewMySite =
-        BuilderButton(picToolsFrame, QStringLiteral("cmdViewMySite"), QStringLiteral("查看我的网站"), 3930, 480, 1965, 390);
-    cmdPicManage = BuilderButton(picToolsFrame, QStringLiteral("cmdPicManage"), QStringLiteral("图片管理"), 5985, 480, 1515, 390);
-    cmdPicEdit = BuilderButton(picToolsFrame, QStringLiteral("cmdPicEdit"), QStringLiteral("图像编辑"), 5985, 480, 1515, 390);
-    cmdPicEdit->hide();
-
-    Picture3 = region(picToolsFrame, "Picture3");
-    placeTwips(Picture3, 7605, 435, 7635, 465);
-    webAD3 = WebView::create(Picture3, QStringLiteral("webAD3"));
-    webAD3->setSilent(true);
-    placeTwips(webAD3, -30, -30, 7635 + kAreaViewMargin, 465 + 750);
-
-    QFrame* strip = region(picToolsFrame, "picAD2Strip");
-    placeTwips(strip, -15, 900, 15270, 360);
-    Picture2 = region(strip, "Picture2");
-    placeTwips(Picture2, 4950, -60, 10260, 705);
-    webAD2 = WebView::create(Picture2, QStringLiteral("webAD2"));
-    webAD2->setSilent(true);
-    placeTwips(webAD2, -30, -30, 10260 + kAreaViewMargin, 705 + kAreaViewMargin);
-
     connect(cmdOpenTeach, &QPushButton::clicked, this, &frm网店官网::cmdOpenTeach_Click);
     connect(cmdCloseTeach, &QPushButton::clicked, this, &frm网店官网::cmdCloseTeach_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frm网店官网::cmdQuit_Click);
@@ -345,72 +234,29 @@ void frm网店官网::Form_Load()
     if (SmallScreen)
         maximizeWindow();
 
-    setWindowTitle(QStringLiteral("Velmora【网店官网自助创建】 版本:") + AppVersion + QStringLiteral("        欢迎 ") +
-                   CurrentUser + QStringLiteral(" 使用！"));
-
     moveTwips(webAD, -30, -30);
     moveTwips(picAD, 0, 0);
     moveTwips(webAD2, -30, -30);
     m_canvas->resetPlaces();
-
     applySiteColours();
 
     cobGoodsType->clear();
-    for (qsizetype i = 0; i < GoodsType.size(); ++i) {
-        const QString name = SiteValue(GoodsType, i, 0);
-        if (!name.isEmpty())
-            cobGoodsType->addItem(name);
-    }
+    cobGoodsType->addItems(BuilderCategoryNames());
     if (cobGoodsType->count() > 0) {
         selectCategory(0);
         CurrentGoodsType = 0;
     }
-
-    for (int n = 0; n < kSiteAreas; ++n) {
-        webPage(n)->navigate(SitePagePath(QString::number(n)));
-        const AreaOpening opening = AreaAtLoad(n, SiteField(WorkingVersion, 10 * n + 5));
-        if (opening.boxHidden)
-            picPage->at(n)->hide();
-        if (opening.showButtonShown)
-            cmdShowArea->at(n)->show();
-    }
-    showGoodsSection(cobGoodsType->count() > 0);
-    webPage(33)->navigate(SitePagePath(QStringLiteral("33")));
-    webBack->navigate(SitePagePath(QStringLiteral("b")));
-    webShopBorder->navigate(SitePagePath(QStringLiteral("b1")));
-    webMidBack->navigate(SitePagePath(QStringLiteral("b2")));
-    webGoodsBack->navigate(SitePagePath(QStringLiteral("b3")));
-
-    const QString sub = LoginField(12);
-    {
-        // Enough blanks to carry the service domain past the name box.
-        const QFontMetricsF metrics(labDomainName->font());
-        const int blanks = DomainBlanks([&](int n) {
-            return int(metrics.horizontalAdvance(QStringLiteral("www.") + QString(n, QLatin1Char(' '))) *
-                       Twips::kPerPixel);
-        });
-        labDomainName->setText(QStringLiteral("www.") + QString(blanks, QLatin1Char(' ')) + ServiceDomain);
-    }
-    if (!sub.isEmpty()) {
-        const QString name = QStringLiteral("www.") + sub + ServiceDomain;
-        labDomainName->setText(name);
-        labDomainName->setToolTip(name);
-        QFont f = labDomainName->font();
-        f.setBold(true);
-        f.setPointSize(12);
-        labDomainName->setFont(f);
-        setTextColour(labDomainName, QColor(255, 0, 0));
-        txtDomainName->hide();
-        cmdCloseTeach->hide();
-    }
-    fitDomainRow();
+    const BuilderOpening opening = ReadBuilderOpening();
+    setWindowTitle(opening.title);
+    m_canvas->showOpening(opening.areas, opening.goodsSection);
+    m_toolBar->showAddress(opening.subDomain, ServiceDomain);
 
     teachpicTeach->AutoShow(31);
 
     // The tip points at the template button: the tool bar is laid out for
     // the window first, wherever the tutorial has put it.
     Form_Resize();
-    if (!sub.isEmpty())
+    if (opening.templateTip)
         showTip40();
 
     webAD->navigate(BuilderAdvertUrl(QDate::currentDate()));
@@ -521,22 +367,14 @@ void frm网店官网::Timer1_Timer()
         return;
     }
     Advert.tick();
-    showAdvert();
+    m_toolBar->showAdvert(Advert);
 }
 
 void frm网店官网::imgAD_Click(int index)
 {
     Advert.viewTop = topTwips(webAD);
     Advert.arrowClick(index);
-    showAdvert();
-}
-
-void frm网店官网::showAdvert()
-{
-    moveTwips(webAD, leftTwips(webAD), Advert.viewTop);
-    labADPage->setText(Advert.page);
-    imgAD->at(0)->setVisible(Advert.upShown);
-    imgAD->at(1)->setVisible(Advert.downShown);
+    m_toolBar->showAdvert(Advert);
 }
 
 void frm网店官网::vscWeb_Change()
@@ -672,28 +510,14 @@ void frm网店官网::cmdViewMySite_Click()
 
 void frm网店官网::cmdSetColor_Click(int index)
 {
-    struct Colour {
-        int field;
-        const char* backPage;
-        const char* title;
-    };
-    static constexpr Colour colours[] = {{333, "b1", "[分店围框颜色设置]"},
-                                         {334, "b2", "[8~15区围框颜色设置]"},
-                                         {335, "b3", "[商品围框颜色设置]"},
-                                         {331, "b", "[网站首页背景色设置]"}};
     if (index < 0 || index > 3)
         return;
     if (!SiteDomainGuard())
         return;
     if (index == 2 && !GoodsCategoryGuard())
         return;
-    const Colour& c = colours[index];
-    preparePreviews(QString::fromUtf8(c.backPage));
-    ReDimArgs(DialogParams, 5);
-    DialogParams[0] = QString::number(c.field);
-    DialogParams[1] = SiteField(WorkingVersion, c.field);
-    DialogParams[2] = SiteField(PublishVersion, c.field);
-    DialogParams[3] = QString::fromUtf8(c.title);
+    StartPreviewsFrom(ColourDialogOf(index).backPage, {QStringLiteral("setpic"), QStringLiteral("viewcolor")});
+    DialogParams = ColourDialogArgs(index);
     // The dialog reports a publish with 99; what it held before is left.
     Forms::showModal(QStringLiteral("frm颜色设置"));
     if (index != 3 || DialogResult != 99)
@@ -715,10 +539,7 @@ void frm网店官网::cmdHot_Click()
 {
     if (!SiteDomainGuard())
         return;
-    ReDimArgs(DialogParams, 14);
-    DialogParams[0] = QStringLiteral("6");
-    DialogParams[1] = QStringLiteral("50");
-    DialogParams[2] = QStringLiteral("50");
+    DialogParams = PictureDialogArgs(6, 50, 50);
     DialogResult = 0;
     Forms::showModal(QStringLiteral("frm热点关注设置"));
     if (DialogResult == 99)
@@ -751,23 +572,6 @@ const QString kCategoryNotAdded = QStringLiteral("遇到意外错误,请您稍�
 const QString kTooManyCategories =
     QStringLiteral("抱歉！网站最多只能有%1个商品分类，请您先在“商品分类管理”中删除不用的分类后再添加。").arg(kMaxGoodsCategories);
 
-// The designer's preview starts from the area's current page.
-void preparePreviewCopy(const QString& page)
-{
-    const QString preview = SitePagePath(QStringLiteral("setpic"));
-    QFile::remove(preview);
-    const QString source = SitePagePath(page);
-    if (QFile::exists(source))
-        QFile::copy(source, preview);
-}
-
-void areaItems(int area, int first)
-{
-    const int b = GetAreaFieldBase(area);
-    for (int i = 0; i < 10; ++i)
-        DialogParams[first + i] = SiteField(WorkingVersion, b + i);
-}
-
 } // namespace
 
 void frm网店官网::cmdEdit_Click(int index)
@@ -775,16 +579,13 @@ void frm网店官网::cmdEdit_Click(int index)
     if (!SiteDomainGuard())
         return;
     DialogResult = 0;
-    moveTwips(picA20ToA26, leftTwips(picA20ToA26), index == 19 ? 21270 : 20490);
+    moveTwips(picA20ToA26, leftTwips(picA20ToA26), CategoryBarTop(index));
     const bool goodsArea = index >= 20 && index <= 26;
     if (goodsArea && !GoodsCategoryGuard())
         return;
-    preparePreviewCopy(QString::number(index));
-    ReDimArgs(DialogParams, 14);
-    DialogParams[0] = QString::number(index);
-    DialogParams[1] = QString::number(GetAreaWidth(index));
-    DialogParams[2] = QString::number(GetAreaHeight(index));
-    areaItems(index, 3);
+    // The designer's preview starts from the area's current page.
+    StartPreviewsFrom(QString::number(index), {QStringLiteral("setpic")});
+    DialogParams = AreaDialogArgs(index);
     PicEditorId = 0;
     if (goodsArea)
         LoadGoodsCategoryIntoSite(CurrentGoodsType);
@@ -876,10 +677,7 @@ void frm网店官网::cmdSetGoods_Click()
 {
     if (!SiteDomainGuard() || !GoodsCategoryGuard())
         return;
-    ReDimArgs(DialogParams, 14);
-    DialogParams[0] = QStringLiteral("26");
-    DialogParams[1] = QStringLiteral("160");
-    DialogParams[2] = QStringLiteral("160");
+    DialogParams = PictureDialogArgs(26, 160, 160);
     FillGoodsEditBuffer(cobGoodsType->currentText());
     Forms::showModal(QStringLiteral("frm商品设置"));
     refresh(webPage(26));
@@ -897,11 +695,7 @@ void frm网店官网::cmdSetTJGoods_Click()
 {
     if (!SiteDomainGuard())
         return;
-    ReDimArgs(DialogParams, 14);
-    DialogParams[0] = QStringLiteral("18");
-    DialogParams[1] = QString::number(GetAreaWidth(18));
-    DialogParams[2] = QString::number(GetAreaHeight(18));
-    areaItems(18, 3);
+    DialogParams = AreaDialogArgs(18);
     Forms::showModal(QStringLiteral("frm推荐商品设置"));
     refresh(webPage(18));
 }
@@ -910,10 +704,7 @@ void frm网店官网::cmdSetShops_Click()
 {
     if (!SiteDomainGuard())
         return;
-    ReDimArgs(DialogParams, 14);
-    DialogParams[0] = QStringLiteral("8");
-    DialogParams[1] = QStringLiteral("180");
-    DialogParams[2] = QStringLiteral("50");
+    DialogParams = PictureDialogArgs(8, 180, 50);
     DialogResult = 2;
     Forms::showModal(QStringLiteral("frm分店设置"));
     if (DialogResult == 99)
@@ -929,7 +720,7 @@ void frm网店官网::cmdSetMusic_Click()
         QPushButton* button;
         ~Reenable() { button->setEnabled(true); }
     } reenable{cmdSetMusic};
-    preparePreviewCopy(QStringLiteral("4"));
+    StartPreviewsFrom(QStringLiteral("4"), {QStringLiteral("setpic")});
     DialogParams = MusicDialogItems();
     Forms::showModal(QStringLiteral("frm背景音乐设置"));
     refresh(webPage(4));

@@ -16,6 +16,7 @@
 #include "platform/forms/Form.h"
 #include "website/BuilderCanvas.h"
 #include "website/BuilderLayout.h"
+#include "website/BuilderToolBar.h"
 
 class ClickLabel;
 class QComboBox;
@@ -104,7 +105,7 @@ public:
     QFrame* picAD;
     WebView* webAD;
     QFrame* picADPage;
-    std::unique_ptr<ControlArray<QToolButton>> imgAD;
+    ControlArray<QToolButton>* imgAD;
     QLabel* labADPage;
     ::teachpicTeach* teachpicTeach;
 
@@ -184,15 +185,13 @@ public:
 
 private:
     void connectCommands();
-    void buildAdvertStrip();
-    void buildToolBar();
-    // labDomainName as wide as its text, the buttons after it out of its way.
-    void fitDomainRow();
+    // The advert strip and the tool bar, their controls under the names
+    // the other windows and the commands use, wired to the commands.
+    void wireToolBar();
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The canvas, its controls under the names the other windows and the
     // commands use, and its buttons wired to the commands.
     void wireCanvas();
-    void showAdvert();
     // Hides or shows area `index` by the first character of its AreaCode.
     void switchArea(int index, bool show);
     void refresh(WebView* view) { BuilderCanvas::refresh(view); }
@@ -208,7 +207,5 @@ private:
     void followCanvasColour();
 
     std::unique_ptr<BuilderCanvas> m_canvas;
-    // The domain label's whole text and what it shows of it.
-    QString m_domainText;
-    QString m_domainShown;
+    std::unique_ptr<BuilderToolBar> m_toolBar;
 };

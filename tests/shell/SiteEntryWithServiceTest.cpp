@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QEvent>
+#include <QHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -8,10 +10,13 @@
 
 #include "AccountServiceFixture.h"
 #include "DemoMember.h"
+#include "TestSupport.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/WaitPanel.h"
 #include "shell/frmMain.h"
+#include "site/HomePage.h"
 #include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
 #include "store/RecordTable.h"
 
 namespace {
@@ -82,6 +87,34 @@ TEST_F(SiteEntryTest, TheSiteIsDownloadedBeforeTheBuilderOpens)
     EXPECT_EQ(GoodsType[0][0], "新品上架");
     EXPECT_EQ(HotInfo[0][0], "热点关注");
     EXPECT_EQ(CurrentGoodsType, 0);
+}
+
+// A power loss can leave a page of the temp folder mixing two versions (its
+// writes are not forced to disk): every page the builder shows is written
+// whole again before the builder opens.
+TEST_F(SiteEntryTest, PagesAPowerLossLeftMixedAreWrittenAgainBeforeTheBuilderOpens)
+{
+    QStringList pages;
+    for (int n = 0; n <= 33; ++n)
+        pages << QString::number(n);
+    pages << "b" << "b1" << "b2" << "b3";
+    QDir().mkpath(UserDataPath + "/temp");
+    for (const QString& page : pages)
+        writeFileBytes(SitePagePath(page), "<html>\r<head><title>new</title>\r<body>old tail of the page before</bo");
+    QHash<QString, QByteArray> atOpening;
+    onModal = [&](Form&) {
+        for (const QString& page : pages)
+            atOpening[page] = readFileBytes(SitePagePath(page));
+        return 0;
+    };
+    QTest::mouseClick(main->labShopSite, Qt::LeftButton);
+    ASSERT_EQ(modalSeen, QStringList{"frm网店官网"});
+    // What the site's tables give, written again now.
+    RebuildAreaPages();
+    for (const QString& page : pages) {
+        EXPECT_FALSE(atOpening[page].contains("old tail")) << page.toStdString();
+        EXPECT_EQ(atOpening[page], readFileBytes(SitePagePath(page))) << page.toStdString();
+    }
 }
 
 TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
