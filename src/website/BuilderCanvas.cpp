@@ -212,6 +212,25 @@ void BuilderCanvas::putViewsInPlace()
         Form::moveTwips(areaView(n), -30, -30);
 }
 
+void BuilderCanvas::measure(BuilderLayoutInput& in) const
+{
+    in.frameWidth = Form::widthTwips(frame);
+    in.frameHeight = Form::heightTwips(frame);
+    in.canvasWidth = Form::widthTwips(canvas);
+}
+
+void BuilderCanvas::apply(const BuilderLayout& out)
+{
+    const auto left = [](QWidget* w, double twips) { w->move(Twips::toPixels(twips), w->y()); };
+    const auto size = [](QWidget* w, std::optional<int> width, std::optional<int> height) {
+        w->resize(width ? Twips::toPixels(*width) : w->width(), height ? Twips::toPixels(*height) : w->height());
+    };
+    size(frame, out.frameWidth, out.frameHeight);
+    size(scroll, std::nullopt, out.scrollHeight);
+    left(scroll, *out.scrollLeft);
+    left(canvas, *out.canvasLeft);
+}
+
 void BuilderCanvas::refresh(WebView* view) { view->execCommand(QStringLiteral("Refresh")); }
 
 void BuilderCanvas::refreshAll()

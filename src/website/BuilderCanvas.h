@@ -70,6 +70,10 @@ public:
     void resetPlaces();
     void putViewsInPlace();
 
+    // The resize: what it measures of the canvas, and what it sets.
+    void measure(BuilderLayoutInput& in) const;
+    void apply(const BuilderLayout& out);
+
     // A view's page reloaded from disk.
     static void refresh(WebView* view);
     // Every area view, then the four frame views.

@@ -162,6 +162,26 @@ void BuilderToolBar::fitDomainRow()
         Form::moveTwips(row[b], places.lefts[b], Form::topTwips(row[b]));
 }
 
+void BuilderToolBar::measure(BuilderLayoutInput& in) const
+{
+    in.toolsWidth = Form::widthTwips(bar);
+    in.toolsFrameWidth = Form::widthTwips(rows);
+}
+
+void BuilderToolBar::apply(const BuilderLayout& out)
+{
+    const auto left = [](QWidget* w, double twips) { w->move(Twips::toPixels(twips), w->y()); };
+    const auto width = [](QWidget* w, std::optional<int> twips) {
+        if (twips)
+            w->resize(Twips::toPixels(*twips), w->height());
+    };
+    width(bar, out.toolsWidth);
+    left(rows, *out.toolsFrameLeft);
+    width(advert, out.advertWidth);
+    width(advertView, out.advertViewWidth);
+    left(advertPager, *out.advertPageLeft);
+}
+
 void BuilderToolBar::showAdvert(const AdvertStrip& strip)
 {
     Form::moveTwips(advertView, Form::leftTwips(advertView), strip.viewTop);

@@ -9,6 +9,8 @@
 #include "platform/forms/ControlArray.h"
 
 struct AdvertStrip;
+struct BuilderLayout;
+struct BuilderLayoutInput;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -61,6 +63,10 @@ public:
     // holding all of it. A text other than the one shown is a new address
     // (the registration writes it from its own window).
     void fitDomainRow();
+    // The resize: what it measures of the bar, and what it sets.
+    void measure(BuilderLayoutInput& in) const;
+    void apply(const BuilderLayout& out);
+
     // The strip's page and arrows as `strip` has them.
     void showAdvert(const AdvertStrip& strip);
 

@@ -58,6 +58,20 @@ int GoodsCategoryCount()
     return int(GoodsType.size()) - 1;
 }
 
+ListedCategories ListCategoriesKeeping(const QString& remembered)
+{
+    ListedCategories out;
+    for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r) {
+        const QString name = SiteValue(GoodsType, r, 0);
+        if (name.isEmpty())
+            continue;
+        if (name == remembered && out.kept < 0)
+            out.kept = int(out.names.size());
+        out.names << name;
+    }
+    return out;
+}
+
 bool GoodsCategoryExists(const QString& name)
 {
     for (const QStringList& record : GoodsType)

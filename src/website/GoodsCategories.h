@@ -42,6 +42,15 @@ void RegenerateGoodsAreas(bool withBackground);
 // The first GoodsArea record named `name` (the spare not examined); -1 when none.
 int FindGoodsAreaRecord(const QString& name);
 
+// The categories' names as the builder lists them after the category
+// manager changed them (the spare not listed), and where `remembered`, the
+// one chosen before, now stands in that list: -1 when it is gone.
+struct ListedCategories {
+    QStringList names;
+    int kept = -1;
+};
+ListedCategories ListCategoriesKeeping(const QString& remembered);
+
 // The goods dialog's buffer: 13 records of AllGoods' width, the first 12 goods
 // of `category` in AllGoods order.
 void FillGoodsEditBuffer(const QString& category);

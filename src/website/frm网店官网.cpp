@@ -285,43 +285,23 @@ void frm网店官网::showTip40()
 
 void frm网店官网::Form_Resize()
 {
-    if (!picTools)
+    // The tutorial lays itself out before the window has its bars.
+    if (!m_toolBar || !m_canvas)
         return;
     BuilderLayoutInput in;
     in.windowWidth = outerWidthTwips();
     in.windowHeight = outerHeightTwips();
     in.tutorialVisible = !teachpicTeach->isHidden();
     in.tutorialWidth = widthTwips(teachpicTeach);
-    in.toolsWidth = widthTwips(picTools);
-    in.toolsFrameWidth = widthTwips(picToolsFrame);
     in.waitWidth = widthTwips(picNetToService);
     in.waitHeight = heightTwips(picNetToService);
-    in.frameWidth = widthTwips(picFrame);
-    in.frameHeight = heightTwips(picFrame);
-    in.canvasWidth = widthTwips(picWeb);
+    m_toolBar->measure(in);
+    m_canvas->measure(in);
     const BuilderLayout out = LayOutBuilder(in);
-
-    auto left = [](QWidget* w, double twips) { w->move(Twips::toPixels(twips), w->y()); };
-    auto width = [](QWidget* w, int twips) { w->resize(Twips::toPixels(twips), w->height()); };
-    auto height = [](QWidget* w, int twips) { w->resize(w->width(), Twips::toPixels(twips)); };
-    left(teachpicTeach, *out.tutorialLeft);
-    if (out.toolsWidth)
-        width(picTools, *out.toolsWidth);
-    left(picToolsFrame, *out.toolsFrameLeft);
+    teachpicTeach->move(Twips::toPixels(*out.tutorialLeft), teachpicTeach->y());
     picNetToService->move(Twips::toPixels(*out.waitLeft), Twips::toPixels(*out.waitTop));
-    if (out.advertWidth)
-        width(picAD, *out.advertWidth);
-    if (out.advertViewWidth)
-        width(webAD, *out.advertViewWidth);
-    left(picADPage, *out.advertPageLeft);
-    if (out.frameWidth)
-        width(picFrame, *out.frameWidth);
-    if (out.frameHeight)
-        height(picFrame, *out.frameHeight);
-    if (out.scrollHeight)
-        height(vscWeb, *out.scrollHeight);
-    left(vscWeb, *out.scrollLeft);
-    left(picWeb, *out.canvasLeft);
+    m_toolBar->apply(out);
+    m_canvas->apply(out);
     keepTipClear();
 }
 
@@ -644,21 +624,12 @@ void frm网店官网::cmdManage_Click()
     Forms::showModal(QStringLiteral("frm商品分类管理"));
     if (DialogResult != 99)
         return;
-    const QString remembered = cobGoodsType->currentText();
-    bool kept = false;
+    const ListedCategories listed = ListCategoriesKeeping(cobGoodsType->currentText());
     GoodsTypeClickEnabled = false;
     cobGoodsType->clear();
-    for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r) {
-        const QString name = SiteValue(GoodsType, r, 0);
-        if (name.isEmpty())
-            continue;
-        cobGoodsType->addItem(name);
-        if (name == remembered && !kept) {
-            CurrentGoodsType = int(cobGoodsType->count() - 1);
-            kept = true;
-        }
-    }
-    if (kept) {
+    cobGoodsType->addItems(listed.names);
+    if (listed.kept >= 0) {
+        CurrentGoodsType = listed.kept;
         cobGoodsType->setCurrentIndex(CurrentGoodsType);
         GoodsTypeClickEnabled = true;
         return;

@@ -124,6 +124,19 @@ TEST_F(CategoryRulesTest, ANewCategoryAfterEveryOneWasDeletedKeepsTheSpare)
     }
 }
 
+TEST_F(CategoryRulesTest, AfterTheManagerTheListKeepsTheChosenCategoryWhereItNowStands)
+{
+    GoodsType = {{QStringLiteral("春装")}, {QString()}, {QStringLiteral("五折")}, {QStringLiteral("春装")},
+                 {QStringLiteral("备用")}};
+    const ListedCategories listed = ListCategoriesKeeping(QStringLiteral("五折"));
+    // Empty names and the spare (the last record) are not listed.
+    EXPECT_EQ(listed.names, (QStringList{QStringLiteral("春装"), QStringLiteral("五折"), QStringLiteral("春装")}));
+    EXPECT_EQ(listed.kept, 1);
+    EXPECT_EQ(ListCategoriesKeeping(QStringLiteral("春装")).kept, 0);
+    EXPECT_EQ(ListCategoriesKeeping(QStringLiteral("备用")).kept, -1);
+    EXPECT_EQ(ListCategoriesKeeping(QString()).kept, -1);
+}
+
 TEST_F(CategoryRulesTest, ShortGoodsCodesGetTheirLeadingDigitInEveryVersion)
 {
     const struct {
