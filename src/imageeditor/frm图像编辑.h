@@ -10,6 +10,7 @@
 #include "imageeditor/AdvertStrips.h"
 #include "imageeditor/CaptionNumbers.h"
 #include "imageeditor/EditorGeometry.h"
+#include "imageeditor/InsertedPicture.h"
 #include "imaging/CanvasPicture.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -18,7 +19,10 @@
 
 #include <memory>
 
+class CaptionBox;
+class FrameCapture;
 class ImageControl;
+class InsertedPicture;
 class ImageList;
 class QCheckBox;
 class QComboBox;
@@ -32,6 +36,7 @@ class ScrollBar;
 class Slider;
 class StatusBar;
 class WaterMarkLabel;
+class WaterMarkLines;
 class WebView;
 
 // No Q_OBJECT: the meta-object compiler does not take this name.
@@ -43,15 +48,8 @@ public:
     static inline const QString kSaveTitle = QStringLiteral("保存图像文件");
     static inline const QString kSaveFilter = QStringLiteral("JPEG (*.jpg)|*.jpg");
     static inline const QString kErrorTitle = QStringLiteral("错误提示");
-    static inline const QString kInsertFilter = QStringLiteral(
-        "图像文件(*.gif;*.jpg;)|*.gif;*.jpg|其他图像文件(*.bmp;*.png;*.ico)|*.bmp;*.png;*.ico");
+    static inline const QString kInsertFilter = InsertedPicture::kFilter;
     static inline const QString kBorderFilter = QStringLiteral("边框文件 (*.gif)|*.gif");
-    static inline const QString kWaterMarkNote = QStringLiteral(
-        "说明：在上面的文本框中输入相关的水印文字后，会在图片的相关位置生成文字水印。"
-        "把鼠标移到生成的文字水印上并按住左键即可把水印拖放到您想放置的位置。"
-        "要想清除水印只需点击输入框右边的“清除”按钮即可。");
-    // An inserted picture that cannot be read.
-    static constexpr int kUnreadablePicture = 26002;
     // The steps of the advert strips, in twips.
     static constexpr double kColumnStep = 2115;
     static constexpr double kStripStep = 1830;
@@ -89,43 +87,18 @@ public:
     void TimerAD_Timer();
     void imgAD_Click(int index);
 
-    // The text lines, their option rows and the tools over the picture.
-    void txtWaterMark_Change(int index);
-    void cobFont_Click(int index, const QString& entry);
-    void cobFontSize_Click(int index, const QString& entry);
-    void cobFontType_Click(int index, const QString& entry);
-    void cmdSetFontColor_Click(int index);
-    void cmdSetBackColor_Click(int index);
-    void cheBackStyle_Click(int index);
-    void cheBorder_Click(int index);
-    void che3DBorder_Click(int index);
-    void cheUnderline_Click(int index);
-    void cheStrikethru_Click(int index);
-    void labWaterMark_MouseDown(int index, int button, int shift, int x, int y);
-    void labWaterMark_MouseMove(int index, int button, int shift, int x, int y);
-    void labWaterMark_MouseUp(int index, int button, int shift, int x, int y);
+    // The text lines (WaterMarkLines), the inserted picture (InsertedPicture)
+    // and the other tools over the picture.
     void imgAddWaterMark_Click();
-    void cmdClearText_Click(int index);
     void RefreshRow(int index);
     void imgText_Click();
-    void sliWidth_Scroll(int value);
-    void sliHeight_Scroll(int value);
     void imgSetAddPic_Click();
-    void chePicBorder_Click();
-    void imgAddPic_MouseDown(int button, int shift, int x, int y);
-    void imgAddPic_MouseMove(int button, int shift, int x, int y);
-    void imgAddPic_MouseUp(int button, int shift, int x, int y);
     void imgSetBorder_Click();
     void imgHBPic_Click();
 
+    // The frame capture (FrameCapture).
     void EnterCaptureLayout();
     void RestoreLayout();
-    // Readies the canvas for a capture of the frame: in place when the frame
-    // lies wholly on the canvas as shown (true), else through the capture
-    // layout. EndFrameCapture puts the window back either way.
-    // A caller that shows the text-line panel again by its flag keeps it up.
-    bool BeginFrameCapture(bool toolPanelComesBack = false);
-    void EndFrameCapture(bool inPlace);
 
     const EditorGeometry& geometryModel() const { return m_geo; }
     bool FormReady() const { return m_formReady; }
@@ -211,25 +184,26 @@ public:
     QLabel* labPicture;
     QLabel* labBorder;
     QLabel* labBorderPath;
-    std::unique_ptr<ControlArray<QComboBox>> cobFont;
-    // The option rows: elements 0 and 1 in the watermark panel, 2 in the caption panel.
-    std::unique_ptr<ControlArray<QLineEdit>> txtWaterMark;  // 0 and 1
-    QPlainTextEdit* txtCaptionText;                          // "txtWaterMark(2)"
-    std::unique_ptr<ControlArray<QPushButton>> cmdClearText;
-    std::unique_ptr<ControlArray<QComboBox>> cobFontSize;
-    std::unique_ptr<ControlArray<QComboBox>> cobFontType;
-    std::unique_ptr<ControlArray<QPushButton>> cmdSetFontColor;
-    std::unique_ptr<ControlArray<QPushButton>> cmdSetBackColor;
-    std::unique_ptr<ControlArray<QCheckBox>> cheBackStyle;
-    std::unique_ptr<ControlArray<QCheckBox>> cheBorder;
-    std::unique_ptr<ControlArray<QCheckBox>> che3DBorder;
-    std::unique_ptr<ControlArray<QCheckBox>> cheUnderline;
-    std::unique_ptr<ControlArray<QCheckBox>> cheStrikethru;
+    // The option rows (WaterMarkLines'): elements 0 and 1 in the watermark
+    // panel, 2 in the caption panel.
+    ControlArray<QComboBox>* cobFont;
+    ControlArray<QLineEdit>* txtWaterMark;  // 0 and 1
+    QPlainTextEdit* txtCaptionText;         // "txtWaterMark(2)"
+    ControlArray<QPushButton>* cmdClearText;
+    ControlArray<QComboBox>* cobFontSize;
+    ControlArray<QComboBox>* cobFontType;
+    ControlArray<QPushButton>* cmdSetFontColor;
+    ControlArray<QPushButton>* cmdSetBackColor;
+    ControlArray<QCheckBox>* cheBackStyle;
+    ControlArray<QCheckBox>* cheBorder;
+    ControlArray<QCheckBox>* che3DBorder;
+    ControlArray<QCheckBox>* cheUnderline;
+    ControlArray<QCheckBox>* cheStrikethru;
     QLineEdit* txtWidth;
     QLineEdit* txtHeight;
     Slider* sliWidth;
     Slider* sliHeight;
-    const CaptionNumbers& captionModel() const { return m_caption; }
+    const CaptionNumbers& captionModel() const;
 
     // The names the two file dialogs hold between uses.
     QString dia1FileName() const { return m_dia1Name; }
@@ -245,19 +219,14 @@ private:
     // The crop and the merge: the captured frame becomes the picture, at its
     // natural size, and the old picture is released away from the window.
     void takeCapturedPicture(QImage captured);
-    // The close picture's place on the toolbar at the design size, in twips.
-    static constexpr double kBackLeft = 9780;
-    // The caption panel's left at the design size, in twips.
-    static constexpr double kCaptionLeft = 3630;
-
-    // The roads in and out of the picture and their messages (PictureRoads.cpp).
+    // The roads in and out of the picture and their messages (OpenSaveCropMerge.cpp).
     void openPicture();
     void showOpenedPicture(const QString& path, const QImage& picture);
     void savePicture();
     void showCaptureError(int number, const QString& description);
     // A save, merge or crop that could not get the frame's picture.
     void showCaptureFailure(const QString& command);
-    // The picture area's layout and re-centring (PictureAreaLayout.cpp).
+    // The picture area laid from PictureAreaLayout's places, and re-centred.
     void applyLayout();
     void applyPicture();
     void placeCanvas();
@@ -267,27 +236,18 @@ private:
     void zoom(bool in);
     void applyStrips();
     void setFace(ImageControl* button, const QString& key);
-    void prepareCapture();
-    void buildOptionRow(int index, QWidget* parent);
-    QString entryText(int index) const;
-    void setEntryText(int index, const QString& text);
-    void captionBoxChanged(CaptionNumbers::Box box);
-    void syncCaption();
-    void placeWaterMarkLines();
     void clearPictureTools();
-    void dragLine(QWidget* line, int x, int y);
 
     EditorGeometry m_geo;
     AdvertStrip m_ad1{kColumnStep};
     AdvertStrip m_ad2{kStripStep};
-    bool m_capturePrepared = false;
     bool m_formReady = false;
     bool m_loaded = false;
     int m_twipsPerPx = 15;
-    CaptionNumbers m_caption;
-    bool m_lineDragging[3] = {false, false, false};
-    bool m_addPicDragging = false;
-    bool m_syncingCaption = false;
     QString m_dia1Name;
     QString m_dia2Name;
+    std::unique_ptr<FrameCapture> m_capture;
+    std::unique_ptr<CaptionBox> m_captionBox;
+    std::unique_ptr<WaterMarkLines> m_lines;
+    std::unique_ptr<InsertedPicture> m_inserted;
 };

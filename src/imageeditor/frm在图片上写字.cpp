@@ -1,5 +1,6 @@
 #include "imageeditor/frm在图片上写字.h"
 
+#include "imageeditor/EditorControls.h"
 #include "imageeditor/WriteTextRules.h"
 #include "imaging/CropGeometry.h"
 #include "imaging/Picture.h"
@@ -41,16 +42,6 @@ constexpr uint32_t kWriteTextPaper = 0xFFFFFF;
 // Right of "清除", ending where "取消" below it ends.
 constexpr int kTeachButtonLeft = 14190 + 900 - 1980;
 
-QWidget* writeTextPanel(QWidget* parent, const char* name, QColor colour)
-{
-    auto* w = named(new QWidget(parent), name);
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    return w;
-}
-
 QString writeTextFailure(int number, const QString& description)
 {
     return QStringLiteral("错误：") + QString::number(number) + QStringLiteral("\r\n\r\n") + description;
@@ -64,13 +55,13 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
     setClientSizeTwips(15240, 10680);
     setSmallestClientSize(kSmallestWidthPx, kSmallestHeightPx);
 
-    Picture2 = writeTextPanel(this, "Picture2", Qt::white);
+    Picture2 = EditorControls::Panel(this, "Picture2", Qt::white);
     placeTwips(Picture2, -15, -15, 1026 * 15, 213 * 15);
     webAD = WebView::create(Picture2, QStringLiteral("webAD"));
     webAD->setSilent(true);
     placeTwips(webAD, -30, -30, 1065 * 15, 290 * 15);
 
-    picSetWaterMark = writeTextPanel(this, "picSetWaterMark", QColor(188, 252, 101));
+    picSetWaterMark = EditorControls::Panel(this, "picSetWaterMark", QColor(188, 252, 101));
     placeTwips(picSetWaterMark, 0, 212 * 15, 15240, 66 * 15);
     TwipsCaption(picSetWaterMark, QStringLiteral("请输入要写到图片上的文字："), 90, 90, 2700);
     txtText = named(new QLineEdit(picSetWaterMark), "txtText");
@@ -127,9 +118,9 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
     cmdCancel = named(new QPushButton(QStringLiteral("取消"), picSetWaterMark), "cmdCancel");
     placeTwips(cmdCancel, 14190, 495, 900, 360);
 
-    Picture1 = writeTextPanel(this, "Picture1", QColor(128, 128, 128));
+    Picture1 = EditorControls::Panel(this, "Picture1", QColor(128, 128, 128));
     placeTwips(Picture1, 0, 278 * 15, 15240, 10680 - 278 * 15);
-    picEdit = writeTextPanel(Picture1, "picEdit", QColor(128, 128, 128));
+    picEdit = EditorControls::Panel(Picture1, "picEdit", QColor(128, 128, 128));
     placeTwips(picEdit, 150, 150, kEditWidthPx * 15, kEditHeightPx * 15);
     imgPic = new ImageControl(picEdit, "imgPic");
     imgPic->Move(0, 0, 10170, 3525);

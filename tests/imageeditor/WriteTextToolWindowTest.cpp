@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/web/WebView.h"
 #include "store/DialogExchange.h"
+#include "store/Pages.h"
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "tutorial/TeachPanel.h"

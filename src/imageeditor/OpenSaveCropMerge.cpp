@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "imageeditor/FrameCapture.h"
 #include "imageeditor/FrameSizes.h"
 #include "imageeditor/SaveName.h"
+#include "imageeditor/WaterMarkLines.h"
 #include "imaging/CanvasPicture.h"
 #include "imaging/Picture.h"
 #include "imaging/SaveJPG.h"
@@ -27,19 +29,20 @@ namespace {
 
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
-// Puts the window back however the capture ends.
+// Puts the window back however the capture ends. A caller that shows the
+// text-line panel again by its flag keeps it up.
 class LayoutGuard {
 public:
-    explicit LayoutGuard(frm图像编辑* form, bool toolPanelComesBack = false)
-        : m_form(form), m_inPlace(form->BeginFrameCapture(toolPanelComesBack))
+    explicit LayoutGuard(FrameCapture& capture, bool toolPanelComesBack = false)
+        : m_capture(capture), m_inPlace(capture.begin(toolPanelComesBack))
     {
     }
-    ~LayoutGuard() { m_form->EndFrameCapture(m_inPlace); }
+    ~LayoutGuard() { m_capture.end(m_inPlace); }
     LayoutGuard(const LayoutGuard&) = delete;
     LayoutGuard& operator=(const LayoutGuard&) = delete;
 
 private:
-    frm图像编辑* m_form;
+    FrameCapture& m_capture;
     bool m_inPlace;
 };
 
@@ -114,7 +117,7 @@ void frm图像编辑::savePicture()
 {
     QImage captured;
     {
-        const LayoutGuard layout(this);
+        const LayoutGuard layout(*m_capture);
         captured = captureFrame();
     }
     if (captured.isNull()) {
@@ -164,7 +167,7 @@ void frm图像编辑::imgCutPic_Click()
     m_geo.setCutBusy(true);
     QImage captured;
     {
-        const LayoutGuard layout(this, true);
+        const LayoutGuard layout(*m_capture, true);
         // The crop takes the base picture alone.
         imgAddPic->hide();
         for (int i = 0; i < 3; ++i)
@@ -199,7 +202,7 @@ void frm图像编辑::imgHBPic_Click()
 {
     QImage captured;
     {
-        const LayoutGuard layout(this, true);
+        const LayoutGuard layout(*m_capture, true);
         captured = captureFrame();
         if (!captured.isNull())
             takeCapturedPicture(captured);
@@ -213,7 +216,7 @@ void frm图像编辑::imgHBPic_Click()
     }
     for (int i = 0; i < 2; ++i)
         txtWaterMark->at(i)->clear();
-    placeWaterMarkLines();
+    m_lines->placeLines();
     clearPictureTools();
     if (labMyText->text() == QLatin1String("0")) {
         txtCaptionText->clear();
