@@ -5,10 +5,13 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <functional>
+#include <random>
+#include <string>
 #include <memory>
 
 #include "LargeHeaders.h"
@@ -37,6 +40,45 @@ protected:
     ImageControl* image = nullptr;
 };
 
+QByteArray encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format, quality)) << format;
+    return bytes;
+}
+
+QImage colours(int w, int h, QImage::Format format = QImage::Format_ARGB32)
+{
+    QImage image(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 3) % 360, 200, 220, 100 + (x + y) % 156));
+    return image;
+}
+
+QByteArray smallPng() { return encoded(colours(24, 16), "PNG"); }
+
+// An icon's bitmap entry: the info header (its height counts the mask) and
+// the pixels of the first row of the picture only.
+QByteArray bitmapEntry(int w, int heightWithMask)
+{
+    QByteArray b;
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    put32(40);
+    put32(uint32_t(w));
+    put32(uint32_t(heightWithMask));
+    b.append(char(1)).append(char(0)).append(char(32)).append(char(0));
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    b.append(QByteArray(4 * qMin(w, 64), char(0x40)));
+    return b;
+}
+
 // Each road reads a file; true when it took the picture. `refused` takes the
 // size the road refused, where the road tells it.
 struct Road {
@@ -62,7 +104,21 @@ TEST_F(PictureBoundTest, EveryRoadRefusesAPictureLargerThanTheProgramOpensFromIt
     const QtReaderLimit limit;
     QImage held(12, 8, QImage::Format_RGB32);
     held.fill(Qt::blue);
-    for (const LargePicture& large : LargePictures()) {
+    // Besides the usual large pictures, icons whose directory says 16 x 16
+    // and whose entry is a PNG far beyond the bound: 90 bytes (324 MB in one
+    // block had the decode begun) and some 560 KB of a whole picture (549 MB);
+    // a second entry beyond the bound after a small first; and a cursor whose
+    // bitmap's own header is beyond it.
+    QList<LargePicture> pictures = LargePictures();
+    const QByteArray tiny = iconOfHugePng();
+    EXPECT_EQ(tiny.size(), 90);
+    const QByteArray whole = iconOfWholeHugePng();
+    EXPECT_LT(whole.size(), 600 * 1024);
+    pictures.append({"tiny.ico", tiny, {18000, 18000}});
+    pictures.append({"whole.ico", whole, {12000, 12000}});
+    pictures.append({"second.ico", iconHolding({smallPng(), pngAnnouncing(30001, 2)}), {30001, 2}});
+    pictures.append({"bitmap.cur", iconHolding({bitmapEntry(20000, 2 * 20000)}, 32, true), {20000, 20000}});
+    for (const LargePicture& large : pictures) {
         const QString path = write(large.name, large.bytes);
         EXPECT_EQ(RefusedPictureSize(path), large.size) << large.name;
         for (const Road& road : kRoads) {
@@ -151,6 +207,140 @@ TEST_F(PictureBoundTest, TheBoundAndTheMembersMessage)
     QSize refused;
     EXPECT_TRUE(ReadBoundedPicture(reader, &refused).isNull());
     EXPECT_EQ(refused, QSize(11335, 11308));
+}
+
+// Pictures of every format the program opens, as members have them: each
+// announced at the size it decodes to and read, though the program's own
+// reader limit is 1 MB.
+struct Ordinary {
+    const char* name;
+    QByteArray bytes;
+    QSize size;
+    bool fromMemory = true;  // false: an icon, which Qt knows only by its name
+};
+
+QByteArray jpegWithSegments(const QByteArray& jpeg)
+{
+    // A large metadata segment, a comment and fill bytes before the frame, as
+    // cameras and editors write them.
+    QByteArray app1("\xFF\xE1", 2);
+    const int length = 60000;
+    app1.append(char(length >> 8)).append(char(length & 0xFF)).append("Exif\0\0", 6).append(QByteArray(length - 8, 'x'));
+    const QByteArray comment = QByteArray("\xFF\xFF\xFE\x00\x07hello", 10);
+    return jpeg.left(2) + app1 + comment + jpeg.mid(2);
+}
+
+QList<Ordinary> OrdinaryPictures()
+{
+    QImageWriter::supportedImageFormats();  // loads the plugins
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        EXPECT_TRUE(writer.write(colours(200, 120, QImage::Format_RGB32)));
+    }
+    const QByteArray photo = encoded(colours(320, 240, QImage::Format_RGB32), "JPEG", 90);
+    return {
+        {"photo.jpg", photo, {320, 240}},
+        {"progressive.jpg", progressive, {200, 120}},
+        {"camera.jpg", jpegWithSegments(photo), {320, 240}},
+        {"rgba.png", encoded(colours(64, 48), "PNG"), {64, 48}},
+        {"deep.png", encoded(colours(40, 30, QImage::Format_RGBA64), "PNG"), {40, 30}},
+        {"palette.png", encoded(colours(50, 20).convertToFormat(QImage::Format_Indexed8), "PNG"), {50, 20}},
+        {"grey.png", encoded(colours(33, 7).convertToFormat(QImage::Format_Grayscale8), "PNG"), {33, 7}},
+        {"small.gif", gifAnnouncing(300, 200, 200), {300, 200}},
+        {"screen.gif", gifScreenAnnouncing(300, 200, 60), {300, 200}},
+        {"picture.bmp", encoded(colours(33, 17, QImage::Format_RGB32), "BMP"), {33, 17}},
+        {"icon.ico", encoded(colours(32, 32), "ICO"), {32, 32}, false},
+        {"png.ico", iconHolding({smallPng()}), {24, 16}, false},
+        {"picture.ppm", encoded(colours(21, 13, QImage::Format_RGB32), "PPM"), {21, 13}},
+        {"picture.xpm", encoded(colours(9, 5).convertToFormat(QImage::Format_Indexed8), "XPM"), {9, 5}},
+    };
+}
+
+TEST_F(PictureBoundTest, OrdinaryPicturesOfEveryFormatAreAnnouncedAtTheirSizeAndRead)
+{
+    const QtReaderLimit limit(1);
+    for (const Ordinary& o : OrdinaryPictures()) {
+        const QString path = write(o.name, o.bytes);
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        EXPECT_EQ(AnnouncedPictureSize(reader), o.size) << o.name;
+        EXPECT_EQ(RefusedPictureSize(path), QSize()) << o.name;
+        for (const Road& road : kRoads) {
+            if (!o.fromMemory && road.name == std::string("setPictureFileDeferred"))
+                continue;
+            SCOPED_TRACE(std::string(o.name) + " by " + road.name);
+            image->setPicture({});
+            QSize refused;
+            EXPECT_TRUE(road.read(image, path, &refused));
+            EXPECT_FALSE(refused.isValid());
+            EXPECT_EQ(image->Picture().size(), o.size);
+            EXPECT_EQ(QImageReader::allocationLimit(), 1);
+        }
+    }
+    // Pixel for pixel where the format keeps them.
+    const QImage source = colours(64, 48);
+    EXPECT_EQ(ReadBoundedPicture(write("again.png", encoded(source, "PNG"))).convertToFormat(QImage::Format_ARGB32), source);
+}
+
+// Whatever the bytes, the header readers stay within them and a picture
+// decoded is never larger than announced: every cut of every file, and files
+// with a few bytes changed (run under the sanitizers too).
+TEST_F(PictureBoundTest, CutAndDamagedFilesAreNeverDecodedPastTheirAnnouncedSize)
+{
+    QList<QByteArray> files;
+    for (const Ordinary& o : OrdinaryPictures())
+        files.append(o.bytes);
+    for (const LargePicture& large : LargePictures())
+        files.append(large.bytes);
+    files.append(iconOfHugePng());
+    files.append(iconHolding({smallPng(), bitmapEntry(20000, 40000)}, 0, true));
+    const int firstUndamaged = int(files.size());
+    files.append(iconOfWholeHugePng());
+
+    auto check = [](const QByteArray& bytes, const std::string& what) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize announced = AnnouncedPictureSize(reader);
+        buffer.seek(0);
+        QImageReader again(&buffer);
+        QSize refused;
+        const QImage picture = ReadBoundedPicture(again, &refused);
+        if (refused.isValid()) {
+            EXPECT_FALSE(PictureSizeAllowed(refused.width(), refused.height())) << what;
+            EXPECT_TRUE(picture.isNull()) << what;
+        }
+        if (!picture.isNull()) {
+            EXPECT_TRUE(PictureSizeAllowed(picture.width(), picture.height())) << what;
+            if (announced.isValid())
+                EXPECT_LE(qint64(picture.width()) * picture.height(), qint64(announced.width()) * announced.height())
+                    << what;
+        }
+    };
+    std::mt19937 random(20261214);
+    for (int f = 0; f < files.size(); ++f) {
+        const QByteArray& bytes = files.at(f);
+        const qsizetype step = qMax<qsizetype>(1, bytes.size() / 400);
+        for (qsizetype n = 0; n <= bytes.size(); n += step)
+            check(bytes.left(n), "file " + std::to_string(f) + " cut at " + std::to_string(n));
+        if (f >= firstUndamaged)
+            continue;
+        for (int m = 0; m < 200; ++m) {
+            QByteArray damaged = bytes;
+            const int changes = 1 + int(random() % 4);
+            for (int c = 0; c < changes; ++c) {
+                // Mostly in the headers, where the sizes are.
+                const qsizetype span = random() % 2 ? qMin<qsizetype>(64, damaged.size()) : damaged.size();
+                damaged[qsizetype(random() % span)] = char(random());
+            }
+            check(damaged, "file " + std::to_string(f) + " damaged, try " + std::to_string(m));
+        }
+    }
 }
 
 }  // namespace

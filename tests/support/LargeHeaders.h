@@ -57,9 +57,8 @@ inline QByteArray gifScreenAnnouncing(int w, int h, int bytes)
     return g;
 }
 
-// A PNG whose header announces w x h pixels of 8-bit RGB, followed by the
-// compressed data of one row only.
-inline QByteArray pngAnnouncing(int w, int h)
+// A PNG chunk: its length, type, body and check sum.
+inline QByteArray pngChunk(const char* type, const QByteArray& body)
 {
     auto crc32 = [](const QByteArray& bytes) {
         uint32_t c = 0xFFFFFFFFu;
@@ -76,17 +75,129 @@ inline QByteArray pngAnnouncing(int w, int h)
             b[i] = char((v >> (24 - 8 * i)) & 0xFF);
         return b;
     };
-    auto chunk = [&](const char* type, const QByteArray& body) {
-        const QByteArray typed = QByteArray(type) + body;
-        return be32(uint32_t(body.size())) + typed + be32(crc32(typed));
-    };
-    QByteArray header = be32(uint32_t(w)) + be32(uint32_t(h));
-    header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
-    const QByteArray row(1 + 3 * w, 0);                 // filter byte and black pixels
-    const QByteArray zlib = qCompress(row).mid(4);       // without Qt's length prefix
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib) + chunk("IEND", {});
+    const QByteArray typed = QByteArray(type) + body;
+    return be32(uint32_t(body.size())) + typed + be32(crc32(typed));
 }
 
+// A PNG whose header announces w x h pixels of 8 bits a sample in the colour
+// type given (0 grey, 2 RGB, 6 RGBA), with `zlib` as its compressed data.
+inline QByteArray pngWith(int w, int h, int colourType, const QByteArray& zlib)
+{
+    QByteArray header;
+    for (uint32_t v : {uint32_t(w), uint32_t(h)})
+        for (int i = 0; i < 4; ++i)
+            header.append(char((v >> (24 - 8 * i)) & 0xFF));
+    header.append(char(8)).append(char(colourType)).append(char(0)).append(char(0)).append(char(0));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", {});
+}
+
+// A PNG whose header announces w x h pixels of 8-bit RGB, followed by the
+// compressed data of one row only.
+inline QByteArray pngAnnouncing(int w, int h)
+{
+    const QByteArray row(1 + 3 * w, 0);  // filter byte and black pixels
+    return pngWith(w, h, 2, qCompress(row).mid(4));  // without Qt's length prefix
+}
+
+// The zlib stream of n zero bytes (n > 0) at deflate's best ratio, some 1,030
+// to 1: one block with its own codes, in which a zero is 2 bits and a copy of
+// the 258 bytes before is 2 bits (1 for the length, 1 for the distance).
+inline QByteArray zlibOfZeros(qint64 n)
+{
+    QByteArray out("\x78\x01", 2);
+    uint32_t acc = 0;
+    int used = 0;
+    auto bits = [&](uint32_t v, int count) {  // least significant first
+        for (int i = 0; i < count; ++i) {
+            acc |= ((v >> i) & 1u) << used;
+            if (++used == 8) {
+                out.append(char(acc));
+                acc = 0;
+                used = 0;
+            }
+        }
+    };
+    auto code = [&](uint32_t c, int length) {  // a code goes most significant first
+        for (int i = length - 1; i >= 0; --i)
+            bits((c >> i) & 1u, 1);
+    };
+    bits(1, 1);   // the last block
+    bits(2, 2);   // with codes of its own
+    bits(29, 5);  // 286 literal and length codes
+    bits(0, 5);   // one distance code
+    bits(14, 4);  // 18 code-length codes, in their order 16 17 18 0 8 7 9 6 10 5 11 4 12 3 13 2 14 1
+    const int codeLengthLengths[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2};
+    for (int l : codeLengthLengths)
+        bits(uint32_t(l), 3);
+    // The code-length codes: 18 (a run of zeros) "0", 1 "10", 2 "11".
+    auto run = [&](int zeros) {
+        code(0, 1);
+        bits(uint32_t(zeros - 11), 7);
+    };
+    // Literal 0 and the end take 2 bits, length 258 (code 285) 1 bit; the
+    // one distance (1) 1 bit.
+    code(3, 2);  // literal 0: 2
+    run(138);
+    run(117);    // literals 1 to 255: none
+    code(3, 2);  // the end: 2
+    run(28);     // lengths 257 to 284: none
+    code(2, 2);  // length 258: 1
+    code(2, 2);  // distance 1: 1
+    code(2, 2);  // a zero
+    const qint64 copies = (n - 1) / 258;
+    for (qint64 i = 0; i < copies; ++i)
+        code(0, 2);  // length 258, distance 1
+    for (qint64 i = 0; i < (n - 1) % 258; ++i)
+        code(2, 2);
+    code(3, 2);  // the end
+    if (used)
+        out.append(char(acc));
+    const uint32_t adler = (uint32_t(n % 65521) << 16) | 1u;  // of zeros
+    for (int i = 0; i < 4; ++i)
+        out.append(char((adler >> (24 - 8 * i)) & 0xFF));
+    return out;
+}
+
+// An icon (or cursor) file of one entry each for the pictures given (PNG
+// files, or bitmaps' info headers with their pixels), its directory
+// announcing `side` x `side` for every entry whatever the entry holds.
+inline QByteArray iconHolding(const QList<QByteArray>& entries, int side = 16, bool cursor = false)
+{
+    QByteArray f;
+    auto put16 = [&](uint16_t v) { f.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            f.append(char((v >> (8 * i)) & 0xFF));
+    };
+    put16(0);
+    put16(cursor ? 2 : 1);
+    put16(uint16_t(entries.size()));
+    uint32_t offset = 6 + 16 * uint32_t(entries.size());
+    for (const QByteArray& e : entries) {
+        f.append(char(side & 0xFF)).append(char(side & 0xFF)).append(char(0)).append(char(0));
+        put16(cursor ? 0 : 1);
+        put16(cursor ? 0 : 32);
+        put32(uint32_t(e.size()));
+        put32(offset);
+        offset += uint32_t(e.size());
+    }
+    for (const QByteArray& e : entries)
+        f.append(e);
+    return f;
+}
+
+// The 90-byte icon: its directory announces 16 x 16, its PNG 18000 x 18000
+// grey pixels (324 MB in one block as Qt decodes them) with the compressed
+// data of three bytes.
+inline QByteArray iconOfHugePng() { return iconHolding({pngWith(18000, 18000, 0, qCompress(QByteArray(3, 0)).mid(4))}); }
+
+// Some 560 KB: an icon of 16 x 16 by its directory whose PNG is 12000 x 12000
+// transparent pixels (549 MB decoded), whole and decodable.
+inline QByteArray iconOfWholeHugePng()
+{
+    return iconHolding({pngWith(12000, 12000, 6, zlibOfZeros(qint64(12000) * (1 + 4 * 12000)))});
+}
 
 // A BMP whose info header announces w x h pixels of 24 bits, followed by the
 // first row only.

@@ -92,7 +92,7 @@ bool ImageControl::setPictureFileDeferred(const QString& path, QSize* refusedSiz
         return false;
     // What the decode would refuse for its size is refused now, above, not
     // when the picture is first asked for.
-    const QSize size = reader.size();
+    const QSize size = AnnouncedPictureSize(reader);
     if (!size.isValid() || size.isEmpty())
         return false;
     m_picture = QImage();

@@ -17,9 +17,10 @@ inline constexpr qint64 kMostPicturePixels = 100'000'000;
 inline constexpr int kLongestPictureSide = 30'000;
 bool PictureSizeAllowed(qint64 width, qint64 height);
 
-// The picture's size as its header gives it, or an invalid size when the
-// header tells none. A BMP header beyond what Qt's own reader measures is
-// read here. Only the header is read.
+// The size the reader will decode, or an invalid size when the header tells
+// none. For PNG, JPEG, GIF, BMP and icon files it is read from the bytes
+// themselves, whatever the reader tells (an icon's directory, a GIF's first
+// frame); other formats tell their own. Only headers are read.
 QSize AnnouncedPictureSize(QImageReader& reader);
 
 // The announced size when it is larger than the program opens; an invalid
@@ -32,7 +33,9 @@ QSize RefusedPictureSize(const QString& path);
 // `refusedSize` (when given) takes the announced size. A picture whose size
 // only shows once decoded is held to the same bound. Null also for whatever
 // the reader cannot decode, `refusedSize` left as it was. Any picture within
-// the bound is read, however far past Qt's own default reader limit.
+// the bound is read, however far past Qt's own default reader limit; the
+// decode is held to the size read from the bytes (to the bound where the
+// bytes tell none), so that no decode takes more than was announced.
 QImage ReadBoundedPicture(QImageReader& reader, QSize* refusedSize = nullptr);
 QImage ReadBoundedPicture(const QString& path, QSize* refusedSize = nullptr);
 // How many decodes ReadBoundedPicture has begun in this process: a picture
