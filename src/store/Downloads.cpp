@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -59,8 +60,10 @@ private:
     bool m_committed = false;
 };
 
-// Fetches the address into the part file; true when a complete 2xx answer came.
-bool fetch(const QString& url, PartFile& part)
+std::atomic<qint64> mostBytes{kMostDownloadBytes};
+
+// Fetches the address into the part file; a complete 2xx answer succeeded().
+Http::Response fetch(const QString& url, PartFile& part)
 {
     Http::Request request;
     request.url = url;
@@ -69,6 +72,7 @@ bool fetch(const QString& url, PartFile& part)
     request.chunkSize = 2048;
     // A redirect may move a picture to another host of the service, never off it.
     request.redirectDomain = ServiceDomain;
+    request.maxBodyBytes = MostDownloadBytes();
     bool written = true;
     const Http::Response r = Http::perform(request, [&](const char* data, size_t n) {
         written = part.write(data, n);
@@ -77,10 +81,30 @@ bool fetch(const QString& url, PartFile& part)
     const bool finished = part.finish();
     if (!written || !finished)
         throw FileError(part.path(), QStringLiteral("the download could not be written"));
-    return r.succeeded();
+    return r;
+}
+
+// The bound as the member reads it: whole megabytes, or kilobytes below one.
+QString boundText(qint64 bytes)
+{
+    constexpr qint64 kMB = qint64(1) << 20;
+    if (bytes >= kMB)
+        return QStringLiteral("%1 MB").arg((bytes + kMB - 1) / kMB);
+    return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
+}
+
+void tellTooLarge(const QString& url)
+{
+    MsgBox::show(Http::withDetail(QStringLiteral("要下载的文件大于 %1，没有保存，原有的文件保持不变。").arg(boundText(MostDownloadBytes())),
+                                  url),
+                 MsgBox::Icon::Information, QStringLiteral("错误提示"));
 }
 
 }  // namespace
+
+qint64 MostDownloadBytes() { return mostBytes.load(); }
+
+void SetMostDownloadBytes(qint64 bytes) { mostBytes = bytes > 0 ? bytes : kMostDownloadBytes; }
 
 void DownloadQueuedFiles(ProgressSink& bar, qint16 percent)
 {
@@ -93,12 +117,18 @@ void DownloadQueuedFiles(ProgressSink& bar, qint16 percent)
 
     TextGrid& queue = DownloadQueue();
     const int last = queue.rows() - 1;
+    bool toldTooLarge = false;
     for (int i = 1; i <= last; ++i) {
         const QString file = queue.textMatrix(i, 1);
         std::optional<PartFile> part;
         if (!file.isEmpty())
             part.emplace(file);
-        if (part && fetch(queue.textMatrix(i, 0), *part)) {
+        const Http::Response r = part ? fetch(queue.textMatrix(i, 0), *part) : Http::Response{};
+        if (r.failure == Http::Failure::TooLarge && !toldTooLarge) {
+            tellTooLarge(queue.textMatrix(i, 0));
+            toldTooLarge = true;
+        }
+        if (part && r.succeeded()) {
             const bool hasBytes = part->size() > 0;
             part->commit();
             queue.setTextMatrix(i, 4, hasBytes ? QStringLiteral("1") : QStringLiteral("0"));
@@ -118,7 +148,10 @@ void DownloadQueuedFiles(ProgressSink& bar, qint16 percent)
 bool DownloadUrlToFile(const QString& url, const QString& path)
 {
     PartFile part(path);
-    if (!fetch(url, part) || part.size() == 0 || !IsValidDownload(part.path()))
+    const Http::Response r = fetch(url, part);
+    if (r.failure == Http::Failure::TooLarge)
+        tellTooLarge(url);
+    if (!r.succeeded() || part.size() == 0 || !IsValidDownload(part.path()))
         return false;  // the part file goes; an older file stays
     part.commit();
     return true;

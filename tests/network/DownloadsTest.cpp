@@ -230,6 +230,61 @@ TEST_F(DownloadsTest, ARedirectIsFollowedOnlyToAnotherHostOfTheService)
         EXPECT_FALSE(r.host.startsWith("other.")) << r.path.constData();
 }
 
+// A server that never ends its answer, at twice the rate the transport's
+// deadline grows by, is cut off at the download's bound; so is a redirect
+// whose body never ends. The bound here is 8 KB: two seconds of the stream.
+TEST_F(DownloadsTest, AnAnswerThatNeverEndsFailsAtTheBoundAndKeepsTheOldFile)
+{
+    struct Bound {
+        Bound() { SetMostDownloadBytes(8 * 1024); }
+        ~Bound() { SetMostDownloadBytes(0); }
+    } bound;
+    // 4 KiB a second for 20 s, ten times what the bound lets through; the
+    // redirect's body is as long, and then leads to a small picture.
+    ScriptedHttpServer endless([](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
+        if (r.path == "/small") {
+            c.reply(200, kBytes);
+            return;
+        }
+        const bool moved = r.path == "/moved";
+        if (!c.send(ScriptedHttpServer::Connection::head(moved ? 302 : 200, moved ? "Location: /small\r\n" : "") + "\r\n"))
+            return;
+        for (int i = 0; i < 160; ++i)
+            if (!c.pause(125) || !c.send(QByteArray(512, 'e')))
+                return;
+    });
+    ServiceDomain = QStringLiteral(".velmora.localhost:%1").arg(endless.port());
+    auto at = [&](const char* path) {
+        return QStringLiteral("http://img1.velmora.localhost:%1%2").arg(endless.port()).arg(QLatin1String(path));
+    };
+    for (const char* path : {"/stream", "/moved"}) {
+        SCOPED_TRACE(path);
+        MsgBox::clear();
+        writeFileBytes(target("old"), "old");
+        EXPECT_FALSE(DownloadUrlToFile(at(path), target("old")));
+        EXPECT_EQ(readFileBytes(target("old")), "old");
+        EXPECT_FALSE(QFile::exists(target("old.part")));
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+        EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("要下载的文件大于 8 KB，没有保存，原有的文件保持不变。")))
+            << MsgBox::last().text.toStdString();
+    }
+
+    // In the queue: the row fails, the others come, and one message tells.
+    MsgBox::clear();
+    writeFileBytes(target("queued"), "old");
+    queue({{at("/stream"), target("queued")}, {at("/small"), target("good")}, {at("/stream"), target("again")}});
+    RecordingBar bar(0, 100);
+    DownloadQueuedFiles(bar, 100);
+    EXPECT_EQ(DownloadQueue().textMatrix(1, 4), "0");
+    EXPECT_EQ(DownloadQueue().textMatrix(2, 4), "1");
+    EXPECT_EQ(DownloadQueue().textMatrix(3, 4), "0");
+    EXPECT_EQ(readFileBytes(target("queued")), "old");
+    EXPECT_EQ(readFileBytes(target("good")), kBytes);
+    EXPECT_FALSE(QFile::exists(target("again")));
+    EXPECT_EQ(MsgBox::shown().size(), 1);
+}
+
 TEST_F(DownloadsTest, AFolderThatCannotBeWrittenReachesTheCaller)
 {
     EXPECT_THROW(DownloadUrlToFile(pictureUrl("/test/bytes"), dataPath("no/such/folder/x")), FileError);

@@ -222,7 +222,7 @@ TEST_F(HttpTransferTest, AnAnnouncedLengthBuysASlowServerNoTime)
     };
     const Case cases[] = {
         {"within a SOAP answer's limit", 8 * 1024 * 1024},
-        {"without a limit", 0},
+        {"the largest any request takes", 0},
     };
     for (const Case& c : cases) {
         ScriptedHttpServer server([&](const auto&, Connection& conn) {
@@ -285,6 +285,35 @@ TEST_F(HttpTransferTest, ABodyAboveTheLimitEndsTheTransfer)
         });
         EXPECT_EQ(s.failure, c.accepted ? Http::Failure::None : Http::Failure::TooLarge) << c.name;
         EXPECT_LE(sunk, kLimit) << c.name;
+    }
+}
+
+// Every request has a largest answer, so that the deadline, which grows with
+// the bytes that come, has an end: one that names none, or more than the
+// transport takes, is held to kMostBodyBytes.
+TEST_F(HttpTransferTest, EveryRequestIsHeldToTheLargestAnswer)
+{
+    ScriptedHttpServer endless([](const auto&, Connection& c) {
+        if (!c.send(Connection::head(200) + "\r\n"))
+            return;
+        const QByteArray piece(64 * 1024, 'e');
+        for (qint64 sent = 0; sent < Http::kMostBodyBytes + (8 << 20); sent += piece.size())
+            if (!c.send(piece))
+                return;
+    });
+    const qint64 bounds[] = {0, Http::kMostBodyBytes * 4, Http::Request{}.maxBodyBytes};
+    for (const qint64 bound : bounds) {
+        Http::Request q;
+        q.url = url(endless, "img1.velmora.localhost", "/endless");
+        q.maxBodyBytes = bound;
+        qint64 sunk = 0;
+        const Http::Response r = Http::perform(q, [&](const char*, size_t n) {
+            sunk += qint64(n);
+            return true;
+        });
+        EXPECT_EQ(r.failure, Http::Failure::TooLarge) << bound;
+        EXPECT_LE(sunk, Http::kMostBodyBytes) << bound;
+        EXPECT_GT(sunk, Http::kMostBodyBytes - 64 * 1024) << bound;
     }
 }
 

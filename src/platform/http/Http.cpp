@@ -56,7 +56,7 @@ struct Transfer {
     QByteArray* body = nullptr;
     bool skipRedirectBody = false;  // a redirect's body is not the answer's
     qint64 maxBytes = 0;
-    qint64 received = 0;
+    qint64 received = 0;  // by all hops, redirect bodies included
     bool tooLarge = false;
     qint64 stallMs = 0;
     curl_off_t moved = -1;  // bytes received and delivered when progress was last seen
@@ -131,13 +131,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
-    if (t->skipRedirectBody && answerIsRedirect(t->curl))
-        return n;
+    // A redirect's body counts too, though nobody reads it: otherwise a
+    // redirect that never ends its body would hold the call without a bound.
     t->received += qint64(n);
-    if (t->maxBytes > 0 && t->received > t->maxBytes) {
+    if (t->received > t->maxBytes) {
         t->tooLarge = true;
         return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
     }
+    if (t->skipRedirectBody && answerIsRedirect(t->curl))
+        return n;
     if (t->sink && *t->sink) {
         if (!(*t->sink)(data, n))
             return 0;
@@ -323,7 +325,8 @@ namespace {
 
 // One request to one address, without following any redirect.
 Response performOnce(const Request& request, const QString& url, const QByteArray& method, const BodySink& sink,
-                     std::chrono::steady_clock::time_point started, qint64& movedBefore, QString& redirectUrl)
+                     std::chrono::steady_clock::time_point started, qint64& movedBefore, qint64& received,
+                     QString& redirectUrl)
 {
     Response r;
     // Declared before the handle: its clean-up closes the sockets through the transfer.
@@ -342,7 +345,8 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     transfer.sink = &sink;
     transfer.body = &r.body;
     transfer.skipRedirectBody = !request.redirectDomain.isEmpty();
-    transfer.maxBytes = request.maxBodyBytes;
+    transfer.maxBytes = request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, kMostBodyBytes) : kMostBodyBytes;
+    transfer.received = received;
     transfer.stallMs = g_stallMs.load();
     transfer.lastMove = std::chrono::steady_clock::now();
     transfer.rateWindow = std::chrono::milliseconds(g_rateWindowMs.load());
@@ -372,9 +376,9 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     if (request.chunkSize > 0)
         curl_easy_setopt(c, CURLOPT_BUFFERSIZE, long(request.chunkSize));
-    // An announced length above the limit is refused before the body comes.
-    if (request.maxBodyBytes > 0)
-        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
+    // An announced length above what is left of the limit is refused before
+    // the body comes (0 would stand for no limit).
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(std::max<qint64>(transfer.maxBytes - received, 1)));
 
     SList headers;
     for (const auto& [name, value] : request.headers)
@@ -399,7 +403,7 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     r.failure = classify(code);
     if (transfer.tooLarge) {
         r.failure = Failure::TooLarge;
-        r.errorText = QStringLiteral("the answer is longer than %1 bytes").arg(request.maxBodyBytes);
+        r.errorText = QStringLiteral("the answer is longer than %1 bytes").arg(transfer.maxBytes);
     } else if (transfer.stalled) {
         r.failure = Failure::TimedOut;
         r.errorText = QStringLiteral("no data moved for %1 ms").arg(transfer.stallMs);
@@ -416,6 +420,7 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
         r.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
     }
     movedBefore += transfer.movedMost;
+    received = transfer.received;
     char* location = nullptr;
     if (r.complete() && isRedirectStatus(r.status) && curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK &&
         location)
@@ -432,10 +437,11 @@ Response perform(const Request& request, const BodySink& sink)
     QString url = request.url;
     QByteArray method = request.method;
     const auto started = std::chrono::steady_clock::now();
-    qint64 moved = 0;  // by all hops, for the one deadline of the whole request
+    qint64 moved = 0;     // by all hops, for the one deadline of the whole request
+    qint64 received = 0;  // by all hops, for the one bound on the answer
     for (int hop = 0;; ++hop) {
         QString next;
-        Response r = performOnce(request, url, method, sink, started, moved, next);
+        Response r = performOnce(request, url, method, sink, started, moved, received, next);
         if (next.isEmpty())
             return r;
         if (request.redirectDomain.isEmpty()) {

@@ -31,9 +31,25 @@ struct Timeouts {
     // count, so a slow server cannot buy itself time by announcing a large
     // answer; a line at that rate or faster always finishes. Either 0: no
     // deadline.
+    //
+    // Every request has a largest answer (Request::maxBodyBytes, never more
+    // than kMostBodyBytes), which is what gives the deadline its end: a
+    // server that streams for ever at the deadline's rate or faster is cut
+    // off at the bound. With these values the longest a request can take is
+    //   60 s + (6 x the body sent + the largest answer) / 2 KiB a second
+    // (the body goes again on each of at most five redirects that keep it),
+    // and about a second more, the time between two looks at the clock: a
+    // SOAP call of a few kilobytes (8 MiB answer) 1 h 9 min, a download of
+    // the largest file the service holds (48 MiB) 6 h 50 min, any request at
+    // all without a body 9 h 7 min.
     int deadlineBaseMs = 60000;
     int deadlineBytesPerSecond = 2048;
 };
+
+// The longest answer body any request accepts, and what a request that names
+// none is held to: the largest the program asks for is a download of a file
+// of the service (48 MiB).
+inline constexpr qint64 kMostBodyBytes = qint64(64) << 20;
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
 
@@ -76,8 +92,10 @@ struct Request {
     // Redirects are followed only to hosts of this domain (see isHostOf), at
     // most five; empty: none is followed and the redirect itself is the answer.
     QString redirectDomain;
-    // Longest body accepted; a longer one ends the transfer with TooLarge. 0: no limit.
-    qint64 maxBodyBytes = 0;
+    // Longest body accepted, counted over the whole request (the bodies of
+    // redirects too); a longer one ends the transfer with TooLarge. Never
+    // more than kMostBodyBytes; 0 or less stands for it.
+    qint64 maxBodyBytes = kMostBodyBytes;
 };
 
 struct Response {
@@ -96,7 +114,7 @@ using BodySink = std::function<bool(const char* data, size_t size)>;
 // Runs the request. With a sink the body goes there and Response::body stays empty.
 Response perform(const Request& request, const BodySink& sink = {});
 
-// Shorthands (no redirects, no body limit).
+// Shorthands (no redirects, an answer of at most kMostBodyBytes).
 Response get(const QString& url);
 Response post(const QString& url, const QByteArray& body,
               const QList<QPair<QByteArray, QByteArray>>& headers);
