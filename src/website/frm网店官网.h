@@ -3,7 +3,9 @@
 // its area's page in a web view with the buttons that act on the area; a tool
 // bar with the domain row, an advert strip, the tutorial panel, a wait panel,
 // a one-time tip and the hidden labels through which the picture windows
-// exchange sizes and paths with it.
+// exchange sizes and paths with it. The canvas is BuilderCanvas and the tool
+// bar BuilderToolBar; the window holds their controls under the names the
+// other windows reach and wires them to its commands.
 #include <QTimer>
 
 #include <array>
