@@ -33,8 +33,9 @@ QString SitePagePath(const QString& name);
 // that is shown: the builder opens only through the site's download, which
 // writes every page it shows again first (RebuildAreaPages: the areas, the
 // footer, the four colour pages), and each preview page is written again
-// before its window shows it. An area page whose rewrite fails then keeps
-// what it holds; a colour page's failure keeps the builder closed.
+// before its window shows it. A plain area's or the music area's page whose
+// rewrite fails then keeps what it holds (and may be shown so); any other
+// page that cannot be written keeps the builder closed.
 void WriteSitePage(const QString& name, const QString& text);
 
 // A generator that had to leave a block out (and told the member) notes it
