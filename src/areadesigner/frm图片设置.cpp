@@ -23,6 +23,7 @@
 #include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaTextBlock.h"
+#include "areadesigner/AreaTextLayer.h"
 #include "areadesigner/AreaTextFit.h"
 #include "areadesigner/AreaUpdateRun.h"
 #include "areadesigner/AreaPreviewPage.h"
@@ -381,6 +382,7 @@ void frm图片设置::buildControls()
     imgSize = new ImageControl(this, "imgSize");
     imgSize->setStretch(false);
     imgSize->hide();
+    m_pictures = AreaPictureChooser(imgSize);
 
     // The tip over the canvas and the tutorial over the top strip.
     TipPanel::Look look;
@@ -598,8 +600,7 @@ void frm图片设置::fillTextAndStyle()
 {
     txtTxt->setPlainText(ShownAreaText(DialogParams.value(9)));
     StyleFields = ReadStyleFields(DialogParams.value(10));
-    while (StyleFields.size() < kStyleFieldCount)
-        StyleFields << QString();
+    PadStyleFields(StyleFields);
     const QStringList& f = StyleFields;
     selectStoredIndex(cobTC, QString::number(TrimBlanks(f[0]).toInt() - 1));
     if (!DialogParams.value(11).isEmpty()) {
@@ -715,9 +716,8 @@ void frm图片设置::writePreview()
 {
     while (DialogParams.size() < 14)
         DialogParams << QString();
-    while (StyleFields.size() < kStyleFieldCount)
-        StyleFields << QString();
-    const AreaTextBlock block = textLayer(textInputs(DialogParams[11]));
+    PadStyleFields(StyleFields);
+    const AreaTextBlock block = BuildAreaTextLayer(textInputs(DialogParams[11]), StyleFields);
 
     DesignerValues v;
     v.area = DialogParams[0];
@@ -740,45 +740,32 @@ void frm图片设置::writePreview()
     webView->execCommand(QStringLiteral("Refresh"));
 }
 
-AreaTextInputs frm图片设置::textInputs(const QString& links) const
+AreaTextControls frm图片设置::textControls() const
 {
-    const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
-    AreaTextInputs text;
-    text.text = plainLines(txtTxt);
-    text.links = links;
-    text.width = whole(DialogParams.value(1));
-    text.height = whole(DialogParams.value(2));
-    text.horizontalPosition = cobTxtSP->currentIndex();
-    text.verticalPosition = cobTxtCZ->currentIndex();
-    text.top = marginText(0);
-    text.bottom = marginText(1);
-    text.left = marginText(2);
-    text.right = marginText(3);
-    text.strikethru = cheStrikethru->isChecked();
-    text.underline = cheUnderline->isChecked();
-    text.stylePosition = cobFontType->currentIndex();
-    text.font = cobFont->currentText();
-    // A size that is no whole number from 1 to 200 keeps the previous one.
-    const QString size = TrimBlanks(cobFontSize->currentText());
-    text.size = IsFontSizeText(size) ? size : StyleFields.value(3);
-    text.colour = StyleFields.value(5);
-    text.backColour = StyleFields.value(6);
-    text.artPosition = cobTX1->currentIndex();
-    text.scrollPosition = cobTX2->currentIndex();
-    text.speed = cobSpeed->currentText();
-    return text;
+    AreaTextControls c;
+    c.text = txtTxt->toPlainText();
+    c.layer = cobTC->currentIndex();
+    c.horizontal = cobTxtSP->currentIndex();
+    c.vertical = cobTxtCZ->currentIndex();
+    c.top = marginText(0);
+    c.bottom = marginText(1);
+    c.left = marginText(2);
+    c.right = marginText(3);
+    c.strikethru = cheStrikethru->isChecked();
+    c.underline = cheUnderline->isChecked();
+    c.fontStyle = cobFontType->currentIndex();
+    c.font = cobFont->currentText();
+    c.typedSize = cobFontSize->currentText();
+    c.art = cobTX1->currentIndex();
+    c.moving = cobTX2->currentIndex();
+    c.speedText = cobSpeed->currentText();
+    c.speed = cobSpeed->currentIndex();
+    return c;
 }
 
-AreaTextBlock frm图片设置::textLayer(const AreaTextInputs& in)
+AreaTextInputs frm图片设置::textInputs(const QString& links) const
 {
-    const AreaTextBlock block = CreateTxtHtml(in);
-    // A stored colour without its "#" gets it in the layer; the working copy
-    // keeps it, so that the style the next apply stores reads as a colour.
-    while (StyleFields.size() < kStyleFieldCount)
-        StyleFields << QString();
-    StyleFields[5] = block.colour;
-    StyleFields[6] = block.backColour;
-    return block;
+    return AreaTextInputsOf(textControls(), links, DialogParams.value(1), DialogParams.value(2), StyleFields);
 }
 
 void frm图片设置::plainStyleChange()
@@ -822,8 +809,7 @@ void frm图片设置::cobTX1_Click()
 
 void frm图片设置::cheBackStyle_Click()
 {
-    while (StyleFields.size() < kStyleFieldCount)
-        StyleFields << QString();
+    PadStyleFields(StyleFields);
     StyleFields[6] = cheBackStyle->isChecked() ? QString() : ColorToHtml(fontBackColor);
     enableCommands();
     if (IsLoaded)
@@ -838,8 +824,7 @@ void frm图片设置::cmdSetFontColor_Click()
         return;
     fontColor = colour;
     paintSwatch(labFontColor, colour);
-    while (StyleFields.size() < kStyleFieldCount)
-        StyleFields << QString();
+    PadStyleFields(StyleFields);
     StyleFields[5] = ColorToHtml(colour);
     enableCommands();
     if (IsLoaded)
@@ -859,8 +844,7 @@ void frm图片设置::cmdSetBackColor_Click()
         const QSignalBlocker block(cheBackStyle);
         cheBackStyle->setChecked(false);
     }
-    while (StyleFields.size() < kStyleFieldCount)
-        StyleFields << QString();
+    PadStyleFields(StyleFields);
     StyleFields[6] = ColorToHtml(colour);
     enableCommands();
     if (IsLoaded)
@@ -1010,8 +994,7 @@ void frm图片设置::cmdOK_Click()
         return;
     while (DialogParams.size() < 14)
         DialogParams << QString();
-    while (StyleFields.size() < kStyleFieldCount)
-        StyleFields << QString();
+    PadStyleFields(StyleFields);
     while (UploadList.size() < 3)
         UploadList << QStringList(6, QString());
     for (QStringList& row : UploadList)
@@ -1048,30 +1031,14 @@ void frm图片设置::cmdOK_Click()
     if (IsContentArea(n)) {
         DialogParams[8] = SiteField(PublishVersion, GetAreaFieldBase(n) + 5);
     } else {
-        const AreaTextInputs text = textInputs(ComposeLinks(txtQJLink->text(), txtTxtLink->text()));
+        const AreaTextControls controls = textControls();
+        const AreaTextInputs text = AreaTextInputsOf(controls, ComposeLinks(txtQJLink->text(), txtTxtLink->text()),
+                                                     DialogParams[1], DialogParams[2], StyleFields);
         // Before the style is composed: the colours it stores are the ones
         // the text layer completed.
-        DialogParams[8] = textLayer(text).html;
+        DialogParams[8] = BuildAreaTextLayer(text, StyleFields).html;
         DialogParams[9] = StoredAreaText(plainLines(txtTxt));
-        AreaStyleControls c;
-        c.layer = cobTC->currentIndex();
-        c.horizontal = cobTxtSP->currentIndex();
-        c.vertical = cobTxtCZ->currentIndex();
-        c.top = text.top;
-        c.bottom = text.bottom;
-        c.left = text.left;
-        c.right = text.right;
-        c.fontSize = text.size;
-        c.font = text.font;
-        c.colour = StyleFields[5];
-        c.backColour = StyleFields[6];
-        c.fontStyle = cobFontType->currentIndex();
-        c.underline = cheUnderline->isChecked();
-        c.strikethru = cheStrikethru->isChecked();
-        c.art = cobTX1->currentIndex();
-        c.moving = cobTX2->currentIndex();
-        c.speed = cobSpeed->currentIndex();
-        DialogParams[10] = ComposeAreaStyle(c);
+        DialogParams[10] = ComposeAreaTextStyle(controls, text, StyleFields);
         StyleFields[3] = text.size;
     }
     DialogParams[11] = ComposeLinks(txtQJLink->text(), txtTxtLink->text());
@@ -1145,78 +1112,10 @@ void frm图片设置::cmdQuit_Click() { Unload(); }
 
 // ------------------------------------------------------------------ pictures
 
-QString frm图片设置::tempPicture(const QString& stem, int area)
-{
-    // Only the folder is looked up by any case: the picture's name is this
-    // window's own, and looking it up when it is not there yet read the whole
-    // temp folder on every choice.
-    return Paths::resolve(UserDataPath, QStringLiteral("\\temp")) + QLatin1Char('/') + stem + QString::number(area) +
-           QStringLiteral(".jpg");
-}
-
-QString frm图片设置::askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule)
-{
-    FileDialog::Request request;
-    request.filter = filter;
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
-        return {};
-    box->setText(chosen);
-    const QString path = TrimBlanks(chosen);
-    if (path.isEmpty())
-        return {};
-    rule = ClassifyChosenFile(path, QFileInfo(path).size());
-    if (rule == ChosenFile::TooLarge) {
-        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
-        box->clear();
-        return {};
-    }
-    return path;
-}
-
-bool frm图片设置::measurePicture(QLineEdit* box, const QString& path, bool decodeNow)
-{
-    // Measured before anything is written: an unreadable file changes nothing.
-    // Only the crop needs the picture itself, so it is decoded when asked for,
-    // unless the caller needs it now (a GIF's first picture gives its size).
-    if (decodeNow ? imgSize->setPictureFile(path) : imgSize->setPictureFileDeferred(path))
-        return true;
-    MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
-    box->clear();
-    return false;
-}
-
 void frm图片设置::cmdSearchBJ_Click()
 {
-    ChosenFile rule;
-    const QString path = askPictureFile(txtBJ, kBackgroundFilter, rule);
-    if (path.isEmpty())
+    if (!m_pictures.chooseBackground(txtBJ, area()))
         return;
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
-    while (UploadList.size() < 3)
-        UploadList << QStringList(6, QString());
-    QString picture = path;
-    if (rule == ChosenFile::CompareWithArea) {
-        if (!measurePicture(txtBJ, path, false))
-            return;
-        const int w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
-        const int h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
-        if (LargerThanArea(w, h, int(Numbers::val(DialogParams[1])), int(Numbers::val(DialogParams[2])))) {
-            ReDimArgs(CutPicArgs, 7);
-            CutPicArgs[0] = QStringLiteral("5");
-            CutPicArgs[1] = QStringLiteral("0");
-            CutPicArgs[2] = DialogParams[1];
-            CutPicArgs[3] = DialogParams[2];
-            CutPicArgs[4] = path;
-            CutPicArgs[5] = tempPicture(QStringLiteral("shopb"), area());
-            Forms::showModal(QStringLiteral("frm背景图片设置"));
-            if (CutPicArgs.size() > 5 && CutPicArgs[1] == QLatin1String("1"))
-                picture = CutPicArgs[5];
-        }
-    }
-    DialogParams[3] = picture;
-    UploadList[0][1] = picture;
     labBJFlag->setText(QStringLiteral("1"));
     CreateViewHtml();
     enableCommands();
@@ -1224,73 +1123,18 @@ void frm图片设置::cmdSearchBJ_Click()
 
 void frm图片设置::cmdSearchQJ_Click()
 {
-    if (GetUserSetting(39).isEmpty()) {
-        DialogResult = 0;
-        Forms::showModal(QStringLiteral("frm更换前景图提示"));
-        if (DialogResult == 0)
-            return;
-    }
-    ChosenFile rule;
-    const QString path = askPictureFile(txtQJ, kForegroundFilter, rule);
-    if (path.isEmpty())
+    const auto chosen = m_pictures.chooseForeground(txtQJ, area());
+    if (!chosen)
         return;
-    const QString type = ChosenExtension(path);
-    const bool gif = type == QLatin1String(".gif");
-    int w = 0, h = 0;
-    if (rule == ChosenFile::CompareWithArea || gif) {
-        if (!measurePicture(txtQJ, path, gif))
-            return;
-        w = int(Numbers::roundHalfEven(imgSize->Width() / 15.0));
-        h = int(Numbers::roundHalfEven(imgSize->Height() / 15.0));
-    }
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
-    while (UploadList.size() < 3)
-        UploadList << QStringList(6, QString());
-    const int areaW = int(Numbers::val(DialogParams[1]));
-    const int areaH = int(Numbers::val(DialogParams[2]));
-    DialogParams[4] = path;
-    DialogParams[5] = DialogParams[1];
-    DialogParams[6] = DialogParams[2];
-    txtQJW->setText(DialogParams[1]);
-    txtQJH->setText(DialogParams[2]);
-    UploadList[1][1] = path;
-    if (type == QLatin1String(".swf")) {
+    if (chosen->type == QLatin1String(".swf")) {
         cheFlash->show();
         cmdQJXZ->hide();
     } else {
         cheFlash->hide();
-        cmdQJXZ->setVisible(type != QLatin1String(".png"));
+        cmdQJXZ->setVisible(chosen->type != QLatin1String(".png"));
     }
-    if (gif) {
-        const GifFit fit = FitGifToArea(w, h, areaW, areaH);
-        if (!fit.item5.isEmpty())
-            DialogParams[5] = fit.item5;
-        if (!fit.item6.isEmpty())
-            DialogParams[6] = fit.item6;
-        txtQJW->setText(QString::number(fit.width));
-        txtQJH->setText(QString::number(fit.height));
-    } else if (rule == ChosenFile::CompareWithArea) {
-        if (LargerThanArea(w, h, areaW, areaH)) {
-            ReDimArgs(CutPicArgs, 7);
-            CutPicArgs[0] = QStringLiteral("6");
-            CutPicArgs[1] = QStringLiteral("0");
-            CutPicArgs[2] = DialogParams[1];
-            CutPicArgs[3] = DialogParams[2];
-            CutPicArgs[4] = path;
-            CutPicArgs[5] = tempPicture(QStringLiteral("shopp"), area());
-            Forms::showModal(QStringLiteral("frm前景图片设置"));
-            if (CutPicArgs.size() > 5 && CutPicArgs[1] == QLatin1String("1")) {
-                DialogParams[4] = CutPicArgs[5];
-                UploadList[1][1] = CutPicArgs[5];
-                txtQJW->setText(DialogParams[5]);
-                txtQJH->setText(DialogParams[6]);
-            }
-        } else {
-            txtQJW->setText(QString::number(w));
-            txtQJH->setText(QString::number(h));
-        }
-    }
+    txtQJW->setText(chosen->boxWidth);
+    txtQJH->setText(chosen->boxHeight);
     labQJFlag->setText(QStringLiteral("1"));
     CreateViewHtml();
     enableCommands();
@@ -1298,14 +1142,7 @@ void frm图片设置::cmdSearchQJ_Click()
 
 void frm图片设置::materialLibrary(bool foreground)
 {
-    const QString flag = foreground ? QStringLiteral("1") : QStringLiteral("0");
-    labSCURL->setText(MaterialGalleryUrl(area(), foreground));
-    // The library keeps the page it loaded with: another gallery needs a new window.
-    if (labURLFlag->text() != flag) {
-        Forms::unload(kDesignerMaterials);
-        labURLFlag->setText(flag);
-    }
-    Forms::showModal(kDesignerMaterials);
+    AreaPictureChooser::materialLibrary(area(), foreground, labSCURL, labURLFlag);
     CreateViewHtml();
     enableCommands();
 }
@@ -1485,21 +1322,6 @@ bool frm图片设置::eventFilter(QObject* watched, QEvent* event)
 
 void frm图片设置::cmdUploadAreaPic_Click(int index)
 {
-    const AreaAlbumUpload up = AreaAlbumUploadFor(index, area(), goodsCategory());
-    const auto setLabel = [](const QString& form, const char* name, const QString& text) {
-        if (auto* l = Forms::find<QLabel>(form, QString::fromLatin1(name)))
-            l->setText(text);
-    };
-    setLabel(kDesignerBuilder, "labWidth", up.width);
-    setLabel(kDesignerBuilder, "labHeight", up.height);
-    setLabel(kDesignerBuilder, "labAddWatermark", QStringLiteral("1"));
-    const QString upload = QStringLiteral("frm上传特定");
-    if (Forms::load(upload)) {
-        setLabel(upload, "labWebDir", up.album);
-        setLabel(upload, "labDirInfo", up.caption);
-        setLabel(upload, "labUploadToAlbum", up.caption);
-        setLabel(upload, "labUploadInfo", up.info);
-        Forms::showModal(upload);
-    }
+    AreaPictureChooser::uploadAlbum(index, area(), goodsCategory());
     webView->execCommand(QStringLiteral("Refresh"));
 }

@@ -8,8 +8,10 @@
 
 #include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaMarginEntry.h"
+#include "areadesigner/AreaPictureChooser.h"
 #include "areadesigner/AreaSizeEntry.h"
 #include "areadesigner/AreaTextBlock.h"
+#include "areadesigner/AreaTextLayer.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "store/PictureSpace.h"
@@ -32,10 +34,8 @@ class teachpicTeach;
 class frm图片设置 : public Form {
 public:
     static inline const QString kTipText = QStringLiteral("提示：\r    您可以把此处的文字修改成其它文字。");
-    static inline const QString kBackgroundFilter =
-        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
-    static inline const QString kForegroundFilter =
-        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.swf;*.png)|*.jpg;*.gif;*.bmp;*.swf;*.png");
+    static inline const QString kBackgroundFilter = AreaPictureChooser::kBackgroundFilter;
+    static inline const QString kForegroundFilter = AreaPictureChooser::kForegroundFilter;
     static inline const QString kMarginMessage = kAreaMarginNotNumber;
     static inline const QString kApplyQuestion = QStringLiteral("是否要把刚才所做的修改应用到您的网站中?");
     static constexpr int kTipSetting = 65;
@@ -239,13 +239,6 @@ private:
     void writeText(bool foreground);
     void sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word);
     void sizeBoxLeft();
-    static QString tempPicture(const QString& stem, int area);
-    // Asks for a picture file for `box`: its trimmed path and rule, or "" when
-    // nothing was chosen or its size is refused (message shown, box emptied).
-    QString askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule);
-    // Loads `path` into imgSize to measure it; false (message shown, box
-    // emptied) when it cannot be read.
-    bool measurePicture(QLineEdit* box, const QString& path, bool decodeNow);
     void layoutPreview();
     void fillForeground();
     void fillTextAndStyle();
@@ -278,11 +271,12 @@ private:
     void settleCommands();
     // Rewrites setpic.html and makes the view reload it.
     void writePreview();
+    // The text controls as plain values.
+    AreaTextControls textControls() const;
     // The text layer's inputs from the controls, with the given link list.
     AreaTextInputs textInputs(const QString& links) const;
-    // The text layer, with the colours it completed kept in StyleFields.
-    AreaTextBlock textLayer(const AreaTextInputs& in);
 
+    AreaPictureChooser m_pictures{nullptr};
     AreaMarginEntry m_margins;
     AreaSizeEntry m_sizes;
     // An edit other than a margin or a size since the last settle.

@@ -1,0 +1,205 @@
+#include "areadesigner/AreaPictureChooser.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "areadesigner/AreaPictures.h"
+#include "platform/core/Numbers.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ImageControl.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/system/Paths.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/Settings.h"
+#include "store/TextHelpers.h"
+
+namespace {
+
+const QString kBuilder = QStringLiteral("frm网店官网");
+const QString kMaterials = QStringLiteral("frm素材");
+
+void padExchange()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+}
+
+// Offers the crop of `path` to the area's size through `tool`; the cropped
+// picture, or nothing when the member kept the whole one.
+std::optional<QString> offerCrop(const QString& mode, const QString& tool, const QString& path, const QString& target)
+{
+    ReDimArgs(CutPicArgs, 7);
+    CutPicArgs[0] = mode;
+    CutPicArgs[1] = QStringLiteral("0");
+    CutPicArgs[2] = DialogParams[1];
+    CutPicArgs[3] = DialogParams[2];
+    CutPicArgs[4] = path;
+    CutPicArgs[5] = target;
+    Forms::showModal(tool);
+    if (CutPicArgs.size() > 5 && CutPicArgs[1] == QLatin1String("1"))
+        return CutPicArgs[5];
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString AreaPictureChooser::tempPicture(const QString& stem, int area)
+{
+    // Only the folder is looked up by any case: the picture's name is this
+    // window's own, and looking it up when it is not there yet read the whole
+    // temp folder on every choice.
+    return Paths::resolve(UserDataPath, QStringLiteral("\\temp")) + QLatin1Char('/') + stem + QString::number(area) +
+           QStringLiteral(".jpg");
+}
+
+QString AreaPictureChooser::askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule)
+{
+    FileDialog::Request request;
+    request.filter = filter;
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return {};
+    box->setText(chosen);
+    const QString path = TrimBlanks(chosen);
+    if (path.isEmpty())
+        return {};
+    rule = ClassifyChosenFile(path, QFileInfo(path).size());
+    if (rule == ChosenFile::TooLarge) {
+        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
+        box->clear();
+        return {};
+    }
+    return path;
+}
+
+bool AreaPictureChooser::measurePicture(QLineEdit* box, const QString& path, bool decodeNow)
+{
+    // Measured before anything is written: an unreadable file changes nothing.
+    // Only the crop needs the picture itself, so it is decoded when asked for,
+    // unless the caller needs it now (a GIF's first picture gives its size).
+    if (decodeNow ? m_measure->setPictureFile(path) : m_measure->setPictureFileDeferred(path))
+        return true;
+    MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
+    box->clear();
+    return false;
+}
+
+int AreaPictureChooser::measuredWidth() const { return int(Numbers::roundHalfEven(m_measure->Width() / 15.0)); }
+
+int AreaPictureChooser::measuredHeight() const { return int(Numbers::roundHalfEven(m_measure->Height() / 15.0)); }
+
+std::optional<QString> AreaPictureChooser::chooseBackground(QLineEdit* box, int area)
+{
+    ChosenFile rule;
+    const QString path = askPictureFile(box, kBackgroundFilter, rule);
+    if (path.isEmpty())
+        return std::nullopt;
+    padExchange();
+    QString picture = path;
+    if (rule == ChosenFile::CompareWithArea) {
+        if (!measurePicture(box, path, false))
+            return std::nullopt;
+        if (LargerThanArea(measuredWidth(), measuredHeight(), int(Numbers::val(DialogParams[1])),
+                           int(Numbers::val(DialogParams[2])))) {
+            if (const auto cropped = offerCrop(QStringLiteral("5"), QStringLiteral("frm背景图片设置"), path,
+                                               tempPicture(QStringLiteral("shopb"), area)))
+                picture = *cropped;
+        }
+    }
+    DialogParams[3] = picture;
+    UploadList[0][1] = picture;
+    return picture;
+}
+
+std::optional<AreaPictureChooser::Foreground> AreaPictureChooser::chooseForeground(QLineEdit* box, int area)
+{
+    if (GetUserSetting(39).isEmpty()) {
+        DialogResult = 0;
+        Forms::showModal(QStringLiteral("frm更换前景图提示"));
+        if (DialogResult == 0)
+            return std::nullopt;
+    }
+    ChosenFile rule;
+    const QString path = askPictureFile(box, kForegroundFilter, rule);
+    if (path.isEmpty())
+        return std::nullopt;
+    Foreground out;
+    out.type = ChosenExtension(path);
+    const bool gif = out.type == QLatin1String(".gif");
+    int w = 0, h = 0;
+    if (rule == ChosenFile::CompareWithArea || gif) {
+        if (!measurePicture(box, path, gif))
+            return std::nullopt;
+        w = measuredWidth();
+        h = measuredHeight();
+    }
+    padExchange();
+    const int areaW = int(Numbers::val(DialogParams[1]));
+    const int areaH = int(Numbers::val(DialogParams[2]));
+    DialogParams[4] = path;
+    DialogParams[5] = DialogParams[1];
+    DialogParams[6] = DialogParams[2];
+    UploadList[1][1] = path;
+    out.boxWidth = DialogParams[1];
+    out.boxHeight = DialogParams[2];
+    if (gif) {
+        const GifFit fit = FitGifToArea(w, h, areaW, areaH);
+        if (!fit.item5.isEmpty())
+            DialogParams[5] = fit.item5;
+        if (!fit.item6.isEmpty())
+            DialogParams[6] = fit.item6;
+        out.boxWidth = QString::number(fit.width);
+        out.boxHeight = QString::number(fit.height);
+    } else if (rule == ChosenFile::CompareWithArea) {
+        if (LargerThanArea(w, h, areaW, areaH)) {
+            if (const auto cropped = offerCrop(QStringLiteral("6"), QStringLiteral("frm前景图片设置"), path,
+                                               tempPicture(QStringLiteral("shopp"), area))) {
+                DialogParams[4] = *cropped;
+                UploadList[1][1] = *cropped;
+                out.boxWidth = DialogParams[5];
+                out.boxHeight = DialogParams[6];
+            }
+        } else {
+            out.boxWidth = QString::number(w);
+            out.boxHeight = QString::number(h);
+        }
+    }
+    return out;
+}
+
+void AreaPictureChooser::materialLibrary(int area, bool foreground, QLabel* galleryUrl, QLabel* galleryFlag)
+{
+    const QString flag = foreground ? QStringLiteral("1") : QStringLiteral("0");
+    galleryUrl->setText(MaterialGalleryUrl(area, foreground));
+    // The library keeps the page it loaded with: another gallery needs a new window.
+    if (galleryFlag->text() != flag) {
+        Forms::unload(kMaterials);
+        galleryFlag->setText(flag);
+    }
+    Forms::showModal(kMaterials);
+}
+
+void AreaPictureChooser::uploadAlbum(int index, int area, const QString& category)
+{
+    const AreaAlbumUpload up = AreaAlbumUploadFor(index, area, category);
+    const auto setLabel = [](const QString& form, const char* name, const QString& text) {
+        if (auto* l = Forms::find<QLabel>(form, QString::fromLatin1(name)))
+            l->setText(text);
+    };
+    setLabel(kBuilder, "labWidth", up.width);
+    setLabel(kBuilder, "labHeight", up.height);
+    setLabel(kBuilder, "labAddWatermark", QStringLiteral("1"));
+    const QString upload = QStringLiteral("frm上传特定");
+    if (Forms::load(upload)) {
+        setLabel(upload, "labWebDir", up.album);
+        setLabel(upload, "labDirInfo", up.caption);
+        setLabel(upload, "labUploadToAlbum", up.caption);
+        setLabel(upload, "labUploadInfo", up.info);
+        Forms::showModal(upload);
+    }
+}

@@ -1,0 +1,82 @@
+// The area text layer from the designer's controls, without a window: the
+// inputs the layer takes, the colours it completes in the working style, and
+// the style Apply stores read back as the designer reads a stored one.
+#include <gtest/gtest.h>
+
+#include "areadesigner/AreaDesign.h"
+#include "areadesigner/AreaTextLayer.h"
+
+TEST(AreaTextLayer, ATypedFontSizeThatIsNoSizeKeepsTheStoredOne)
+{
+    QStringList style;
+    PadStyleFields(style);
+    ASSERT_EQ(style.size(), kStyleFieldCount);
+    style[3] = QStringLiteral("14");
+    const struct {
+        const char* typed;
+        const char* taken;
+    } cases[] = {{"20", "20"}, {" 12 ", "12"}, {"300", "14"}, {"0", "14"}, {"1.5", "14"}, {"", "14"}};
+    for (const auto& c : cases) {
+        AreaTextControls controls;
+        controls.typedSize = QString::fromUtf8(c.typed);
+        EXPECT_EQ(AreaTextInputsOf(controls, QString(), QStringLiteral("950"), QStringLiteral("150"), style).size,
+                  QString::fromUtf8(c.taken))
+            << c.typed;
+    }
+}
+
+TEST(AreaTextLayer, TheInputsTakeTheAreaLinesMarginsAndColours)
+{
+    QStringList style;
+    PadStyleFields(style);
+    style[5] = QStringLiteral("#112233");
+    AreaTextControls c;
+    c.text = QStringLiteral("a\nb");
+    c.top = QStringLiteral("3");
+    c.right = QStringLiteral("7");
+    c.moving = 2;
+    c.speedText = QStringLiteral("5");
+    const AreaTextInputs in = AreaTextInputsOf(c, QStringLiteral("x,y,"), QStringLiteral("100.5"), QStringLiteral("abc"), style);
+    EXPECT_EQ(in.text, QStringLiteral("a\r\nb"));
+    EXPECT_EQ(in.links, QStringLiteral("x,y,"));
+    EXPECT_EQ(in.width, 100) << "a half goes to the even neighbour";
+    EXPECT_EQ(in.height, 0);
+    EXPECT_EQ(in.top, QStringLiteral("3"));
+    EXPECT_EQ(in.right, QStringLiteral("7"));
+    EXPECT_EQ(in.colour, QStringLiteral("#112233"));
+    EXPECT_EQ(in.scrollPosition, 2);
+    EXPECT_EQ(in.speed, QStringLiteral("5"));
+}
+
+TEST(AreaTextLayer, TheLayerCompletesTheColoursAndTheStoredStyleReadsBack)
+{
+    QStringList style;
+    PadStyleFields(style);
+    style[3] = QStringLiteral("16");
+    style[5] = QStringLiteral("FF0000");
+    style[6] = QStringLiteral("00FF00");
+    AreaTextControls c;
+    c.text = QStringLiteral("店");
+    c.layer = 1;
+    c.top = QStringLiteral("1");
+    c.bottom = QStringLiteral("2");
+    c.left = QStringLiteral("3");
+    c.right = QStringLiteral("4");
+    c.font = QStringLiteral("宋体");
+    c.typedSize = QStringLiteral("18");
+    c.underline = true;
+    const AreaTextInputs in = AreaTextInputsOf(c, QString(), QStringLiteral("950"), QStringLiteral("150"), style);
+    const AreaTextBlock block = BuildAreaTextLayer(in, style);
+    EXPECT_TRUE(block.html.contains(QStringLiteral("店")));
+    EXPECT_EQ(style[5], QStringLiteral("#FF0000"));
+    EXPECT_EQ(style[6], QStringLiteral("#00FF00"));
+
+    const QStringList stored = ReadStyleFields(ComposeAreaTextStyle(c, in, style));
+    EXPECT_EQ(MarginBoxes(stored.value(2)),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(stored.value(3), QStringLiteral("18"));
+    EXPECT_EQ(stored.value(4), QStringLiteral("宋体"));
+    EXPECT_EQ(stored.value(5), QStringLiteral("#FF0000"));
+    EXPECT_EQ(stored.value(6), QStringLiteral("#00FF00"));
+    EXPECT_EQ(stored.value(8), QStringLiteral("1"));
+}
