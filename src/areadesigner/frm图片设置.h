@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "areadesigner/AreaDesign.h"
+#include "areadesigner/AreaDesignerControls.h"
 #include "areadesigner/AreaMarginEntry.h"
 #include "areadesigner/AreaPictureChooser.h"
 #include "areadesigner/AreaSizeEntry.h"
@@ -31,7 +32,7 @@ class WebView;
 class teachpicTeach;
 
 // No Q_OBJECT: the meta-object compiler does not take this name.
-class frm图片设置 : public Form {
+class frm图片设置 : public Form, public AreaDesignerControls {
 public:
     static inline const QString kTipText = QStringLiteral("提示：\r    您可以把此处的文字修改成其它文字。");
     static inline const QString kBackgroundFilter = AreaPictureChooser::kBackgroundFilter;
@@ -39,14 +40,8 @@ public:
     static inline const QString kMarginMessage = kAreaMarginNotNumber;
     static inline const QString kApplyQuestion = QStringLiteral("是否要把刚才所做的修改应用到您的网站中?");
     static constexpr int kTipSetting = 65;
-    static constexpr int kMaxTextLength = 500;
     // How long the advert waits for a preview that never reports itself loaded.
     static constexpr int kAdvertDelayMs = 3000;
-    // Design sizes, in twips.
-    static constexpr int kClientWidth = 15360;
-    static constexpr int kClientHeight = 10800;
-    static constexpr int kBarSize = 240;
-    static constexpr int kInfoHeight = 4740;
 
     frm图片设置();
 
@@ -129,111 +124,13 @@ public:
     int fontColor = 0;
     int fontBackColor = 0xFFFFFF;
 
-    // Top strip.
-    QWidget* Picture1;
-    QLabel* labArea;
-    QLabel* labSize;
-    QWidget* picAD;
-    WebView* webAD = nullptr;  // made when the advert starts
-    QPushButton* cmdOpenTeach;
-    QPushButton* cmdCloseTeach;
-    ::teachpicTeach* teachpicTeach;
-
-    // Preview pane.
-    QWidget* picSet;
-    ScrollBar* hscPic;
-    ScrollBar* vscPic;
-    QWidget* picFrame;
-    QWidget* picView;
-    WebView* webView;
-    QFrame* picViewLineS;
-    QFrame* picViewLineX;
-    QFrame* picViewLineZ;
-    QFrame* picViewLineY;
-    QWidget* picPicInfo;
-
-    // Background row and its notice.
-    QWidget* picSetBJ;
-    QLineEdit* txtBJ;
-    QPushButton* cmdSearchBJ;
-    QPushButton* CmdBJSC;
-    QLabel* picTJBJ;
-    QPushButton* cmdBJXZ;
-    QPushButton* cmdDelBJ;
-    QWidget* picSetBJInfo;
-    QLabel* labBJInfo;
-    ControlArray<QPushButton> cmdUploadAreaPic;
-
-    // Foreground row and its notice.
-    QWidget* picSetQJ;
-    QLineEdit* txtQJ;
-    QPushButton* cmdSearchQJ;
-    QPushButton* cmdQJSC;
-    QLabel* Picture3;
-    QPushButton* cmdDelQJ;
-    QPushButton* cmdQJXZ;
-    QCheckBox* cheFlash;
-    QLineEdit* txtQJW;
-    QLabel* labQJW;
-    QLineEdit* txtQJH;
-    QLabel* labQJH;
-    QComboBox* cobQJSP;
-    QComboBox* cobQJCZ;
-    QLabel* labQJLink;
-    QLineEdit* txtQJLink;
-    QWidget* picSet12QJ;
-
-    // Text panel and the music notice in its place.
-    QWidget* picText;
-    QPlainTextEdit* txtTxt;
-    QPushButton* cmdDelTxt;
-    QComboBox* cobTX1;
-    QComboBox* cobFont;
-    QComboBox* cobFontSize;
-    QComboBox* cobFontType;
-    QComboBox* cobTC;
-    QPushButton* cmdSetFontColor;
-    QLabel* labFontColor;
-    QPushButton* cmdSetBackColor;
-    QLabel* labFontBackColor;
-    QCheckBox* cheBackStyle;
-    QCheckBox* cheUnderline;
-    QCheckBox* cheStrikethru;
-    QComboBox* cobTX2;
-    QLabel* labSpeed;
-    QComboBox* cobSpeed;
-    QComboBox* cobTxtSP;
-    QComboBox* cobTxtCZ;
-    QLineEdit* txtBJS;
-    QLineEdit* txtBJX;
-    QLineEdit* txtBJZ;
-    QLineEdit* txtBJY;
-    QLabel* labTxtLink;
-    QLineEdit* txtTxtLink;
-    QCheckBox* chkShowViewLine;
-    QWidget* picSetTextInfo;
-
-    // Tip panel and commands.
-    TipPanel* picOpeMsg;
-    QPushButton* cmdOK;
-    QPushButton* cmdReSet;
-    QPushButton* cmdQuit;
-    ClickLabel* labANQ;
-
-    // Hidden state.
-    QLabel* labBJFlag;
-    QLabel* labQJFlag;
-    QLabel* labURLFlag;
-    QLabel* labSCURL;
-    QLabel* labXZFlag;
-    QLabel* labXZPic;
-    ImageControl* imgSize;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    // Connects the controls to their handlers.
+    void wireControls();
     void foregroundChange();
     void materialLibrary(bool foreground);
     void writeText(bool foreground);
