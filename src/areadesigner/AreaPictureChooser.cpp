@@ -1,5 +1,7 @@
 #include "areadesigner/AreaPictureChooser.h"
 
+#include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,9 @@
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
+#include "platform/text/CodePage.h"
+#include "site/DesignerPages.h"
+#include "site/SitePageFiles.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Settings.h"
@@ -182,6 +187,45 @@ void AreaPictureChooser::materialLibrary(int area, bool foreground, QLabel* gall
         galleryFlag->setText(flag);
     }
     Forms::showModal(kMaterials);
+}
+
+bool AreaPictureChooser::writeText(const WriteText& w, QLabel* flag, QLabel* picture)
+{
+    padExchange();
+    const WriteTextLayer layer = WriteTextLayerOf(w.foreground);
+    flag->setText(layer.flag);
+    picture->setText(DialogParams[layer.item]);
+    ReDimArgs(DialogArgs, 5);
+    if (!w.localFile) {
+        // Not a local file: the picture as the area shows it, captured.
+        const QSize size = WriteTextPageSize(w.foreground, int(Numbers::val(DialogParams[1])),
+                                             int(Numbers::val(DialogParams[2])), w.boxWidth, w.boxHeight);
+        const QString page = SitePagePath(QStringLiteral("webpic"));
+        QFile::remove(page);
+        QFile file(page);
+        const QByteArray bytes = CodePage::encode(
+            CreateCutPicHtml(DialogParams[layer.item], size.width(), size.height(), layer.mode, w.flashTransparent));
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        file.close();
+        DialogArgs[0] = page;
+        DialogArgs[1] = QString::number(size.width());
+        DialogArgs[2] = QString::number(size.height());
+        DialogArgs[3] = QString();
+        // The renderer accepts only when it wrote its capture; without one the
+        // tool would open on nothing.
+        if (!written || Forms::showModal(QStringLiteral("frm网络截图")) != QDialog::Accepted ||
+            TrimBlanks(DialogArgs.value(3)).isEmpty()) {
+            MsgBox::show(Forms::kUnexpectedError, MsgBox::Icon::Information, MsgBox::kTitle);
+            return false;
+        }
+    } else {
+        DialogArgs[3] = picture->text();
+    }
+    Forms::showModal(QStringLiteral("frm在图片上写字"));
+    if (flag->text() != QLatin1String("OK"))
+        return false;
+    UploadList[layer.row][1] = DialogParams[layer.item];
+    return true;
 }
 
 void AreaPictureChooser::uploadAlbum(int index, int area, const QString& category)

@@ -47,6 +47,19 @@ public:
     // new window (`galleryFlag` names the one loaded).
     static void materialLibrary(int area, bool foreground, QLabel* galleryUrl, QLabel* galleryFlag);
 
+    // The write-text road: the tool opens on the layer's picture, a local
+    // file as it is, any other captured as the area shows it. True when the
+    // tool wrote its text (reported through `flag`, which names the layer
+    // while the tool is open; `picture` hands it the picture); the layer's
+    // DialogParams item and UploadList row then hold the new picture.
+    struct WriteText {
+        bool foreground = false;
+        bool localFile = false;      // the layer's box names a file of this machine
+        QString boxWidth, boxHeight;  // the foreground's size boxes
+        bool flashTransparent = false;
+    };
+    static bool writeText(const WriteText& w, QLabel* flag, QLabel* picture);
+
     // The upload window for album button `index` of `area`.
     static void uploadAlbum(int index, int area, const QString& category);
 

@@ -16,6 +16,25 @@ public:
     // size in effect stays).
     static qint64 pixels(const QString& text);
 
+    // What a typed text means while the window is open for typing.
+    enum class Verdict {
+        Wait,      // "", "-": judged once it is a number or the box is left
+        Take,      // a size the area takes
+        Repair,    // no number: said why, the last character typed taken back
+        Restore,   // 0 or below: said why, the box back to restored()
+        AreaSize,  // larger than the area: said why, the box takes the area's
+    };
+    struct Judgement {
+        Verdict verdict = Verdict::Wait;
+        QString message;
+        QString boxText;  // Repair, AreaSize: what the box holds next
+    };
+    static Judgement judge(Side side, const QString& text, const QString& areaSize);
+    // The member left the box on a lone "-": refused; "" otherwise.
+    static QString leftRefusal(Side side, const QString& text);
+    // "宽度", "高度" as the messages name the sides.
+    static QString word(Side side);
+
     // The box of `side` holds `text`: kept as the last size taken when it is one.
     void typed(Side side, const QString& text, const QString& areaSize);
     // What a refused entry puts back: the last size taken, unless the area no

@@ -854,45 +854,15 @@ void frm图片设置::materialLibrary(bool foreground)
 
 void frm图片设置::writeText(bool foreground)
 {
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
-    while (UploadList.size() < 3)
-        UploadList << QStringList(6, QString());
-    const WriteTextLayer layer = WriteTextLayerOf(foreground);
-    labXZFlag->setText(layer.flag);
-    labXZPic->setText(DialogParams[layer.item]);
-    const QLineEdit* box = foreground ? txtQJ : txtBJ;
-    ReDimArgs(DialogArgs, 5);
-    if (TrimBlanks(box->text()).isEmpty()) {
-        // Not a local file: the picture as the area shows it, captured.
-        const QSize size = WriteTextPageSize(foreground, int(Numbers::val(DialogParams[1])),
-                                             int(Numbers::val(DialogParams[2])), txtQJW->text(), txtQJH->text());
-        const QString page = SitePagePath(QStringLiteral("webpic"));
-        QFile::remove(page);
-        QFile file(page);
-        const QByteArray bytes = CodePage::encode(
-            CreateCutPicHtml(DialogParams[layer.item], size.width(), size.height(), layer.mode, cheFlash->isChecked()));
-        const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-        file.close();
-        DialogArgs[0] = page;
-        DialogArgs[1] = QString::number(size.width());
-        DialogArgs[2] = QString::number(size.height());
-        DialogArgs[3] = QString();
-        // The renderer accepts only when it wrote its capture; without one the
-        // tool would open on nothing.
-        if (!written || Forms::showModal(QStringLiteral("frm网络截图")) != QDialog::Accepted ||
-            TrimBlanks(DialogArgs.value(3)).isEmpty()) {
-            MsgBox::show(Forms::kUnexpectedError, MsgBox::Icon::Information, MsgBox::kTitle);
-            return;
-        }
-    } else {
-        DialogArgs[3] = labXZPic->text();
-    }
-    Forms::showModal(QStringLiteral("frm在图片上写字"));
-    if (labXZFlag->text() != QLatin1String("OK"))
+    AreaPictureChooser::WriteText w;
+    w.foreground = foreground;
+    w.localFile = !TrimBlanks((foreground ? txtQJ : txtBJ)->text()).isEmpty();
+    w.boxWidth = txtQJW->text();
+    w.boxHeight = txtQJH->text();
+    w.flashTransparent = cheFlash->isChecked();
+    if (!AreaPictureChooser::writeText(w, labXZFlag, labXZPic))
         return;
     (foreground ? labQJFlag : labBJFlag)->setText(QStringLiteral("1"));
-    UploadList[layer.row][1] = DialogParams[layer.item];
     CreateViewHtml();
     enableCommands();
 }
@@ -917,47 +887,37 @@ void frm图片设置::cmdDelQJ_Click()
     enableCommands();
 }
 
-void frm图片设置::txtQJW_Change() { sizeBoxChanged(txtQJW, 1, QStringLiteral("宽度")); }
+void frm图片设置::txtQJW_Change() { sizeBoxChanged(txtQJW, AreaSizeEntry::Width); }
 
-void frm图片设置::txtQJH_Change() { sizeBoxChanged(txtQJH, 2, QStringLiteral("高度")); }
+void frm图片设置::txtQJH_Change() { sizeBoxChanged(txtQJH, AreaSizeEntry::Height); }
 
-void frm图片设置::sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word)
+void frm图片设置::sizeBoxChanged(QLineEdit* box, AreaSizeEntry::Side side)
 {
-    const QString text = box->text();
-    m_sizes.typed(AreaSizeEntry::Side(areaItem - 1), text, DialogParams.value(areaItem));
+    const QString areaValue = DialogParams.value(side + 1);
+    m_sizes.typed(side, box->text(), areaValue);
     if (!IsLoaded)
         return;
-    // "-" on the way to a number is judged once it is one or the box is left.
-    if (unfinishedEntry(box))
+    const AreaSizeEntry::Judgement j = AreaSizeEntry::judge(side, box->text(), areaValue);
+    if (j.verdict == AreaSizeEntry::Verdict::Wait)
         return;
-    const bool numeric = Numbers::isNumeric(text);
-    const qint64 value = numeric ? Numbers::roundHalfEven(Numbers::valHeld(text)) : 0;
-    const QString areaValue = DialogParams.value(areaItem);
-    if (!numeric) {
-        MsgBox::show(ForegroundSizeRefusal(text, word), MsgBox::Icon::Critical, MsgBox::kTitle);
-        box->setText(TrimBlanks(text.left(text.size() - 1)));  // runs this check again on the repaired text
-        box->setFocus();
-        box->end(false);
-        SizeChanged = true;
+    if (!j.message.isEmpty())
+        MsgBox::show(j.message, MsgBox::Icon::Critical, MsgBox::kTitle);
+    switch (j.verdict) {
+    case AreaSizeEntry::Verdict::Restore:
+        restoreSize(box, side, true);
         return;
-    }
-    if (value <= 0) {
-        // A size of 0 or below would reach the page as it is: refused, and
-        // the box holds the size it had.
-        MsgBox::show(ForegroundSizeRefusal(text, word), MsgBox::Icon::Critical, MsgBox::kTitle);
-        restoreSize(box, areaItem - 1, true);
-        return;
-    }
-    if (value > Numbers::val(areaValue)) {
-        MsgBox::show(QStringLiteral("错误！") + word + QStringLiteral("不能大于当前设置区域的") + word +
-                         QStringLiteral("（") + areaValue + QStringLiteral("）。"),
-                     MsgBox::Icon::Critical, MsgBox::kTitle);
-        box->setText(areaValue);  // runs this check again on the area's value
+    case AreaSizeEntry::Verdict::AreaSize:
+        box->setText(j.boxText);  // runs this check again on the area's value
         box->setFocus();
         box->selectAll();
         return;
+    case AreaSizeEntry::Verdict::Repair:
+        box->setText(j.boxText);  // runs this check again on the repaired text
+        break;
+    default:
+        refreshCommands();
+        break;
     }
-    refreshCommands();
     box->setFocus();
     box->end(false);
     SizeChanged = true;
@@ -992,12 +952,13 @@ void frm图片设置::restoreSize(QLineEdit* box, int index, bool refocus)
 
 void frm图片设置::sizeBoxEntryLeft(QLineEdit* box)
 {
-    if (!IsLoaded || TrimBlanks(box->text()) != QLatin1String("-"))
+    const auto side = box == txtQJW ? AreaSizeEntry::Width : AreaSizeEntry::Height;
+    if (!IsLoaded)
         return;
-    const bool width = box == txtQJW;
-    MsgBox::show(ForegroundSizeRefusal(box->text(), width ? QStringLiteral("宽度") : QStringLiteral("高度")),
-                 MsgBox::Icon::Critical, MsgBox::kTitle);
-    restoreSize(box, width ? 0 : 1, false);
+    if (const QString refusal = AreaSizeEntry::leftRefusal(side, box->text()); !refusal.isEmpty()) {
+        MsgBox::show(refusal, MsgBox::Icon::Critical, MsgBox::kTitle);
+        restoreSize(box, side, false);
+    }
 }
 
 void frm图片设置::sizeBoxLeft()

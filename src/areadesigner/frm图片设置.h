@@ -134,7 +134,7 @@ private:
     void foregroundChange();
     void materialLibrary(bool foreground);
     void writeText(bool foreground);
-    void sizeBoxChanged(QLineEdit* box, int areaItem, const QString& word);
+    void sizeBoxChanged(QLineEdit* box, AreaSizeEntry::Side side);
     void sizeBoxLeft();
     void layoutPreview();
     void fillForeground();

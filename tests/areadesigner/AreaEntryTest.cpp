@@ -94,3 +94,33 @@ TEST(AreaSizeEntry, SizesTakenRestoredAndComparedWithTheOnesInEffect)
     EXPECT_FALSE(s.differsFromInEffect(QStringLiteral(""), QStringLiteral("-")))
         << "an entry on its way applies nothing: the size in effect stays";
 }
+
+TEST(AreaSizeEntry, ATypedSizeIsWaitedForTakenRepairedOrRefused)
+{
+    using V = AreaSizeEntry::Verdict;
+    const struct {
+        const char* text;
+        V verdict;
+        const char* message;
+        const char* boxText;
+    } cases[] = {
+        {"", V::Wait, "", ""},
+        {"-", V::Wait, "", ""},
+        {"120", V::Take, "", ""},
+        {"12a", V::Repair, "错误！宽度必须为数字。", "12"},
+        {"0", V::Restore, "错误！宽度必须大于0。", ""},
+        {"-4", V::Restore, "错误！宽度必须大于0。", ""},
+        {"301", V::AreaSize, "错误！宽度不能大于当前设置区域的宽度（300）。", "300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AreaSizeEntry::Judgement j =
+            AreaSizeEntry::judge(AreaSizeEntry::Width, QString::fromUtf8(c.text), QStringLiteral("300"));
+        EXPECT_EQ(j.verdict, c.verdict);
+        EXPECT_EQ(j.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(j.boxText, QString::fromUtf8(c.boxText));
+    }
+    EXPECT_EQ(AreaSizeEntry::leftRefusal(AreaSizeEntry::Height, QStringLiteral("-")),
+              QStringLiteral("错误！高度必须为数字。"));
+    EXPECT_TRUE(AreaSizeEntry::leftRefusal(AreaSizeEntry::Height, QString()).isEmpty());
+}
