@@ -1,8 +1,11 @@
 // What the builder shows when it opens, read from the site and the login,
-// and its tool bar on its own: the address before and after a sub-domain,
-// the domain row fitted to a long address, and the advert strip's page.
+// what its closing clears, and its tool bar on its own: the address before
+// and after a sub-domain, the domain row fitted to a long address, and the
+// advert strip's page.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +18,11 @@
 #include "platform/forms/Twips.h"
 #include "platform/web/WebView.h"
 #include "site/SiteModel.h"
+#include "site/SitePageFiles.h"
+#include "platform/system/Paths.h"
 #include "store/MemberContext.h"
 #include "website/BuilderOpening.h"
+#include "website/BuilderViews.h"
 #include "website/BuilderToolBar.h"
 #include "website/DomainRow.h"
 
@@ -54,6 +60,24 @@ TEST_F(BuilderOpeningTest, TheOpeningFollowsTheSiteAndTheLogin)
     EXPECT_FALSE(o.goodsSection);
     EXPECT_EQ(o.subDomain, QStringLiteral("myshop"));
     EXPECT_TRUE(o.templateTip);
+}
+
+// The closing road empties the temp folder the builder's pages went to,
+// the hidden spares the page writer keeps beside them included.
+TEST_F(BuilderOpeningTest, TheClosingEmptiesTheTempFolderOnly)
+{
+    UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
+    QDir().mkpath(BuilderTempFolder() + QStringLiteral("/kept"));
+    for (int i = 0; i < 2; ++i) {
+        WriteSitePage(QStringLiteral("3"), QStringLiteral("<p>%1</p>").arg(i));
+        WriteSitePage(QStringLiteral("b"), QStringLiteral("<p>%1</p>").arg(i));
+    }
+    writeFileBytes(UserDataPath + QStringLiteral("/site.dat"), "site");
+    ASSERT_FALSE(QDir(BuilderTempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EmptyBuilderTempFolder();
+    EXPECT_TRUE(QDir(BuilderTempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(BuilderTempFolder() + QStringLiteral("/kept")).exists());
+    EXPECT_TRUE(QFile::exists(UserDataPath + QStringLiteral("/site.dat")));
 }
 
 class BuilderToolBarTest : public DataRootTest {
