@@ -351,7 +351,9 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     // Over the top strip only: lower down it would hide the toolbar's Open
     // and Save and the tool column's caption.
     picAddText = Panel(this, "picAddText", kToolGreen);
-    placeTwips(picAddText, int(PictureAreaLayout::kCaptionLeft), int(EditorGeometry::kAreaTop - 1890), 10755, 1890);
+    placeTwips(picAddText, int(PictureAreaLayout::kCaptionLeft),
+               int(EditorGeometry::kAreaTop - PictureAreaLayout::kCaptionHeight), 10755,
+               int(PictureAreaLayout::kCaptionHeight));
     cmdCloseAddText = named(new QPushButton(QStringLiteral("&C.关闭"), picAddText), "cmdCloseAddText");
     placeTwips(cmdCloseAddText, 9945, 0, 750, 300);
     picAddText->hide();

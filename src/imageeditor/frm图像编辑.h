@@ -5,8 +5,12 @@
 // beside the picture area.
 //
 // The window is a thin view over EditorGeometry: commands change the model
-// and the widgets are laid from it. What the frame shows is rendered from the
-// canvas's widgets, never read from the screen, and stays in memory.
+// and the widgets are laid from PictureAreaLayout's places. What the frame
+// shows is rendered by FrameCapture from the canvas's widgets, never read
+// from the screen, and stays in memory. The text lines and their option rows
+// are WaterMarkLines', the inserted picture InsertedPicture's, the caption's
+// size boxes CaptionBox's; the roads in and out of the picture are in
+// OpenSaveCropMerge.cpp.
 #include "imageeditor/AdvertStrips.h"
 #include "imageeditor/CaptionNumbers.h"
 #include "imageeditor/EditorGeometry.h"

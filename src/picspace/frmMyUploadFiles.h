@@ -2,7 +2,9 @@
 // The picture-space manager: the member's albums as a tree, an album's files
 // as pages of fifteen thumbnails or as a list, and the commands on them. Every
 // opener shows it modally; item 0 of PickPictureArgs chooses the mode and is
-// consumed by the load.
+// consumed by the load. The tiles are AlbumTiles', the page line
+// AlbumPageLine's and the copy commands' texts AlbumCopy's; the window wires
+// them to the list grid and the service.
 #include <QList>
 
 #include <memory>
