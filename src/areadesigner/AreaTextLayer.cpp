@@ -10,6 +10,50 @@ void PadStyleFields(QStringList& style)
         style << QString();
 }
 
+AreaTextStored ReadAreaTextStyle(const QStringList& style)
+{
+    const auto index = [](const QString& stored, int offset = 0) -> std::optional<int> {
+        bool ok = false;
+        const int i = TrimBlanks(stored).toInt(&ok);
+        return ok ? std::optional<int>(i + offset) : std::nullopt;
+    };
+    AreaTextStored s;
+    // The layer is stored from 1; a stored text that is no number is 0 too.
+    s.layer = index(QString::number(TrimBlanks(style.value(0)).toInt()), -1);
+    const QString align = style.value(1);
+    if (align.size() >= 1)
+        s.horizontal = AlignIndex(align.at(0));
+    if (align.size() >= 2)
+        s.vertical = AlignIndex(align.at(1));
+    s.margins = MarginBoxes(style.value(2));
+    s.fontSize = style.value(3);
+    s.font = style.value(4);
+    const QString fontStyle = TrimBlanks(style.value(7));
+    if (fontStyle == QLatin1String("1") || fontStyle == QLatin1String("2") || fontStyle == QLatin1String("3"))
+        s.fontStyle = fontStyle.toInt();
+    s.underline = style.value(8) == QLatin1String("1");
+    s.strikethru = style.value(9) == QLatin1String("1");
+    s.art = index(style.value(10));
+    s.colour = HtmlToColor(style.value(5));
+    if (const QString back = style.value(6); !back.isEmpty())
+        s.backColour = HtmlToColor(QString(back));
+    s.moving = index(style.value(11));
+    s.speed = index(style.value(12));
+    return s;
+}
+
+void SetTextColour(QStringList& style, int colour)
+{
+    PadStyleFields(style);
+    style[5] = ColorToHtml(colour);
+}
+
+void SetTextBackColour(QStringList& style, std::optional<int> colour)
+{
+    PadStyleFields(style);
+    style[6] = colour ? ColorToHtml(*colour) : QString();
+}
+
 AreaTextInputs AreaTextInputsOf(const AreaTextControls& c, const QString& links, const QString& areaWidth,
                                 const QString& areaHeight, const QStringList& style)
 {

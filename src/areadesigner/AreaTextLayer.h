@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "areadesigner/AreaTextBlock.h"
 
 // The designer's text controls, as plain values.
@@ -27,8 +29,29 @@ struct AreaTextControls {
     int speed = 0;                // cobSpeed's index
 };
 
+// The text controls as a stored style sets them. A list's index is given
+// when the stored one reads as a whole number (the window leaves a list whose
+// index is outside it as it was), an alignment when its digit names one.
+struct AreaTextStored {
+    std::optional<int> layer, horizontal, vertical, art, moving, speed;
+    QStringList margins;          // top, bottom, left, right
+    QString fontSize;
+    QString font;
+    int fontStyle = 0;            // 1 to 3 as stored, else regular
+    bool underline = false;       // ticked only for "1"
+    bool strikethru = false;
+    int colour = 0;               // red + 256 * green + 65536 * blue
+    std::optional<int> backColour;  // none: no background colour
+};
+AreaTextStored ReadAreaTextStyle(const QStringList& style);
+
 // The working style fields, padded to their full count.
 void PadStyleFields(QStringList& style);
+
+// The working style with a new text colour, or a background colour (none
+// for no background).
+void SetTextColour(QStringList& style, int colour);
+void SetTextBackColour(QStringList& style, std::optional<int> colour);
 
 // The layer's inputs for an area `areaWidth` × `areaHeight` (its items'
 // text) with the link list `links`.

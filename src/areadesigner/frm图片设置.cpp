@@ -59,19 +59,11 @@ namespace {
 const QString kDesignerBuilder = QStringLiteral("frm网店官网");
 const QString kDesignerMaterials = QStringLiteral("frm素材");
 
-// The list index as a box may take it: a stored index outside the list
-// leaves the box as it was.
-void selectStoredIndex(QComboBox* box, const QString& stored)
+// A list index as a box may take it: one outside the list leaves the box as
+// it was.
+void selectIndex(QComboBox* box, std::optional<int> i)
 {
-    bool ok = false;
-    const int i = TrimBlanks(stored).toInt(&ok);
-    if (ok && i >= 0 && i < box->count())
-        box->setCurrentIndex(i);
-}
-
-void selectAlign(QComboBox* box, QChar digit)
-{
-    if (const auto i = AlignIndex(digit))
+    if (i && *i >= 0 && *i < box->count())
         box->setCurrentIndex(*i);
 }
 
@@ -306,47 +298,36 @@ void frm图片设置::fillTextAndStyle()
     txtTxt->setPlainText(ShownAreaText(DialogParams.value(9)));
     StyleFields = ReadStyleFields(DialogParams.value(10));
     PadStyleFields(StyleFields);
-    const QStringList& f = StyleFields;
-    selectStoredIndex(cobTC, QString::number(TrimBlanks(f[0]).toInt() - 1));
+    const AreaTextStored stored = ReadAreaTextStyle(StyleFields);
+    selectIndex(cobTC, stored.layer);
     if (!DialogParams.value(11).isEmpty()) {
         const AreaLinks links = ReadLinks(DialogParams.value(11));
         txtQJLink->setText(links.foreground);
         txtTxtLink->setText(links.text);
     }
-    if (f[1].size() >= 1)
-        selectAlign(cobTxtSP, f[1].at(0));
-    if (f[1].size() >= 2)
-        selectAlign(cobTxtCZ, f[1].at(1));
-    const QStringList margins = MarginBoxes(f[2]);
-    txtBJS->setText(margins.value(0));
-    txtBJX->setText(margins.value(1));
-    txtBJZ->setText(margins.value(2));
-    txtBJY->setText(margins.value(3));
+    selectIndex(cobTxtSP, stored.horizontal);
+    selectIndex(cobTxtCZ, stored.vertical);
+    for (int i = 0; i < 4; ++i)
+        marginBox(i)->setText(stored.margins.value(i));
     // Whatever the boxes held before, the guide lines follow the loaded margins.
     for (int i = 0; i < 4; ++i)
         marginChanged(i);
-    cobFontSize->setCurrentText(f[3]);
-    if (const int i = cobFont->findText(f[4], Qt::MatchExactly); i >= 0)
-        cobFont->setCurrentIndex(i);
-    const QString style = TrimBlanks(f[7]);
-    cobFontType->setCurrentIndex(style == QLatin1String("1") || style == QLatin1String("2") || style == QLatin1String("3")
-                                     ? style.toInt()
-                                     : 0);
-    // Unticked unless "1": a reset unticks what the member ticked.
-    cheUnderline->setChecked(f[8] == QLatin1String("1"));
-    cheStrikethru->setChecked(f[9] == QLatin1String("1"));
-    selectStoredIndex(cobTX1, f[10]);
-    fontColor = HtmlToColor(QString(f[5]));
+    cobFontSize->setCurrentText(stored.fontSize);
+    selectIndex(cobFont, cobFont->findText(stored.font, Qt::MatchExactly));
+    cobFontType->setCurrentIndex(stored.fontStyle);
+    // Unticked unless stored ticked: a reset unticks what the member ticked.
+    cheUnderline->setChecked(stored.underline);
+    cheStrikethru->setChecked(stored.strikethru);
+    selectIndex(cobTX1, stored.art);
+    fontColor = stored.colour;
     paintSwatch(labFontColor, fontColor);
-    if (const QString back = f[6]; !back.isEmpty()) {
-        fontBackColor = HtmlToColor(QString(back));
+    if (stored.backColour) {
+        fontBackColor = *stored.backColour;
         paintSwatch(labFontBackColor, fontBackColor);
-        cheBackStyle->setChecked(false);
-    } else {
-        cheBackStyle->setChecked(true);
     }
-    selectStoredIndex(cobTX2, f[11]);
-    selectStoredIndex(cobSpeed, f[12]);
+    cheBackStyle->setChecked(!stored.backColour);
+    selectIndex(cobTX2, stored.moving);
+    selectIndex(cobSpeed, stored.speed);
 }
 
 void frm图片设置::showAreaKind()
@@ -514,8 +495,7 @@ void frm图片设置::cobTX1_Click()
 
 void frm图片设置::cheBackStyle_Click()
 {
-    PadStyleFields(StyleFields);
-    StyleFields[6] = cheBackStyle->isChecked() ? QString() : ColorToHtml(fontBackColor);
+    SetTextBackColour(StyleFields, cheBackStyle->isChecked() ? std::nullopt : std::optional<int>(fontBackColor));
     enableCommands();
     if (IsLoaded)
         CreateViewHtml();
@@ -529,8 +509,7 @@ void frm图片设置::cmdSetFontColor_Click()
         return;
     fontColor = colour;
     paintSwatch(labFontColor, colour);
-    PadStyleFields(StyleFields);
-    StyleFields[5] = ColorToHtml(colour);
+    SetTextColour(StyleFields, colour);
     enableCommands();
     if (IsLoaded)
         CreateViewHtml();
@@ -549,8 +528,7 @@ void frm图片设置::cmdSetBackColor_Click()
         const QSignalBlocker block(cheBackStyle);
         cheBackStyle->setChecked(false);
     }
-    PadStyleFields(StyleFields);
-    StyleFields[6] = ColorToHtml(colour);
+    SetTextBackColour(StyleFields, colour);
     enableCommands();
     if (IsLoaded)
         CreateViewHtml();

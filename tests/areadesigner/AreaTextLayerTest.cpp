@@ -80,3 +80,44 @@ TEST(AreaTextLayer, TheLayerCompletesTheColoursAndTheStoredStyleReadsBack)
     EXPECT_EQ(stored.value(6), QStringLiteral("#00FF00"));
     EXPECT_EQ(stored.value(8), QStringLiteral("1"));
 }
+
+TEST(AreaTextLayer, AStoredStyleSetsTheControlsItNames)
+{
+    QStringList style;
+    PadStyleFields(style);
+    const AreaTextStored none = ReadAreaTextStyle(style);
+    EXPECT_EQ(none.layer, -1) << "no layer stored: the list is left as it was";
+    EXPECT_FALSE(none.horizontal);
+    EXPECT_FALSE(none.art);
+    EXPECT_FALSE(none.backColour);
+    EXPECT_EQ(none.margins, (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(none.fontStyle, 0);
+
+    style[0] = QStringLiteral("2");
+    style[1] = QStringLiteral("12");
+    style[2] = QStringLiteral("5//3/");
+    style[7] = QStringLiteral("4");
+    style[8] = QStringLiteral("1");
+    style[9] = QStringLiteral("true");
+    style[5] = QStringLiteral("#0000FF");
+    style[6] = QStringLiteral("#FF0000");
+    style[10] = QStringLiteral(" 2 ");
+    style[11] = QStringLiteral("x");
+    const AreaTextStored s = ReadAreaTextStyle(style);
+    EXPECT_EQ(s.layer, 1);
+    EXPECT_EQ(s.horizontal, AlignIndex(u'1'));
+    EXPECT_EQ(s.vertical, AlignIndex(u'2'));
+    EXPECT_EQ(s.margins, (QStringList{"5", "0", "3", "0"}));
+    EXPECT_EQ(s.fontStyle, 0) << "only 1 to 3 name a style";
+    EXPECT_TRUE(s.underline);
+    EXPECT_FALSE(s.strikethru) << "ticked only for 1";
+    EXPECT_EQ(s.colour, 0xFF0000) << "blue, as red + 256 green + 65536 blue";
+    EXPECT_EQ(s.backColour, 0x0000FF);
+    EXPECT_EQ(s.art, 2);
+    EXPECT_FALSE(s.moving);
+
+    SetTextColour(style, 0x00FF00);
+    SetTextBackColour(style, std::nullopt);
+    EXPECT_EQ(style[5], QStringLiteral("#00FF00"));
+    EXPECT_TRUE(style[6].isEmpty());
+}
