@@ -6,7 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -320,4 +325,99 @@ void AreaDesignerControls::buildControls(Form* form)
     picOpeMsg->labMsgSN()->setText(QStringLiteral("0"));
     picOpeMsg->hide();
     teachpicTeach = new ::teachpicTeach(form, *TeachHostForForm(form->formName()));
+}
+
+void AreaDesignerControls::placePreview(Form* form, int areaWidth, int areaHeight, bool maximized)
+{
+    // The pane is the design size, or what the screen leaves of it.
+    int paneW = kClientWidth - kBarSize;
+    int paneH = kClientHeight - kBarSize;
+    if (!maximized) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            paneW = qMin(paneW, avail.width() * 15 - kBarSize);
+            paneH = qMin(paneH, avail.height() * 15 - kBarSize - 450);
+            if (paneW < kClientWidth - kBarSize || paneH < kClientHeight - kBarSize)
+                form->setClientSizeTwips(paneW + kBarSize, paneH + kBarSize);
+        }
+    }
+    Form::placeTwips(picSet, 0, 0, paneW, paneH);
+    Form::placeTwips(vscPic, paneW, 0, kBarSize, paneH);
+    Form::placeTwips(hscPic, 0, paneH, paneW, kBarSize);
+    Form::placeTwips(picFrame, 0, 0, paneW, paneH);
+
+    PreviewPane pane;
+    pane.paneWidth = Form::widthTwips(hscPic);
+    pane.paneHeight = Form::heightTwips(vscPic);
+    pane.infoHeight = Form::heightTwips(picPicInfo);
+    pane.canvasWidth = Form::widthTwips(picFrame);
+    pane.canvasHeight = Form::heightTwips(picFrame);
+    pane.areaTop = kDesignAreaTop;
+    const PreviewLayout l = LayoutPreview(areaWidth, areaHeight, pane);
+    Form::resizeTwips(picFrame, l.canvasWidth, l.canvasHeight);
+    hscPic->setEnabled(l.hScroll);
+    hscPic->setMaximum(l.hScroll ? l.hMax : 0);
+    vscPic->setEnabled(l.vScroll);
+    vscPic->setMaximum(l.vScroll ? l.vMax : 0);
+    Form::placeTwips(picView, l.area.left, l.area.top, l.area.width, l.area.height);
+    Form::placeTwips(webView, l.view.left, l.view.top, l.view.width, l.view.height);
+    Form::placeTwips(picViewLineS, l.lineTop.left, l.lineTop.top, l.lineTop.width, l.lineTop.height);
+    Form::placeTwips(picViewLineX, l.lineBottom.left, l.lineBottom.top, l.lineBottom.width, l.lineBottom.height);
+    Form::placeTwips(picViewLineZ, l.lineLeft.left, l.lineLeft.top, l.lineLeft.width, l.lineLeft.height);
+    Form::placeTwips(picViewLineY, l.lineRight.left, l.lineRight.top, l.lineRight.width, l.lineRight.height);
+    for (QFrame* line : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY})
+        line->raise();
+    picOpeMsg->raise();
+}
+
+void AreaDesignerControls::showPanelsOf(const AreaKind& k)
+{
+    picSetBJ->setVisible(k.background);
+    picSetBJInfo->setVisible(k.backgroundNotice >= 0);
+    for (int i = 0; i < 3; ++i)
+        cmdUploadAreaPic[i]->setVisible(i == k.backgroundNotice);
+    picSetQJ->setVisible(k.foreground);
+    picSet12QJ->setVisible(k.foregroundNotice);
+    cmdUploadAreaPic[3]->setVisible(k.foregroundNotice);
+    picText->setVisible(k.text);
+    picSetTextInfo->setVisible(k.musicNotice);
+}
+
+void AreaDesignerControls::placeGuideLine(int which, int pixels)
+{
+    const int offset = pixels * 15;
+    const int left = Form::leftTwips(picView), top = Form::topTwips(picView);
+    switch (which) {
+    case 0: Form::moveTwips(picViewLineS, Form::leftTwips(picViewLineS), top + offset); break;
+    case 1: Form::moveTwips(picViewLineX, Form::leftTwips(picViewLineX), top + Form::heightTwips(picView) - offset); break;
+    case 2: Form::moveTwips(picViewLineZ, left + offset, Form::topTwips(picViewLineZ)); break;
+    default: Form::moveTwips(picViewLineY, left + Form::widthTwips(picView) - offset, Form::topTwips(picViewLineY)); break;
+    }
+}
+
+void AreaDesignerControls::showGuideLines(bool on)
+{
+    for (QFrame* line : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY}) {
+        line->setVisible(on);
+        line->raise();
+    }
+}
+
+void AreaDesignerControls::startAdvert(Form* form, const QString& url, int delayMs)
+{
+    auto started = std::make_shared<bool>(false);
+    const auto start = [this, url, started] {
+        if (*started)
+            return;
+        *started = true;
+        // Made here: a view costs the opening time even before it loads.
+        webAD = WebView::create(picAD, QStringLiteral("webAD"));
+        webAD->setSilent(true);
+        webAD->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
+        Form::placeTwips(webAD, -30, -30, Form::widthTwips(picAD) + 60, Form::heightTwips(picAD) + 60);
+        webAD->show();
+        webAD->navigate(url);
+    };
+    QObject::connect(webView, &WebView::navigationComplete, form, start, Qt::SingleShotConnection);
+    QTimer::singleShot(delayMs, form, start);
 }

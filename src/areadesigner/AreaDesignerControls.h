@@ -4,6 +4,9 @@
 // guide lines, the background and foreground rows with their notices, the
 // text panel, the commands and the hidden state the other windows read by
 // name. Made once with the window; the window wires them to its handlers.
+#include <QString>
+
+#include "areadesigner/AreaDesign.h"
 #include "platform/forms/ControlArray.h"
 
 class ClickLabel;
@@ -139,4 +142,17 @@ public:
 protected:
     // Makes the controls in `form` at their design places.
     void buildControls(Form* form);
+    // Places the pane, canvas, scroll bars, area view and guide lines for an
+    // area of the given size in pixels; the pane takes what the screen leaves
+    // of the design size unless the window is `maximized`.
+    void placePreview(Form* form, int areaWidth, int areaHeight, bool maximized);
+    // Shows the panels and upload buttons of an area kind.
+    void showPanelsOf(const AreaKind& k);
+    // Moves margin `which`'s guide line (top, bottom, left, right) to
+    // `pixels` inside the area.
+    void placeGuideLine(int which, int pixels);
+    void showGuideLines(bool on);
+    // The advert starts its own renderer: it loads once the area's preview,
+    // which the member waits for, has loaded (or `delayMs` later without one).
+    void startAdvert(Form* form, const QString& url, int delayMs);
 };

@@ -6,22 +6,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTextCursor>
-#include <QTimer>
-
-#include <memory>
-
-#include <cstdlib>
 
 #include "areadesigner/AreaDesign.h"
-#include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaTextLayer.h"
 #include "areadesigner/AreaTextFit.h"
@@ -30,13 +20,10 @@
 #include "platform/core/Numbers.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
-#include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
-#include "platform/forms/XmlFitBoxes.h"
 #include "platform/system/Fonts.h"
-#include "platform/system/Paths.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
 #include "site/AreaPages.h"
@@ -48,7 +35,6 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/Pages.h"
-#include "store/PictureSpace.h"
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
 #include "store/TextLayer.h"
@@ -161,49 +147,6 @@ void frm图片设置::wireControls()
     connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
 }
 
-void frm图片设置::layoutPreview()
-{
-    // The pane is the design size, or what the screen leaves of it.
-    int paneW = kClientWidth - kBarSize;
-    int paneH = kClientHeight - kBarSize;
-    if (!SmallScreen) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect avail = screen->availableGeometry();
-            paneW = qMin(paneW, avail.width() * 15 - kBarSize);
-            paneH = qMin(paneH, avail.height() * 15 - kBarSize - 450);
-            if (paneW < kClientWidth - kBarSize || paneH < kClientHeight - kBarSize)
-                setClientSizeTwips(paneW + kBarSize, paneH + kBarSize);
-        }
-    }
-    placeTwips(picSet, 0, 0, paneW, paneH);
-    placeTwips(vscPic, paneW, 0, kBarSize, paneH);
-    placeTwips(hscPic, 0, paneH, paneW, kBarSize);
-    placeTwips(picFrame, 0, 0, paneW, paneH);
-
-    PreviewPane pane;
-    pane.paneWidth = widthTwips(hscPic);
-    pane.paneHeight = heightTwips(vscPic);
-    pane.infoHeight = heightTwips(picPicInfo);
-    pane.canvasWidth = widthTwips(picFrame);
-    pane.canvasHeight = heightTwips(picFrame);
-    pane.areaTop = kDesignAreaTop;
-    const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
-    const PreviewLayout l = LayoutPreview(whole(DialogParams.value(1)), whole(DialogParams.value(2)), pane);
-    resizeTwips(picFrame, l.canvasWidth, l.canvasHeight);
-    hscPic->setEnabled(l.hScroll);
-    hscPic->setMaximum(l.hScroll ? l.hMax : 0);
-    vscPic->setEnabled(l.vScroll);
-    vscPic->setMaximum(l.vScroll ? l.vMax : 0);
-    placeTwips(picView, l.area.left, l.area.top, l.area.width, l.area.height);
-    placeTwips(webView, l.view.left, l.view.top, l.view.width, l.view.height);
-    placeTwips(picViewLineS, l.lineTop.left, l.lineTop.top, l.lineTop.width, l.lineTop.height);
-    placeTwips(picViewLineX, l.lineBottom.left, l.lineBottom.top, l.lineBottom.width, l.lineBottom.height);
-    placeTwips(picViewLineZ, l.lineLeft.left, l.lineLeft.top, l.lineLeft.width, l.lineLeft.height);
-    placeTwips(picViewLineY, l.lineRight.left, l.lineRight.top, l.lineRight.width, l.lineRight.height);
-    for (QFrame* line : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY})
-        line->raise();
-    picOpeMsg->raise();
-}
 
 void frm图片设置::Form_Load()
 {
@@ -243,24 +186,7 @@ void frm图片设置::Form_Load()
     if (picSetTextInfo->isHidden() && !txtTxt->toPlainText().isEmpty() && picOpeMsg->showTip(kTipSetting, kTipText))
         moveTwips(picOpeMsg, 1110, 75);
 
-    // The advert starts its own renderer: it loads once the area's preview,
-    // which the member waits for, has loaded (or a moment later without one).
-    const QString advert = AdvertUrl(QDate::currentDate(), LoginField(11), LoginField(6), AppVersion);
-    auto advertStarted = std::make_shared<bool>(false);
-    const auto startAdvert = [this, advert, advertStarted] {
-        if (*advertStarted)
-            return;
-        *advertStarted = true;
-        // Made here: a view costs the opening time even before it loads.
-        webAD = WebView::create(picAD, QStringLiteral("webAD"));
-        webAD->setSilent(true);
-        webAD->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
-        placeTwips(webAD, -30, -30, widthTwips(picAD) + 60, heightTwips(picAD) + 60);
-        webAD->show();
-        webAD->navigate(advert);
-    };
-    connect(webView, &WebView::navigationComplete, this, startAdvert, Qt::SingleShotConnection);
-    QTimer::singleShot(kAdvertDelayMs, this, startAdvert);
+    startAdvert(this, AdvertUrl(QDate::currentDate(), LoginField(11), LoginField(6), AppVersion), kAdvertDelayMs);
 
     IsLoaded = true;
     settleCommands();
@@ -330,21 +256,20 @@ void frm图片设置::fillTextAndStyle()
     selectIndex(cobSpeed, stored.speed);
 }
 
+void frm图片设置::layoutPreview()
+{
+    const auto whole = [](const QString& t) { return int(Numbers::roundHalfEven(Numbers::val(t))); };
+    placePreview(this, whole(DialogParams.value(1)), whole(DialogParams.value(2)), SmallScreen);
+}
+
+void frm图片设置::chkShowViewLine_Click() { showGuideLines(chkShowViewLine->isChecked()); }
+
 void frm图片设置::showAreaKind()
 {
     const bool player = MusicPlayerOn(SiteField(WorkingVersion, 341), SiteField(WorkingVersion, 342),
                                       SiteField(WorkingVersion, 343));
     const bool lyrics = LyricsOn(SiteField(WorkingVersion, 344), SiteField(WorkingVersion, 346));
-    const AreaKind k = AreaKindOf(area(), player, lyrics);
-    picSetBJ->setVisible(k.background);
-    picSetBJInfo->setVisible(k.backgroundNotice >= 0);
-    for (int i = 0; i < 3; ++i)
-        cmdUploadAreaPic[i]->setVisible(i == k.backgroundNotice);
-    picSetQJ->setVisible(k.foreground);
-    picSet12QJ->setVisible(k.foregroundNotice);
-    cmdUploadAreaPic[3]->setVisible(k.foregroundNotice);
-    picText->setVisible(k.text);
-    picSetTextInfo->setVisible(k.musicNotice);
+    showPanelsOf(AreaKindOf(area(), player, lyrics));
 }
 
 void frm图片设置::Form_QueryUnload(bool& cancel, UnloadMode)
@@ -613,26 +538,7 @@ void frm图片设置::marginLeft(int which)
         refuseMargin(which, o.message, false);
 }
 
-void frm图片设置::placeGuideLine(int which, int pixels)
-{
-    const int offset = pixels * 15;
-    const int left = leftTwips(picView), top = topTwips(picView);
-    switch (which) {
-    case 0: moveTwips(picViewLineS, leftTwips(picViewLineS), top + offset); break;
-    case 1: moveTwips(picViewLineX, leftTwips(picViewLineX), top + heightTwips(picView) - offset); break;
-    case 2: moveTwips(picViewLineZ, left + offset, topTwips(picViewLineZ)); break;
-    default: moveTwips(picViewLineY, left + widthTwips(picView) - offset, topTwips(picViewLineY)); break;
-    }
-}
 
-void frm图片设置::chkShowViewLine_Click()
-{
-    const bool on = chkShowViewLine->isChecked();
-    for (QFrame* line : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY}) {
-        line->setVisible(on);
-        line->raise();
-    }
-}
 
 void frm图片设置::cmdDelTxt_Click()
 {

@@ -155,7 +155,6 @@ private:
     void sizeBoxEntryLeft(QLineEdit* box);
     // Puts a size box back to the last size it held that was taken.
     void restoreSize(QLineEdit* box, int index, bool refocus);
-    void placeGuideLine(int which, int pixels);
     void paintSwatch(QLabel* swatch, int colour);
     QLineEdit* marginBox(int which) const;
     int area() const;
