@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "areadesigner/AreaPictures.h"
+#include "areadesigner/AreaSiteMoves.h"
 #include "platform/core/Numbers.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
@@ -26,13 +27,6 @@ namespace {
 const QString kBuilder = QStringLiteral("frm网店官网");
 const QString kMaterials = QStringLiteral("frm素材");
 
-void padExchange()
-{
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
-    while (UploadList.size() < 3)
-        UploadList << QStringList(6, QString());
-}
 
 // Offers the crop of `path` to the area's size through `tool`; the cropped
 // picture, or nothing when the member kept the whole one.
@@ -104,7 +98,7 @@ std::optional<QString> AreaPictureChooser::chooseBackground(QLineEdit* box, int 
     const QString path = askPictureFile(box, kBackgroundFilter, rule);
     if (path.isEmpty())
         return std::nullopt;
-    padExchange();
+    PadAreaExchange();
     QString picture = path;
     if (rule == ChosenFile::CompareWithArea) {
         if (!measurePicture(box, path, false))
@@ -143,7 +137,7 @@ std::optional<AreaPictureChooser::Foreground> AreaPictureChooser::chooseForegrou
         w = measuredWidth();
         h = measuredHeight();
     }
-    padExchange();
+    PadAreaExchange();
     const int areaW = int(Numbers::val(DialogParams[1]));
     const int areaH = int(Numbers::val(DialogParams[2]));
     DialogParams[4] = path;
@@ -191,7 +185,7 @@ void AreaPictureChooser::materialLibrary(int area, bool foreground, QLabel* gall
 
 bool AreaPictureChooser::writeText(const WriteText& w, QLabel* flag, QLabel* picture)
 {
-    padExchange();
+    PadAreaExchange();
     const WriteTextLayer layer = WriteTextLayerOf(w.foreground);
     flag->setText(layer.flag);
     picture->setText(DialogParams[layer.item]);

@@ -1,5 +1,7 @@
 #include "areadesigner/AreaSiteMoves.h"
 
+#include "store/DialogExchange.h"
+
 #include "site/SiteModel.h"
 
 QStringList KeepAreaFields(int area)
@@ -56,4 +58,23 @@ void MirrorGoodsArea()
 QString FlagAfterAcceptedPublish(const QString& flag)
 {
     return flag == QLatin1String("1") ? flag : QStringLiteral("0");
+}
+
+void PadAreaExchange()
+{
+    while (DialogParams.size() < 14)
+        DialogParams << QString();
+    while (UploadList.size() < 3)
+        UploadList << QStringList(6, QString());
+}
+
+void ReloadAreaParams(int area, bool withForeground)
+{
+    PadAreaExchange();
+    const int b = GetAreaFieldBase(area);
+    DialogParams[1] = QString::number(GetAreaWidth(area));
+    DialogParams[2] = QString::number(GetAreaHeight(area));
+    DialogParams[3] = SiteField(WorkingVersion, b);
+    for (int k = withForeground ? 4 : 8; k <= 11; ++k)
+        DialogParams[k] = SiteField(WorkingVersion, b + k - 3);
 }

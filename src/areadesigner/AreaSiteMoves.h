@@ -13,6 +13,12 @@ struct AreaMoveInputs {
     bool foregroundUploadFailed = false;  // a new foreground was to be uploaded and was not stored
 };
 
+// DialogParams and UploadList at least as long as the designer uses them.
+void PadAreaExchange();
+// The area's size and its stored fields (working version) back into
+// DialogParams 1 to 11, items 4 to 7 (the foreground) only `withForeground`.
+void ReloadAreaParams(int area, bool withForeground);
+
 // Version 1 of the area's fields b to b + 7, as kept before a move.
 QStringList KeepAreaFields(int area);
 // Moves DialogParams items 3 to 11 into versions 0 and 1 of the area's fields.

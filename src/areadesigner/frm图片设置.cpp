@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "areadesigner/AreaDesign.h"
+#include "areadesigner/AreaSiteMoves.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaTextLayer.h"
 #include "areadesigner/AreaTextFit.h"
@@ -153,8 +154,7 @@ void frm图片设置::Form_Load()
     IsLoaded = false;
     if (SmallScreen)
         maximizeWindow();
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
+    PadAreaExchange();
     webView->setSilent(true);
     webView->navigate(previewPagePath());
     layoutPreview();
@@ -325,8 +325,7 @@ void frm图片设置::CreateViewHtml()
 
 void frm图片设置::writePreview()
 {
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
+    PadAreaExchange();
     PadStyleFields(StyleFields);
     const AreaTextBlock block = BuildAreaTextLayer(textInputs(DialogParams[11]), StyleFields);
 
@@ -549,8 +548,7 @@ void frm图片设置::cmdDelTxt_Click()
 
 void frm图片设置::txtTxtLink_Change()
 {
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
+    PadAreaExchange();
     DialogParams[11] = ComposeLinks(txtQJLink->text(), txtTxtLink->text());
 }
 
@@ -581,11 +579,8 @@ void frm图片设置::cmdOK_Click()
     lastApplyCommitted = false;
     if (!SiteDomainGuard())
         return;
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
+    PadAreaExchange();
     PadStyleFields(StyleFields);
-    while (UploadList.size() < 3)
-        UploadList << QStringList(6, QString());
     for (QStringList& row : UploadList)
         while (row.size() < 6)
             row << QString();
@@ -669,23 +664,13 @@ void frm图片设置::cmdReSet_Click()
     else
         QFile::remove(previewPagePath());
 
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
-    const int b = GetAreaFieldBase(n);
-    DialogParams[1] = QString::number(GetAreaWidth(n));
-    DialogParams[2] = QString::number(GetAreaHeight(n));
-    DialogParams[3] = SiteField(WorkingVersion, b);
-    // The controls are filled as at the opening, without rebuilding the page.
+    // The controls are filled as at the opening, without rebuilding the page;
+    // the text, style and links go back to the stored ones too: an apply
+    // after a reset publishes nothing the member discarded.
+    ReloadAreaParams(n, !picSetQJ->isHidden());
     IsLoaded = false;
-    if (!picSetQJ->isHidden()) {
-        for (int k = 4; k <= 7; ++k)
-            DialogParams[k] = SiteField(WorkingVersion, b + k - 3);
+    if (!picSetQJ->isHidden())
         fillForeground();
-    }
-    // The text, style and links go back to the stored ones too: an apply after
-    // a reset publishes nothing the member discarded.
-    for (int k = 8; k <= 11; ++k)
-        DialogParams[k] = SiteField(WorkingVersion, b + k - 3);
     txtQJLink->clear();
     txtTxtLink->clear();
     fillTextAndStyle();
@@ -753,8 +738,7 @@ void frm图片设置::writeText(bool foreground)
 
 void frm图片设置::cmdDelBJ_Click()
 {
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
+    PadAreaExchange();
     DialogParams[3] = QString();
     labBJFlag->setText(QStringLiteral("2"));
     CreateViewHtml();
@@ -763,8 +747,7 @@ void frm图片设置::cmdDelBJ_Click()
 
 void frm图片设置::cmdDelQJ_Click()
 {
-    while (DialogParams.size() < 14)
-        DialogParams << QString();
+    PadAreaExchange();
     DialogParams[4] = QString();
     labQJFlag->setText(QStringLiteral("2"));
     CreateViewHtml();
