@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaSiteMoves.h"
 #include "platform/core/Numbers.h"
@@ -220,6 +221,25 @@ bool AreaPictureChooser::writeText(const WriteText& w, QLabel* flag, QLabel* pic
         return false;
     UploadList[layer.row][1] = DialogParams[layer.item];
     return true;
+}
+
+void AreaPictureChooser::markUploads(int area, const QString& category, bool background, bool foreground)
+{
+    PadAreaExchange();
+    for (QStringList& row : UploadList)
+        while (row.size() < 6)
+            row << QString();
+    const auto mark = [&](int row, bool chosen, const QString& stem, const QString& picture) {
+        const AreaPictureUpload up = AreaPictureUploadFor(chosen, stem, area, category, picture);
+        UploadList[row][0] = up.flag;
+        if (up.flag == QLatin1String("1")) {
+            UploadList[row][2] = up.album;
+            UploadList[row][3] = up.name;
+            UploadList[row][4] = up.address;
+        }
+    };
+    mark(0, background, QStringLiteral("shopb"), DialogParams[3]);
+    mark(1, foreground, QStringLiteral("shopp"), DialogParams[4]);
 }
 
 void AreaPictureChooser::uploadAlbum(int index, int area, const QString& category)

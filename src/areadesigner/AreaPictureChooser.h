@@ -60,6 +60,11 @@ public:
     };
     static bool writeText(const WriteText& w, QLabel* flag, QLabel* picture);
 
+    // Marks the pictures chosen since the last apply (background, foreground)
+    // for the update run's upload: UploadList rows 0 and 1 with the album,
+    // name and address each goes to.
+    static void markUploads(int area, const QString& category, bool background, bool foreground);
+
     // The upload window for album button `index` of `area`.
     static void uploadAlbum(int index, int area, const QString& category);
 

@@ -581,9 +581,6 @@ void frm图片设置::cmdOK_Click()
         return;
     PadAreaExchange();
     PadStyleFields(StyleFields);
-    for (QStringList& row : UploadList)
-        while (row.size() < 6)
-            row << QString();
     const int n = area();
     // Refused before anything is marked for upload: a text the area cannot
     // hold would grow the area on the site while the canvas clips it.
@@ -592,19 +589,8 @@ void frm图片设置::cmdOK_Click()
             MsgBox::info(refusal);
             return;
         }
-    const QString category = goodsCategory();
-    const auto markRow = [&](int row, const QLabel* flag, const QString& stem, const QString& picture) {
-        const AreaPictureUpload up =
-            AreaPictureUploadFor(flag->text() == QLatin1String("1"), stem, n, category, picture);
-        UploadList[row][0] = up.flag;
-        if (up.flag == QLatin1String("1")) {
-            UploadList[row][2] = up.album;
-            UploadList[row][3] = up.name;
-            UploadList[row][4] = up.address;
-        }
-    };
-    markRow(0, labBJFlag, QStringLiteral("shopb"), DialogParams[3]);
-    markRow(1, labQJFlag, QStringLiteral("shopp"), DialogParams[4]);
+    AreaPictureChooser::markUploads(n, goodsCategory(), labBJFlag->text() == QLatin1String("1"),
+                                    labQJFlag->text() == QLatin1String("1"));
 
     if (const QString w = TrimBlanks(txtQJW->text()); Numbers::isNumeric(w))
         DialogParams[5] = w;
