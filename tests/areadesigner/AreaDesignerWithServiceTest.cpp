@@ -241,6 +241,10 @@ TEST_F(AreaDesignerWindowTest, TheTextTipFollowsSetting65)
             EXPECT_EQ(f->picOpeMsg->isVisible(), shown);
             if (shown) {
                 EXPECT_EQ(f->picOpeMsg->labMsgSN()->text(), QStringLiteral("65"));
+                // Clear of the picture boxes and their buttons it once lay over.
+                EXPECT_EQ(ControlsUnder(f, f->picOpeMsg), QStringList())
+                    << ControlsUnder(f, f->picOpeMsg).join(' ').toStdString();
+                EXPECT_TRUE(f->picOpeMsg->parentWidget()->rect().contains(f->picOpeMsg->geometry()));
                 f->picOpeMsg->chkIKnowOpe()->setChecked(true);
                 QTest::mouseClick(f->picOpeMsg->cmdClosOpeMsg(), Qt::LeftButton);
                 EXPECT_FALSE(f->picOpeMsg->isVisible());

@@ -610,8 +610,7 @@ TEST_F(ManagerWindowTest, TipsShowByTheMemberSettingsAndEachPanelRemembersItsOwn
         TipPanel* p2 = m.picOpeMsg[2];
         EXPECT_FALSE(p1->isHidden());
         EXPECT_EQ(p1->labOpeMsg()->text(), "提示：请您先在左边选择一个需要管理的相册。");
-        EXPECT_EQ(Form::leftTwips(p1), 2340);
-        EXPECT_EQ(Form::topTwips(p1), 1875);
+        EXPECT_EQ(ControlsUnder(&m, p1), QStringList()) << ControlsUnder(&m, p1).join(' ').toStdString();
         EXPECT_EQ(m.labMsgSN->text(), "43");
         EXPECT_EQ(p1->chkIKnowOpe()->text(), "我知道了，请不要再提示我了");
 
@@ -619,12 +618,12 @@ TEST_F(ManagerWindowTest, TipsShowByTheMemberSettingsAndEachPanelRemembersItsOwn
         EXPECT_TRUE(p1->isHidden());
         EXPECT_FALSE(p2->isHidden());
         EXPECT_EQ(p2->labMsgSN()->text(), "44");
-        EXPECT_EQ(Form::leftTwips(p2), 8160);
+        // Not over "删除选定的文件" nor any other control.
+        EXPECT_EQ(ControlsUnder(&m, p2), QStringList()) << ControlsUnder(&m, p2).join(' ').toStdString();
         EXPECT_FALSE(p0->isHidden());
         EXPECT_EQ(p0->labMsgSN()->text(), "46");
         EXPECT_EQ(m.labMsgSN->text(), "46");
-        EXPECT_EQ(Form::leftTwips(p0), 510);
-        EXPECT_EQ(Form::topTwips(p0), 2145);
+        EXPECT_EQ(ControlsUnder(&m, p0), QStringList()) << ControlsUnder(&m, p0).join(' ').toStdString();
 
         // Ticking the box on the delete tip remembers the delete tip only,
         // and closing it brings the paging tip back in the same panel.
@@ -634,7 +633,7 @@ TEST_F(ManagerWindowTest, TipsShowByTheMemberSettingsAndEachPanelRemembersItsOwn
         EXPECT_EQ(GetUserSetting(46), "");
         EXPECT_FALSE(p2->isHidden());
         EXPECT_EQ(p2->labMsgSN()->text(), "45");
-        EXPECT_EQ(Form::leftTwips(p2), 2040);
+        EXPECT_EQ(ControlsUnder(&m, p2), QStringList()) << ControlsUnder(&m, p2).join(' ').toStdString();
         EXPECT_FALSE(p2->chkIKnowOpe()->isChecked());
         // The corner picture closes like the button.
         p0->imgCloseOpe()->click();

@@ -579,9 +579,11 @@ TEST_F(EditorWindowTest, TheTutorialShowsItselfByTheKindsCounter)
         EXPECT_EQ(f->cmdCloseTeach->isVisibleTo(f), c.opens);
         EXPECT_EQ(f->cmdOpenTeach->isVisibleTo(f), !c.opens);
         EXPECT_EQ(Form::topTwips(f->picTools), px(c.opens ? 3180 : 1035));
-        // The first-use tip sits under the tool bar wherever the panel put it.
+        // The first-use tip sits under the tool bar wherever the panel put
+        // it, over no control.
         EXPECT_TRUE(f->picOpeMsg->isVisibleTo(f));
-        EXPECT_EQ(Form::topTwips(f->picOpeMsg), px(Form::topTwips(f->picTools) + 900));
+        EXPECT_GE(Form::topTwips(f->picOpeMsg), px(Form::topTwips(f->picTools) + 900));
+        EXPECT_EQ(ControlsUnder(f, f->picOpeMsg), QStringList()) << ControlsUnder(f, f->picOpeMsg).join(' ').toStdString();
         EXPECT_EQ(GetUserSetting(kind), QString::fromLatin1(c.after));
         Forms::unload(kEditorWindow);
     }

@@ -1,6 +1,14 @@
 #include "TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +16,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 #ifdef VELMORA_HAVE_STORE
@@ -61,6 +70,28 @@ bool ResizeAndWait(QWidget* window, const QSize& size)
     // The layout the new size asked for.
     QCoreApplication::processEvents();
     return true;
+}
+
+QStringList ControlsUnder(QWidget* window, const QWidget* panel)
+{
+    QStringList under;
+    const QRect tip(panel->mapTo(window, QPoint(0, 0)), panel->size());
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
+                             qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSlider*>(c) ||
+                             qobject_cast<QAbstractSpinBox*>(c) || qobject_cast<QTextEdit*>(c) ||
+                             qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QAbstractItemView*>(c) ||
+                             qobject_cast<ClickLabel*>(c) ||
+                             (c->testAttribute(Qt::WA_SetCursor) && c->cursor().shape() == Qt::PointingHandCursor);
+        if (!control || panel->isAncestorOf(c) || !c->isVisibleTo(window))
+            continue;
+        QRect shown(c->mapTo(window, QPoint(0, 0)), c->size());
+        for (QWidget* box = c->parentWidget(); box && box != window; box = box->parentWidget())
+            shown &= QRect(box->mapTo(window, QPoint(0, 0)), box->size());
+        if (shown.intersects(tip))
+            under << c->objectName();
+    }
+    return under;
 }
 
 void TurnWheel(QWidget* over, int delta)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -47,6 +48,11 @@ void TurnWheel(QWidget* over, int delta);
 // asked one within its smallest and largest) and has laid itself out for it.
 // False when it has not within kWindowMs.
 bool ResizeAndWait(QWidget* window, const QSize& size);
+
+// The names of the visible controls of `window` that `panel` lies over: the
+// standard controls and the pictures that show the hand of a button, each as
+// much of it as shows through the boxes it lies in.
+QStringList ControlsUnder(QWidget* window, const QWidget* panel);
 
 // Path of a file below the calling test folder (tests/<folder>/...).
 #define TEST_FILE(rel) (QStringLiteral(VELMORA_TEST_DIR "/") + QStringLiteral(rel))

@@ -195,28 +195,6 @@ TEST_F(BuilderTest, TheTutorialOpensItselfTheFirstThreeTimes)
     }
 }
 
-// The visible controls of the window that `panel` lies over.
-QStringList controlsUnder(frm网店官网* w, QWidget* panel)
-{
-    QStringList under;
-    const QRect tip(panel->mapTo(w, QPoint(0, 0)), panel->size());
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        // The tutorial's picture buttons and knob show the hand.
-        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
-                             qobject_cast<QLineEdit*>(c) || qobject_cast<QAbstractSlider*>(c) ||
-                             qobject_cast<ClickLabel*>(c) ||
-                             (c->testAttribute(Qt::WA_SetCursor) && c->cursor().shape() == Qt::PointingHandCursor);
-        if (!control || panel->isAncestorOf(c) || !c->isVisibleTo(w))
-            continue;
-        QRect shown(c->mapTo(w, QPoint(0, 0)), c->size());
-        for (QWidget* box = c->parentWidget(); box && box != w; box = box->parentWidget())
-            shown &= QRect(box->mapTo(w, QPoint(0, 0)), box->size());
-        if (shown.intersects(tip))
-            under << c->objectName();
-    }
-    return under;
-}
-
 TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
 {
     frm网店官网* w = open();
@@ -229,7 +207,7 @@ TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
         QCoreApplication::processEvents();
         ASSERT_FALSE(w->picOpeMsg->isHidden());
         ASSERT_EQ(w->picOpeMsg->labMsgSN()->text(), "40");
-        EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << controlsUnder(w, w->picOpeMsg).join(' ').toStdString();
+        EXPECT_EQ(ControlsUnder(w, w->picOpeMsg), QStringList()) << ControlsUnder(w, w->picOpeMsg).join(' ').toStdString();
         // Nor over the bar along which the tutorial's knob moves as it plays.
         QWidget* bar = w->teachpicTeach->findChild<QWidget*>("teachPicture3");
         ASSERT_NE(bar, nullptr);
@@ -239,7 +217,7 @@ TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
         EXPECT_TRUE(w->rect().contains(QRect(w->picOpeMsg->pos(), w->picOpeMsg->size())));
         for (int top : {600, 3000, 21000, 0}) {
             w->vscWeb->setValue(top);
-            EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << top;
+            EXPECT_EQ(ControlsUnder(w, w->picOpeMsg), QStringList()) << top;
         }
     }
     // The tutorial closed: tool bar and canvas move up under the tip.
@@ -247,7 +225,7 @@ TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
     QCoreApplication::processEvents();
     ASSERT_TRUE(w->teachpicTeach->isHidden());
     ASSERT_FALSE(w->picOpeMsg->isHidden());
-    EXPECT_EQ(controlsUnder(w, w->picOpeMsg), QStringList()) << controlsUnder(w, w->picOpeMsg).join(' ').toStdString();
+    EXPECT_EQ(ControlsUnder(w, w->picOpeMsg), QStringList()) << ControlsUnder(w, w->picOpeMsg).join(' ').toStdString();
 }
 
 TEST_F(BuilderTest, TheTipIsRememberedOnlyWhenTicked)

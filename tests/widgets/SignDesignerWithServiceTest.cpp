@@ -129,8 +129,9 @@ TEST_F(SignDesignerWindowTest, OpensWithItsStateControlsAndOneBuild)
         EXPECT_TRUE(f->picOpeMsg->isVisibleTo(f));
         EXPECT_EQ(f->picOpeMsg->labMsgSN()->text(), QStringLiteral("14"));
         EXPECT_EQ(f->picOpeMsg->chkIKnowOpe()->text(), QStringLiteral("我知道了，请不要再提示我了"));
-        EXPECT_EQ(Form::leftTwips(f->picOpeMsg), 1185);
-        EXPECT_EQ(Form::topTwips(f->picOpeMsg), 1860);
+        // Over no control ("S.浏览…" lay under its first spot), whole inside its frame.
+        EXPECT_EQ(ControlsUnder(f, f->picOpeMsg), QStringList()) << ControlsUnder(f, f->picOpeMsg).join(' ').toStdString();
+        EXPECT_TRUE(f->picOpeMsg->parentWidget()->rect().contains(f->picOpeMsg->geometry()));
         EXPECT_EQ(f->picOpeMsg->labOpeMsg()->font().pointSize(), 11);
         EXPECT_TRUE(f->picHowToUpload->isHidden());
     });

@@ -3,12 +3,14 @@
 #include "platform/forms/LineBreaks.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -97,6 +99,29 @@ void TipPanel::resizeEvent(QResizeEvent* event)
     placeCornerPicture();
 }
 
+void TipPanel::moveEvent(QMoveEvent* event)
+{
+    QFrame::moveEvent(event);
+    keepClear();
+}
+
+// A panel shown before its window gets its place when the window shows, once
+// the controls have theirs.
+void TipPanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    keepClear();
+}
+
+void TipPanel::keepClear()
+{
+    if (m_placing || !isVisible())
+        return;
+    m_placing = true;
+    placeClear(pos());
+    m_placing = false;
+}
+
 // A hidden panel gets its resize events only when shown, so the corner is
 // also placed whenever a tip is shown.
 void TipPanel::placeCornerPicture()
@@ -129,6 +154,7 @@ bool isControl(const QWidget* w)
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
            qobject_cast<const ClickLabel*>(w) ||
            (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor);
 }
@@ -137,21 +163,49 @@ bool isControl(const QWidget* w)
 
 QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, const QList<QRect>& controls, int step)
 {
-    const auto clear = [&](QPoint at) {
+    const auto covered = [&](QPoint at) {
         const QRect r(at, size);
-        return std::none_of(controls.begin(), controls.end(), [&](const QRect& c) { return c.intersects(r); });
+        qint64 sum = 0;
+        for (const QRect& c : controls) {
+            const QRect both = c & r;
+            sum += qint64(both.width()) * both.height();
+        }
+        return sum;
     };
-    if (clear(preferred) || size.width() > area.width() || size.height() > area.height())
+    if (covered(preferred) == 0 || size.width() > area.width() || size.height() > area.height())
         return preferred;
-    std::vector<QPoint> places;
     const int right = area.right() + 1 - size.width();
     const int bottom = area.bottom() + 1 - size.height();
     step = std::max(1, step);
-    // On the grid through `preferred`, so that a small shift stays small.
-    const int firstX = preferred.x() - ((preferred.x() - area.left()) / step) * step;
-    const int firstY = preferred.y() - ((preferred.y() - area.top()) / step) * step;
-    for (int y = firstY; y <= bottom; y += step)
-        for (int x = firstX; x <= right; x += step)
+    // On the grid through `preferred`, so that a small shift stays small, and
+    // hard against each side of the area and of every control, where the
+    // only clear places of a crowded window are.
+    std::vector<int> xs, ys;
+    for (int x = preferred.x() - ((preferred.x() - area.left()) / step) * step; x <= right; x += step)
+        xs.push_back(x);
+    for (int y = preferred.y() - ((preferred.y() - area.top()) / step) * step; y <= bottom; y += step)
+        ys.push_back(y);
+    xs.push_back(area.left());
+    xs.push_back(right);
+    ys.push_back(area.top());
+    ys.push_back(bottom);
+    for (const QRect& c : controls) {
+        xs.push_back(c.right() + 1);
+        xs.push_back(c.left() - size.width());
+        ys.push_back(c.bottom() + 1);
+        ys.push_back(c.top() - size.height());
+    }
+    const auto keep = [](std::vector<int>& v, int low, int high) {
+        std::erase_if(v, [&](int p) { return p < low || p > high; });
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    };
+    keep(xs, area.left(), right);
+    keep(ys, area.top(), bottom);
+    std::vector<QPoint> places;
+    places.reserve(xs.size() * ys.size());
+    for (int y : ys)
+        for (int x : xs)
             places.emplace_back(x, y);
     const auto distance = [&](const QPoint& p) {
         const qint64 dx = p.x() - preferred.x(), dy = p.y() - preferred.y();
@@ -159,10 +213,19 @@ QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, c
     };
     std::stable_sort(places.begin(), places.end(),
                      [&](const QPoint& a, const QPoint& b) { return distance(a) < distance(b); });
-    for (const QPoint& p : places)
-        if (clear(p))
+    // Where every place covers something, the one that covers least.
+    QPoint best = preferred;
+    qint64 least = covered(preferred);
+    for (const QPoint& p : places) {
+        const qint64 c = covered(p);
+        if (c == 0)
             return p;
-    return preferred;
+        if (c < least) {
+            least = c;
+            best = p;
+        }
+    }
+    return best;
 }
 
 void TipPanel::placeClear(QPoint preferred, const QList<QWidget*>& alsoClearOf)

@@ -61,21 +61,27 @@ public:
     // would lie over a control the member can see there (a button, a box, a
     // list, a scroll bar, a clickable picture), at the nearest place inside
     // the parent that covers none. A tip is read and closed; it must not
-    // keep the member from a control. Where no such place exists it stays at
-    // `preferred`. `alsoClearOf` are more places to keep clear of, such as
+    // keep the member from a control. Where no such place exists it goes
+    // where it covers the least of them. `alsoClearOf` are more places to keep clear of, such as
     // the track along which a control moves.
+    // Every shown panel keeps to this rule by itself: wherever a window
+    // moves it, or when it shows, it goes to the nearest clear place.
     void placeClear(QPoint preferred, const QList<QWidget*>& alsoClearOf = {});
     // The search itself: the nearest top left corner, on a grid of `step`
-    // pixels around `preferred`, of a `size` box inside `area` that meets
-    // none of `controls`.
+    // pixels around `preferred` or against the side of the area or of a
+    // control, of a `size` box inside `area` that meets none of `controls`;
+    // failing that, the one that covers the least of them.
     static QPoint nearestClear(const QRect& area, QSize size, QPoint preferred, const QList<QRect>& controls,
                                int step = 4);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void placeCornerPicture();
+    void keepClear();
 
     ReadSetting m_read;
     WriteSetting m_write;
@@ -84,4 +90,5 @@ private:
     QPushButton* m_close;
     ClickLabel* m_closePicture = nullptr;
     QLabel* m_sn;
+    bool m_placing = false;
 };
