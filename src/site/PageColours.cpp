@@ -48,9 +48,13 @@ QString PageColour(const QString& value)
 {
     // Older sites and the service's data hold some codes without their "#";
     // a browser reads a bare code as no colour, so the page writes it with one.
-    const qsizetype digits = value.startsWith(QLatin1Char('#')) ? 1 : 0;
-    if ((value.size() - digits == 3 || value.size() - digits == 6) &&
-        std::all_of(value.begin() + digits, value.end(), isHexDigit))
-        return digits ? value : QLatin1Char('#') + value;
+    if (IsColourCode(value))
+        return value.startsWith(QLatin1Char('#')) ? value : QLatin1Char('#') + value;
     return IsColourName(value) ? value : QString();
+}
+
+bool IsColourCode(QStringView value)
+{
+    const QStringView digits = value.startsWith(u'#') ? value.sliced(1) : value;
+    return (digits.size() == 3 || digits.size() == 6) && std::all_of(digits.begin(), digits.end(), isHexDigit);
 }

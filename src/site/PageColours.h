@@ -9,6 +9,10 @@
 // any letter case.
 bool IsColourName(const QString& value);
 
+// Whether the value is a colour code: 3 or 6 hexadecimal digits, with or
+// without a "#" in front. The pages and every colour box go by this.
+bool IsColourCode(QStringView value);
+
 // The value when it is a colour: "#" and 3 or 6 hexadecimal digits, or a
 // colour name; the same digits without their "#" get it; anything else is "",
 // which every page writes as no colour.

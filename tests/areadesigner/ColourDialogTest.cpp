@@ -60,7 +60,8 @@ TEST(ColourCode, TypedCodes)
         {" #Fa0 ", QStringLiteral("#FFAA00")},
         {"", QString()},
         {"   ", QString()},
-        {"fa0", std::nullopt},
+        {"fa0", QStringLiteral("#FFAA00")},
+        {"00f", QStringLiteral("#0000FF")},
         {"red", std::nullopt},
         {"#12ab0", std::nullopt},
         {"#12ab000", std::nullopt},
@@ -114,7 +115,8 @@ TEST_F(ColourDialogTest, PreviewPagesWithAndWithoutAColour)
         const int refreshes = view("webNewColor")->refreshCount();
         Type(QString::fromUtf8(c.typed));
         EXPECT_EQ(page("viewcolor"), golden(c.golden));
-        EXPECT_EQ(view("webNewColor")->refreshCount(), refreshes + 1);
+        // Typed a key at a time: "12a" on the way is a colour too.
+        EXPECT_GT(view("webNewColor")->refreshCount(), refreshes);
         EXPECT_EQ(view("webNewColor")->pos(), QPoint(-2, -2));
         EXPECT_TRUE(Control<QPushButton>("cmdOK")->isEnabled());
         Forms::unload(kDialog);
@@ -144,9 +146,14 @@ TEST_F(ColourDialogTest, TextThatIsNoColourCodeGoesNowhere)
         EXPECT_EQ(view("webNewColor")->refreshCount(), refreshes);
         EXPECT_EQ(DialogParams[1], QStringLiteral("#12AB00"));
     }
-    Type(QStringLiteral("#abc"));
-    EXPECT_FALSE(hint->isVisibleTo(hint->window()));
-    EXPECT_TRUE(Control<QPushButton>("cmdOK")->isEnabled());
+    // Three digits, as the pages take them, with or without "#".
+    for (const char* code : {"#abc", "00f"}) {
+        SCOPED_TRACE(code);
+        Type(QString::fromUtf8(code));
+        EXPECT_FALSE(hint->isVisibleTo(hint->window()));
+        EXPECT_TRUE(Control<QPushButton>("cmdOK")->isEnabled());
+    }
+    EXPECT_EQ(DialogParams[1], QStringLiteral("#0000FF"));
 }
 
 TEST_F(ColourDialogTest, ThePicker)
