@@ -696,14 +696,18 @@ void frm店招图片设置::cmdSearchBJ_Click()
     const QString chosen = FileDialog::getOpenFileName(request);
     if (chosen.isEmpty())
         return;
+    // A refused file leaves the background as it was, and the box names it.
+    const QString shown = txtBJ->text();
     txtBJ->setText(chosen);
     const QString path = TrimBlanks(chosen);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        txtBJ->setText(shown);
         return;
+    }
     const Sign::FileRule rule = Sign::BackgroundFileRule(path, QFileInfo(path).size());
     if (rule == Sign::FileRule::Refuse) {
         MsgBox::show(Sign::TooLargeMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
-        txtBJ->clear();
+        txtBJ->setText(shown);
         return;
     }
     // The page shows a .gif or .png without the designer decoding it: a
@@ -712,7 +716,7 @@ void frm店招图片设置::cmdSearchBJ_Click()
     // held to the bound from its header, before anything is decoded.
     if (const QSize tooLarge = RefusedPictureSize(path); tooLarge.isValid()) {
         MsgBox::show(PictureTooLargeMessage(path, tooLarge), MsgBox::Icon::Information, MsgBox::kTitle);
-        txtBJ->clear();
+        txtBJ->setText(shown);
         return;
     }
     while (DialogParams.size() < 14)
@@ -724,7 +728,7 @@ void frm店招图片设置::cmdSearchBJ_Click()
             MsgBox::show(refused.isValid() ? PictureTooLargeMessage(path, refused)
                                            : kUnreadablePrefix + path + kUnreadableSuffix,
                          MsgBox::Icon::Information, MsgBox::kTitle);
-            txtBJ->clear();
+            txtBJ->setText(shown);
             return;
         }
         DialogParams[3] = path;

@@ -614,14 +614,14 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
         EXPECT_EQ(DialogParams[3], png);
         EXPECT_TRUE(signPage().contains(QStringLiteral("a%20b%23c.png\">")));
 
-        // Refused: the message, the box emptied, the background as it was.
+        // Refused: the message, the background as it was and the box naming it.
         MsgBox::clear();
         builds = f->buildCount;
         choose(gif);
         EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！文件：") + gif + QStringLiteral(" 的大小超出500K！"));
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
         EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
-        EXPECT_TRUE(f->txtBJ->text().isEmpty());
+        EXPECT_EQ(f->txtBJ->text(), png);
         EXPECT_EQ(DialogParams[3], png);
         EXPECT_EQ(f->buildCount, builds);
 
@@ -632,6 +632,7 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
         EXPECT_EQ(MsgBox::last().text, frm店招图片设置::kUnreadablePrefix + notPicture +
                                            frm店招图片设置::kUnreadableSuffix);
         EXPECT_EQ(DialogParams[3], png);
+        EXPECT_EQ(f->txtBJ->text(), png);
         EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("x"));
         EXPECT_EQ(f->buildCount, builds);
 
@@ -664,7 +665,7 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
             ASSERT_EQ(MsgBox::shown().size(), 1);
             EXPECT_EQ(MsgBox::last().text, PictureTooLargeMessage(path, big.size));
             EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
-            EXPECT_TRUE(f->txtBJ->text().isEmpty());
+            EXPECT_EQ(f->txtBJ->text(), png);
             EXPECT_EQ(DialogParams[3], png);
             EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("x"));
             EXPECT_EQ(f->buildCount, builds);
