@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -303,6 +306,34 @@ TEST_F(BuilderCommandsTest, GoodsAreasOfACategoryReachTheDesigner)
     w->cmdEdit_Click(26);
     ASSERT_EQ(items.size(), 14);
     EXPECT_EQ(items[0], "26");
+}
+
+// A name pasted from a word processor brings its line break and stray
+// control characters: the box takes it as every box of the windows does, and
+// the category is added under the name the member sees.
+TEST_F(BuilderCommandsTest, APastedCategoryNameComesCleanedIntoTheBox)
+{
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    GoodsType = MakeTable(2, 3);
+    GoodsArea = MakeTable(2, 132);
+    w->cobGoodsType->clear();
+    QGuiApplication::clipboard()->setText(QString(QChar(1)) + QStringLiteral("童") + QChar(2) + QStringLiteral("装") + QChar(0x0B));
+    QString shown;
+    InputBox::queueDriver([&](QInputDialog& box) {
+        auto* line = box.findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        shown = line->text();
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    click(w->cmdAddType);
+    EXPECT_EQ(shown.trimmed(), QStringLiteral("童装"));
+    EXPECT_EQ(messages(), QStringList{"添加商品分类成功！"});
+    EXPECT_EQ(w->cobGoodsType->currentText(), QStringLiteral("童装"));
+    for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
+        EXPECT_EQ(SiteInfo[v][217], QStringLiteral("童装"));
 }
 
 TEST_F(BuilderCommandsTest, CategoriesAreAddedCheckedAndSwitched)
