@@ -102,12 +102,10 @@ QString SiteMarkerProblem()
                 return m;
         return QString();
     };
+    // The place as the size refusal names it, in the member's words.
     const auto message = [](const QString& marker, const char* table, qsizetype record, qsizetype field) {
-        return QStringLiteral("抱歉！网站内容中含有不能发布的文字“%1”（%2 表第 %3 条记录第 %4 项），"
-                              "请您修改这段内容后再发布。")
-            .arg(marker, QString::fromLatin1(table))
-            .arg(record + 1)
-            .arg(field);
+        return QStringLiteral("抱歉！网站内容中含有不能发布的文字“%1”（在 %2），请您修改这段内容后再发布。")
+            .arg(marker, SiteValuePlace(table, record, field));
     };
     for (int f = 0; f < kSiteFields; ++f)
         if (const QString m = problem(SiteField(PublishVersion, f)); !m.isEmpty())

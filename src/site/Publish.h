@@ -25,7 +25,8 @@ QString PublishToken(const QString& page);
 
 // The first value of the site to publish that holds a record marker or a wire
 // escape, which would break the tables or come back changed; "" when none.
-// The text is a message for the member naming the table, record and field.
+// The text is a message for the member naming the value's place
+// (SiteValuePlace).
 QString SiteMarkerProblem();
 
 // Every opening of the builder gets the whole site back in one answer, which

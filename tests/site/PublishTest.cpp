@@ -59,26 +59,34 @@ TEST_F(PublishDataTest, ValuesHoldingMarkersAreRefusedBeforeAnything)
     LoginInfo = QStringList(16, QString());
     LoginInfo[12] = "shop";
     ServiceDomain = ".nothing-listens.localhost:9";
+    AllGoods = {{"p1", "", "", "", "", "", "", "旧品"}, {"p2", "", "", "", "", "", "", "新品"},
+                {"p3", "", "", "", "", "", "", "旧品"}, {"", "", "", "", "", "", "", ""}};
+    // The place named as the size refusal names it, never a table and record.
     const struct {
         const char* marker;
         Table* table;
         int record, field;
-        const char* named;
+        const char* place;
     } cases[] = {
-        {"{/F}", &SiteInfo, 1, 37, "SiteInfo"},    {"{//R}", &HotInfo, 0, 1, "HotInfo"},
-        {"{///T}", &GoodsType, 1, 0, "GoodsType"}, {"&x_;", &AllGoods, 0, 0, "AllGoods"},
-        {"&d_;", &ShopInfo, 0, 1, "ShopInfo"},     {"</F>", &GoodsArea, 1, 1, "GoodsArea"},
-        {"<//R>", &GoodsInfo, 1, 0, "GoodsInfo"},  {"<///T>", &GoodsAreaMode, 0, 0, "GoodsAreaMode"},
+        {"{/F}", &SiteInfo, 1, 37, "3区的文字"},
+        {"{//R}", &HotInfo, 0, 0, "热点关注的标题"},
+        {"{///T}", &GoodsInfo, 0, 0, "推荐商品一的名称"},
+        {"&x_;", &AllGoods, 2, 4, "商品分类“旧品”中“商品 2”的淘宝购买链接"},
+        {"&d_;", &ShopInfo, 0, 6, "一分店的即时通讯代码"},
+        {"</F>", &GoodsArea, 1, 17, "商品分类“旧品”中21区的文字"},
+        {"<//R>", &GoodsAreaMode, 0, 100, "商品区的默认设置的商品围框颜色"},
+        {"<///T>", &SiteInfo, 1, 346, "歌词"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
         const Table before = *c.table;
-        (*c.table)[c.record][c.field] = QStringLiteral("x") + c.marker + "y";
+        SetSiteValue(*c.table, c.record, c.field, QStringLiteral("x") + c.marker + "y");
         MsgBox::clear();
         EXPECT_EQ(UpdateWebsite(), "");
         ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_TRUE(MsgBox::last().text.contains(c.marker));
-        EXPECT_TRUE(MsgBox::last().text.contains(c.named));
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("抱歉！网站内容中含有不能发布的文字“") + c.marker +
+                                           QStringLiteral("”（在 ") + c.place +
+                                           QStringLiteral("），请您修改这段内容后再发布。"));
         EXPECT_EQ(MsgBox::last().title, "提示");
         *c.table = before;
     }
