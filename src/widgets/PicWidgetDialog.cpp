@@ -24,6 +24,7 @@
 #include "store/Pages.h"
 #include "store/PictureSpace.h"
 #include "store/TextHelpers.h"
+#include "widgets/SlotListFit.h"
 #include "widgets/WidgetSettingsFiles.h"
 
 namespace {
@@ -308,6 +309,11 @@ void PicWidgetDialog::Form_Load()
     if (m_members.centresWaitPanel)
         moveTwips(picNetToService, (widthTwips(this) - widthTwips(picNetToService)) / 2,
                   (heightTwips(this) - heightTwips(picNetToService)) / 2);
+}
+
+void PicWidgetDialog::fitToRoom(QSize room)
+{
+    FitSlotList(*this, Picture1, vscSet, room, Twips::toPixels(m_members.pitch));
 }
 
 QString PicWidgetDialog::previewPage(int slot)

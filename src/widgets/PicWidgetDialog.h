@@ -80,6 +80,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void fitToRoom(QSize room) override;
     // Rewrites slot i's preview page for its pending picture and reloads it.
     void showPendingPreview(int slot);
     // The first slot text that may not go into the block, reported; false then.

@@ -11,11 +11,13 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/Twips.h"
 #include "platform/forms/WheelScroll.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/TextHelpers.h"
 #include "widgets/PicWidgetModel.h"
+#include "widgets/SlotListFit.h"
 #include "widgets/WidgetSettingsFiles.h"
 
 namespace {
@@ -196,6 +198,8 @@ void frmIMSet::Form_Load()
     ChatCodes = padded(SplitText(DialogArgs.value(1), kEntrySeparator));
     fillBoxes();
 }
+
+void frmIMSet::fitToRoom(QSize room) { FitSlotList(*this, Picture1, vscSet, room, Twips::toPixels(kPitch)); }
 
 void frmIMSet::fillBoxes()
 {

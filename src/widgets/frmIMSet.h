@@ -48,6 +48,9 @@ public:
     QPushButton* cmdOpen;
     QPushButton* cmdSave;
 
+protected:
+    void fitToRoom(QSize room) override;
+
 private:
     // Shows the lists in the boxes without counting it as the member's edit.
     void fillBoxes();

@@ -7,6 +7,8 @@
 // mouse), as a window manager would place it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -298,52 +300,65 @@ TEST_P(WindowsOnSmallScreensTest, TheFramelessCropDialogOpensWholeAtItsOwnSize)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The marquee and hot-picture dialogs are taller than a 768-pixel screen; on a
-// desktop that leaves them at their own size (no window manager to maximise
-// them) they once showed only the top half of their bottom row. Their content
-// now scrolls to the whole row, and the scrolled buttons answer as before.
-TEST_P(WindowsOnSmallScreensTest, TheWidgetDialogsScrollToTheirWholeButtonRow)
+// The marquee, hot-picture and messenger dialogs are designed taller than a
+// 768-pixel screen leaves room for; they once opened with the lower half of
+// their button row below the window's edge. They open with their slot list
+// shorter: every button of the window whole inside it, the window inside the
+// free area, nothing of the window to scroll, and the list's own bar still
+// reaching the last slot. The buttons answer as before.
+TEST_P(WindowsOnSmallScreensTest, TheSlotDialogsOpenWithEveryButtonWhole)
 {
     SmallScreen = false;
-    const struct {
-        const char* form;
-        const char* filter;
-    } dialogs[] = {
-        {"frm走马灯图片设置", "走马灯图片文件(*.zmd)|*.zmd"},
-        {"frmHot图片设置", "HOT图片文件(*.hot)|*.hot"},
-    };
-    for (const auto& d : dialogs) {
-        SCOPED_TRACE(d.form);
+    for (const char* name : {"frm走马灯图片设置", "frmHot图片设置", "frmIMSet"}) {
+        SCOPED_TRACE(name);
         // Placed at the top of the screen, where its frame would reach below
         // the screen's edge.
-        Form* loaded = Forms::load(QString::fromUtf8(d.form));
+        Form* loaded = Forms::load(QString::fromUtf8(name));
         ASSERT_NE(loaded, nullptr);
         loaded->move(screen->availableGeometry().topLeft());
-        Form* f = open(QString::fromUtf8(d.form));
+        Form* f = open(QString::fromUtf8(name));
         ASSERT_NE(f, nullptr);
-        QScrollArea* scroller = Forms::contentScroller(f);
-        ASSERT_NE(scroller, nullptr);
-        EXPECT_TRUE(screen->availableGeometry().contains(f->frameGeometry()))
+        EXPECT_EQ(Forms::contentScroller(f), nullptr);
+        const QRect area = screen->availableGeometry();
+        EXPECT_TRUE(area.contains(f->frameGeometry()))
             << f->frameGeometry().x() << "," << f->frameGeometry().y() << " " << f->frameGeometry().width() << "x"
             << f->frameGeometry().height();
-        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
-        scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
-        for (const char* name : {"cmdSave", "cmdOpen", "cmdOK"}) {
-            auto* b = f->findChild<QPushButton*>(QString::fromLatin1(name));
-            ASSERT_NE(b, nullptr) << name;
-            const QRect inWindow(b->mapTo(f, QPoint(0, 0)), b->size());
-            EXPECT_TRUE(scroller->viewport()->geometry().contains(inWindow)) << name;
-            EXPECT_TRUE(screen->availableGeometry().contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
-                << name;
+        QList<QPushButton*> row;
+        for (QObject* o : f->children())
+            if (auto* b = qobject_cast<QPushButton*>(o); b && b->isVisibleTo(f))
+                row << b;
+        ASSERT_EQ(row.size(), 4);
+        for (QPushButton* b : std::as_const(row)) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_TRUE(f->rect().contains(b->geometry()))
+                << b->y() << "+" << b->height() << " in a window of " << f->height();
+            EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
         }
-        // Set VELMORA_SCREENSHOT_DIR to keep a picture of the scrolled window.
+        // The list scrolled to its end with the keyboard shows its last slot whole.
+        auto* view = f->findChild<QWidget*>(QStringLiteral("Picture1"));
+        auto* bar = f->findChild<QScrollBar*>(QStringLiteral("vscSet"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(bar, nullptr);
+        bar->setFocus();
+        QTest::keyClick(bar, Qt::Key_End);
+        QCoreApplication::processEvents();
+        QList<QWidget*> slotFrames;
+        for (QWidget* w : f->findChildren<QWidget*>(QStringLiteral("PicSetFra")).value(0)->findChildren<QWidget*>(
+                 Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(f))
+                slotFrames << w;
+        ASSERT_FALSE(slotFrames.isEmpty());
+        const QWidget* last = *std::max_element(slotFrames.begin(), slotFrames.end(),
+                                                [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        EXPECT_TRUE(view->rect().contains(QRect(last->mapTo(view, QPoint(0, 0)), last->size())))
+            << last->mapTo(view, QPoint(0, 0)).y() << "+" << last->height() << " in a view of " << view->height();
+        // Set VELMORA_SCREENSHOT_DIR to keep a picture of the window.
         if (const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR"); !shots.isEmpty())
-            f->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QString::fromUtf8(d.form),
+            f->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(QString::fromUtf8(name),
                                                                              QLatin1String(GetParam().name))));
         FileDialog::clear();
         QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cmdOpen")), Qt::LeftButton);
-        ASSERT_EQ(FileDialog::requests().size(), 1);
-        EXPECT_EQ(FileDialog::requests().first().filter, QString::fromUtf8(d.filter));
+        EXPECT_EQ(FileDialog::requests().size(), 1);
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -498,6 +498,9 @@ void Form::setVisible(bool visible)
     if (visible && !isVisible()) {
         // The screen the window opens on is known now.
         applySmallestSize();
+        if (g_fitToScreen && !isMinimized() && !(windowState() & Qt::WindowFullScreen))
+            if (QScreen* screen = openingScreen(this))
+                fitToRoom(screen->availableGeometry().size().shrunkBy(frameOf(this)));
         fitOnScreen(this);
     }
     if (visible && !testAttribute(Qt::WA_WState_Created) && g_beforeFirstShow)

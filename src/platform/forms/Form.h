@@ -121,6 +121,12 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    // Just before the window is first shown, with the client room it has on
+    // its screen (the free area less the frame). A window taller than that
+    // room whose list scrolls by itself shortens the list here, so that its
+    // commands show whole without the window's content scrolling.
+    virtual void fitToRoom(QSize room) { Q_UNUSED(room); }
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
