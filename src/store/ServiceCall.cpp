@@ -124,6 +124,23 @@ CallOutcome::Failure ClassifyFailure(const QString& description)
     return CallOutcome::Other;
 }
 
+QString CallFailureCause(const CallOutcome& outcome)
+{
+    // The client writes its sentence, then the detail in brackets
+    // (Http::withDetail); a description without them is the library's words.
+    const qsizetype detail = outcome.error.indexOf(u'（');
+    if (detail <= 0)
+        return QString();
+    const QString sentence = outcome.error.first(detail).trimmed();
+    return sentence.endsWith(u'。') ? sentence : QString();
+}
+
+QString CallFailureMessage(const QString& generalMessage, const CallOutcome& outcome)
+{
+    const QString cause = CallFailureCause(outcome);
+    return cause.isEmpty() ? generalMessage : generalMessage + QStringLiteral("\r\r原因：") + cause;
+}
+
 void ReportCallFailure(const CallOutcome& outcome, const QString& generalMessage, bool reportTimeOut)
 {
     // The client's own kind when it has one: a fault text that happens to
@@ -135,10 +152,10 @@ void ReportCallFailure(const CallOutcome& outcome, const QString& generalMessage
         ShowNetworkError();
         return;
     case CallOutcome::TimeOut:
-        MsgBox::info(reportTimeOut ? kNetworkBusyMessage : generalMessage);
+        MsgBox::info(reportTimeOut ? kNetworkBusyMessage : CallFailureMessage(generalMessage, outcome));
         return;
     default:
-        MsgBox::info(generalMessage);
+        MsgBox::info(CallFailureMessage(generalMessage, outcome));
         return;
     }
 }

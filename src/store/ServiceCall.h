@@ -67,11 +67,20 @@ CallOutcome::Failure ClassifyFailure(const QString& description);
 inline const QString kUnexpectedErrorMessage = QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试...");
 inline const QString kNetworkBusyMessage = QStringLiteral("抱歉，网络繁忙，请稍后再试...");
 
+// The cause of a failed call in the member's words, as the client names it
+// before its technical detail (Http::failureSentence and the client's own
+// sentences: no answer in time, a fault or error status from the service, an
+// answer that cannot be read); "" when the description names none.
+QString CallFailureCause(const CallOutcome& outcome);
+// The caller's general message with the cause after it, when there is one.
+QString CallFailureMessage(const QString& generalMessage, const CallOutcome& outcome);
+
 // Reports a failed call, by the outcome's failure kind (by its description
 // when the kind is None): the network-error hook for an unloadable description
 // (no message box); the busy message for a time-out when the caller tells
 // time-outs apart (otherwise a time-out is reported as anything else); the
-// caller's general message for everything else (title "提示", information icon).
+// caller's general message with the cause (CallFailureMessage) for everything
+// else (title "提示", information icon).
 void ReportCallFailure(const CallOutcome& outcome, const QString& generalMessage = kUnexpectedErrorMessage,
                        bool reportTimeOut = false);
 

@@ -99,7 +99,7 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
         {"another answer", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1}, false, false,
          "抱歉！网页数据更新失败，请您稍后再试...", "", 0, 0},
         {"SOAP fault", Fault{Fault::Kind::SoapFault, "UploadWebsite", 500, 0, "boom", 1}, false, false,
-         "错误:抱歉！遇到意外错误，请您稍后再试...", "", 0, 0},
+         "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务返回了错误。", "", 0, 0},
         {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, false, false, "",
          "", 0, 1},
     };

@@ -226,7 +226,9 @@ TEST_F(ColourPublishTest, FailuresLeaveTheModelAsItWasAndARetryPublishes)
         {"refused", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1},
          "抱歉！网站更新失败，请您稍后再试...", MsgBox::Icon::None, 0},
         {"a SOAP fault", Fault{Fault::Kind::SoapFault, "UploadWebsite", 500, 0, "Server was unable", 1},
-         "错误:抱歉！遇到意外错误，请您稍后再试...", MsgBox::Icon::Information, 0},
+         "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务返回了错误。", MsgBox::Icon::Information, 0},
+        {"an unreadable answer", Fault{Fault::Kind::HtmlErrorPage, "UploadWebsite", 200, 0, "", 1},
+         "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务的回答无法读取。", MsgBox::Icon::Information, 0},
         {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, "",
          MsgBox::Icon::None, 1},
     };

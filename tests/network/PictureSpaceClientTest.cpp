@@ -210,10 +210,10 @@ TEST_F(PictureSpaceTest, FailedCallsAreReportedByClassAndLoadNoCache)
     EXPECT_TRUE(MsgBox::shown().isEmpty());
     EXPECT_TRUE(AlbumList.isEmpty());
 
-    // A SOAP fault: the general message.
+    // A SOAP fault: the general message, and the service's refusal as the cause.
     addFault({Fault::Kind::SoapFault, "GetDirInfo", 0, 0, "database down", 1});
     EXPECT_FALSE(RefreshAlbumInfo());
-    EXPECT_EQ(MsgBox::last().text, kUnexpectedErrorMessage);
+    EXPECT_EQ(MsgBox::last().text, kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务返回了错误。"));
     EXPECT_TRUE(AlbumList.isEmpty());
 
     // A time-out counts as any other failure here.
@@ -221,7 +221,7 @@ TEST_F(PictureSpaceTest, FailedCallsAreReportedByClassAndLoadNoCache)
     addFault({Fault::Kind::Delay, "GetDirInfo", 0, 10000, {}, 1});
     MsgBox::clear();
     EXPECT_FALSE(RefreshAlbumInfo());
-    EXPECT_EQ(MsgBox::last().text, kUnexpectedErrorMessage);
+    EXPECT_EQ(MsgBox::last().text, kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务器没有及时回答。"));
     EXPECT_EQ(networkWindows, 1);
     EXPECT_TRUE(AlbumList.isEmpty());
 }

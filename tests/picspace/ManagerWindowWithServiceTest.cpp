@@ -147,7 +147,8 @@ TEST_F(ManagerWindowTest, FailingAlbumListCallsAreReportedAndTheWindowStillOpens
         openManager([&](frmMyUploadFiles& m) { EXPECT_EQ(m.tvwDir->ChildKeys({}).size(), 4); });
         EXPECT_EQ(Forms::modalHistory().contains("frmNetError"), c.networkWindow);
         if (!c.networkWindow) {
-            EXPECT_EQ(MsgBox::last().text, kUnexpectedErrorMessage);
+            // The cause named after the general message.
+            EXPECT_EQ(MsgBox::last().text, kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务器没有及时回答。"));
         }
     }
 }

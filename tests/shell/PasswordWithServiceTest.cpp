@@ -117,7 +117,7 @@ TEST_F(PasswordWithServiceTest, FailedCallsAreReported)
 
     server->faults().add({Fault::Kind::SoapFault, "EditPsw", 500, 0, "server exploded", 1});
     change(f, "demo123", "newpw12");
-    EXPECT_EQ(MsgBox::last().text, "错误:抱歉！遇到意外错误，请您稍后再试...");
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务返回了错误。"));
     expectUsable(f);
     EXPECT_EQ(LoginField(5), PasswordDigest("demo123"));
 }

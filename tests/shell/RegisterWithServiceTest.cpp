@@ -176,7 +176,10 @@ TEST_F(RegisterWithServiceTest, TimeOutAndOtherFailures)
         QString message;
     } cases[] = {
         {{Fault::Kind::Delay, "Register2", 500, 3000, "", 1}, kNetworkBusyMessage},
-        {{Fault::Kind::SoapFault, "Register2", 500, 0, "server exploded", 1}, RegisterMsg::kCallFailed},
+        {{Fault::Kind::SoapFault, "Register2", 500, 0, "server exploded", 1},
+         RegisterMsg::kCallFailed + QStringLiteral("\r\r原因：服务返回了错误。")},
+        {{Fault::Kind::HtmlErrorPage, "Register2", 200, 0, "", 1},
+         RegisterMsg::kCallFailed + QStringLiteral("\r\r原因：服务的回答无法读取。")},
     };
     for (const auto& c : cases) {
         fill("myshop");

@@ -223,7 +223,10 @@ TEST_F(DomainRegistrationTest, RefusalsAndFailuresLeaveTheMemberAndTheBuilderAsT
         {{Fault::Kind::Refusal, "RegDomainName2", 0, 0, "Error_0020", 1}, unexpected},
         {{Fault::Kind::Refusal, "RegDomainName2", 0, 0, "ok_0001_2030-01-01", 1}, unexpected},
         {{Fault::Kind::DescriptionNotFound, "shopwwwser001", 404, 0, {}, 1}, {}},
-        {{Fault::Kind::Delay, "RegDomainName2", 0, 3000, {}, 1}, kUnexpectedErrorMessage},
+        // A failed call names its cause, as the downloads do.
+        {{Fault::Kind::Delay, "RegDomainName2", 0, 3000, {}, 1}, kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务器没有及时回答。")},
+        {{Fault::Kind::SoapFault, "RegDomainName2", 500, 0, "server exploded", 1},
+         kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务返回了错误。")},
     };
     openRegistration([&](frm注册域名& d) {
         d.chkXY->setChecked(true);
@@ -256,7 +259,11 @@ TEST_F(DomainRegistrationTest, RefusalsAndFailuresLeaveTheMemberAndTheBuilderAsT
         // The test's failures.
         const Case testCases[] = {
             {{Fault::Kind::DescriptionNotFound, "shopwwwser001", 404, 0, {}, 1}, {}},
-            {{Fault::Kind::Delay, "TestDomain", 0, 3000, {}, 1}, kUnexpectedErrorMessage},
+            {{Fault::Kind::Delay, "TestDomain", 0, 3000, {}, 1}, kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务器没有及时回答。")},
+            {{Fault::Kind::SoapFault, "TestDomain", 500, 0, "server exploded", 1},
+             kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务返回了错误。")},
+            {{Fault::Kind::HtmlErrorPage, "TestDomain", 200, 0, {}, 1},
+             kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务的回答无法读取。")},
         };
         for (const Case& c : testCases) {
             service->faults().add(c.fault);

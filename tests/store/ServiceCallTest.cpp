@@ -5,6 +5,7 @@
 #include "SoapFixtures.h"
 #include "TestSupport.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
 #include "store/ServiceCall.h"
 
 namespace {
@@ -137,6 +138,35 @@ TEST_F(ServiceCallTest, ReportsGoToTheWindowTheBusyMessageOrTheGeneralMessage)
     byText.error = QStringLiteral("WSDLReader: gone");
     ReportCallFailure(byText);
     EXPECT_EQ(windows, 1);
+}
+
+// A failed call is reported with its cause as the client named it, never as
+// merely unexpected; the library's own words are left out.
+TEST_F(ServiceCallTest, AFailureReportNamesTheCauseTheClientGave)
+{
+    const struct {
+        QString error;
+        QString message;
+    } cases[] = {
+        {Http::withDetail(Http::failureSentence(Http::Failure::TimedOut), "SoapClient: M: connection time out (x)"),
+         kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务器没有及时回答。")},
+        {Http::withDetail(QStringLiteral("服务返回了错误。"), "SoapClient: M: the service answered with a fault: no"),
+         kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务返回了错误。")},
+        {Http::withDetail(QStringLiteral("服务的回答无法读取。"), "not XML"),
+         kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务的回答无法读取。")},
+        {QStringLiteral("std::bad_alloc"), kUnexpectedErrorMessage},
+        {QStringLiteral("（only detail）"), kUnexpectedErrorMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        CallOutcome o;
+        o.failure = CallOutcome::Other;
+        o.error = c.error;
+        MsgBox::clear();
+        ReportCallFailure(o);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, c.message);
+    }
 }
 
 TEST_F(ServiceCallTest, AnUnreachableDescriptionIsClassOne)
