@@ -64,8 +64,9 @@ QString CreateViewHtml(const DesignerValues& v)
             QStringLiteral("<table width=\"690\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">") + CR +
             QStringLiteral("  <tr>") + CR +
             QStringLiteral("    <td width=\"690\" height=\"120\" align=\"center\" valign=\"middle\"><iframe src=\"") +
-            DesignerTenPictureAddress() + QStringLiteral("?k1=") + HtmlAttributeText(k1) +
-            QStringLiteral("&k2=dadivir网店官网十图滚动&k3=") + HtmlAttributeText(LoginField(6)) +
+            DesignerTenPictureAddress() + QStringLiteral("?k1=") + QueryValueText(k1) + QStringLiteral("&k2=") +
+            QueryValueText(QStringLiteral("dadivir网店官网十图滚动")) + QStringLiteral("&k3=") +
+            QueryValueText(LoginField(6)) +
             QStringLiteral("\" width=\"600\" height=\"100\" frameborder=\"0\"  scrolling=\"No\"></iframe></td>") + CR +
             QStringLiteral("  </tr>") + CR + QStringLiteral("</table>");
         return AreaPageText(MarginBodyRule(), QString(), w, h, QStringLiteral(" ") + bgAttr, content, QString());

@@ -52,8 +52,8 @@ QString widgetFrame(const Widget& widget, const QString& category, int blanks)
     const QString k4 = LoginField(15).isEmpty() ? QStringLiteral("0") : LoginField(15);
     const QString frame = PageText::cat(
         QLatin1String("<iframe src=\"http://"), SiteWidgetHost(), QLatin1String(widget.page), QLatin1String("?k1="),
-        HtmlAttributeText(k1), QLatin1String("&k2="), HtmlAttributeText(albumName(widget.area, category)),
-        QLatin1String("&k3="), HtmlAttributeText(LoginField(6)), QLatin1String("&k4="), HtmlAttributeText(k4),
+        QueryValueText(k1), QLatin1String("&k2="), QueryValueText(albumName(widget.area, category)),
+        QLatin1String("&k3="), QueryValueText(LoginField(6)), QLatin1String("&k4="), QueryValueText(k4),
         QLatin1String("\" width=\""), QString::number(widget.width), QLatin1String("\" height=\""),
         QString::number(widget.height), QLatin1String("\" frameborder=\"0\""), QString(blanks, u' '),
         QLatin1String("scrolling=\"No\"></iframe>"));

@@ -118,6 +118,8 @@ QString MoreGoodsLinkOf(const QString& goodsList)
     link.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
     link.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     link.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    // Last, so that a stored "&lt;" written "&amp;lt;" comes back as "&lt;".
+    link.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return link;
 }
 

@@ -1,5 +1,7 @@
 #include "store/HtmlEscape.h"
 
+#include "platform/text/CodePage.h"
+
 namespace {
 
 // `value` with every character of `special` written as its entity; the
@@ -32,6 +34,7 @@ struct AttributeEntity {
     const char* operator()(QChar c) const
     {
         switch (c.unicode()) {
+        case u'&': return "&amp;";
         case u'"': return "&quot;";
         case u'<': return "&lt;";
         case u'>': return "&gt;";
@@ -57,6 +60,11 @@ struct TextEntity {
 QString HtmlAttributeText(const QString& value) { return escapedHtml(value, AttributeEntity{}); }
 
 QString HtmlText(const QString& value) { return escapedHtml(value, TextEntity{}); }
+
+QString QueryValueText(const QString& value)
+{
+    return QString::fromLatin1(CodePage::queryBytes(value).toPercentEncoding());
+}
 
 QString ScriptStringText(const QString& value)
 {

@@ -2,10 +2,19 @@
 // Values the member typed, put into generated HTML.
 #include <QString>
 
-// A value inside a quoted attribute or a style: it may not end the quoted
-// value or open a tag of its own ('"', '<' and '>' escaped; '&' stays, so an
-// address's query keeps its separators).
+// A value inside a quoted attribute or a style, read back by the browser as
+// it was stored: '&', '"', '<' and '>' escaped, so that it can neither end the
+// quoted value nor open a tag, and an entity it holds ("&amp;", "&lt;") stays
+// text.
 QString HtmlAttributeText(const QString& value);
+
+// A value of an address's query as a page writes it: the value's bytes in the
+// pages' code page (GBK's wherever GBK has the character, GB18030's for the
+// others), every byte but ASCII letters, digits, '-', '.', '_' and '~'
+// percent-encoded. A browser sends the same bytes for the raw characters of a
+// GBK page, while '#', '&', '%', '+' and '=' stay part of the value instead of
+// ending it or being read as something else.
+QString QueryValueText(const QString& value);
 
 // A value shown as text: '&', '<' and '>' escaped.
 QString HtmlText(const QString& value);

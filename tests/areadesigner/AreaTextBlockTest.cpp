@@ -153,7 +153,7 @@ TEST(AreaTextBlock, TextAndLinkAsTheCellHoldsThem)
     };
     const Case cases[] = {
         {"blank text with a link", "   ", "http://a/,http://shop/?a=1&b=2,",
-         "<a href=\"http://shop/?a=1&b=2\" target=\"_blank\">&nbsp;&nbsp;&nbsp;</a>", true},
+         "<a href=\"http://shop/?a=1&amp;b=2\" target=\"_blank\">&nbsp;&nbsp;&nbsp;</a>", true},
         {"empty text without a link", "", "", "", true},
         {"no second field gives no link", "", "http://a/", "", true},
         {"angle brackets, blanks and line breaks", "a<b c\r\nd>", "", "a&lt;b&nbsp;c<br>d&gt;", false},

@@ -231,7 +231,7 @@ TEST_F(HotPanelPublishTest, PicturesAndADeletionArePublishedAndReadBack)
         EXPECT_EQ(f->labDelFlag[i]->text(), QStringLiteral("0")) << i;
     }
     const QString panel = SiteInfo[WorkingVersion][kHotPanelField];
-    EXPECT_TRUE(panel.contains(QStringLiteral("<a href=\"http://shop.example.test/?a=1&b=2\" target=\"_blank\"><img src=\"")
+    EXPECT_TRUE(panel.contains(QStringLiteral("<a href=\"http://shop.example.test/?a=1&amp;b=2\" target=\"_blank\"><img src=\"")
                                + addresses[1] + QStringLiteral("\" alt=\"新品 &quot;特价&quot;\"")));
     EXPECT_FALSE(panel.contains(QStringLiteral("old.gif")));
     EXPECT_FALSE(panel.contains(QStringLiteral("replaced.gif")));

@@ -37,7 +37,7 @@ TEST_F(ContentSlotsTest, PreviewAddressBeyondAsciiIsEscapedAsUtf8)
     } cases[] = {
         {"http://img.example.test/space/m1/dadivir热点关注/hotpic0.png",
          "http://img.example.test/space/m1/dadivir%E7%83%AD%E7%82%B9%E5%85%B3%E6%B3%A8/hotpic0.png"},
-        {"http://img.example.test/a%20b/\xF0\x9F\x98\x80.jpg?q=1&r=2", "http://img.example.test/a%20b/%F0%9F%98%80.jpg?q=1&r=2"},
+        {"http://img.example.test/a%20b/\xF0\x9F\x98\x80.jpg?q=1&r=2", "http://img.example.test/a%20b/%F0%9F%98%80.jpg?q=1&amp;r=2"},
     };
     for (const auto& c : cases) {
         const QString page = SlotPreviewPageText(QString::fromUtf8(c.picture), "50", "50");

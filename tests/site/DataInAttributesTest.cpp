@@ -100,12 +100,24 @@ TEST_F(DataInAttributesTest, LoginValuesStayInTheirAttributesAndTheirHost)
         for (int i : {0, 2, 3}) {
             SCOPED_TRACE(i);
             const ParsedPage& page = read[i];
-            expectInsideAttributes(page, kHostile, field == 6);
-            // Every frame loads the service's host or nothing at all.
+            expectInsideAttributes(page, kHostile, false);
+            // Every frame loads the service's host or nothing at all, and
+            // tells it the host prefix whole, in the page's bytes.
             for (int frame : page.all(QStringLiteral("iframe"))) {
-                const QUrl url(page.elements[frame].attributes.value(QStringLiteral("src")));
+                const QString src = page.elements[frame].attributes.value(QStringLiteral("src"));
+                const QUrl url(src);
                 if (url.isValid())
                     EXPECT_EQ(url.host(), QStringLiteral("frm1001.velmora.localhost")) << url.toString().toStdString();
+                if (field != 6)
+                    continue;
+                // The information bar has it as k2, the album widgets as k3.
+                const QString key = src.contains(QLatin1String("/Devizevu001.aspx?")) ? QStringLiteral("k2=")
+                                                                                        : QStringLiteral("k3=");
+                QString prefix;
+                for (const QString& pair : src.mid(src.indexOf(u'?') + 1).split(u'&'))
+                    if (pair.startsWith(key))
+                        prefix = CodePage::decode(QByteArray::fromPercentEncoding(pair.mid(3).toLatin1()));
+                EXPECT_EQ(prefix, LoginInfo[6]) << src.toStdString();
             }
             // The bookmark link's script is one call with two whole strings.
             for (int a : page.all(QStringLiteral("a"))) {

@@ -91,7 +91,7 @@ protected:
 
 TEST_F(DesignerPagesTest, PictureAreasWithTheirTextLayer)
 {
-    const QString img = "      <a href=\"http://shop.example/?a=1&b=2\" target=\"_blank\"><img src=\"http://img.example/f.jpg\" "
+    const QString img = "      <a href=\"http://shop.example/?a=1&amp;b=2\" target=\"_blank\"><img src=\"http://img.example/f.jpg\" "
                         "width=\"120\" height=\"60\" /></a>";
     const QString tableBelow = lines({"<div id=\"Layer10\"><table width=\"150\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">",
                                       "  <tr>",
@@ -192,8 +192,8 @@ TEST_F(DesignerPagesTest, TheTenPictureAreaAndTheBars)
                previewPage("", 950, 120, " background=\"http://img.example/b15.jpg\"",
                            lines({"<table width=\"690\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">", "  <tr>",
                                   "    <td width=\"690\" height=\"120\" align=\"center\" valign=\"middle\"><iframe "
-                                  "src=\"http://static.velmora.localhost:8710/photolist10.aspx?k1=k1001&k2=dadivir网店官网十图"
-                                  "滚动&k3=www1001\" width=\"600\" height=\"100\" frameborder=\"0\"  "
+                                  "src=\"http://static.velmora.localhost:8710/photolist10.aspx?k1=k1001&k2=dadivir%CD%F8%B5%EA%B9%D9%CD%F8%CA%AE%CD%BC"
+                                  "%B9%F6%B6%AF&k3=www1001\" width=\"600\" height=\"100\" frameborder=\"0\"  "
                                   "scrolling=\"No\"></iframe></td>",
                                   "  </tr>", "</table>"})));
     LoginInfo[11].clear();
@@ -210,10 +210,10 @@ TEST_F(DesignerPagesTest, TheTenPictureAreaAndTheBars)
 
 TEST_F(DesignerPagesTest, AlbumModuleAreas)
 {
-    const QString frame2 = "<iframe src=\"http://frm1001.velmora.localhost:8710/photo6list001.aspx?k1=k1001&k2=dadivir网店官网"
-                           "六图滚动&k3=www1001&k4=0\" width=\"300\" height=\"40\" frameborder=\"0\" scrolling=\"No\"></iframe>";
-    const QString frame24 = "<iframe src=\"http://frm1001.velmora.localhost:8710/photoslide003.aspx?k1=k1001&k2=dadivir鞋子三图"
-                            "滚动_下&k3=www1001&k4=0\" width=\"100\" height=\"440\" frameborder=\"0\"  scrolling=\"No\"></iframe>";
+    const QString frame2 = "<iframe src=\"http://frm1001.velmora.localhost:8710/photo6list001.aspx?k1=k1001&k2=dadivir%CD%F8%B5%EA%B9%D9%CD%F8"
+                           "%C1%F9%CD%BC%B9%F6%B6%AF&k3=www1001&k4=0\" width=\"300\" height=\"40\" frameborder=\"0\" scrolling=\"No\"></iframe>";
+    const QString frame24 = "<iframe src=\"http://frm1001.velmora.localhost:8710/photoslide003.aspx?k1=k1001&k2=dadivir%D0%AC%D7%D3%C8%FD%CD%BC"
+                            "%B9%F6%B6%AF_%CF%C2&k3=www1001&k4=0\" width=\"100\" height=\"440\" frameborder=\"0\"  scrolling=\"No\"></iframe>";
     const QString img = "      <img src=\"http://img.example/f.jpg\" width=\"120\" height=\"60\" />";
     const auto table = [&](int w, int h) {
         return lines({QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(w), "  <tr>",
@@ -251,9 +251,9 @@ TEST_F(DesignerPagesTest, AlbumModuleAreas)
     v.textBlank = true;
     v.textLayer.clear();
     v.goodsTypeName = "帽子";
-    EXPECT_TRUE(CreateViewHtml(v).contains("photoslide002.aspx?k1=k1001&k2=dadivir帽子三图滚动_上&"));
+    EXPECT_TRUE(CreateViewHtml(v).contains("photoslide002.aspx?k1=k1001&k2=dadivir%C3%B1%D7%D3%C8%FD%CD%BC%B9%F6%B6%AF_%C9%CF&"));
     v.goodsTypeName = "裙子";
-    EXPECT_TRUE(CreateViewHtml(v).contains("photoslide002.aspx?k1=k1001&k2=dadivir裙子三图滚动_上&"));
+    EXPECT_TRUE(CreateViewHtml(v).contains("photoslide002.aspx?k1=k1001&k2=dadivir%C8%B9%D7%D3%C8%FD%CD%BC%B9%F6%B6%AF_%C9%CF&"));
 }
 
 TEST_F(DesignerPagesTest, CapturePage)

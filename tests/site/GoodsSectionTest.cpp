@@ -1,5 +1,6 @@
 #include "SiteFixture.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/text/CodePage.h"
 #include "site/GoodsSection.h"
 
 namespace {
@@ -28,9 +29,13 @@ protected:
     }
 };
 
+// An album name as a widget's address carries it: the page's GBK bytes,
+// percent-encoded.
+QString albumQuery(const QString& album) { return QString::fromLatin1(CodePage::encode(album).toPercentEncoding()); }
+
 QString frame(const QString& page, const QString& album)
 {
-    return "<iframe src=\"http://frm1001.velmora.localhost:8710" + page + "?k1=k1001&k2=" + album
+    return "<iframe src=\"http://frm1001.velmora.localhost:8710" + page + "?k1=k1001&k2=" + albumQuery(album)
            + "&k3=www1001&k4=0\" width=\"100\" height=\"440\" frameborder=\"0\"  scrolling=\"No\"></iframe>";
 }
 
@@ -127,8 +132,8 @@ TEST_F(GoodsSectionTest, EveryCategoryInTurnAndTheCurrentOneBack)
     EXPECT_EQ(section.count("<table width=\"1000\""), 3);
     const qsizetype first = section.indexOf("bg0-20"), second = section.indexOf("bg1-20"), third = section.indexOf("bg2-20");
     EXPECT_TRUE(first >= 0 && first < second && second < third);
-    EXPECT_LT(section.indexOf("dadivir女装三图滚动_下"), section.indexOf("dadivir男装三图滚动_上"));
-    EXPECT_LT(section.indexOf("dadivir男装三图滚动_下"), section.indexOf("dadivir鞋三图滚动_上"));
+    EXPECT_LT(section.indexOf(albumQuery("dadivir女装三图滚动_下")), section.indexOf(albumQuery("dadivir男装三图滚动_上")));
+    EXPECT_LT(section.indexOf(albumQuery("dadivir男装三图滚动_下")), section.indexOf(albumQuery("dadivir鞋三图滚动_上")));
     EXPECT_EQ(section.count(" bgcolor=\"#111111\""), 3);
     EXPECT_EQ(section.count(" bgcolor=\"#333333\""), 3);
     EXPECT_EQ(section.count(" bgcolor="), 6 + 3);  // the three white menu cells
@@ -147,7 +152,7 @@ TEST_F(GoodsSectionTest, TemplatePreviewReadsTheTemplateAndWritesNothing)
     const QString section = CreateGoodsTypeHtml(3);
     EXPECT_TRUE(section.contains("bgtemplate-22"));
     EXPECT_FALSE(section.contains("bgsite-22"));
-    EXPECT_TRUE(section.contains("dadivir女装三图滚动_上"));  // album names from the site's own categories
+    EXPECT_TRUE(section.contains(albumQuery("dadivir女装三图滚动_上")));  // album names from the site's own categories
     EXPECT_EQ(fields(3), TemplateGoodsArea[0].mid(1, 70));
     EXPECT_TRUE(QDir(dataPath("UserData/demo/temp")).isEmpty());
 }

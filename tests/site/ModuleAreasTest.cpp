@@ -19,7 +19,7 @@ TEST_F(ModuleAreaTest, PagesMatchTheirLayouts)
     setArea(23, {"", "http://img.example/p23.jpg", "100", "200", "1122", "<p>新品上市</p>", "", "2,11"});
 
     EXPECT_EQ(CreateModuleAreaHtml(2, 0), ">" + QString(
-        "<iframe src=\"http://frm1001.velmora.localhost:8710/photo6list001.aspx?k1=k1001&k2=dadivir网店官网六图滚动"
+        "<iframe src=\"http://frm1001.velmora.localhost:8710/photo6list001.aspx?k1=k1001&k2=dadivir%CD%F8%B5%EA%B9%D9%CD%F8%C1%F9%CD%BC%B9%F6%B6%AF"
         "&k3=www1001&k4=0\" width=\"300\" height=\"40\" frameborder=\"0\"  scrolling=\"No\"></iframe>"));
     EXPECT_EQ(pageBytes("2"), goldenBytes("module-2-empty.html"));
     EXPECT_TRUE(LayerCss.isEmpty());  // nothing in the area: no rule
@@ -30,7 +30,7 @@ TEST_F(ModuleAreaTest, PagesMatchTheirLayouts)
 
     const QString fragment23 = CreateModuleAreaHtml(23, 0);
     EXPECT_TRUE(fragment23.startsWith(" align=\"right\" valign=\"bottom\"><div id=\"Layer23\"><div id=\"Layer23\"><p>"));
-    EXPECT_TRUE(fragment23.endsWith("k2=dadivir女装三图滚动_上&k3=www1001&k4=0\" width=\"100\" height=\"440\" "
+    EXPECT_TRUE(fragment23.endsWith("k2=dadivir%C5%AE%D7%B0%C8%FD%CD%BC%B9%F6%B6%AF_%C9%CF&k3=www1001&k4=0\" width=\"100\" height=\"440\" "
                                     "frameborder=\"0\"  scrolling=\"No\"></iframe>"));
     EXPECT_EQ(pageBytes("23"), goldenBytes("module-23-text-above.html"));
     // One rule for area 15, two (23 and 123) for area 23.
@@ -56,12 +56,12 @@ TEST_F(ModuleAreaTest, QueryValuesAndAlbumNamesFollowTheMemberAndTheCategory)
         QString key, prefix, upload, category;
         QString expected;  // the frame's src
     } cases[] = {
-        {"key and upload value", 5, "k9", "www1001", "7", "", "http://frm1001.velmora.localhost:8710/photoslide001.aspx?k1=k9&k2=dadivir网店官网三图滚动&k3=www1001&k4=7"},
-        {"no key: the member's name", 2, "", "www1001", "", "", "http://frm1001.velmora.localhost:8710/photo6list001.aspx?k1=demo&k2=dadivir网店官网六图滚动&k3=www1001&k4=0"},
-        {"capital prefix: lower-cased host, k3 as stored", 15, "k", "WWW22", "", "", "http://frm22.velmora.localhost:8710/photo10list001.aspx?k1=k&k2=dadivir网店官网十图滚动&k3=WWW22&k4=0"},
-        {"lower slide of a category", 24, "k", "www1001", "", "鞋", "http://frm1001.velmora.localhost:8710/photoslide003.aspx?k1=k&k2=dadivir鞋三图滚动_下&k3=www1001&k4=0"},
-        {"empty category name", 23, "k", "www1001", "", "", "http://frm1001.velmora.localhost:8710/photoslide002.aspx?k1=k&k2=dadivir三图滚动_上&k3=www1001&k4=0"},
-        {"quote in the category name", 23, "k", "www1001", "", "a\"b<", "http://frm1001.velmora.localhost:8710/photoslide002.aspx?k1=k&k2=dadivira&quot;b&lt;三图滚动_上&k3=www1001&k4=0"},
+        {"key and upload value", 5, "k9", "www1001", "7", "", "http://frm1001.velmora.localhost:8710/photoslide001.aspx?k1=k9&k2=dadivir%CD%F8%B5%EA%B9%D9%CD%F8%C8%FD%CD%BC%B9%F6%B6%AF&k3=www1001&k4=7"},
+        {"no key: the member's name", 2, "", "www1001", "", "", "http://frm1001.velmora.localhost:8710/photo6list001.aspx?k1=demo&k2=dadivir%CD%F8%B5%EA%B9%D9%CD%F8%C1%F9%CD%BC%B9%F6%B6%AF&k3=www1001&k4=0"},
+        {"capital prefix: lower-cased host, k3 as stored", 15, "k", "WWW22", "", "", "http://frm22.velmora.localhost:8710/photo10list001.aspx?k1=k&k2=dadivir%CD%F8%B5%EA%B9%D9%CD%F8%CA%AE%CD%BC%B9%F6%B6%AF&k3=WWW22&k4=0"},
+        {"lower slide of a category", 24, "k", "www1001", "", "鞋", "http://frm1001.velmora.localhost:8710/photoslide003.aspx?k1=k&k2=dadivir%D0%AC%C8%FD%CD%BC%B9%F6%B6%AF_%CF%C2&k3=www1001&k4=0"},
+        {"empty category name", 23, "k", "www1001", "", "", "http://frm1001.velmora.localhost:8710/photoslide002.aspx?k1=k&k2=dadivir%C8%FD%CD%BC%B9%F6%B6%AF_%C9%CF&k3=www1001&k4=0"},
+        {"quote and angle bracket in the category name", 23, "k", "www1001", "", "a\"b<", "http://frm1001.velmora.localhost:8710/photoslide002.aspx?k1=k&k2=dadivira%22b%3C%C8%FD%CD%BC%B9%F6%B6%AF_%C9%CF&k3=www1001&k4=0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

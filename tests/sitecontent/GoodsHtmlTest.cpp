@@ -354,7 +354,8 @@ TEST_F(GoodsHtmlTest, TheBranchChangeTestStopsAtAnyDifference)
 
 TEST_F(GoodsHtmlTest, TheMoreGoodsLinkIsReadBackAsTyped)
 {
-    for (const QString& link : {QStringLiteral("http://shop.example.test/more?a=1&b=\"2\""), QString()}) {
+    for (const QString& link : {QStringLiteral("http://shop.example.test/more?a=1&b=\"2\""),
+                               QStringLiteral("http://shop.example.test/more?a=&amp;&lt;b&gt;#c"), QString()}) {
         SCOPED_TRACE(link.toStdString());
         const QString list = GoodsListHtml({}, MoreGoodsButton(link));
         EXPECT_EQ(MoreGoodsLinkOf(list), link);

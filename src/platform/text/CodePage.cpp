@@ -228,6 +228,13 @@ QByteArrayView Encoder::finish()
     return m_buffer;
 }
 
+QByteArray queryBytes(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    return convert("GB18030", "UTF-16LE", reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2, true);
+}
+
 QString decode(const QByteArray& bytes)
 {
     if (bytes.isEmpty())

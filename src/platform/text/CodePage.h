@@ -45,6 +45,12 @@ private:
     char16_t m_pending = 0;  // a high surrogate left over from the last part
 };
 
+// The bytes of a text in an address's query, where a reference would be read
+// as text: every character as bytes, GBK's wherever GBK has it (the bytes a
+// browser sends for a gb2312 page) and GB18030's four-byte code for the
+// others; a lone surrogate half as "?".
+QByteArray queryBytes(const QString& text);
+
 // GB18030/GBK bytes to text; invalid sequences become U+FFFD.
 QString decode(const QByteArray& bytes);
 

@@ -4,6 +4,8 @@
 # ".velmora.localhost:8710", host prefix "www1001", member key "k1001",
 # sub-domain "shop1", empty upload value. CR between lines, none at the end,
 # GB18030 bytes. Run from this folder.
+import urllib.parse
+
 CR = "\r"
 SD = ".velmora.localhost:8710"
 DOMAIN = "velmora.localhost:8710"
@@ -18,8 +20,13 @@ def write(name, lines):
         f.write(CR.join(lines).encode("gb18030"))
 
 
+def query_value(value):
+    # A query value as the pages write it: its GB18030 bytes percent-encoded.
+    return urllib.parse.quote(value.encode("gb18030"), safe="")
+
+
 def frame(page, album, w, h):
-    return ('<iframe src="http://' + WIDGETS + page + "?k1=k1001&k2=" + album + "&k3=www1001&k4=0"
+    return ('<iframe src="http://' + WIDGETS + page + "?k1=k1001&k2=" + query_value(album) + "&k3=www1001&k4=0"
             + '" width="%d" height="%d" frameborder="0"  scrolling="No"></iframe>' % (w, h))
 
 
