@@ -1,5 +1,7 @@
 #include "areadesigner/AreaPictures.h"
 
+#include "areadesigner/AreaDesign.h"
+
 #include "platform/core/Numbers.h"
 #include "site/AreaUploadRows.h"
 #include "site/SiteConstants.h"
@@ -125,4 +127,26 @@ AreaAlbumUpload AreaAlbumUploadFor(int index, int area, const QString& category)
     default:
         return {};
     }
+}
+
+AreaForegroundShown ReadAreaForeground(const QString& picture, const QString& width, const QString& height,
+                                       const QString& code, const QString& areaWidth, const QString& areaHeight)
+{
+    AreaForegroundShown f;
+    f.flash = IsFlashFile(picture);
+    if (picture.isEmpty()) {
+        f.width = areaWidth;
+        f.height = areaHeight;
+        f.vertical = 0;
+        f.horizontal = 0;
+        return f;
+    }
+    f.width = width;
+    f.height = height;
+    const AreaCodeReading read = ReadAreaCode(code);
+    f.vertical = read.vertical;
+    f.horizontal = read.horizontal;
+    if (f.flash)
+        f.transparent = read.transparent;
+    return f;
 }

@@ -6,6 +6,23 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
+// The foreground row as a stored foreground sets it: the size boxes (the
+// area's size when there is no foreground), the position lists (centred
+// without a foreground, as the area code says with one) and the Flash box
+// (shown for a Flash file, ticked as its code says).
+struct AreaForegroundShown {
+    QString width;
+    QString height;
+    std::optional<int> vertical;
+    std::optional<int> horizontal;
+    bool flash = false;
+    std::optional<bool> transparent;
+};
+AreaForegroundShown ReadAreaForeground(const QString& picture, const QString& width, const QString& height,
+                                       const QString& code, const QString& areaWidth, const QString& areaHeight);
+
 // A measured picture that is wider or taller than the area prompts for a
 // crop; one that fits is used as it is.
 bool LargerThanArea(int width, int height, int areaWidth, int areaHeight);

@@ -1,5 +1,6 @@
 #include "areadesigner/AreaSiteMoves.h"
 
+#include "site/HomePage.h"
 #include "store/DialogExchange.h"
 
 #include "site/SiteModel.h"
@@ -77,4 +78,18 @@ void ReloadAreaParams(int area, bool withForeground)
     DialogParams[3] = SiteField(WorkingVersion, b);
     for (int k = withForeground ? 4 : 8; k <= 11; ++k)
         DialogParams[k] = SiteField(WorkingVersion, b + k - 3);
+}
+
+void RebuildBuilderAreaPage(int area)
+{
+    // The builder's page is built again from the applied site, not copied
+    // from the preview: the preview shows a new picture from its local
+    // file, which the builder's area views may not read, so the area
+    // showed no picture until the builder was opened again. The working
+    // version takes the pictures' published addresses, and the page is
+    // built as the builder's opening builds it (album widget, music).
+    const int b = GetAreaFieldBase(area);
+    for (int f : {b, b + 1})
+        SetSiteField(WorkingVersion, f, SiteField(PublishVersion, f));
+    WriteBuilderAreaPage(area, WorkingVersion);
 }

@@ -19,6 +19,10 @@ void PadAreaExchange();
 // DialogParams 1 to 11, items 4 to 7 (the foreground) only `withForeground`.
 void ReloadAreaParams(int area, bool withForeground);
 
+// After a committed apply: the builder's page of the area from the applied
+// site, its pictures at their published addresses.
+void RebuildBuilderAreaPage(int area);
+
 // Version 1 of the area's fields b to b + 7, as kept before a move.
 QStringList KeepAreaFields(int area);
 // Moves DialogParams items 3 to 11 into versions 0 and 1 of the area's fields.

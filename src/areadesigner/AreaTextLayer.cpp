@@ -93,6 +93,18 @@ AreaTextBlock BuildAreaTextLayer(const AreaTextInputs& in, QStringList& style)
     return block;
 }
 
+AreaTextApplied AreaTextForApply(const AreaTextControls& c, const QString& links, const QString& areaWidth,
+                                 const QString& areaHeight, QStringList& style)
+{
+    const AreaTextInputs in = AreaTextInputsOf(c, links, areaWidth, areaHeight, style);
+    AreaTextApplied out;
+    out.layer = BuildAreaTextLayer(in, style).html;
+    out.text = StoredAreaText(in.text);
+    out.style = ComposeAreaTextStyle(c, in, style);
+    style[3] = in.size;
+    return out;
+}
+
 QString ComposeAreaTextStyle(const AreaTextControls& c, const AreaTextInputs& in, const QStringList& style)
 {
     AreaStyleControls s;

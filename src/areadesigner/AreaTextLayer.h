@@ -63,5 +63,16 @@ AreaTextInputs AreaTextInputsOf(const AreaTextControls& c, const QString& links,
 // colour.
 AreaTextBlock BuildAreaTextLayer(const AreaTextInputs& in, QStringList& style);
 
+// What Apply stores of the text: the layer, the text and the style (built
+// in that order: the style stores the colours the layer completed, and the
+// working style keeps the size taken).
+struct AreaTextApplied {
+    QString layer;
+    QString text;
+    QString style;
+};
+AreaTextApplied AreaTextForApply(const AreaTextControls& c, const QString& links, const QString& areaWidth,
+                                 const QString& areaHeight, QStringList& style);
+
 // The style Apply stores for the layer built from `in`.
 QString ComposeAreaTextStyle(const AreaTextControls& c, const AreaTextInputs& in, const QStringList& style);

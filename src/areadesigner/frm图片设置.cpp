@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "areadesigner/AreaDesign.h"
+#include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaSiteMoves.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaTextLayer.h"
@@ -54,8 +55,6 @@ void selectIndex(QComboBox* box, std::optional<int> i)
         box->setCurrentIndex(*i);
 }
 
-QString plainLines(const QPlainTextEdit* box) { return box->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
-
 }  // namespace
 
 frm图片设置::frm图片设置() : Form(QStringLiteral("frm图片设置")), AreaDesignerControls(this)
@@ -84,68 +83,56 @@ void frm图片设置::wireControls()
 
     // Handlers. The signals fire for changes made by code as well; IsLoaded
     // keeps the opening from rebuilding the preview.
+    using Handler = void (frm图片设置::*)();
+    const auto on = [this](auto* sender, auto signal, Handler handler) {
+        connect(sender, signal, this, [this, handler] { (this->*handler)(); });
+    };
+    using F = frm图片设置;
     connect(txtTxt, &QPlainTextEdit::textChanged, this, [this] { txtTxt_Change(); });
-    connect(txtBJS, &QLineEdit::textChanged, this, [this] { txtBJS_Change(); });
-    connect(txtBJX, &QLineEdit::textChanged, this, [this] { txtBJX_Change(); });
-    connect(txtBJZ, &QLineEdit::textChanged, this, [this] { txtBJZ_Change(); });
-    connect(txtBJY, &QLineEdit::textChanged, this, [this] { txtBJY_Change(); });
-    connect(txtTxtLink, &QLineEdit::textChanged, this, [this] { txtTxtLink_Change(); });
-    connect(txtQJLink, &QLineEdit::textChanged, this, [this] { txtQJLink_Change(); });
-    connect(txtBJ, &QLineEdit::textChanged, this, [this] { txtBJ->setToolTip(txtBJ->text()); });
-    connect(txtQJ, &QLineEdit::textChanged, this, [this] { txtQJ->setToolTip(txtQJ->text()); });
-    connect(vscPic, &ScrollBar::Change, this, [this] { vscPic_Change(); });
-    connect(vscPic, &ScrollBar::Scroll, this, [this] { vscPic_Change(); });
-    connect(hscPic, &ScrollBar::Change, this, [this] { hscPic_Change(); });
-    connect(hscPic, &ScrollBar::Scroll, this, [this] { hscPic_Change(); });
-    connect(cobFont, &QComboBox::currentIndexChanged, this, [this] { cobFont_Click(); });
-    connect(cobFontType, &QComboBox::currentIndexChanged, this, [this] { cobFontType_Click(); });
-    connect(cobSpeed, &QComboBox::currentIndexChanged, this, [this] { cobSpeed_Click(); });
-    connect(cobTxtCZ, &QComboBox::currentIndexChanged, this, [this] { cobTxtCZ_Click(); });
-    connect(cobTxtSP, &QComboBox::currentIndexChanged, this, [this] { cobTxtSP_Click(); });
-    connect(cobTX1, &QComboBox::currentIndexChanged, this, [this] { cobTX1_Click(); });
-    connect(cobTC, &QComboBox::currentIndexChanged, this, [this] { cobTC_Click(); });
-    connect(cobTX2, &QComboBox::currentIndexChanged, this, [this] { cobTX2_Click(); });
+    for (const auto& [box, handler] : {std::pair<QLineEdit*, Handler>{txtBJS, &F::txtBJS_Change},
+                                       {txtBJX, &F::txtBJX_Change}, {txtBJZ, &F::txtBJZ_Change},
+                                       {txtBJY, &F::txtBJY_Change}, {txtTxtLink, &F::txtTxtLink_Change},
+                                       {txtQJLink, &F::txtQJLink_Change}, {txtQJW, &F::txtQJW_Change},
+                                       {txtQJH, &F::txtQJH_Change}})
+        on(box, &QLineEdit::textChanged, handler);
+    for (QLineEdit* path : {txtBJ, txtQJ})
+        connect(path, &QLineEdit::textChanged, this, [path] { path->setToolTip(path->text()); });
+    for (ScrollBar* bar : {vscPic, hscPic})
+        for (auto signal : {&ScrollBar::Change, &ScrollBar::Scroll})
+            on(bar, signal, bar == vscPic ? &F::vscPic_Change : &F::hscPic_Change);
+    for (const auto& [list, handler] :
+         {std::pair<QComboBox*, Handler>{cobFont, &F::cobFont_Click}, {cobFontType, &F::cobFontType_Click},
+          {cobSpeed, &F::cobSpeed_Click}, {cobTxtCZ, &F::cobTxtCZ_Click}, {cobTxtSP, &F::cobTxtSP_Click},
+          {cobTX1, &F::cobTX1_Click}, {cobTC, &F::cobTC_Click}, {cobTX2, &F::cobTX2_Click},
+          {cobQJSP, &F::cobQJSP_Click}, {cobQJCZ, &F::cobQJCZ_Click}})
+        on(list, &QComboBox::currentIndexChanged, handler);
     // A picked size rebuilds; a typed one when the member leaves the box.
-    connect(cobFontSize, &QComboBox::activated, this, [this] { cobFontSize_Click(); });
+    on(cobFontSize, &QComboBox::activated, &F::cobFontSize_Click);
     if (QLineEdit* sizeBox = cobFontSize->lineEdit())
-        connect(sizeBox, &QLineEdit::editingFinished, this, [this] { cobFontSize_Click(); });
-    connect(cheUnderline, &QCheckBox::toggled, this, [this] { cheUnderline_Click(); });
-    connect(cheStrikethru, &QCheckBox::toggled, this, [this] { cheStrikethru_Click(); });
-    connect(cheBackStyle, &QCheckBox::toggled, this, [this] { cheBackStyle_Click(); });
-    connect(chkShowViewLine, &QCheckBox::toggled, this, [this] { chkShowViewLine_Click(); });
-    connect(cobQJSP, &QComboBox::currentIndexChanged, this, [this] { cobQJSP_Click(); });
-    connect(cobQJCZ, &QComboBox::currentIndexChanged, this, [this] { cobQJCZ_Click(); });
-    connect(cheFlash, &QCheckBox::toggled, this, [this] { cheFlash_Click(); });
-    connect(txtQJW, &QLineEdit::textChanged, this, [this] { txtQJW_Change(); });
-    connect(txtQJH, &QLineEdit::textChanged, this, [this] { txtQJH_Change(); });
+        on(sizeBox, &QLineEdit::editingFinished, &F::cobFontSize_Click);
+    for (const auto& [check, handler] :
+         {std::pair<QCheckBox*, Handler>{cheUnderline, &F::cheUnderline_Click},
+          {cheStrikethru, &F::cheStrikethru_Click}, {cheBackStyle, &F::cheBackStyle_Click},
+          {chkShowViewLine, &F::chkShowViewLine_Click}, {cheFlash, &F::cheFlash_Click}})
+        on(check, &QCheckBox::toggled, handler);
     connect(txtQJW, &QLineEdit::returnPressed, this, [this] { txtQJW_KeyDown(13); });
     connect(txtQJH, &QLineEdit::returnPressed, this, [this] { txtQJH_KeyDown(13); });
-    txtQJW->installEventFilter(this);
-    txtQJH->installEventFilter(this);
-    for (QLineEdit* margin : {txtBJS, txtBJX, txtBJZ, txtBJY})
-        margin->installEventFilter(this);
-    connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { cmdSearchBJ_Click(); });
-    connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { cmdSearchQJ_Click(); });
-    connect(CmdBJSC, &QPushButton::clicked, this, [this] { CmdBJSC_Click(); });
-    connect(cmdQJSC, &QPushButton::clicked, this, [this] { cmdQJSC_Click(); });
-    connect(cmdBJXZ, &QPushButton::clicked, this, [this] { cmdBJXZ_Click(); });
-    connect(cmdQJXZ, &QPushButton::clicked, this, [this] { cmdQJXZ_Click(); });
-    connect(cmdDelBJ, &QPushButton::clicked, this, [this] { cmdDelBJ_Click(); });
-    connect(cmdDelQJ, &QPushButton::clicked, this, [this] { cmdDelQJ_Click(); });
+    for (QLineEdit* box : {txtQJW, txtQJH, txtBJS, txtBJX, txtBJZ, txtBJY})
+        box->installEventFilter(this);
+    for (const auto& [button, handler] :
+         {std::pair<QPushButton*, Handler>{cmdSearchBJ, &F::cmdSearchBJ_Click}, {cmdSearchQJ, &F::cmdSearchQJ_Click},
+          {CmdBJSC, &F::CmdBJSC_Click}, {cmdQJSC, &F::cmdQJSC_Click}, {cmdBJXZ, &F::cmdBJXZ_Click},
+          {cmdQJXZ, &F::cmdQJXZ_Click}, {cmdDelBJ, &F::cmdDelBJ_Click}, {cmdDelQJ, &F::cmdDelQJ_Click},
+          {cmdSetFontColor, &F::cmdSetFontColor_Click}, {cmdSetBackColor, &F::cmdSetBackColor_Click},
+          {cmdDelTxt, &F::cmdDelTxt_Click}, {cmdOpenTeach, &F::cmdOpenTeach_Click},
+          {cmdCloseTeach, &F::cmdCloseTeach_Click}, {picOpeMsg->cmdClosOpeMsg(), &F::cmdClosOpeMsg_Click},
+          {cmdOK, &F::cmdOK_Click}, {cmdReSet, &F::cmdReSet_Click}, {cmdQuit, &F::cmdQuit_Click}})
+        on(button, &QPushButton::clicked, handler);
     for (int i = 0; i < 4; ++i)
         connect(cmdUploadAreaPic[i], &QPushButton::clicked, this, [this, i] { cmdUploadAreaPic_Click(i); });
-    connect(cmdSetFontColor, &QPushButton::clicked, this, [this] { cmdSetFontColor_Click(); });
-    connect(cmdSetBackColor, &QPushButton::clicked, this, [this] { cmdSetBackColor_Click(); });
-    connect(cmdDelTxt, &QPushButton::clicked, this, [this] { cmdDelTxt_Click(); });
-    connect(cmdOpenTeach, &QPushButton::clicked, this, [this] { cmdOpenTeach_Click(); });
-    connect(cmdCloseTeach, &QPushButton::clicked, this, [this] { cmdCloseTeach_Click(); });
-    connect(picOpeMsg->cmdClosOpeMsg(), &QPushButton::clicked, this, [this] { cmdClosOpeMsg_Click(); });
     if (picOpeMsg->imgCloseOpe())
-        connect(picOpeMsg->imgCloseOpe(), &ClickLabel::clicked, this, [this] { cmdClosOpeMsg_Click(); });
-    connect(labANQ, &ClickLabel::clicked, this, [this] { labANQ_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdReSet, &QPushButton::clicked, this, [this] { cmdReSet_Click(); });
-    connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
+        on(picOpeMsg->imgCloseOpe(), &ClickLabel::clicked, &F::cmdClosOpeMsg_Click);
+    on(labANQ, &ClickLabel::clicked, &F::labANQ_Click);
 }
 
 
@@ -194,28 +181,19 @@ void frm图片设置::Form_Load()
 
 void frm图片设置::fillForeground()
 {
-    const QString foreground = DialogParams.value(4);
-    if (!foreground.isEmpty()) {
-        txtQJW->setText(DialogParams.value(5));
-        txtQJH->setText(DialogParams.value(6));
-        const AreaCodeReading code = ReadAreaCode(DialogParams.value(7));
-        if (code.vertical)
-            cobQJCZ->setCurrentIndex(*code.vertical);
-        if (code.horizontal)
-            cobQJSP->setCurrentIndex(*code.horizontal);
-        if (IsFlashFile(foreground)) {
-            if (code.transparent)
-                cheFlash->setChecked(*code.transparent);
-        }
-    } else {
-        txtQJW->setText(DialogParams.value(1));
-        txtQJH->setText(DialogParams.value(2));
-        cobQJCZ->setCurrentIndex(0);
-        cobQJSP->setCurrentIndex(0);
-    }
+    const AreaForegroundShown f = ReadAreaForeground(DialogParams.value(4), DialogParams.value(5), DialogParams.value(6),
+                                                     DialogParams.value(7), DialogParams.value(1), DialogParams.value(2));
+    txtQJW->setText(f.width);
+    txtQJH->setText(f.height);
+    if (f.vertical)
+        cobQJCZ->setCurrentIndex(*f.vertical);
+    if (f.horizontal)
+        cobQJSP->setCurrentIndex(*f.horizontal);
+    if (f.transparent)
+        cheFlash->setChecked(*f.transparent);
     // The box and the write-text button follow the stored foreground, also
     // after a reset undid a choice that showed them.
-    cheFlash->setVisible(IsFlashFile(foreground));
+    cheFlash->setVisible(f.flash);
     cmdQJXZ->hide();
 }
 
@@ -420,42 +398,40 @@ void frm图片设置::cobTX1_Click()
 void frm图片设置::cheBackStyle_Click()
 {
     SetTextBackColour(StyleFields, cheBackStyle->isChecked() ? std::nullopt : std::optional<int>(fontBackColor));
-    enableCommands();
-    if (IsLoaded)
-        CreateViewHtml();
+    plainStyleChange();
+}
+
+bool frm图片设置::pickColour(int& colour, QLabel* swatch)
+{
+    int picked = colour;
+    // A cancelled box changes nothing.
+    if (!ColorDialog::pick(&picked))
+        return false;
+    colour = picked;
+    paintSwatch(swatch, colour);
+    return true;
 }
 
 void frm图片设置::cmdSetFontColor_Click()
 {
-    int colour = fontColor;
-    // A cancelled box changes nothing.
-    if (!ColorDialog::pick(&colour))
+    if (!pickColour(fontColor, labFontColor))
         return;
-    fontColor = colour;
-    paintSwatch(labFontColor, colour);
-    SetTextColour(StyleFields, colour);
-    enableCommands();
-    if (IsLoaded)
-        CreateViewHtml();
+    SetTextColour(StyleFields, fontColor);
+    plainStyleChange();
 }
 
 void frm图片设置::cmdSetBackColor_Click()
 {
-    int colour = fontBackColor;
-    if (!ColorDialog::pick(&colour))
+    if (!pickColour(fontBackColor, labFontBackColor))
         return;
-    fontBackColor = colour;
-    paintSwatch(labFontBackColor, colour);
     {
         // The box's own handler would rebuild once more before the field holds
         // the new colour.
         const QSignalBlocker block(cheBackStyle);
         cheBackStyle->setChecked(false);
     }
-    SetTextBackColour(StyleFields, colour);
-    enableCommands();
-    if (IsLoaded)
-        CreateViewHtml();
+    SetTextBackColour(StyleFields, fontBackColor);
+    plainStyleChange();
 }
 
 void frm图片设置::cobTC_Click()
@@ -493,8 +469,6 @@ QLineEdit* frm图片设置::marginBox(int which) const
     default: return txtBJY;
     }
 }
-
-bool frm图片设置::unfinishedEntry(const QLineEdit* box) const { return AreaMarginEntry::unfinished(box->text()); }
 
 QString frm图片设置::marginText(int which) const
 {
@@ -601,15 +575,12 @@ void frm图片设置::cmdOK_Click()
     if (IsContentArea(n)) {
         DialogParams[8] = SiteField(PublishVersion, GetAreaFieldBase(n) + 5);
     } else {
-        const AreaTextControls controls = textControls();
-        const AreaTextInputs text = AreaTextInputsOf(controls, ComposeLinks(txtQJLink->text(), txtTxtLink->text()),
-                                                     DialogParams[1], DialogParams[2], StyleFields);
-        // Before the style is composed: the colours it stores are the ones
-        // the text layer completed.
-        DialogParams[8] = BuildAreaTextLayer(text, StyleFields).html;
-        DialogParams[9] = StoredAreaText(plainLines(txtTxt));
-        DialogParams[10] = ComposeAreaTextStyle(controls, text, StyleFields);
-        StyleFields[3] = text.size;
+        const AreaTextApplied text =
+            AreaTextForApply(textControls(), ComposeLinks(txtQJLink->text(), txtTxtLink->text()), DialogParams[1],
+                             DialogParams[2], StyleFields);
+        DialogParams[8] = text.layer;
+        DialogParams[9] = text.text;
+        DialogParams[10] = text.style;
     }
     DialogParams[11] = ComposeLinks(txtQJLink->text(), txtTxtLink->text());
 
@@ -620,16 +591,7 @@ void frm图片设置::cmdOK_Click()
     // when the publish was refused; the edits then stay to be applied again.
     if (DialogResult == 99 && lastApplyCommitted) {
         settleCommands();
-        // The builder's page is built again from the applied site, not copied
-        // from the preview: the preview shows a new picture from its local
-        // file, which the builder's area views may not read, so the area
-        // showed no picture until the builder was opened again. The working
-        // version takes the pictures' published addresses, and the page is
-        // built as the builder's opening builds it (album widget, music).
-        const int b = GetAreaFieldBase(n);
-        for (int f : {b, b + 1})
-            SetSiteField(WorkingVersion, f, SiteField(PublishVersion, f));
-        WriteBuilderAreaPage(n, WorkingVersion);
+        RebuildBuilderAreaPage(n);
     }
 }
 

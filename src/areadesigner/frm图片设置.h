@@ -4,6 +4,13 @@
 // as temp/setpic.html while the member works, and published by the update
 // run when the member applies. The opener fills DialogParams 0 to 12 from
 // version 0 of the area's fields and copies the area's page to setpic.html.
+//
+// The window wires its parts together; each part is a unit beside it:
+// AreaDesignerControls (the controls and their places), AreaMarginEntry and
+// AreaSizeEntry (what a typed margin or size means and whether anything is
+// left to apply), AreaPictureChooser (the picture roads), AreaTextLayer (the
+// text layer from the controls and the stored style), AreaPreviewPage (the
+// preview written whole) and AreaSiteMoves (the exchange with the site).
 #include <QStringList>
 
 #include "areadesigner/AreaDesign.h"
@@ -13,23 +20,7 @@
 #include "areadesigner/AreaSizeEntry.h"
 #include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaTextLayer.h"
-#include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
-#include "store/PictureSpace.h"
-
-class ClickLabel;
-class ImageControl;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class ScrollBar;
-class TipPanel;
-class WebView;
-class teachpicTeach;
 
 // No Q_OBJECT: the meta-object compiler does not take this name.
 class frm图片设置 : public Form, public AreaDesignerControls {
@@ -145,9 +136,6 @@ private:
     // The member left a margin box: an entry left unfinished is refused now.
     void marginLeft(int which);
     void refuseMargin(int which, const QString& message, bool refocus);
-    // An empty box or a lone minus sign while the member types in a margin or
-    // size box: nothing to say about it until it is a number or is left.
-    bool unfinishedEntry(const QLineEdit* box) const;
     // A margin box's text as the preview and Apply take it: an unfinished
     // entry stands for the margin in effect.
     QString marginText(int which) const;
@@ -156,6 +144,9 @@ private:
     // Puts a size box back to the last size it held that was taken.
     void restoreSize(QLineEdit* box, int index, bool refocus);
     void paintSwatch(QLabel* swatch, int colour);
+    // Asks for a colour starting from `colour`; a chosen one is kept and
+    // painted on `swatch`. False when the box was cancelled.
+    bool pickColour(int& colour, QLabel* swatch);
     QLineEdit* marginBox(int which) const;
     int area() const;
     QString goodsCategory() const;

@@ -3,6 +3,7 @@
 // uploads of the series areas, texts byte for byte.
 #include <gtest/gtest.h>
 
+#include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaPictures.h"
 #include "store/ServiceCall.h"
 
@@ -127,6 +128,38 @@ TEST(AreaPictures, TheSeriesAreasUploadIntoTheirAlbums)
         EXPECT_EQ(up.caption, s8(c.caption));
         EXPECT_EQ(up.info, c.info);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AreaPictures, AStoredForegroundSetsItsRowAndNoneGivesTheAreasSize)
+{
+    const AreaForegroundShown none =
+        ReadAreaForeground(QString(), s8("80"), s8("20"), s8("x"), s8("950"), s8("150"));
+    EXPECT_EQ(none.width, s8("950"));
+    EXPECT_EQ(none.height, s8("150"));
+    EXPECT_EQ(none.vertical, 0);
+    EXPECT_EQ(none.horizontal, 0);
+    EXPECT_FALSE(none.flash);
+    EXPECT_FALSE(none.transparent);
+
+    const AreaForegroundShown jpg =
+        ReadAreaForeground(s8("http://h/p.jpg"), s8("80"), s8("20"), QString(), s8("950"), s8("150"));
+    EXPECT_EQ(jpg.width, s8("80"));
+    EXPECT_EQ(jpg.height, s8("20"));
+    EXPECT_EQ(jpg.vertical, ReadAreaCode(QString()).vertical);
+    EXPECT_FALSE(jpg.flash);
+    EXPECT_FALSE(jpg.transparent) << "only a Flash file has a transparency to tick";
+
+    const QString flashCode = ComposeAreaCode(true, 1, 2);
+    const AreaForegroundShown swf =
+        ReadAreaForeground(s8("http://h/m.swf"), s8("80"), s8("20"), flashCode, s8("950"), s8("150"));
+    EXPECT_TRUE(swf.flash);
+    EXPECT_EQ(swf.transparent, ReadAreaCode(flashCode).transparent);
+    EXPECT_EQ(swf.vertical, 1);
+    EXPECT_EQ(swf.horizontal, 2);
 }
 
 }  // namespace

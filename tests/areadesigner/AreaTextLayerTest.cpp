@@ -121,3 +121,21 @@ TEST(AreaTextLayer, AStoredStyleSetsTheControlsItNames)
     EXPECT_EQ(style[5], QStringLiteral("#00FF00"));
     EXPECT_TRUE(style[6].isEmpty());
 }
+
+TEST(AreaTextLayer, ApplyStoresTheLayerTheTextAndTheStyleWithTheSizeTaken)
+{
+    QStringList style;
+    PadStyleFields(style);
+    style[3] = QStringLiteral("16");
+    style[5] = QStringLiteral("FF0000");
+    AreaTextControls c;
+    c.text = QStringLiteral("a<b\nc");
+    c.typedSize = QStringLiteral("20");
+    const AreaTextApplied applied =
+        AreaTextForApply(c, QString(), QStringLiteral("950"), QStringLiteral("150"), style);
+    EXPECT_EQ(applied.text, StoredAreaText(QStringLiteral("a<b\r\nc")));
+    EXPECT_FALSE(applied.layer.isEmpty());
+    EXPECT_EQ(style[3], QStringLiteral("20")) << "the working style keeps the size applied";
+    EXPECT_EQ(ReadStyleFields(applied.style).value(5), QStringLiteral("#FF0000"))
+        << "the style stores the colour the layer completed";
+}
