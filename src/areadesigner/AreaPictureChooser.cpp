@@ -130,6 +130,8 @@ std::optional<AreaPictureChooser::Foreground> AreaPictureChooser::chooseForegrou
         return std::nullopt;
     Foreground out;
     out.type = ChosenExtension(path);
+    out.flash = out.type == QLatin1String(".swf");
+    out.writable = !out.flash && out.type != QLatin1String(".png");
     const bool gif = out.type == QLatin1String(".gif");
     int w = 0, h = 0;
     if (rule == ChosenFile::CompareWithArea || gif) {

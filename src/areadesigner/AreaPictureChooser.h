@@ -37,6 +37,8 @@ public:
     // The foreground road, after the one-time notice of setting 39.
     struct Foreground {
         QString type;        // the file's extension: ".swf", ".gif", ".png", ...
+        bool flash = false;     // a Flash file: its transparency can be chosen
+        bool writable = false;  // text can be written on it (not Flash, not PNG)
         QString boxWidth;    // what the size boxes show
         QString boxHeight;
     };

@@ -42,6 +42,14 @@ AreaTextStored ReadAreaTextStyle(const QStringList& style)
     return s;
 }
 
+std::optional<int> DefaultAreaFont(const QStringList& fonts)
+{
+    for (const QString& preferred : {QStringLiteral("华文新魏"), QStringLiteral("宋体")})
+        if (const qsizetype i = fonts.indexOf(preferred); i >= 0)
+            return int(i);
+    return std::nullopt;
+}
+
 void SetTextColour(QStringList& style, int colour)
 {
     PadStyleFields(style);

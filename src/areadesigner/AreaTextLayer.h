@@ -45,6 +45,10 @@ struct AreaTextStored {
 };
 AreaTextStored ReadAreaTextStyle(const QStringList& style);
 
+// The font a new text starts in: the first of the area's preferred fonts
+// that `fonts` holds, as its index there.
+std::optional<int> DefaultAreaFont(const QStringList& fonts);
+
 // The working style fields, padded to their full count.
 void PadStyleFields(QStringList& style);
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -14,7 +13,6 @@
 #include "areadesigner/AreaDesign.h"
 #include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaSiteMoves.h"
-#include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaTextLayer.h"
 #include "areadesigner/AreaTextFit.h"
 #include "areadesigner/AreaUpdateRun.h"
@@ -26,7 +24,6 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/system/Fonts.h"
-#include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
 #include "site/AreaPages.h"
 #include "site/DesignerPages.h"
@@ -39,7 +36,6 @@
 #include "store/Pages.h"
 #include "store/Settings.h"
 #include "store/TextHelpers.h"
-#include "store/TextLayer.h"
 #include "tutorial/TeachPanel.h"
 
 namespace {
@@ -149,14 +145,11 @@ void frm图片设置::Form_Load()
     labQJH->setText(QStringLiteral("≤") + DialogParams[2]);
 
     // Each later step is skipped on its own when it fails.
-    const QStringList entries = FontEntries(ScreenFonts());
-    for (int i = 0; i + 1 < entries.size(); ++i)
-        cobFont->addItem(entries[i]);
-    int chosen = cobFont->findText(QStringLiteral("华文新魏"), Qt::MatchExactly);
-    if (chosen < 0)
-        chosen = cobFont->findText(QStringLiteral("宋体"), Qt::MatchExactly);
-    if (chosen >= 0)
-        cobFont->setCurrentIndex(chosen);
+    QStringList fonts = FontEntries(ScreenFonts());
+    if (!fonts.isEmpty())
+        fonts.removeLast();
+    cobFont->addItems(fonts);
+    selectIndex(cobFont, DefaultAreaFont(fonts));
 
     fillForeground();
     labArea->setText(DialogParams[0] + QStringLiteral("区"));
@@ -648,13 +641,8 @@ void frm图片设置::cmdSearchQJ_Click()
     const auto chosen = m_pictures.chooseForeground(txtQJ, area());
     if (!chosen)
         return;
-    if (chosen->type == QLatin1String(".swf")) {
-        cheFlash->show();
-        cmdQJXZ->hide();
-    } else {
-        cheFlash->hide();
-        cmdQJXZ->setVisible(chosen->type != QLatin1String(".png"));
-    }
+    cheFlash->setVisible(chosen->flash);
+    cmdQJXZ->setVisible(chosen->writable);
     txtQJW->setText(chosen->boxWidth);
     txtQJH->setText(chosen->boxHeight);
     labQJFlag->setText(QStringLiteral("1"));

@@ -143,6 +143,8 @@ TEST_F(AreaPictureChooserTest, AForegroundGivesItsSizeBoxesAfterTheOneTimeNotice
     const auto fg = chooser.chooseForeground(&box, 18);
     ASSERT_TRUE(fg);
     EXPECT_EQ(fg->type, QStringLiteral(".jpg"));
+    EXPECT_FALSE(fg->flash);
+    EXPECT_TRUE(fg->writable);
     EXPECT_EQ(fg->boxWidth, QStringLiteral("120"));
     EXPECT_EQ(fg->boxHeight, QStringLiteral("40"));
     EXPECT_EQ(DialogParams[4], small);

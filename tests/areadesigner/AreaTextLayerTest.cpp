@@ -139,3 +139,10 @@ TEST(AreaTextLayer, ApplyStoresTheLayerTheTextAndTheStyleWithTheSizeTaken)
     EXPECT_EQ(ReadStyleFields(applied.style).value(5), QStringLiteral("#FF0000"))
         << "the style stores the colour the layer completed";
 }
+
+TEST(AreaTextLayer, ANewTextStartsInTheFirstPreferredFontThereIs)
+{
+    EXPECT_EQ(DefaultAreaFont({QStringLiteral("宋体"), QStringLiteral("华文新魏")}), 1);
+    EXPECT_EQ(DefaultAreaFont({QStringLiteral("黑体"), QStringLiteral("宋体")}), 1);
+    EXPECT_FALSE(DefaultAreaFont({QStringLiteral("黑体")}));
+}
