@@ -40,3 +40,16 @@ TEST(ByteLimit, PasteIsCutAtTheCaret)
     box.insert(QStringLiteral("中文字符"));  // a paste
     EXPECT_EQ(box.text(), QStringLiteral("a中文b"));
 }
+
+TEST(ByteLimit, APasteOfMegabytesIsCutInOneStep)
+{
+    QLineEdit box;
+    LimitBytes(&box, 8);
+    box.setText(QStringLiteral("ab"));
+    box.setCursorPosition(2);
+    // Cut a character at a time, the text was measured whole once for every
+    // character dropped; the test just has to end.
+    box.insert(QString(2 * 1024 * 1024, QChar(0x4E2D)));
+    EXPECT_EQ(box.text(), QStringLiteral("ab") + QString(3, QChar(0x4E2D)));
+    EXPECT_EQ(box.cursorPosition(), 5);
+}

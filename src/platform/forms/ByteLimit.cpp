@@ -5,6 +5,7 @@
 
 #include "platform/forms/XmlFitBoxes.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/TextBound.h"
 
 namespace {
 
@@ -14,12 +15,19 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        while (CodePage::ansiByteLength(input) > m_max && pos > 0) {
-            input.remove(pos - 1, 1);
-            --pos;
-        }
-        while (CodePage::ansiByteLength(input) > m_max)
-            input.chop(1);
+        const TextBound bound{.limit = m_max, .measure = [](const QString& t) { return CodePage::ansiByteLength(t); }};
+        if (bound.length(input) <= m_max)
+            return Acceptable;
+        // What was just typed or pasted ends at the caret: it is cut back
+        // there, in one step however long it is (a paste of megabytes cut a
+        // character at a time stalled the window).
+        const qsizetype caret = qBound(qsizetype(0), qsizetype(pos), input.size());
+        const QString after = input.mid(caret);
+        const qsizetype head = FittingLength(bound, QString(), input.left(caret), after);
+        input = input.left(head) + after;
+        pos = int(head);
+        if (bound.length(input) > m_max)
+            input.truncate(FittingLength(bound, QString(), input, QString()));
         pos = qMin(pos, int(input.size()));
         return Acceptable;
     }
