@@ -1,7 +1,10 @@
 #include "store/ImCodeFilter.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+
+#include <optional>
 
 #include "store/ScriptLinks.h"
 #include "store/TextHelpers.h"
@@ -41,7 +44,10 @@ struct KeptElement {
 
 const KeptElement kKeptElements[] = {
     {"a", false, {"href", "target"}},
-    {"img", true, {"src", "alt", "border", "width", "height", "align", "hspace", "vspace"}},
+    {"img", true, {"src", "alt", "border", "width", "height", "align", "hspace", "vspace", "usemap"}},
+    // An image-map button: the picture's regions, each with its own link.
+    {"map", false, {"name"}},
+    {"area", true, {"shape", "coords", "href", "alt", "target"}},
     {"br", true, {}},
     {"span", false, {}},
     {"font", false, {"color", "size", "face"}},
@@ -61,6 +67,21 @@ const KeptElement kKeptElements[] = {
     {"center", false, {}},
 };
 
+// The schemes a kept link or picture may name: the web's, mail, and those the
+// messenger kinds of a branch open their chats with. An address without a
+// scheme is the page's own relative one and stays too.
+const std::initializer_list<const char*> kKeptSchemes = {"http", "https", "mailto", "tencent", "aliim", "baidu"};
+
+// The code stands in one cell of the branch panel, 180 pixels wide in a panel
+// 498 high. Every length the code keeps is held within that: no font larger
+// than HTML's largest (what <font size="7"> gives), no line shorter than its
+// glyphs, no spacing or shift larger than that font, no picture larger than
+// the panel, so nothing the code draws can reach over the page around it.
+constexpr double kLargestFont = 48;
+constexpr double kPageFont = 16;  // the browser's, which the panel's page keeps
+constexpr double kPanelWidth = 180;
+constexpr double kPanelHeight = 498;
+
 const KeptElement* keptElement(const QString& name)
 {
     for (const KeptElement& e : kKeptElements)
@@ -77,12 +98,139 @@ bool isKeptAttribute(const KeptElement& element, const QString& name)
 // Attributes a browser follows or loads as an address.
 bool isAddressAttribute(const QString& name) { return IsOneOf(name, {"href", "src"}); }
 
-// A style attribute with only the declarations that change how text looks,
-// each with a plain value: no function (url(), expression()), no escape, no
-// comment, nothing that places the element over the page. "" when none is
-// left.
-QString keptStyle(const QString& style)
+// Whether the address is relative or names a kept scheme, read as the browser
+// reads the attribute (references read, blanks and controls dropped).
+bool isKeptAddress(const QString& value)
 {
+    static const QRegularExpression scheme(QStringLiteral("^([a-z][a-z0-9+.-]*):"));
+    const QRegularExpressionMatch m = scheme.match(FollowedAddress(value));
+    return !m.hasMatch() || IsOneOf(m.captured(1), kKeptSchemes);
+}
+
+// A CSS number with an optional unit, as "12px", "-0.5em", "150%" or "1.5".
+struct Length {
+    double number = 0;
+    QString unit;  // lower case, "" for none
+};
+
+std::optional<Length> readLength(const QString& value)
+{
+    static const QRegularExpression re(QStringLiteral("^([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))([a-z%]*)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(value);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Length{m.captured(1).toDouble(), m.captured(2).toLower()};
+}
+
+// The length in pixels for a font of `font` pixels; none for a unit that is
+// not absolute or relative to that font, or a bare number other than 0.
+std::optional<double> pixels(const Length& l, double font)
+{
+    if (l.unit == QLatin1String("px") || (l.unit.isEmpty() && l.number == 0))
+        return l.number;
+    if (l.unit == QLatin1String("pt"))
+        return l.number * 4 / 3;
+    if (l.unit == QLatin1String("em"))
+        return l.number * font;
+    if (l.unit == QLatin1String("%"))
+        return l.number * font / 100;
+    return std::nullopt;
+}
+
+// The font size in pixels that a font-size value gives an element whose
+// parent's font is `parent`, or none when the value is not one the code keeps.
+std::optional<double> fontSizeOf(const QString& value, double parent)
+{
+    static const struct {
+        const char* name;
+        double size;
+    } keywords[] = {{"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18},
+                    {"x-large", 24}, {"xx-large", 32}, {"xxx-large", 48}};
+    const QString v = value.toLower();
+    for (const auto& k : keywords)
+        if (v == QLatin1String(k.name))
+            return k.size;
+    if (v == QLatin1String("smaller"))
+        return parent;
+    if (v == QLatin1String("larger"))
+        return parent * 1.2;
+    const std::optional<Length> l = readLength(v);
+    return l ? pixels(*l, parent) : std::nullopt;
+}
+
+// The font size <font size="…"> gives: 1 to 7, or relative to 3.
+std::optional<double> fontAttributeSize(const QString& value)
+{
+    static const double sizes[] = {10, 13, 16, 18, 24, 32, 48};
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)(\\d+)"));
+    const QRegularExpressionMatch m = re.match(value);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int n = m.captured(2).left(3).toInt();
+    if (!m.captured(1).isEmpty())
+        n = m.captured(1) == QLatin1String("+") ? 3 + n : 3 - n;
+    return sizes[qBound(1, n, 7) - 1];
+}
+
+bool withinFont(std::optional<double> px, double lowest) { return px && *px >= lowest && *px <= kLargestFont; }
+
+// Whether a declaration's value stays within the panel, for a font of `font`
+// pixels (the element's own).
+bool isBoundedValue(const QString& property, const QString& value, double font)
+{
+    const QString v = value.toLower();
+    if (property == QLatin1String("line-height")) {
+        // A factor of the font, which what the element holds inherits as a
+        // factor: no line shorter than the glyphs in it.
+        if (v == QLatin1String("normal"))
+            return true;
+        const std::optional<Length> l = readLength(v);
+        return l && l->unit.isEmpty() && l->number >= 1 && l->number * kLargestFont <= kPanelHeight;
+    }
+    if (property == QLatin1String("letter-spacing")) {
+        if (v == QLatin1String("normal"))
+            return true;
+        const std::optional<Length> l = readLength(v);
+        return l && l->unit != QLatin1String("%") && withinFont(pixels(*l, font), 0);
+    }
+    if (property == QLatin1String("vertical-align")) {
+        if (IsOneOf(v, {"baseline", "sub", "super", "top", "text-top", "middle", "bottom", "text-bottom"}))
+            return true;
+        const std::optional<Length> l = readLength(v);
+        return l && l->unit != QLatin1String("%") && withinFont(pixels(*l, font), -kLargestFont);
+    }
+    return true;
+}
+
+// A picture's size or spacing attribute within `bound` pixels ("…%" of the
+// cell within 100): the value itself, the bound for a larger one (a picture
+// left without it would take its own size, which nothing bounds), or ""
+// when it is no size.
+QString boundedPictureSize(const QString& value, double bound, bool percentKept)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+(?:\\.\\d+)?)\\s*(%|px)?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(value);
+    if (!m.hasMatch())
+        return {};
+    const bool percent = m.captured(2) == QLatin1String("%");
+    if (percent && !percentKept)
+        return {};
+    const double limit = percent ? 100 : bound;
+    if (m.captured(1).toDouble() <= limit)
+        return value;
+    return QString::number(limit) + (percent ? QStringLiteral("%") : QString());
+}
+
+// A style attribute with only the declarations that change how text looks,
+// each with a plain value within the panel: no function (url(),
+// expression()), no escape, no comment, nothing that places the element over
+// the page. "" when none is left. `font` is the element's font size in
+// pixels, its parent's when called; a kept font-size sets it.
+QString keptStyle(const QString& style, double& font)
+{
+    const double parent = font;
     static const std::initializer_list<const char*> properties = {
         "color", "background-color", "font-size", "font-weight", "font-style", "font-family", "text-decoration",
         "text-align", "vertical-align", "line-height", "letter-spacing"};
@@ -101,9 +249,21 @@ QString keptStyle(const QString& style)
             plain = plain && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ' ||
                               u == '#' || u == '%' || u == '.' || u == ',' || u == '-' || u > 0x7F);
         }
-        if (plain)
-            kept << property + QStringLiteral(": ") + value;
+        if (!plain)
+            continue;
+        if (property == QLatin1String("font-size")) {
+            const std::optional<double> size = fontSizeOf(value, parent);
+            if (!withinFont(size, 0))
+                continue;
+            font = *size;
+        }
+        kept << property + QStringLiteral(": ") + value;
     }
+    // The other lengths against the element's own font, whichever comes first.
+    kept.removeIf([&font](const QString& declaration) {
+        const qsizetype colon = declaration.indexOf(u':');
+        return !isBoundedValue(declaration.left(colon), declaration.mid(colon + 2), font);
+    });
     return kept.join(QStringLiteral("; "));
 }
 
@@ -202,6 +362,13 @@ qsizetype afterRawText(const QString& s, qsizetype from, const QString& name)
     }
 }
 
+// An image map region's coordinates: numbers and their separators only.
+bool isCoordinates(const QString& value)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9 ,.%-]{0,1000}$"));
+    return re.match(value).hasMatch();
+}
+
 QString attributeValue(const QString& value)
 {
     QString v = value;
@@ -223,6 +390,7 @@ QString FilterImCode(const QString& code)
     QString out;
     out.reserve(n);
     QStringList open;
+    QList<double> openFont;  // the font size of each open element, in pixels, at most
     QString skipped;    // the outermost element being removed with its content
     int skipDepth = 0;  // how many elements of that name are open inside it
     for (qsizetype i = 0; i < n;) {
@@ -269,8 +437,10 @@ QString FilterImCode(const QString& code)
                 continue;
             }
             const qsizetype k = open.lastIndexOf(tag.name);
-            while (k >= 0 && open.size() > k)
+            while (k >= 0 && open.size() > k) {
                 out += QStringLiteral("</") + open.takeLast() + u'>';
+                openFont.removeLast();
+            }
             continue;
         }
         if (tag.name == QLatin1String("plaintext"))
@@ -298,26 +468,51 @@ QString FilterImCode(const QString& code)
         const bool isVoidTag = kept->isVoid;
         if (!isVoidTag && open.size() >= kDeepest)
             continue;
-        out += u'<' + tag.name;
+        // The element's font, which grows with "big" and a font size.
+        double font = openFont.isEmpty() ? kPageFont : openFont.last();
+        if (tag.name == QLatin1String("big")) {
+            font *= 1.2;
+            if (font > kLargestFont)
+                continue;  // its text stays, at the size it had
+        }
+        QString written = u'<' + tag.name;
         QSet<QString> seen;
         for (const Attribute& a : tag.attributes) {
             if (seen.contains(a.name))
                 continue;
             seen.insert(a.name);  // a browser takes the first of a repeated attribute
-            if (!isKeptAttribute(*kept, a.name) || (isAddressAttribute(a.name) && IsScriptLink(a.value)))
+            if (!isKeptAttribute(*kept, a.name) || (isAddressAttribute(a.name) && !isKeptAddress(a.value)))
                 continue;
             QString value = a.value;
-            if (a.name == QLatin1String("style") && (value = keptStyle(value)).isEmpty())
+            if (a.name == QLatin1String("style") && (value = keptStyle(value, font)).isEmpty())
                 continue;
-            out += u' ' + a.name;
+            if (a.name == QLatin1String("size") && tag.name == QLatin1String("font")) {
+                const std::optional<double> size = fontAttributeSize(value);
+                if (!size)
+                    continue;
+                font = *size;
+            }
+            if (tag.name == QLatin1String("img") && IsOneOf(a.name, {"width", "height", "border", "hspace", "vspace"})) {
+                const bool width = a.name == QLatin1String("width"), height = a.name == QLatin1String("height");
+                value = boundedPictureSize(value, width ? kPanelWidth : height ? kPanelHeight : kLargestFont,
+                                           width || height);
+                if (value.isEmpty())
+                    continue;
+            }
+            if (a.name == QLatin1String("coords") && !isCoordinates(value))
+                continue;
+            written += u' ' + a.name;
             if (a.hasValue)
-                out += QStringLiteral("=\"") + attributeValue(value) + u'"';
+                written += QStringLiteral("=\"") + attributeValue(value) + u'"';
         }
+        out += written;
         if (isVoidTag)
             out += QStringLiteral(" /");  // read alike by HTML and XML readers
         out += u'>';
-        if (!isVoidTag)
+        if (!isVoidTag) {
             open << tag.name;
+            openFont << font;
+        }
     }
     while (!open.isEmpty())
         out += QStringLiteral("</") + open.takeLast() + u'>';

@@ -6,7 +6,10 @@
 
 #include "ParsedPages.h"
 #include "TestSupport.h"
+#include <QRegularExpression>
+
 #include "sitecontent/BranchPanel.h"
+#include "store/ImCodeFilter.h"
 #include "store/TextHelpers.h"
 
 namespace {
@@ -50,6 +53,91 @@ bool runsScript(const QString& address)
            followed.startsWith(QLatin1String("data:"));
 }
 
+// The scheme of an address as the URL standard reads it, "" for a relative one.
+QString schemeOf(const QString& address)
+{
+    QString url = address;
+    while (!url.isEmpty() && url.front().unicode() <= 0x20)
+        url.remove(0, 1);
+    url.remove(u'\t').remove(u'\n').remove(u'\r');
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch m = scheme.match(url);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
+// A length of a style in pixels for a font of `font` pixels; -1 for none.
+double stylePixels(const QString& value, double font)
+{
+    static const QRegularExpression re(QStringLiteral("^([+-]?[0-9.]+)(px|pt|em|%)?$"));
+    const QRegularExpressionMatch m = re.match(value.trimmed().toLower());
+    if (!m.hasMatch())
+        return -1;
+    const double n = m.captured(1).toDouble();
+    const QString unit = m.captured(2);
+    return unit == QLatin1String("pt") ? n * 4 / 3 : unit == QLatin1String("em") ? n * font
+                                                  : unit == QLatin1String("%") ? n * font / 100 : n;
+}
+
+// What a code's element may draw beyond the panel: a font above 48 pixels, a
+// line shorter than its font, a spacing or shift beyond that font, a picture
+// larger than the panel (180 x 498). `font` is its parent's font in pixels.
+void judgeSizes(const ParsedPage& page, int element, double font, QStringList& faults)
+{
+    const ParsedElement& e = page.elements[element];
+    const auto fault = [&](const QString& what) { faults << e.tag + QStringLiteral(": ") + what; };
+    if (e.tag == QLatin1String("big"))
+        font *= 1.2;
+    if (e.tag == QLatin1String("font") && e.attributes.contains(QStringLiteral("size"))) {
+        // 1 to 7, or relative to 3, as browsers map them.
+        static const double sizes[] = {10, 13, 16, 18, 24, 32, 48};
+        const QString size = e.attributes.value(QStringLiteral("size")).trimmed();
+        int n = size.toInt();
+        if (size.startsWith(u'+') || size.startsWith(u'-'))
+            n += 3;
+        font = sizes[qBound(1, n, 7) - 1];
+    }
+    QMap<QString, QString> style;
+    for (const QString& d : e.attributes.value(QStringLiteral("style")).split(u';')) {
+        const qsizetype colon = d.indexOf(u':');
+        if (colon > 0)
+            style.insert(d.left(colon).trimmed().toLower(), d.mid(colon + 1).trimmed().toLower());
+    }
+    if (style.contains(QStringLiteral("font-size"))) {
+        const double size = stylePixels(style.value(QStringLiteral("font-size")), font);
+        font = size < 0 ? font * 1.2 : size;
+    }
+    if (font > 48)
+        fault(QStringLiteral("a font of %1 pixels").arg(font));
+    if (style.contains(QStringLiteral("line-height"))) {
+        const QString lh = style.value(QStringLiteral("line-height"));
+        const double factor = lh == QLatin1String("normal") ? 1 : stylePixels(lh, 1);
+        if (!QRegularExpression(QStringLiteral("^[0-9.]+$")).match(lh).hasMatch() && lh != QLatin1String("normal"))
+            fault(QStringLiteral("a line height that children inherit as pixels: ") + lh);
+        else if (factor < 1 || factor * 48 > 498)
+            fault(QStringLiteral("a line height of ") + lh);
+    }
+    for (const char* property : {"letter-spacing", "vertical-align"}) {
+        const QString v = style.value(QLatin1String(property));
+        const double px = stylePixels(v, font);
+        const double lowest = QLatin1String(property) == QLatin1String("letter-spacing") ? 0 : -48;
+        if (!v.isEmpty() && px != -1 && (px < lowest || px > 48))
+            fault(QLatin1String(property) + QStringLiteral(": ") + v);
+    }
+    if (e.tag == QLatin1String("img")) {
+        for (const char* side : {"width", "height"}) {
+            const QString v = e.attributes.value(QLatin1String(side));
+            if (v.endsWith(u'%') ? v.chopped(1).toDouble() > 100
+                                 : v.toDouble() > (QLatin1String(side) == QLatin1String("width") ? 180 : 498))
+                fault(QLatin1String(side) + QStringLiteral("=") + v);
+        }
+        for (const char* spacing : {"border", "hspace", "vspace"})
+            if (e.attributes.value(QLatin1String(spacing)).toDouble() > 48)
+                fault(QLatin1String(spacing) + QStringLiteral("=") + e.attributes.value(QLatin1String(spacing)));
+    }
+    for (int child : page.children(element))
+        judgeSizes(page, child, font, faults);
+}
+
 struct Judged {
     QStringList faults;
     int codeCell = -1;
@@ -88,6 +176,22 @@ Judged judge(const ParsedPage& page, const ParsedPage& plain)
     const int after = page.byId(QStringLiteral("after"));
     if (after < 0 || page.inside(after, area))
         j.faults << QStringLiteral("the page after the panel is gone");
+    // Inside the code's cell: only addresses of the web, mail and the
+    // messengers, or relative ones; every size within the panel.
+    for (int i = 0; i < page.elements.size(); ++i) {
+        if (!page.inside(i, j.codeCell) || i == j.codeCell)
+            continue;
+        for (const char* name : {"href", "src"}) {
+            const ParsedElement& e = page.elements[i];
+            if (e.attributes.contains(QLatin1String(name)) &&
+                !IsOneOf(schemeOf(e.attributes.value(QLatin1String(name))),
+                         {"", "http", "https", "mailto", "tencent", "aliim", "baidu"}))
+                j.faults << e.tag + QStringLiteral(" keeps ") + QLatin1String(name) + QStringLiteral("=") +
+                                e.attributes.value(QLatin1String(name));
+        }
+    }
+    for (int child : page.children(j.codeCell))
+        judgeSizes(page, child, 16, j.faults);
     for (const ParsedElement& e : page.elements) {
         if (IsOneOf(e.tag, {"script", "style", "iframe", "frame", "object", "embed", "applet", "form", "input",
                                "button", "textarea", "select", "base", "meta", "link", "svg", "math", "bgsound",
@@ -160,6 +264,21 @@ TEST(MessengerCode, NothingPastedLeavesItsCellOrRuns)
         "<IMG SRC=\"jav&#x0A;ascript:alert(1);\"><IMG SRC=`javascript:alert(1)`>",
         "<div/onmouseover='alert(1)'>x</div><b \"onmouseover=alert(1)\">y</b>",
         "<a href=\"http://ok.example.test/\"><table><tr><td>z",
+        // Links a buyer's system would open, and a picture it would load.
+        "<a href=\"file:///C:/Windows/system32/calc.exe\">a</a><a href=\"ms-msdt:/id PCWDiagnostic\">b</a>",
+        "<a href=\"search-ms:query=x&crumb=location:\\\\evil.example\\s\">c</a><img src=\"blob:http://x.example/1\">",
+        "<a href=\" FILE:x\">d</a><a href=\"fi&#108;e:x\">e</a><a href=\"ms-word:ofe|u|http://x.example/a\">f</a>",
+        "<img src=\"m.gif\" usemap=\"#m\"><map name=\"m\"><area href=\"file:///c:/x\" coords=\"0,0,9,9\">"
+        "<area href=\"javascript:alert(1)\" onmouseover=\"alert(2)\"></map>",
+        // Sizes that reach over the page from the panel's cell.
+        "<span style=\"font-size:900px;line-height:0\">█</span>",
+        "<span style=\"letter-spacing:-2000px\">往左边盖住</span><span style=\"vertical-align:3000px\">上</span>",
+        "<img src=\"http://x.example.test/a.gif\" width=4000 height=\"3000\" hspace=900 vspace=\"900px\" border=99>",
+        "<span style=\"font-size:10em\"><span style=\"font-size:10em;line-height:0.1\">大</span></span>",
+        "<big><big><big><big><big><big><big><big><big><big><big><big>大</big></big></big></big></big></big></big>"
+        "</big></big></big></big></big>",
+        "<font size=7><span style=\"font-size:200%;line-height:1px\">大</span></font><p style=\"line-height:9000\">x</p>",
+        "<span style=\"font-size:xxx-large\"><span style=\"letter-spacing:2em;vertical-align:-5em\">x</span></span>",
     };
     const QStringList plainPage{pageWithCode(QString())};
     QStringList pages = plainPage;
@@ -231,6 +350,78 @@ TEST(MessengerCode, OrdinaryButtonsKeepTheirLinkAndPicture)
     for (int s : read[4].all(QStringLiteral("span")))
         coloured = coloured || read[4].elements[s].attributes.value("style").contains(QLatin1String("#FF0000"));
     EXPECT_TRUE(coloured);
+}
+
+// Buttons of the kinds members paste, as the messengers' sites hand them out
+// (written as the filter writes them): each passes unchanged, and inside the
+// panel keeps its links and pictures.
+TEST(MessengerCode, TwentyOrdinaryButtonsPassUnchanged)
+{
+    const char* const buttons[] = {
+        "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
+        "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" title=\"点击这里给我发消息\" /></a>",
+        "<a target=\"_blank\" href=\"http://wpa.example.test/msgrd?v=3&uin=12345&site=qq&menu=yes\"><img border=\"0\" "
+        "src=\"http://wpa.example.test/pa?p=2:12345:51\" alt=\"QQ\" /></a>",
+        "<a target=\"_blank\" href=\"http://amos.example.test/msg.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8\">"
+        "<img border=\"0\" src=\"http://amos.example.test/online.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8\" "
+        "alt=\"点击这里给我发消息\" /></a>",
+        "<a href=\"aliim:sendmsg?uid=cntaobao&touid=cntaobaoshop&siteid=cntaobao\"><img "
+        "src=\"http://amos.example.test/online.aw?v=2&uid=shop&s=2\" border=\"0\" /></a>",
+        "<a href=\"baidu://message/?id=shopkeeper\"><img src=\"http://hi.example.test/online.gif\" border=\"0\" "
+        "alt=\"百度Hi\" /></a>",
+        "<a href=\"http://hi.example.test/chat?u=1\" target=\"_blank\" title=\"百度HI\">和我聊天</a>",
+        "<a href=\"mailto:shop@example.test\" title=\"写信给我\">发邮件</a>",
+        "<a href=\"http://shop.example.test/\" target=\"_blank\" title=\"进入本店\">进入本店</a>",
+        "<a href=\"https://shop.example.test/item?id=1\" target=\"_self\">看看宝贝</a>",
+        "<a href=\"/contact.html\">联系我们</a>",
+        "<img src=\"http://wpa.example.test/btn.gif\" usemap=\"#qq\" border=\"0\" width=\"120\" height=\"40\" />"
+        "<map name=\"qq\"><area shape=\"rect\" coords=\"0,0,60,40\" href=\"tencent://message/?uin=1\" alt=\"客服一\" />"
+        "<area shape=\"rect\" coords=\"60,0,120,40\" href=\"tencent://message/?uin=2\" alt=\"客服二\" /></map>",
+        "<map name=\"ww\"><area shape=\"circle\" coords=\"20,20,18\" href=\"http://amos.example.test/msg.aw?uid=a\" "
+        "target=\"_blank\" alt=\"旺旺\" /></map><img src=\"http://amos.example.test/ww.gif\" usemap=\"#ww\" />",
+        "<img src=\"http://x.example.test/map.png\" usemap=\"#m\" /><map name=\"m\"><area shape=\"poly\" "
+        "coords=\"0,0,50,0,25,30\" href=\"http://x.example.test/a\" title=\"售前\" /><area shape=\"default\" "
+        "href=\"http://x.example.test/b\" /></map>",
+        "<a href=\"tencent://message/?uin=12345\"><img src=\"http://wpa.example.test/b.gif\" width=\"77\" "
+        "height=\"22\" align=\"absmiddle\" /></a><br /><font color=\"red\" size=\"2\"><b>在线客服</b></font>",
+        "<span style=\"color: #FF0000; font-size: 12px\"><a href=\"http://hi.example.test/chat?u=1\" "
+        "target=\"_blank\"><img src=\"http://hi.example.test/i.png\" alt=\"HI\" /></a></span>",
+        "<p align=\"center\"><a href=\"tencent://message/?uin=1\"><img src=\"http://wpa.example.test/1.gif\" "
+        "hspace=\"2\" vspace=\"2\" /></a><a href=\"tencent://message/?uin=2\"><img "
+        "src=\"http://wpa.example.test/2.gif\" hspace=\"2\" vspace=\"2\" /></a></p>",
+        "<div align=\"center\"><font face=\"宋体\" size=\"2\" color=\"#0000FF\">客服QQ：12345</font></div>",
+        "<center><strong>工作时间</strong><br />9:00-22:00</center>",
+        "<span style=\"font-size: 14px; line-height: 1.5; font-weight: bold\">售后</span> <a "
+        "href=\"aliim:sendmsg?touid=shop\" title=\"旺旺\"><img src=\"http://amos.example.test/a.gif\" alt=\"旺旺\" "
+        "/></a>",
+        "<a href=\"http://wpa.example.test/msgrd?v=3&uin=1\" target=\"_blank\"><img border=\"0\" "
+        "src=\"http://wpa.example.test/pa?p=1:1:4\" alt=\"有事点这里\" /></a><small>（周末休息）</small>",
+    };
+    QStringList pages{pageWithCode(QString())};
+    for (const char* b : buttons) {
+        const QString code = QString::fromUtf8(b);
+        EXPECT_EQ(FilterImCode(code).toStdString(), code.toStdString());
+        pages << pageWithCode(code);
+    }
+    const QList<ParsedPage> read = ParsedPages(pages);
+    ASSERT_EQ(read.size(), pages.size());
+    for (qsizetype i = 1; i < read.size(); ++i) {
+        SCOPED_TRACE(buttons[i - 1]);
+        const ParsedPage& page = read[i];
+        const Judged j = judge(page, read[0]);
+        EXPECT_TRUE(j.faults.isEmpty()) << j.faults.join(u'\n').toStdString();
+        // Every address of the button is in its cell as pasted.
+        static const QRegularExpression address(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+        QStringList pasted, kept;
+        for (auto m = address.globalMatch(QString::fromUtf8(buttons[i - 1])); m.hasNext();)
+            pasted << m.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        for (int e = 0; e < page.elements.size(); ++e)
+            if (page.inside(e, j.codeCell))
+                for (const char* name : {"href", "src"})
+                    if (page.elements[e].attributes.contains(QLatin1String(name)))
+                        kept << page.elements[e].attributes.value(QLatin1String(name));
+        EXPECT_EQ(kept, pasted);
+    }
 }
 
 }  // namespace

@@ -90,7 +90,40 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
          "<span style=\"color: red; font-size: 12px\">x</span>"},
         {"a style with nothing left goes", "<div style=\"width:expression(alert(1))\">x</div>", "<div>x</div>"},
         {"attributes an element does not need", "<img src=\"http://a.example.test/b.gif\" id=\"x\" usemap=\"#m\">",
-         "<img src=\"http://a.example.test/b.gif\" />"},
+         "<img src=\"http://a.example.test/b.gif\" usemap=\"#m\" />"},
+        {"schemes a buyer's system would open",
+         "<a href=\"file:///c:/x\">a</a><a href=\"ms-msdt:/id x\">b</a><a href=\"search-ms:query=x\">c</a>"
+         "<img src=\"blob:http://x.example.test/1\"><a href=\" FI&#76;E:x\">d</a><a href=\"x-y.z+w:1\">e</a>",
+         "<a>a</a><a>b</a><a>c</a><img /><a>d</a><a>e</a>"},
+        {"the web's, mail's and the messengers' schemes and relative addresses",
+         "<a href=\"mailto:a@example.test\">m</a><a href=\"HTTPS://x.example.test/\">s</a><a href=\"/x?y#z\">r</a>"
+         "<a href=\"aliim:sendmsg?uid=a\">w</a><a href=\"baidu://message/?id=a\">h</a><img src=\"i.gif\" />",
+         "<a href=\"mailto:a@example.test\">m</a><a href=\"HTTPS://x.example.test/\">s</a><a href=\"/x?y#z\">r</a>"
+         "<a href=\"aliim:sendmsg?uid=a\">w</a><a href=\"baidu://message/?id=a\">h</a><img src=\"i.gif\" />"},
+        {"sizes beyond the panel",
+         "<span style=\"font-size:900px;line-height:0\">█</span><span style=\"letter-spacing:-2000px\">x</span>"
+         "<span style=\"vertical-align:3000px;color:red\">y</span><img src=\"a.gif\" width=\"4000\" height=\"9000\" "
+         "hspace=\"500\" vspace=\"x\"><img src=\"b.gif\" width=\"400%\"><font size=\"+9\">z</font>",
+         "<span>█</span><span>x</span><span style=\"color: red\">y</span>"
+         "<img src=\"a.gif\" width=\"180\" height=\"498\" hspace=\"48\" /><img src=\"b.gif\" width=\"100%\" />"
+         "<font size=\"+9\">z</font>"},
+        {"sizes within the panel",
+         "<span style=\"font-size: 12px; line-height: 1.5; letter-spacing: 1px; vertical-align: -2px\">x</span>"
+         "<img src=\"a.gif\" width=\"77\" height=\"22\" border=\"0\" />",
+         "<span style=\"font-size: 12px; line-height: 1.5; letter-spacing: 1px; vertical-align: -2px\">x</span>"
+         "<img src=\"a.gif\" width=\"77\" height=\"22\" border=\"0\" />"},
+        {"fonts that grow by nesting stop at the largest",
+         "<big><big><big><big><big><big><big><big>x</big></big></big></big></big></big></big></big>"
+         "<span style=\"font-size:3em\"><span style=\"font-size:3em; line-height: 1.2em\">y</span></span>",
+         "<big><big><big><big><big><big>x</big></big></big></big></big></big>"
+         "<span style=\"font-size: 3em\"><span>y</span></span>"},
+        {"an image map keeps its regions and their checked links",
+         "<img src=\"http://a.example.test/m.gif\" usemap=\"#m\" border=\"0\"><map name=\"m\"><area shape=\"rect\" "
+         "coords=\"0,0,60,20\" href=\"tencent://message/?uin=1\" alt=\"QQ\"><area shape=\"rect\" coords=\"60,0,120,20\" "
+         "href=\"file:///c:/x\" onclick=\"x\"><area coords=\"1,2);x\" href=\"http://b.example.test/\"></map>",
+         "<img src=\"http://a.example.test/m.gif\" usemap=\"#m\" border=\"0\" /><map name=\"m\"><area shape=\"rect\" "
+         "coords=\"0,0,60,20\" href=\"tencent://message/?uin=1\" alt=\"QQ\" /><area shape=\"rect\" "
+         "coords=\"60,0,120,20\" /><area href=\"http://b.example.test/\" /></map>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
