@@ -8,7 +8,7 @@
 #include <QLabel>
 
 #include "DemoMember.h"
-#include "DemoServiceTest.h"
+#include "DownloadedSiteTest.h"
 #include "TestSupport.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/AreaUpdateRun.h"
@@ -30,17 +30,11 @@ using localservice::Fault;
 
 namespace {
 
-class AreaUpdateRunTest : public DemoServiceTest {
+class AreaUpdateRunTest : public DownloadedSiteTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
-        Forms::resetForTests();
-        SetNetworkErrorHook([this] { networkErrors++; });
-        ASSERT_TRUE(DownloadSite());
-        service->requestLog().clear();
-        MsgBox::clear();
-        DialogResult = 0;
+        ASSERT_NO_FATAL_FAILURE(DownloadedSiteTest::SetUp());
         ReDimUploadList();
         for (QStringList& row : UploadList)
             row[0] = "0";
@@ -52,12 +46,9 @@ protected:
     }
     void TearDown() override
     {
-        SetNetworkErrorHook({});
-        Http::setTimeouts({});
-        Forms::resetForTests();
         UploadList.clear();
         DialogParams.clear();
-        DemoServiceTest::TearDown();
+        DownloadedSiteTest::TearDown();
     }
     QStringList publishes() { return service->requestLog().subjects().filter("UploadWebsite"); }
     Table storedSite()
@@ -66,7 +57,6 @@ protected:
         return s.exists ? ParseTable("SiteInfo", s.recordText) : Table{};
     }
 
-    int networkErrors = 0;
 };
 
 TEST_F(AreaUpdateRunTest, NothingDifferingPublishesNothing)

@@ -10,7 +10,7 @@
 
 #include "ColourDialogFixture.h"
 #include "DemoMember.h"
-#include "DemoServiceTest.h"
+#include "DownloadedSiteTest.h"
 #include "TestSupport.h"
 #include "areadesigner/MirrorPage.h"
 #include "localservice/SiteStore.h"
@@ -28,27 +28,17 @@ using localservice::Fault;
 
 namespace {
 
-class ColourPublishTest : public DemoServiceTest {
+class ColourPublishTest : public DownloadedSiteTest {
 protected:
-    void SetUp() override
+    void beforeDownload() override
     {
-        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
-        Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         RegisterAreaDesignerForms();
-        SetNetworkErrorHook([this] { networkErrors++; });
-        ASSERT_TRUE(DownloadSite());
-        RegisterBuilderFixture();
-        service->requestLog().clear();
-        MsgBox::clear();
-        DialogResult = 0;
     }
-    void TearDown() override
+    void SetUp() override
     {
-        SetNetworkErrorHook({});
-        Http::setTimeouts({});
-        Forms::resetForTests();
-        DemoServiceTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(DownloadedSiteTest::SetUp());
+        RegisterBuilderFixture();
     }
     QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
     // SiteInfo record 0 and GoodsArea of the site the stand-in keeps.
@@ -58,7 +48,6 @@ protected:
         return s.exists ? ParseTable(QString::fromUtf8(name), s.recordText) : Table{};
     }
 
-    int networkErrors = 0;
 };
 
 TEST_F(ColourPublishTest, EachColourIsPublishedAndItsPagesRebuilt)

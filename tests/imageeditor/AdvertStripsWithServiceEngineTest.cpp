@@ -19,12 +19,11 @@
 
 namespace {
 
-class AdvertStripsEngineTest : public DataRootTest {
+class AdvertStripsEngineTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ASSERT_TRUE(server.start());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         LoginInfo = QStringList(17, QString());
         LoginInfo[6] = QStringLiteral("wwwdemo");
         LoginInfo[11] = QStringLiteral("key11");
@@ -38,7 +37,7 @@ protected:
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         server->stop();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     // True once the panel shows `colour` at `at` (within a small tolerance).
@@ -53,7 +52,6 @@ protected:
             60000);
     }
 
-    InProcessService server;
 };
 
 TEST_F(AdvertStripsEngineTest, StripsShowTheirFirstTileThenTheSecondAfterATick)

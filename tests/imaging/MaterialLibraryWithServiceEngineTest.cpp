@@ -65,12 +65,11 @@ const QString kSign = QStringLiteral("frm店招图片设置");
 const QString kArea = QStringLiteral("frm图片设置");
 const QString kBranch = QStringLiteral("frm分店设置");
 
-class MaterialLibraryEngineTest : public DataRootTest {
+class MaterialLibraryEngineTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ASSERT_TRUE(server.start());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         CurrentUser = QStringLiteral("demo");
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
         QDir().mkpath(UserDataPath);
@@ -87,7 +86,7 @@ protected:
             Forms::unregisterForm(name);
         WebView::setBackend(WebView::Backend::Headless);
         server->stop();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     QString pageUrl(const QString& path) const { return QStringLiteral("http://") + ServiceHost(FixedHost::Pages) + path; }
@@ -155,7 +154,6 @@ protected:
         ASSERT_TRUE(waitForText(f, mark.isEmpty() ? QStringLiteral("{{{") + address(f, index) + QStringLiteral("}}}") : mark));
     }
 
-    InProcessService server;
 };
 
 TEST_F(MaterialLibraryEngineTest, TheSignGetsTheBackgroundAndTheLibraryKeepsItsPage)

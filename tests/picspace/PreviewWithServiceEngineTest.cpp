@@ -24,12 +24,11 @@
 
 namespace {
 
-class PreviewEngineTest : public DataRootTest {
+class PreviewEngineTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ASSERT_TRUE(server.start());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         UserHost = QStringLiteral("www1001");
         WebView::setBackend(WebView::Backend::Engine);
         Forms::resetForTests();
@@ -40,7 +39,7 @@ protected:
         Forms::resetForTests();
         WebView::setBackend(WebView::Backend::Headless);
         server->stop();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
     // Writes the preview page of `address` and shows it in the preview's browser.
     WebView* show(const QString& address)
@@ -56,7 +55,6 @@ protected:
         return v->webViewPic;
     }
 
-    InProcessService server;
 };
 
 // One test, so that the engine starts once for the whole program.

@@ -7,21 +7,16 @@
 #include "localservice/Server.h"
 #include "platform/http/Http.h"
 
-class AccountServiceTest : public ShellTest {
+class AccountServiceTest : public WithStandIn<ShellTest> {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        ASSERT_TRUE(service.start());
+        ASSERT_NO_FATAL_FAILURE(WithStandIn<ShellTest>::SetUp());
         AppVersion = "2.0";
     }
     void TearDown() override
     {
         Http::setTimeouts({});
-        server->stop();
-        ShellTest::TearDown();
+        WithStandIn<ShellTest>::TearDown();
     }
-
-    InProcessService service;
-    std::unique_ptr<localservice::Server>& server = service.server;
 };

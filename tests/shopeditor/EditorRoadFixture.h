@@ -30,12 +30,11 @@
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
 
-class EditorRoadEngineTest : public DataRootTest {
+class EditorRoadEngineTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ASSERT_TRUE(server.start());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         AppVersion = QStringLiteral("2.0");
         CurrentUser = QStringLiteral("demo");
         CreateAppFolders();
@@ -62,7 +61,7 @@ protected:
         server->stop();
         ResetDialogExchange();
         FileDialog::clear();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     int onModal(Form& f)
@@ -123,7 +122,6 @@ protected:
     // The member's part in the editor's further dialogs, by form name.
     std::map<QString, std::function<void(Form&)>> dialogs;
     QStringList modalSeen;
-    InProcessService server;
 };
 
 

@@ -32,12 +32,11 @@
 
 namespace {
 
-class TemplateLibraryEngineTest : public DataRootTest {
+class TemplateLibraryEngineTest : public StandInTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        ASSERT_TRUE(server.start());
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         CurrentUser = QStringLiteral("demo");
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\demo"));
         QDir().mkpath(UserDataPath);
@@ -52,10 +51,9 @@ protected:
         WebView::setBackend(WebView::Backend::Headless);
         server->stop();
         ResetDialogExchange();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
-    InProcessService server;
 };
 
 // One test, so that the engine starts once for the whole program.

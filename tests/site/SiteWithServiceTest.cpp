@@ -2,7 +2,7 @@
 #include <QLineEdit>
 
 #include "DemoMember.h"
-#include "InProcessService.h"
+#include "DemoServiceTest.h"
 #include "SiteFixture.h"
 #include "localservice/SiteStore.h"
 #include "localservice/SoapMessages.h"
@@ -26,13 +26,12 @@ namespace {
 
 using localservice::Fault;
 
-class SiteServiceTest : public SiteTest {
+class SiteServiceTest : public DemoServiceTest {
 protected:
+    SiteServiceTest() : DemoServiceTest(QStringLiteral("shop1")) {}
     void SetUp() override
     {
-        SiteTest::SetUp();
-        ASSERT_TRUE(service.start());
-        ASSERT_TRUE(LogInDemoMemberOnDomain(*service.server, QStringLiteral("shop1")));
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         ASSERT_EQ(LoginField(12), "shop1");
         Forms::resetForTests();
         SetNetworkErrorHook([this] { networkErrors++; });
@@ -42,7 +41,7 @@ protected:
         SetNetworkErrorHook({});
         Http::setTimeouts({});
         Forms::resetForTests();
-        SiteTest::TearDown();
+        DemoServiceTest::TearDown();
     }
     localservice::StoredSite stored()
     {
@@ -50,7 +49,6 @@ protected:
     }
     QStringList uploads() { return service->requestLog().subjects().filter("UploadWebsite"); }
 
-    InProcessService service;
     int networkErrors = 0;
 };
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "DemoMember.h"
-#include "DemoServiceTest.h"
+#include "DownloadedSiteTest.h"
 #include "localservice/SiteStore.h"
 #include "TestSupport.h"
 #include "platform/forms/Form.h"
@@ -46,16 +46,16 @@ QStringList categoryAreaRecord(const QString& name)
     return r;
 }
 
-class CategoryWindowsTest : public DemoServiceTest {
+class CategoryWindowsTest : public DownloadedSiteTest {
 protected:
+    void beforeDownload() override
+    {
+        RegisterSiteContentForms();
+        Http::setTimeouts({1000, 1000});
+    }
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
-        Forms::resetForTests();
-        RegisterSiteContentForms();
-        SetNetworkErrorHook([this] { networkErrors++; });
-        Http::setTimeouts({1000, 1000});
-        ASSERT_TRUE(DownloadSite());
+        ASSERT_NO_FATAL_FAILURE(DownloadedSiteTest::SetUp());
         // Six categories, each with its area record and two goods.
         GoodsType.clear();
         GoodsArea.clear();
@@ -75,16 +75,6 @@ protected:
         GoodsArea.append(QStringList(132));
         AllGoods.append(QStringList(11));
         CurrentGoodsType = 0;
-        service->requestLog().clear();
-        MsgBox::clear();
-        DialogResult = 0;
-    }
-    void TearDown() override
-    {
-        SetNetworkErrorHook({});
-        Http::setTimeouts({});
-        Forms::resetForTests();
-        DemoServiceTest::TearDown();
     }
     template <class F>
     F* open(const char* name)
@@ -104,7 +94,6 @@ protected:
             EXPECT_TRUE(window->grab().save(QDir(shots).filePath(name)));
     }
 
-    int networkErrors = 0;
 };
 
 // Row 3 moved to the top and "类1" deleted, with real clicks.

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "DemoMember.h"
-#include "DemoServiceTest.h"
+#include "DownloadedSiteTest.h"
 #include "TestSupport.h"
 #include "localservice/SiteStore.h"
 #include "platform/forms/Form.h"
@@ -34,24 +34,8 @@ namespace {
 
 using localservice::Fault;
 
-class MusicPublishTest : public DemoServiceTest {
+class MusicPublishTest : public DownloadedSiteTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
-        Forms::resetForTests();
-        SetNetworkErrorHook([this] { networkErrors++; });
-        ASSERT_TRUE(DownloadSite());
-        service->requestLog().clear();
-        MsgBox::clear();
-        DialogResult = 0;
-    }
-    void TearDown() override
-    {
-        SetNetworkErrorHook({});
-        Forms::resetForTests();
-        DemoServiceTest::TearDown();
-    }
     static QStringList musicItems(const QString& lyrics)
     {
         QStringList items{QStringLiteral("3"),  QStringLiteral("70"), QStringLiteral("3"),    QStringLiteral("#FF0000"),
@@ -72,7 +56,6 @@ protected:
     }
     QList<localservice::LoggedRequest> uploads() { return service->requestLog().of("UploadWebsite"); }
 
-    int networkErrors = 0;
 };
 
 TEST_F(MusicPublishTest, AcceptedSettingsAreSentKeptAndCommitted)

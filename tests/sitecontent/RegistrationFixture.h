@@ -99,16 +99,15 @@ public:
     QStringList refreshed;
 };
 
-class RegistrationTest : public DataRootTest {
+class RegistrationTest : public StandInTest {
 protected:
     virtual WebView::Backend backend() const { return WebView::Backend::Headless; }
 
     void SetUp() override
     {
-        DataRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         ResetDialogExchange();
         WebView::setBackend(backend());
-        ASSERT_TRUE(service.start());
         AppVersion = QStringLiteral("2.0");
         Forms::resetForTests();
         RegisterShellForms();
@@ -133,7 +132,7 @@ protected:
         service->stop();
         ResetDialogExchange();
         FileDialog::clear();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     int modal(Form& f)
@@ -198,7 +197,6 @@ protected:
         return localservice::FindMember(service->state(), localservice::kDemoMember)->value(localservice::MemberField::Domain);
     }
 
-    InProcessService service;
     QStringList member;
     BuilderFixture* builder = nullptr;
     std::function<void(frm注册域名&)> act;

@@ -32,15 +32,24 @@ struct InProcessService {
     std::unique_ptr<localservice::Server> server;
 };
 
-// A test against the stand-in: a fresh data root and the stand-in started
-// for it, nobody logged in. A fixture's own SetUp starts with
-// ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp()).
-class StandInTest : public DataRootTest {
+// The stand-in started for each test on top of a fixture `Base` (a
+// DataRootTest or one derived from it, whose SetUp makes the data root), and
+// stopped before the base's TearDown removes it. For a fixture that needs
+// another base than StandInTest's: class MyTest : public WithStandIn<ShellTest>.
+// A fixture's own SetUp starts with ASSERT_NO_FATAL_FAILURE(<its base>::SetUp()).
+template <class Base>
+class WithStandIn : public Base {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Base::SetUp());
         ASSERT_TRUE(service.start([this](localservice::Server& s) { prepareService(s); }));
+    }
+    void TearDown() override
+    {
+        if (service.server)
+            service.server->stop();
+        Base::TearDown();
     }
     // What a fixture adds to the stand-in before it listens.
     virtual void prepareService(localservice::Server&) {}
@@ -49,3 +58,7 @@ protected:
     // The running stand-in.
     std::unique_ptr<localservice::Server>& server = service.server;
 };
+
+// A test against the stand-in: a fresh data root and the stand-in started
+// for it, nobody logged in.
+class StandInTest : public WithStandIn<DataRootTest> {};

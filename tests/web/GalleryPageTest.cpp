@@ -37,25 +37,28 @@ bool load(EngineWebView& view, const QString& url)
     return done.wait(kEnginePageMs);
 }
 
-class GalleryPageTest : public DataRootTest {};
+// A sub-template record as the galleries carry it: its own entities, line
+// breaks and runs of blanks must all come back as they are.
+const QString kRecord = QStringLiteral("1</F>&x_;p align=\"center\"&d_;  two  blanks\nnext line</F><//R>Template<///T>");
+
+// The stand-in with a gallery page of two entries, the second a whole record.
+class GalleryPageTest : public StandInTest {
+protected:
+    void prepareService(Server& s) override
+    {
+        s.handlers().addPages({HostKind::Pages}, QStringLiteral("/test/pick.aspx"),
+                                   [](ServiceState&, const PageRequest&) -> std::optional<PageReply> {
+                                       return MaterialPickReply(QStringLiteral("子模板"),
+                                                                {{QStringLiteral("20001"), QStringLiteral("简约"), {}, {}},
+                                                                 {kRecord, QStringLiteral("记录 &x_;"), {}, QStringLiteral("300,200,1,2,")}});
+                                   });
+    }
+};
 
 // One test, so that the engine starts once for the whole file.
 TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
 {
-    InProcessService service;
-    // A sub-template record as the galleries carry it: its own entities, line
-    // breaks and runs of blanks must all come back as they are.
-    const QString record = QStringLiteral("1</F>&x_;p align=\"center\"&d_;  two  blanks\nnext line</F><//R>Template<///T>");
-    ASSERT_TRUE(service.start([&](Server& server) {
-        server.handlers().addPages({HostKind::Pages}, QStringLiteral("/test/pick.aspx"),
-                                   [record](ServiceState&, const PageRequest&) -> std::optional<PageReply> {
-                                       return MaterialPickReply(QStringLiteral("子模板"),
-                                                                {{QStringLiteral("20001"), QStringLiteral("简约"), {}, {}},
-                                                                 {record, QStringLiteral("记录 &x_;"), {}, QStringLiteral("300,200,1,2,")}});
-                                   });
-    }));
-    Server& server = *service.server;
-    const QString pages = QStringLiteral("http://home") + server.serviceDomain();
+    const QString pages = QStringLiteral("http://home") + server->serviceDomain();
 
     EngineWebView view(nullptr);
     view.resize(900, 600);
@@ -68,7 +71,7 @@ TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
     // The thumbnail came from the static host and the engine could read it.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return runScript(view, QStringLiteral("document.images[0].complete && document.images[0].naturalWidth")).toInt() == 120; },
-        10000));
+        kEnginePageMs));
 
     // A real mouse click on the entry, where the engine lays it out.
     const QVariantList box =
@@ -79,7 +82,7 @@ TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
     QWidget* target = view.engineView()->focusProxy();
     ASSERT_NE(target, nullptr);
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble())));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(view).contains(QStringLiteral("}}}")); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(view).contains(QStringLiteral("}}}")); }, kEnginePageMs));
     text = textOf(view);
     EXPECT_EQ(GetTextBetweenMarks(text, QStringLiteral("{{{"), QStringLiteral("}}}")), QStringLiteral("10001"));
     EXPECT_FALSE(text.contains(QStringLiteral("[[[]]]")));
@@ -88,11 +91,10 @@ TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
     ASSERT_TRUE(load(view, pages + QStringLiteral("/test/pick.aspx")));
     EXPECT_TRUE(textOf(view).contains(QStringLiteral("记录 &x_;")));
     runScript(view, QStringLiteral("document.querySelectorAll('a.entry')[1].click()"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(view).contains(QStringLiteral("}}}")); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(view).contains(QStringLiteral("}}}")); }, kEnginePageMs));
     text = textOf(view);
-    EXPECT_EQ(GetTextBetweenMarks(text, QStringLiteral("{{{"), QStringLiteral("}}}")), record) << text.toStdString();
+    EXPECT_EQ(GetTextBetweenMarks(text, QStringLiteral("{{{"), QStringLiteral("}}}")), kRecord) << text.toStdString();
     EXPECT_EQ(GetTextBetweenMarks(text, QStringLiteral("[[["), QStringLiteral("]]]")), QStringLiteral("300,200,1,2,"));
-    server.stop();
 }
 
 }  // namespace

@@ -36,18 +36,17 @@
 #include "widgets/WidgetsForms.h"
 #include "widgets/frm店招图片设置.h"
 
-class SignDesignerTest : public DataRootTest {
+class SignDesignerTest : public StandInTest {
 protected:
     virtual WebView::Backend backend() const { return WebView::Backend::Headless; }
 
     void SetUp() override
     {
-        DataRootTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
         ResetPictureSpace();
         ResetDialogExchange();
         WebView::setBackend(backend());
         ReleaseInstanceLock();
-        ASSERT_TRUE(service.start());
         AppVersion = QStringLiteral("2.0");
         Forms::resetForTests();
         RegisterShellForms();
@@ -72,7 +71,7 @@ protected:
         ResetDialogExchange();
         FileDialog::clear();
         ColorDialog::clear();
-        DataRootTest::TearDown();
+        StandInTest::TearDown();
     }
 
     void login()
@@ -128,7 +127,6 @@ protected:
         return path;
     }
 
-    InProcessService service;
     std::function<void(frm店招图片设置*)> act;
     std::function<int(Form&)> onModal;
     QStringList modalSeen;
