@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QTest>
 #include <QWheelEvent>
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
@@ -60,12 +62,50 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
         f.write(bytes);
 }
 
+namespace {
+
+// Notes the window system's answers to a window's resizes: the resize events
+// its platform window receives, which come after the widget has taken its
+// new size within the call.
+class WindowSystemResizes : public QObject {
+public:
+    explicit WindowSystemResizes(QWindow* window) : m_window(window) { window->installEventFilter(this); }
+    ~WindowSystemResizes() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Resize)
+            answered = true;
+        return false;
+    }
+    bool answered = false;
+
+private:
+    QPointer<QWindow> m_window;
+};
+
+}  // namespace
+
 bool ResizeAndWait(QWidget* window, const QSize& size)
 {
     const QSize taken = size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    QWindow* handle = window->isWindow() && window->isVisible() ? window->windowHandle() : nullptr;
+    // A hidden window, or one already of that size, asks the window system
+    // nothing: it has its size when the call returns.
+    if (!handle || window->size() == taken) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        return window->size() == taken;
+    }
+    WindowSystemResizes answers(handle);
     window->resize(size);
-    QCoreApplication::processEvents();
-    if (!QTest::qWaitFor([&] { return window->size() == taken; }, kWindowMs))
+    // The request goes out to the window system, which answers later with
+    // the size it gave (a window manager may give another): wait for that
+    // answer, then for the widget to have the size it takes.
+    if (!QTest::qWaitFor([&] { return answers.answered && window->size() == taken; }, kWindowMs))
         return false;
     // The layout the new size asked for.
     QCoreApplication::processEvents();

@@ -44,9 +44,11 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 // negative towards the member), as the mouse sends it to the control there.
 void TurnWheel(QWidget* over, int delta);
 
-// Resizes `window` to `size` and waits until it has the size it takes (the
-// asked one within its smallest and largest) and has laid itself out for it.
-// False when it has not within kWindowMs.
+// Resizes `window` to `size` and, for a shown window, waits for the window
+// system's answer (its resize event, after the round trip) and until the
+// window has the size it takes (the asked one within its smallest and
+// largest) and has laid itself out for it. False when it has not within
+// kWindowMs.
 bool ResizeAndWait(QWidget* window, const QSize& size);
 
 // The names of the visible controls of `window` that `panel` lies over: the
