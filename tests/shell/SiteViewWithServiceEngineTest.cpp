@@ -70,6 +70,21 @@ protected:
         return done.wait(kEnginePageMs) ? view : nullptr;
     }
 
+    // Scrolls the page to `top` (a script expression) and waits until it is
+    // there, or as far as the page goes, and drawn.
+    static bool scrolledAndPainted(EngineWebView& view, const QString& top)
+    {
+        runScript(view, "window.scrollTo(0, " + top + "); 0");
+        return QTest::qWaitFor(
+                   [&] {
+                       return runScript(view, "Math.abs(scrollY - Math.max(0, Math.min(" + top +
+                                                  ", document.scrollingElement.scrollHeight - innerHeight))) < 2")
+                           .toBool();
+                   },
+                   kEnginePageMs) &&
+               FramePainted(view, kEnginePageMs);
+    }
+
     void keepPicture(QWidget* window, const QString& name)
     {
         const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
@@ -98,9 +113,7 @@ TEST_F(SiteViewEngineTest, TheDemoSiteShowsItsPicturesAlbumFramesAndLyrics)
                                 ".every(i => i.complete && i.naturalWidth > 0)")
             .toBool();
     };
-    for (int i = 0; i < 100 && !picturesDrawn(); ++i)
-        QTest::qWait(100);
-    EXPECT_TRUE(picturesDrawn());
+    EXPECT_TRUE(QTest::qWaitFor(picturesDrawn, kEnginePageMs));
     // The banner is area 0's background.
     EXPECT_TRUE(runScript(*view, "performance.getEntriesByType('resource').some(e => e.name.endsWith('banner.jpg'))")
                     .toBool());
@@ -114,13 +127,13 @@ TEST_F(SiteViewEngineTest, TheDemoSiteShowsItsPicturesAlbumFramesAndLyrics)
 
     if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
         QWidget* window = Forms::loaded(QStringLiteral("frmIE"));
-        QTest::qWait(3000);  // the album frames draw their own pictures
+        // The album frames have loaded with the page (its load waits for
+        // theirs); what is left is the engine drawing them.
+        ASSERT_TRUE(FramePainted(*view, kEnginePageMs));
         keepPicture(window, "demo-site-top.png");
-        runScript(*view, "window.scrollTo(0, 900)");
-        QTest::qWait(1000);
+        ASSERT_TRUE(scrolledAndPainted(*view, "900"));
         keepPicture(window, "demo-site-middle.png");
-        runScript(*view, "window.scrollTo(0, document.body.scrollHeight)");
-        QTest::qWait(1000);
+        ASSERT_TRUE(scrolledAndPainted(*view, "document.body.scrollHeight - innerHeight"));
         keepPicture(window, "demo-site-bottom.png");
     }
 }

@@ -16,6 +16,7 @@
 
 #include "DemoMember.h"
 #include "DemoServiceTest.h"
+#include "EngineScript.h"
 #include "TestSupport.h"
 #include "imaging/ImagingForms.h"
 #include "imaging/frm素材.h"
@@ -97,15 +98,16 @@ protected:
     // The colour the box shows in its middle and near its far corner, once it does.
     static bool shows(QWidget* box, QColor colour)
     {
-        // Grabbing without pause keeps the engine from painting: look a few times a second.
-        for (int i = 0; i < 100; ++i) {
-            QTest::qWait(200);
+        const auto looks = [&] {
             const QImage g = box->grab().toImage();
-            if (!g.isNull() && nearRgb(g.pixel(g.width() / 2, g.height() / 2), colour) &&
-                nearRgb(g.pixel(g.width() - 4, g.height() - 4), colour))
-                return true;
-        }
-        return false;
+            return !g.isNull() && nearRgb(g.pixel(g.width() / 2, g.height() / 2), colour) &&
+                   nearRgb(g.pixel(g.width() - 4, g.height() - 4), colour);
+        };
+        // Grabbing without pause keeps the engine from painting: each look
+        // waits for the page in the box to have drawn a frame first.
+        auto* view = box->findChild<EngineWebView*>();
+        return QTest::qWaitFor([&] { return (!view || FramePainted(*view, kEnginePageMs)) && looks(); },
+                               kEnginePageMs);
     }
     static void keep(QWidget* w, const QString& name)
     {
@@ -192,7 +194,7 @@ TEST_F(GoodsEditorEngineTest, PreviewsShowStoredPicturesAndThenTheChosenOne)
                         QStringLiteral("商品1 图片上传成功！\r商品2 图片上传失败！\r商品3 图片上传成功！\r"));
         MsgBox::prepare(box, QString());
         box.show();
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
         keep(&box, QStringLiteral("goods-upload-report.png"));
     }
 }
