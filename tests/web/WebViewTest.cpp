@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 #include "platform/web/EngineWebView.h"
 #include "platform/web/HeadlessWebView.h"
 #include "ClickTarget.h"
+#include "platform/web/SoundDocument.h"
 #include "platform/web/WebAddress.h"
 
 namespace {
@@ -341,6 +344,7 @@ TEST(EngineWebViewTest, ARefreshWhileTheFirstLoadRunsShowsThePageAsRewritten)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QByteArray current = "old";
     QList<QPointer<QTcpSocket>> held;
+    int asked = 0;
     const auto answer = [](QTcpSocket* s, const QByteArray& text) {
         const QByteArray body = "<html><body>" + text + "</body></html>";
         s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nCache-Control: no-store\r\nConnection: close\r\n"
@@ -352,6 +356,7 @@ TEST(EngineWebViewTest, ARefreshWhileTheFirstLoadRunsShowsThePageAsRewritten)
             QObject::connect(s, &QTcpSocket::readyRead, s, [&, s] {
                 if (!s->readAll().startsWith("GET /preview.html"))
                     return answer(s, "");
+                ++asked;
                 if (held.isEmpty() && current == "old")
                     held.append(s);
                 else
@@ -366,8 +371,10 @@ TEST(EngineWebViewTest, ARefreshWhileTheFirstLoadRunsShowsThePageAsRewritten)
     view.engineView();
     ASSERT_TRUE(eventually([&] { return !held.isEmpty(); }, kEnginePageMs));
     current = "new";
+    const int before = asked;
     EXPECT_TRUE(view.execCommand("Refresh"));
-    QTest::qWait(300);
+    // The refresh's own request has come before the old answer is let go.
+    EXPECT_TRUE(eventually([&] { return asked > before; }, kEnginePageMs));
     for (const QPointer<QTcpSocket>& s : held) {
         if (s && s->state() == QAbstractSocket::ConnectedState)
             answer(s, "old");
@@ -544,6 +551,20 @@ QByteArray silentMp3()
     return frame.repeated(200);
 }
 
+// A view filling a shown 400 x 200 window, with `url` loaded in it; null
+// when the page did not load.
+EngineWebView* shownPage(QWidget& window, const QString& url)
+{
+    window.resize(400, 200);
+    auto* view = new EngineWebView(&window);
+    view->setGeometry(0, 0, 400, 200);
+    window.show();
+    QSignalSpy done(view, &WebView::navigationComplete);
+    view->navigate(url);
+    view->engineView();
+    return done.wait(kEnginePageMs) ? view : nullptr;
+}
+
 // Pixels of the bar in the light grey of the engine's media controls (the
 // page around them is white, the frame behind them black).
 int controlPixels(const QImage& img, const QRect& bar)
@@ -579,14 +600,8 @@ TEST(EngineWebViewTest, ASitesMusicPlayerBarShowsItsControlsAndPlays)
     });
 
     QWidget window;
-    window.resize(400, 200);
-    auto* view = new EngineWebView(&window);
-    view->setGeometry(0, 0, 400, 200);
-    window.show();
-    QSignalSpy done(view, &WebView::navigationComplete);
-    view->navigate(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort()));
-    view->engineView();
-    ASSERT_TRUE(done.wait(kEnginePageMs));
+    EngineWebView* view = shownPage(window, QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort()));
+    ASSERT_NE(view, nullptr);
 
     // The engine's document for the sound: its element fills the bar.
     const QString player = QStringLiteral("(function(){var f=window.frames[0];"
@@ -625,4 +640,105 @@ TEST(EngineWebViewTest, ASitesMusicPlayerBarShowsItsControlsAndPlays)
                    QVariant(true);
         },
         kEnginePageMs));
+}
+
+namespace {
+
+// Serves a page of two frames: the sound under a video type, which the engine
+// shows as its media document, and a page of our own holding a video element
+// placed as the engine places its media element, with sizes of its own.
+struct TwoFramePages {
+    TwoFramePages(const QByteArray& soundType)
+    {
+        const QByteArray page = "<html><body style=\"margin:0\">"
+                                "<iframe src=/clip width=280 height=42 style=\"border:0;display:block\"></iframe>"
+                                "<iframe src=/own.html width=280 height=42 style=\"border:0;display:block\"></iframe>"
+                                "</body></html>";
+        const QByteArray own = "<html><body style=\"margin:0\"><video name=media src=/clip width=120 height=30>"
+                               "</video><script>document.querySelector('video').addEventListener("
+                               "'loadedmetadata', function () { this.dataset.seen = 'yes'; });</script></body></html>";
+        const QByteArray sound = silentMp3();
+        listening = server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this, page, own, sound, soundType] {
+            QTcpSocket* s = server.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s, page, own, sound, soundType] {
+                const QByteArray request = s->readAll();
+                const bool clip = request.startsWith("GET /clip");
+                const QByteArray& body = clip ? sound : request.startsWith("GET /own.html") ? own : page;
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: " + (clip ? soundType : QByteArray("text/html")) +
+                         "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
+                         body);
+                s->disconnectFromHost();
+            });
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort()); }
+
+    QTcpServer server;
+    bool listening = false;
+};
+
+// The size of frame `frame`'s video element as "w x h".
+std::string videoSize(EngineWebView& view, int frame)
+{
+    return view.evaluate(QStringLiteral("(function(){var v=window.frames[%1].document.querySelector('video');"
+                                        "var r=v.getBoundingClientRect();return r.width+' x '+r.height;})()")
+                             .arg(frame))
+        .value_or(QVariant())
+        .toString()
+        .toStdString();
+}
+
+// Runs the sound-document script again in frame `frame`, as if it came after
+// the element's metadata.
+void runSoundScriptIn(EngineWebView& view, int frame)
+{
+    const QString source =
+        QString::fromUtf8(QJsonDocument(QJsonArray{SoundDocument::script()}).toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(view.evaluate(QStringLiteral("window.frames[%1].eval(%2[0]); 1").arg(frame).arg(source)).has_value());
+}
+
+}  // namespace
+
+TEST(EngineWebViewTest, AVideoFileWithoutAPictureFillsItsFrameAndAPageKeepsItsOwnSizes)
+{
+    TwoFramePages pages("video/webm");
+    ASSERT_TRUE(pages.listening);
+    QWidget window;
+    EngineWebView* view = shownPage(window, pages.url());
+    ASSERT_NE(view, nullptr);
+
+    const auto metadata = [&](int frame, const char* extra) {
+        return eventually(
+            [&] {
+                return view->evaluate(QStringLiteral("(function(){var w=window.frames[%1];var v=w.document."
+                                                     "querySelector('video');return !!v && v.readyState >= 1 && "
+                                                     "v.videoWidth === 0%2;})()")
+                                          .arg(frame)
+                                          .arg(QString::fromLatin1(extra)))
+                           .value_or(QVariant())
+                           .toBool();
+            },
+            kEnginePageMs);
+    };
+    // The sound under a video type: the engine's element takes the frame.
+    ASSERT_TRUE(metadata(0, ""));
+    EXPECT_TRUE(eventually([&] { return videoSize(*view, 0) == "280 x 42"; }, kEnginePageMs)) << videoSize(*view, 0);
+    // The page's own element keeps the sizes the page gave it, after its
+    // metadata (and with it the script's listener, had it added one) came.
+    // (The page's own scripts run in a world of their own: what they note
+    // for the test is kept in the document.)
+    ASSERT_TRUE(metadata(1, " && v.dataset.seen === 'yes'"));
+    EXPECT_EQ(videoSize(*view, 1), "120 x 30");
+    runSoundScriptIn(*view, 1);
+    EXPECT_EQ(videoSize(*view, 1), "120 x 30");
+
+    // The script coming after the metadata, which is not sent again: the
+    // element is sized at once all the same.
+    ASSERT_TRUE(view->evaluate(QStringLiteral("(function(){var v=window.frames[0].document.querySelector('video');"
+                                              "v.style.width='';v.style.height='';return 1;})()"))
+                    .has_value());
+    ASSERT_NE(videoSize(*view, 0), "280 x 42");
+    runSoundScriptIn(*view, 0);
+    EXPECT_EQ(videoSize(*view, 0), "280 x 42");
 }

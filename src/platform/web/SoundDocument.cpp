@@ -20,10 +20,13 @@ QString script()
     fill();
     return;
   }
-  // A video file without a picture is a sound too.
-  media.addEventListener('loadedmetadata', function () {
+  // A video file without a picture is a sound too. Its metadata may have
+  // come before this script ran, and then no loadedmetadata is sent again.
+  function fillIfSound() {
     if (!media.videoWidth) fill();
-  });
+  }
+  if (media.readyState >= HTMLMediaElement.HAVE_METADATA) fillIfSound();
+  else media.addEventListener('loadedmetadata', fillIfSound, {once: true});
 })();
 )JS";
     return QString::fromUtf8(source);
