@@ -1,9 +1,8 @@
 #pragma once
 // A frame over a canvas: a 1-pixel dotted border of one colour, transparent
 // inside. Mouse presses go through it to the picture beneath.
+#include <QBrush>
 #include <QColor>
-#include <QList>
-#include <QPoint>
 #include <QWidget>
 
 class DottedFrame : public QWidget {
@@ -15,6 +14,5 @@ protected:
 
 private:
     QColor m_color;
-    QList<QPoint> m_dots;
-    QSize m_dotsFor;
+    QBrush m_tile;  // one dot in a 2 x 2 tile, made at the first paint
 };

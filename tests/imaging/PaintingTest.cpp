@@ -7,7 +7,7 @@
 namespace {
 
 // A picture whose pixels are all different: blue = x, green = y, red = 7.
-cDIBSection1 numbered(int w, int h)
+cDIBSection1 numberedPicture(int w, int h)
 {
     cDIBSection1 p;
     p.Create(w, h);
@@ -19,7 +19,7 @@ cDIBSection1 numbered(int w, int h)
 
 TEST(Painting, WholePictureCopiesInModesOneToFour)
 {
-    const cDIBSection1 source = numbered(5, 3);
+    const cDIBSection1 source = numberedPicture(5, 3);
     for (int mode = 1; mode <= 4; ++mode) {
         SCOPED_TRACE(mode);
         cDIBSection1 target;
@@ -34,7 +34,7 @@ TEST(Painting, WholePictureCopiesInModesOneToFour)
 
 TEST(Painting, UnknownModeOrMissingTargetDrawsNothing)
 {
-    cDIBSection1 source = numbered(2, 2);
+    cDIBSection1 source = numberedPicture(2, 2);
     cDIBSection1 target;
     ASSERT_TRUE(target.Create(2, 2));
     EXPECT_FALSE(source.PaintPicture(target.hDC(), 5));
@@ -48,7 +48,7 @@ TEST(Painting, UnknownModeOrMissingTargetDrawsNothing)
 TEST(Painting, RowModesCountTheSourceFromTheBottomLeftCorner)
 {
     // One column of three rows; a one-pixel copy from source row 0.
-    const cDIBSection1 source = numbered(1, 3);
+    const cDIBSection1 source = numberedPicture(1, 3);
     struct Case {
         int mode;
         int sourceRowShown;
@@ -82,7 +82,7 @@ TEST(Painting, HalftoneAveragesWhatEachTargetPixelCoversAndKeepsTheStretchMode)
     EXPECT_EQ(GetStretchBltMode(target.hDC()), COLORONCOLOR);
 
     // Enlarged, one pixel fills the whole target.
-    cDIBSection1 dot = numbered(1, 1);
+    cDIBSection1 dot = numberedPicture(1, 1);
     cDIBSection1 big;
     ASSERT_TRUE(big.Create(3, 3));
     EXPECT_TRUE(dot.PaintPicture(big.hDC(), 3, 0, 0, 3, 3, 0, 0, -1, -1));
@@ -92,7 +92,7 @@ TEST(Painting, HalftoneAveragesWhatEachTargetPixelCoversAndKeepsTheStretchMode)
 
 TEST(Painting, DrawingIsClippedToBothPictures)
 {
-    cDIBSection1 source = numbered(4, 4);
+    cDIBSection1 source = numberedPicture(4, 4);
     cDIBSection1 target;
     ASSERT_TRUE(target.Create(3, 3));
     // Two pixels over the right and bottom edges, from one pixel inside the source.
@@ -105,7 +105,7 @@ TEST(Painting, DrawingIsClippedToBothPictures)
 
 TEST(Painting, IntoAQtImageEveryPixelIsOpaque)
 {
-    cDIBSection1 source = numbered(3, 2);
+    cDIBSection1 source = numberedPicture(3, 2);
     QImage box(3, 2, QImage::Format_RGB32);
     box.fill(Qt::white);
     PixelDC surface = PixelDC::forImage(box);
