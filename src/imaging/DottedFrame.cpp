@@ -1,6 +1,5 @@
 #include "imaging/DottedFrame.h"
 
-#include <QImage>
 #include <QPainter>
 
 DottedFrame::DottedFrame(QWidget* parent, const char* name, const QColor& color) : QWidget(parent), m_color(color)
@@ -9,36 +8,46 @@ DottedFrame::DottedFrame(QWidget* parent, const char* name, const QColor& color)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+namespace {
+
+// A line of `length` pixels, one pixel thick, dotted at every other pixel
+// from its start.
+QImage dottedLine(int length, bool across, const QColor& color)
+{
+    QImage line(across ? length : 1, across ? 1 : length, QImage::Format_ARGB32_Premultiplied);
+    line.fill(Qt::transparent);
+    const QRgb dot = color.rgba();
+    for (int i = 0; i < length; i += 2)
+        line.setPixel(across ? i : 0, across ? 0 : i, dot);
+    return line;
+}
+
+}  // namespace
+
 void DottedFrame::paintEvent(QPaintEvent*)
 {
-    // Every other pixel along each edge, counted from the corner the edge
-    // starts at: the top and bottom rows from the left, the side columns from
-    // the top, so the far corners are dotted only when the length is odd.
-    // Four rectangles filled with a 2 x 2 tile of one dot: a dashed pen
-    // strokes every dash as a shape of its own, and single points cost a
-    // call each, both many times slower for a frame repainted on every drag
-    // step.
+    // Every other pixel along each edge, counted from where the edge starts:
+    // the top and bottom rows from the left, the side columns from two below
+    // the top down to the row above the bottom one. The two rows and the two
+    // columns are one picture each, made when the size changes and drawn
+    // whole: a dashed pen strokes every dash as a shape of its own, and a
+    // point per dot costs a call each, both many times slower for a frame
+    // repainted on every zoom and drag step.
     const int w = width(), h = height();
     if (w <= 0 || h <= 0)
         return;
-    if (m_tile.style() == Qt::NoBrush) {
-        QImage tile(2, 2, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        tile.setPixelColor(0, 0, m_color);
-        m_tile = QBrush(tile);
+    if (m_linesFor != size()) {
+        m_row = dottedLine(w, true, m_color);
+        m_column = h > 3 ? dottedLine(h - 3, false, m_color) : QImage();
+        m_linesFor = size();
     }
     QPainter p(this);
-    const auto edge = [&](const QRect& r, const QPoint& firstDot) {
-        p.setBrushOrigin(firstDot);
-        p.fillRect(r, m_tile);
-    };
-    edge(QRect(0, 0, w, 1), QPoint(0, 0));
+    p.drawImage(0, 0, m_row);
     if (h > 1)
-        edge(QRect(0, h - 1, w, 1), QPoint(0, h - 1));
-    if (h > 3) {
-        // The columns between the rows, their first dot two below the top.
-        edge(QRect(0, 2, 1, h - 3), QPoint(0, 2));
+        p.drawImage(0, h - 1, m_row);
+    if (!m_column.isNull()) {
+        p.drawImage(0, 2, m_column);
         if (w > 1)
-            edge(QRect(w - 1, 2, 1, h - 3), QPoint(w - 1, 2));
+            p.drawImage(w - 1, 2, m_column);
     }
 }

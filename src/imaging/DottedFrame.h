@@ -1,8 +1,9 @@
 #pragma once
 // A frame over a canvas: a 1-pixel dotted border of one colour, transparent
 // inside. Mouse presses go through it to the picture beneath.
-#include <QBrush>
 #include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QWidget>
 
 class DottedFrame : public QWidget {
@@ -14,5 +15,7 @@ protected:
 
 private:
     QColor m_color;
-    QBrush m_tile;  // one dot in a 2 x 2 tile, made at the first paint
+    // The dotted rows and columns for the size they were made for.
+    QImage m_row, m_column;
+    QSize m_linesFor;
 };
