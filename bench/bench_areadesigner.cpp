@@ -34,9 +34,10 @@
 // BM_HotPanelApply: the hot-attention panel applied with fifteen new 50 x 50
 // pictures against the stand-in (in this process, on loopback): fifteen
 // uploads with their album stamps, the panel, the publish and area 6
-// regenerated, beside BM_HotPanelDirectCalls: the same fifteen
-// UploadPicture01 calls and one UploadWebsite call of the same site made
-// directly. Goal: within 1.2x.
+// regenerated, beside BM_HotPanelPlainPosts: the plain library (libcurl)
+// sending the same bytes, each call's description fetched and its envelope
+// posted, fifteen uploads of the same pictures and one publish of the site
+// as an apply leaves it. Goal: within 1.2x.
 //
 // Runs on Qt's offscreen platform unless a display is set. Medians:
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -73,6 +74,7 @@
 #include "DemoMemberApp.h"
 #include "EventLoopWait.h"
 #include "PageLoadWait.h"
+#include "PlainPublishCall.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/HotPanel.h"
 #include "areadesigner/frm图片设置.h"
@@ -99,6 +101,16 @@
 #include "store/Settings.h"
 
 namespace {
+
+// Each pair runs the same fixed number of iterations on both sides: left to
+// itself, the library picks a count per benchmark from its first timings,
+// and a ratio of one slow first step against ten warm ones swings from run
+// to run.
+constexpr int kColourSteps = 20;
+constexpr int kOpenings = 8;
+constexpr int kDesignerSteps = 20;
+constexpr int kChoices = 500;
+constexpr int kHotApplies = 5;
 
 struct World {
     std::unique_ptr<QApplication> app;
@@ -158,7 +170,7 @@ void BM_ColourCharacterTyped(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ColourCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ColourCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kColourSteps);
 
 void BM_EngineReloadSameFile(benchmark::State& state)
 {
@@ -171,7 +183,7 @@ void BM_EngineReloadSameFile(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kColourSteps);
 
 // The designer's area 0 as the builder hands it over.
 struct DesignerWorld {
@@ -269,7 +281,7 @@ void BM_DesignerOpened(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DesignerOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesignerOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kOpenings);
 
 void BM_BareViewOpened(benchmark::State& state)
 {
@@ -297,7 +309,7 @@ void BM_BareViewOpened(benchmark::State& state)
     state.counters["window_w"] = d.windowSize.width();
     state.counters["window_h"] = d.windowSize.height();
 }
-BENCHMARK(BM_BareViewOpened)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareViewOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kOpenings);
 
 void BM_DesignerCharacterTyped(benchmark::State& state)
 {
@@ -320,7 +332,7 @@ void BM_DesignerCharacterTyped(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_DesignerCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DesignerCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kDesignerSteps);
 
 void BM_BareViewReloadPreview(benchmark::State& state)
 {
@@ -333,7 +345,7 @@ void BM_BareViewReloadPreview(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_BareViewReloadPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareViewReloadPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kDesignerSteps);
 
 QString chosenPhoto()
 {
@@ -400,7 +412,7 @@ void BM_DesignerBackgroundChosen(benchmark::State& state)
         state.SkipWithError("the size prompt was not shown");
     state.counters["bytes"] = double(QFileInfo(photo).size());
 }
-BENCHMARK(BM_DesignerBackgroundChosen)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DesignerBackgroundChosen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kChoices);
 
 void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
 {
@@ -475,7 +487,7 @@ void BM_ReadChosenSizeAndPrompt(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ReadChosenSizeAndPrompt)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReadChosenSizeAndPrompt)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kChoices);
 
 // The hot-attention panel open on the member's downloaded site, with the
 // stand-in that keeps it.
@@ -527,6 +539,21 @@ HotWorld& hotWorld()
     return h;
 }
 
+// What choosing fifteen pictures leaves in the slots.
+void fillHotSlots(HotWorld& h)
+{
+    for (int i = 0; i < kHotSlots; ++i) {
+        h.dialog->txtPic[i]->setText(h.pictures[i]);
+        h.dialog->labUploadPath[i]->setText(h.pictures[i]);
+    }
+    DialogResult = 0;
+}
+
+bool hotPanelApplied(const HotWorld& h)
+{
+    return DialogResult == 99 && h.dialog->labUploadPath[kHotSlots - 1]->text().isEmpty();
+}
+
 void BM_HotPanelApply(benchmark::State& state)
 {
     HotWorld& h = hotWorld();
@@ -536,43 +563,67 @@ void BM_HotPanelApply(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        // What choosing fifteen pictures leaves in the slots.
-        for (int i = 0; i < kHotSlots; ++i) {
-            h.dialog->txtPic[i]->setText(h.pictures[i]);
-            h.dialog->labUploadPath[i]->setText(h.pictures[i]);
-        }
-        DialogResult = 0;
+        fillHotSlots(h);
         state.ResumeTiming();
         h.dialog->cmdOK_Click();
-        if (DialogResult != 99 || !h.dialog->labUploadPath[kHotSlots - 1]->text().isEmpty()) {
+        if (!hotPanelApplied(h)) {
             state.SkipWithError("the panel was not applied");
             break;
         }
     }
 }
-BENCHMARK(BM_HotPanelApply)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HotPanelApply)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kHotApplies);
 
-void BM_HotPanelDirectCalls(benchmark::State& state)
+void BM_HotPanelPlainPosts(benchmark::State& state)
 {
     HotWorld& h = hotWorld();
     if (!h.ok) {
         state.SkipWithError("the stand-in or the panel is not ready");
         return;
     }
+    // The fifteen uploads and the publish as the panel sends them, built once:
+    // the pictures' bytes with the slots' names and memos, and the site as an
+    // apply leaves it.
+    fillHotSlots(h);
+    h.dialog->cmdOK_Click();
+    if (!hotPanelApplied(h)) {
+        state.SkipWithError("the panel was not applied");
+        return;
+    }
+    QList<PlainCall> uploads;
+    const QString pictureService = ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001"));
+    for (int i = 0; i < kHotSlots; ++i) {
+        QFile file(h.pictures[i]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("a picture could not be read");
+            return;
+        }
+        const std::optional<PlainCall> call = BuildPlainCall(
+            pictureService, QStringLiteral("UploadFile01"),
+            {CurrentUser, LoginField(5), LoginField(6), kHotAlbum, QStringLiteral("1"), HotUploadName(i),
+             h.pictures[i].right(4).toLower(), HotUploadMemo(i), file.readAll()});
+        if (!call) {
+            state.SkipWithError("an upload could not be built");
+            return;
+        }
+        uploads << *call;
+    }
+    const std::optional<PlainCall> publish = PlainPublishCall();
+    if (!publish) {
+        state.SkipWithError("the publish could not be built");
+        return;
+    }
     for (auto _ : state) {
         bool stored = true;
-        for (int i = 0; i < kHotSlots; ++i)
-            stored = IsUploadSuccess(UploadPicture01(h.pictures[i], kHotAlbum, QStringLiteral("1"),
-                                                     HotUploadName(i), HotUploadMemo(i)))
-                     && stored;
-        const SiteSend sent = SendSite();
-        if (!stored || !sent.sent || sent.outcome.answer != kPlainOk) {
-            state.SkipWithError("the site was not accepted");
+        for (const PlainCall& upload : uploads)
+            stored = SendPlainCall(upload, ">OK_0001_") && stored;
+        if (!stored || !SendPlainCall(*publish, ">OK_0001<")) {
+            state.SkipWithError("the service did not accept the same bytes");
             break;
         }
     }
 }
-BENCHMARK(BM_HotPanelDirectCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HotPanelPlainPosts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kHotApplies);
 
 // Ends the world while the application still stands.
 void endWorld()

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "BenchMain.h"
-#include "platform/text/CodePage.h"
+#include "PlainPage.h"
 #include "shopeditor/PageGenerator.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -130,7 +130,7 @@ void unavoidable(benchmark::State& state, const QStringList& record)
         const QString copy(text.constData(), text.size());
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        file.write(CodePage::encode(copy));
+        file.write(PlainPageBytes(copy));
         file.close();
     }
     state.counters["written_chars"] = double(text.size());

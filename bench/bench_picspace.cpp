@@ -5,7 +5,9 @@
 // files with QFile, unscrambling them and cutting their text with
 // QString::split, and decoding the first page's fifteen cached thumbnails;
 // the same file-list call made with libcurl alone (the service's description
-// fetched, as every call fetches it, then one POST); reading and decoding
+// fetched, as every call fetches it, then one POST) with the answer read as
+// the album must read it (its result taken out of the envelope by Qt's XML
+// reader and cut into rows and fields); reading and decoding
 // fifteen thumbnails; and fetching them with libcurl. The stand-in runs in this process
 // and the window on the offscreen platform.
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <array>
 #include <memory>
@@ -157,6 +160,25 @@ void BM_OpenAlbumFromCaches(benchmark::State& state)
         state.SkipWithError("the album was not shown");
 }
 
+// The markers between tables, rows and fields: in the cache files, and in
+// the service's answers, which carry them in braces.
+struct RecordMarkers {
+    QString table, row, field;
+};
+const RecordMarkers kFileMarkers{QStringLiteral("<///T>"), QStringLiteral("<//R>"), QStringLiteral("</F>")};
+const RecordMarkers kWireMarkers{QStringLiteral("{///T}"), QStringLiteral("{//R}"), QStringLiteral("{/F}")};
+
+// A record text cut into tables, rows and fields with QString::split; the
+// number of fields.
+qsizetype plainSplitRecords(const QString& text, const RecordMarkers& markers = kFileMarkers)
+{
+    qsizetype fields = 0;
+    for (const QString& table : text.split(markers.table, Qt::SkipEmptyParts))
+        for (const QString& row : table.split(markers.row))
+            fields += row.split(markers.field).size();
+    return fields;
+}
+
 // The plain library's reading of a scrambled record file: its bytes read
 // whole, each one XORed with the key's checksum and bit-reversed through a
 // table, and the UTF-16 text cut into rows and fields with QString::split.
@@ -171,11 +193,7 @@ qsizetype plainReadRecords(const QString& path, const std::array<quint8, 256>& d
     const auto* in = reinterpret_cast<const quint8*>(bytes.constData());
     for (qsizetype i = 0; i < 2 * text.size(); ++i)
         out[i] = decode[in[i]];
-    qsizetype fields = 0;
-    for (const QString& table : text.split(QStringLiteral("<///T>"), Qt::SkipEmptyParts))
-        for (const QString& row : table.split(QStringLiteral("<//R>")))
-            fields += row.split(QStringLiteral("</F>")).size();
-    return fields;
+    return plainSplitRecords(text);
 }
 
 // The reference for the album opened from its caches: the plain library
@@ -228,6 +246,18 @@ void BM_OpenAlbumFromService(benchmark::State& state)
         state.SkipWithError("the album was not shown");
 }
 
+// The text of the answer's result element ("...Result"), read with Qt's XML
+// reader; empty when there is none.
+QString plainResultText(const QByteArray& envelope)
+{
+    QXmlStreamReader xml(envelope);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name().endsWith(QLatin1String("Result")))
+            return xml.readElementText();
+    }
+    return {};
+}
+
 void BM_PostFileListCall(benchmark::State& state)
 {
     if (!ready(state))
@@ -250,7 +280,10 @@ void BM_PostFileListCall(benchmark::State& state)
         const PlainPostAnswer r = PlainPost(url, envelope,
                                             {{"Content-Type", "text/xml; charset=utf-8"},
                                              {"SOAPAction", "\"http://velmora.localhost/services/GetDirFileInfo\""}});
-        if (!r.ok() || !r.body.contains("OK_0001_")) {
+        // What the album must read of the answer: the result's text taken
+        // out of the envelope by Qt's XML reader, and cut into its rows.
+        const QString result = plainResultText(r.body);
+        if (!r.ok() || !IsDataSuccess(result) || plainSplitRecords(AnswerData(result), kWireMarkers) < kFiles) {
             state.SkipWithError("the call failed");
             break;
         }

@@ -38,6 +38,12 @@
 
 namespace {
 
+// Each pair runs the same fixed number of iterations on both sides: left to
+// itself, the library picks a count per benchmark from its first timings,
+// and a ratio of one slow first step against ten warm ones swings from run
+// to run.
+constexpr int kSteps = 20;
+
 struct World {
     std::unique_ptr<QApplication> app;
     QTemporaryDir dir;
@@ -99,7 +105,7 @@ void BM_SignCharacterTyped(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_SignCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SignCharacterTyped)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kSteps);
 
 void BM_EngineReloadSameFile(benchmark::State& state)
 {
@@ -112,7 +118,7 @@ void BM_EngineReloadSameFile(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kSteps);
 
 // Ends the world while the application still stands: views and forms left
 // for the static destructors outlived the engine and crashed at exit.

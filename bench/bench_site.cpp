@@ -31,7 +31,8 @@
 #include <string>
 
 #include "BenchMain.h"
-#include "PlainPost.h"
+#include "PlainPage.h"
+#include "PlainPublishCall.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
 #include "localservice/Server.h"
@@ -127,16 +128,9 @@ void BM_UploadWebsiteCall(benchmark::State& state)
         state.SkipWithError("the stand-in or the site is not ready");
         return;
     }
-    SetSiteField(PublishVersion, kPublishStateField, QStringLiteral("2"));
-    const QString data = CreateSiteData();
-    QString page = CreateSiteHtml(PublishVersion, PreviewFiles::None);
-    page.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;"));
-    const QList<QVariant> args = {CurrentUser,  QStringLiteral("K2"), LoginField(5), PublishToken(page),
-                                  LoginField(6), LoginField(12),      LoginField(15), QStringLiteral("0"),
-                                  data,          page,                QString(),      AppVersion};
-    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002"));
+    const PublishArguments publish = PublishCallArguments();
     for (auto _ : state) {
-        const CallOutcome out = CallService(url, QStringLiteral("UploadWebsite"), args);
+        const CallOutcome out = CallService(publish.wsdlUrl, QStringLiteral("UploadWebsite"), publish.args);
         if (!out.ok || out.answer != kPlainOk) {
             state.SkipWithError("the site was not accepted");
             break;
@@ -145,66 +139,19 @@ void BM_UploadWebsiteCall(benchmark::State& state)
 }
 BENCHMARK(BM_UploadWebsiteCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The requests a publish of the site as it stands makes: the address of the
-// description it fetches first, then the address, SOAP action and envelope
-// of its POST, built as the program's call builds it.
-struct PublishRequest {
-    QByteArray descriptionUrl, url, action, envelope;
-};
-
-std::optional<PublishRequest> publishRequest()
-{
-    SetSiteField(PublishVersion, kPublishStateField, QStringLiteral("2"));
-    const QString data = CreateSiteData();
-    QString page = CreateSiteHtml(PublishVersion, PreviewFiles::None);
-    page.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;"));
-    const QList<QVariant> args = {CurrentUser,  QStringLiteral("K2"), LoginField(5), PublishToken(page),
-                                  LoginField(6), LoginField(12),      LoginField(15), QStringLiteral("0"),
-                                  data,          page,                QString(),      AppVersion};
-    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002"));
-    SoapClient client(ServiceDomain);
-    try {
-        client.init(url);
-    } catch (const SoapError&) {
-        return std::nullopt;
-    }
-    const auto op = client.description().operations.constFind(QStringLiteral("UploadWebsite"));
-    if (op == client.description().operations.constEnd())
-        return std::nullopt;
-    PublishRequest r;
-    QString reason;
-    if (!Soap::buildRequest(*op, args, r.envelope, reason))
-        return std::nullopt;
-    r.descriptionUrl = url.toUtf8();
-    r.url = client.description().endpoint.toUtf8();
-    r.action = '"' + op->soapAction.toUtf8() + '"';
-    return r;
-}
-
-// The call as the plain library makes it: the description fetched, then the POST.
-bool callPlain(const PublishRequest& r)
-{
-    const PlainPostAnswer description = PlainGet(r.descriptionUrl);
-    if (!description.ok() || !description.body.contains("UploadWebsite"))
-        return false;
-    const PlainPostAnswer a =
-        PlainPost(r.url, r.envelope, {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", r.action}});
-    return a.ok() && a.body.contains(">OK_0001<");
-}
-
 void BM_UploadWebsitePlainCall(benchmark::State& state)
 {
     if (!session->ok) {
         state.SkipWithError("the stand-in or the site is not ready");
         return;
     }
-    const std::optional<PublishRequest> request = publishRequest();
+    const std::optional<PlainCall> request = PlainPublishCall();
     if (!request) {
         state.SkipWithError("the publish request could not be built");
         return;
     }
     for (auto _ : state)
-        if (!callPlain(*request)) {
+        if (!SendPlainCall(*request, ">OK_0001<")) {
             state.SkipWithError("the site was not accepted");
             break;
         }
@@ -212,13 +159,6 @@ void BM_UploadWebsitePlainCall(benchmark::State& state)
 }
 BENCHMARK(BM_UploadWebsitePlainCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The plain library's road for one page: the text to GB18030 and written over the file.
-bool writePlain(const QString& path, const QString& text)
-{
-    const QByteArray bytes = CodePage::encode(text);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // The template preview of the same site: version 3 and the template's
 // categories are the working site's own.
@@ -259,7 +199,7 @@ void BM_PreviewHomePageWriteOnly(benchmark::State& state)
     }
     const QString path = SitePagePath(QStringLiteral("view"));
     for (auto _ : state)
-        if (!writePlain(path, page)) {
+        if (!WritePlainPage(path, page)) {
             state.SkipWithError("the page could not be written");
             break;
         }
@@ -307,7 +247,7 @@ void BM_RebuildAreaPagesWriteOnly(benchmark::State& state)
     state.counters["pages"] = double(pages.size());
     for (auto _ : state)
         for (const auto& [path, text] : pages)
-            if (!writePlain(path, text)) {
+            if (!WritePlainPage(path, text)) {
                 state.SkipWithError("a page could not be written");
                 return;
             }
@@ -391,7 +331,7 @@ BENCHMARK(BM_UpdateAndRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 // text, the request its publish posts and the area pages it writes.
 struct AppliedTemplate {
     QString page;
-    PublishRequest request;
+    PlainCall request;
     QList<QPair<QString, QString>> areaPages;
 };
 
@@ -408,7 +348,7 @@ void BM_ApplyTemplatePlain(benchmark::State& state)
         const int turn = templateTurn;
         std::string why;
         applied[turn].areaPages = pagesWrittenBy([&] { why = applyNextTemplate(); });
-        const std::optional<PublishRequest> request = publishRequest();
+        const std::optional<PlainCall> request = PlainPublishCall();
         if (!why.empty() || !request || applied[turn].areaPages.isEmpty()) {
             state.SkipWithError(why.empty() ? "the applied site could not be captured" : why.c_str());
             return;
@@ -426,13 +366,13 @@ void BM_ApplyTemplatePlain(benchmark::State& state)
             for (const QString& row : table.split(QStringLiteral("{//R}")))
                 fields += row.split(QStringLiteral("{/F}")).size();
         benchmark::DoNotOptimize(fields);
-        if (!callPlain(t.request)) {
+        if (!SendPlainCall(t.request, ">OK_0001<")) {
             state.SkipWithError("the site was not accepted");
             break;
         }
         bool written = true;
         for (const auto& [path, text] : t.areaPages)
-            written = writePlain(path, text) && written;
+            written = WritePlainPage(path, text) && written;
         if (!written) {
             state.SkipWithError("a page could not be written");
             break;

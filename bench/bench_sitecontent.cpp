@@ -63,6 +63,12 @@
 
 namespace {
 
+// Each pair runs the same fixed number of iterations on both sides: left to
+// itself, the library picks a count per benchmark from its first timings,
+// and a ratio of one slow first step against ten warm ones swings from run
+// to run.
+constexpr int kArtSteps = 20;
+
 struct World {
     std::unique_ptr<QApplication> app;
     QTemporaryDir dir;
@@ -122,7 +128,7 @@ void BM_MusicArtTextChosen(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_MusicArtTextChosen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MusicArtTextChosen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kArtSteps);
 
 void BM_MusicBareReloadSameFile(benchmark::State& state)
 {
@@ -135,7 +141,7 @@ void BM_MusicBareReloadSameFile(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_MusicBareReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MusicBareReloadSameFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kArtSteps);
 
 // Twelve goods with pictures on the stand-in, the goods buffer filled as the
 // builder fills it.
