@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "EngineScript.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
 #include "imaging/ImagingForms.h"
@@ -177,8 +178,8 @@ TEST_F(MaterialLibraryEngineTest, TheSignGetsTheBackgroundAndTheLibraryKeepsItsP
                 return web(f)->evaluate(QStringLiteral("Array.prototype.every.call(document.images,function(i){return i.complete})"))
                     .value_or(false)
                     .toBool();
-            }, 5000));
-            QTest::qWait(300);
+            }, kEnginePageMs));
+            EXPECT_TRUE(FramePainted(*web(f), kEnginePageMs));
             EXPECT_TRUE(f.grab().save(grabDir + QStringLiteral("/material-library.png")));
         }
         QTest::mouseClick(f.cmdOK, Qt::LeftButton);

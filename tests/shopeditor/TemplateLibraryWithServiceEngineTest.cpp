@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "EngineScript.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
 #include "localservice/Server.h"
@@ -109,7 +110,7 @@ TEST_F(TemplateLibraryEngineTest, ATemplateClickedInTheGalleryBecomesTheOpenTemp
 
     const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");
     if (!grabDir.isEmpty()) {
-        QTest::qWait(500);
+        EXPECT_TRUE(FramePainted(*web, kEnginePageMs));
         EXPECT_TRUE(f->grab().save(grabDir + QStringLiteral("/template-library.png")));
     }
 
