@@ -9,6 +9,7 @@
 #include "picspace/PictureCodes.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImageControl.h"
+#include "platform/forms/LinePaste.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/text/CodePage.h"
@@ -45,6 +46,13 @@ frm修改描述信息::frm修改描述信息() : Form(QStringLiteral("frm修改�
     placeTwips(Label2, 1920, 960, 1000, 300);
     txtMemo = named(new QLineEdit(this), "txtMemo");
     txtMemo->setMaxLength(30);
+    // Typing past the byte limit is refused as the memo changes; a paste is
+    // held to it before it goes in, so no character of it is taken back.
+    HoldPastesToBound(txtMemo, [] {
+        return TextBound{.limit = kMemoByteLimit,
+                         .measure = [](const QString& t) { return CodePage::ansiByteLength(t); },
+                         .unit = QStringLiteral("字节")};
+    });
     placeTwips(txtMemo, 2880, 900, 2700, 330);
     labWordLen = named(new QLabel(QStringLiteral("0"), this), "labWordLen");
     placeTwips(labWordLen, 5640, 960, 500, 300);

@@ -11,6 +11,7 @@
 
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
+#include "platform/forms/LinePaste.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
@@ -53,10 +54,16 @@ QLabel* textLabel(QWidget* parent, const QString& text, bool wrap = false)
 
 // A tip box: what the member types or pastes may not make the text longer
 // than the limit, while a longer tip handed in is shown whole and may shrink.
-// (maxLength would cut the handed-in tip.)
+// (maxLength would cut the handed-in tip.) A paste that does not fit goes in
+// as far as it fits, and the member is told.
 class TipTextBox : public QLineEdit {
 public:
-    explicit TipTextBox(QWidget* parent) : QLineEdit(parent) {}
+    explicit TipTextBox(QWidget* parent) : QLineEdit(parent)
+    {
+        HoldPastesToBound(this, [this] {
+            return TextBound{.limit = qMax<qsizetype>(PicWidgetDialog::kTipLimit, text().size())};
+        });
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override { held([&] { QLineEdit::keyPressEvent(e); }); }

@@ -2,6 +2,8 @@
 // opener does: the picker in both modes, the list view and its preview cache,
 // the full-size preview, copying, deleting and memos.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -591,6 +593,34 @@ TEST_F(MemoTest, AMemoInASystemAlbumReachesTheServiceUnderTheAlbumsName)
         openAlbum(m, "网店装修素材");
         EXPECT_EQ(m.txtMemo[0]->text(), "招牌");
     });
+}
+
+// A memo pasted past its 30 bytes keeps what fits and says so once, instead
+// of a refusal for each character taken back; a paste that fits says nothing.
+TEST_F(MemoTest, AMemoPastedTooLongIsHeldToItsBytesAndToldOnce)
+{
+    openManager([&](frmMyUploadFiles& m) {
+        openAlbum(m, kSmallAlbum);
+        editMemo(m, 0, [&](frm修改描述信息& d) {
+            d.txtMemo->setFocus();
+            d.txtMemo->clear();
+            MsgBox::clear();
+            QGuiApplication::clipboard()->setText("新品");
+            QTest::keyClick(d.txtMemo, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+            QGuiApplication::clipboard()->setText(QString(20, QChar(0x4E2D)));
+            QTest::keyClick(d.txtMemo, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(d.txtMemo->text(), "新品" + QString(13, QChar(0x4E2D)));
+            EXPECT_EQ(d.labWordLen->text(), "30");
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text,
+                      "粘贴的文字太长：此处最多只能有30字节，只粘贴了前13个字，其余的没有粘贴。");
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(DialogResult, 99);
+        EXPECT_EQ(m.txtMemo[0]->text(), "新品" + QString(13, QChar(0x4E2D)));
+    });
+    EXPECT_EQ(serviceFiles(kSmallAlbum).at(0).value(1), "新品" + QString(13, QChar(0x4E2D)));
 }
 
 TEST_F(MemoTest, TheByteLimitRefusalsAndClosingWithoutConfirming)

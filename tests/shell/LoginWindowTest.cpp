@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "ShellFixture.h"
@@ -178,6 +180,29 @@ TEST_F(LoginWindowTest, EveryPasswordBoxShowsAStarForEachCharacter)
         box->setText("ab 1");
         EXPECT_EQ(box->displayText(), "****") << b.form << " " << b.box;
     }
+}
+
+// The password box takes 16 characters: a longer paste keeps the first 16
+// and says so, rather than logging in with a password the member never saw cut.
+TEST_F(LoginWindowTest, APasswordPastedTooLongIsHeldAndTold)
+{
+    frmLogin* f = login();
+    while (f->Timer1->isActive())
+        f->Timer1_Timer();
+    f->show();
+    f->txtPassword->setFocus();
+    f->txtPassword->clear();
+    MsgBox::clear();
+    QGuiApplication::clipboard()->setText("abcdefghijklmnopqrst");
+    QTest::keyClick(f->txtPassword, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtPassword->text(), "abcdefghijklmnop");
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, "粘贴的文字太长：此处最多只能有16个字，只粘贴了前16个字，其余的没有粘贴。");
+    // Typing at the bound stops there without a word.
+    MsgBox::clear();
+    QTest::keyClicks(f->txtPassword, "x");
+    EXPECT_EQ(f->txtPassword->text(), "abcdefghijklmnop");
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
 }
 
 TEST_F(LoginWindowTest, EnterInTheNameBoxMovesOnAndEnterInThePasswordBoxLogsInOnce)

@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "AccountFixture.h"
 #include "ShellFixture.h"
@@ -83,6 +85,26 @@ TEST_F(RegisterWindowTest, NameBoxCountsBytes)
     f->txtUserName->clear();
     f->txtUserName->insert("一二三四五六七八九十百");
     EXPECT_EQ(f->txtUserName->text(), "一二三四五六七八九十");
+}
+
+// A paste that does not fit the name's 20 bytes goes in as far as it fits,
+// and the member is told; one that fits says nothing.
+TEST_F(RegisterWindowTest, NameBoxHoldsAPasteToItsBytesAndSaysSo)
+{
+    frmRegister* f = reg();
+    f->show();
+    f->txtUserName->setFocus();
+    f->txtUserName->clear();
+    MsgBox::clear();
+    QGuiApplication::clipboard()->setText("会员");
+    QTest::keyClick(f->txtUserName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtUserName->text(), "会员");
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    QGuiApplication::clipboard()->setText("一二三四五六七八九十百千");
+    QTest::keyClick(f->txtUserName, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->txtUserName->text(), "会员一二三四五六七八");
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, "粘贴的文字太长：此处最多只能有20字节，只粘贴了前8个字，其余的没有粘贴。");
 }
 
 TEST_F(RegisterWindowTest, ChoosingAProvinceChoosesItsFirstCity)

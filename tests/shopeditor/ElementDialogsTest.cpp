@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,6 +172,31 @@ TEST_F(ElementDialogsTest, TipsAndCaptionsLimitTypingNotLoading)
         EXPECT_EQ(d.txtBBText->text().size(), 60);
         QTest::mouseClick(d.cmdQuit, Qt::LeftButton);
     });
+}
+
+// A tip pasted longer than its 60 characters keeps the first 60, says so, and
+// is stored as the box shows it.
+TEST_F(ElementDialogsTest, ATipPastedTooLongIsHeldAndTold)
+{
+    const QString list = Entries({"p", "http://a", "", "1", "", "", "", "", ""});
+    run<frm编辑链接>("frm编辑链接", {list, ""}, [&](frm编辑链接& d) {
+        d.txtTipText->setFocus();
+        MsgBox::clear();
+        QGuiApplication::clipboard()->setText(QString(10, u'a'));
+        QTest::keyClick(d.txtTipText, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        QGuiApplication::clipboard()->setText(QString(600, u'b'));
+        QTest::keyClick(d.txtTipText, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(d.txtTipText->text(), QString(10, u'a') + QString(50, u'b'));
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, "粘贴的文字太长：此处最多只能有60个字，只粘贴了前50个字，其余的没有粘贴。");
+        MsgBox::clear();
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+    });
+    EXPECT_EQ(DialogResult, 1);
+    const QString tip = QString(10, u'a') + QString(50, u'b');
+    EXPECT_EQ(DialogArgs[0], Entries({"p", "http://a", tip, "1", "", "", "", "", ""}));
 }
 
 TEST_F(ElementDialogsTest, TextDialogKeepsLineBreaksAndTellsWhatToDo)

@@ -1,8 +1,10 @@
 #include "platform/forms/ByteLimit.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QValidator>
 
+#include "platform/forms/LinePaste.h"
 #include "platform/forms/XmlFitBoxes.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/TextBound.h"
@@ -13,9 +15,16 @@ class ByteLimitValidator : public QValidator {
 public:
     ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_max(maxBytes) {}
 
+    TextBound bound() const
+    {
+        return TextBound{.limit = m_max,
+                         .measure = [](const QString& t) { return CodePage::ansiByteLength(t); },
+                         .unit = QStringLiteral("字节")};
+    }
+
     State validate(QString& input, int& pos) const override
     {
-        const TextBound bound{.limit = m_max, .measure = [](const QString& t) { return CodePage::ansiByteLength(t); }};
+        const TextBound bound = this->bound();
         if (bound.length(input) <= m_max)
             return Acceptable;
         // What was just typed or pasted ends at the caret: it is cut back
@@ -38,4 +47,11 @@ private:
 
 }  // namespace
 
-void LimitBytes(QLineEdit* box, int maxBytes) { SetBoxValidator(box, new ByteLimitValidator(maxBytes, box)); }
+void LimitBytes(QLineEdit* box, int maxBytes)
+{
+    auto* v = new ByteLimitValidator(maxBytes, box);
+    SetBoxValidator(box, v);
+    HoldPastesToBound(box, [box, v = QPointer<ByteLimitValidator>(v)] {
+        return v && BoxValidator(box) == v ? v->bound() : TextBound{};
+    });
+}

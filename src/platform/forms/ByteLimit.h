@@ -4,5 +4,6 @@
 class QLineEdit;
 
 // Keeps the box at most maxBytes long: typed or pasted text that does not fit
-// is cut back at the caret, so what stood before stays as it was.
+// is cut back at the caret, so what stood before stays as it was; a paste
+// that does not fit says so (HoldPastesToBound).
 void LimitBytes(QLineEdit* box, int maxBytes);

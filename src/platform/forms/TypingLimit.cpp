@@ -1,8 +1,10 @@
 #include "platform/forms/TypingLimit.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QValidator>
 
+#include "platform/forms/LinePaste.h"
 #include "platform/forms/XmlFitBoxes.h"
 
 namespace {
@@ -13,6 +15,7 @@ public:
 
     // The length the box may have: the limit, or the loaded text's length.
     void allow(qsizetype length) const { m_allowed = qMax<qsizetype>(m_max, length); }
+    qsizetype allowed() const { return m_allowed; }
 
     State validate(QString& input, int& pos) const override
     {
@@ -42,6 +45,10 @@ void LimitTyping(QLineEdit* box, int maxChars)
     auto* v = new TypingLimitValidator(maxChars, box);
     v->allow(box->text().size());
     SetBoxValidator(box, v);
+    // A paste may fill what typing may: a loaded longer text's length too.
+    HoldPastesToBound(box, [box, v = QPointer<TypingLimitValidator>(v)] {
+        return v && BoxValidator(box) == v ? TextBound{.limit = v->allowed()} : TextBound{};
+    });
 }
 
 void SetLoadedText(QLineEdit* box, const QString& text)

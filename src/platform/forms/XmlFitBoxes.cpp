@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QValidator>
 
+#include "platform/forms/LinePaste.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/soap/XmlText.h"
 
@@ -52,6 +53,7 @@ void keepLineBoxFit(QLineEdit* box)
 {
     if (dynamic_cast<const XmlFitValidator*>(box->validator()))
         return;
+    HoldPastesToBound(box);
     auto* fit = new XmlFitValidator(box);
     fit->setInner(const_cast<QValidator*>(box->validator()));
     box->setValidator(fit);
@@ -110,6 +112,8 @@ void SetBoxValidator(QLineEdit* box, QValidator* validator)
     }
     box->setValidator(validator);
 }
+
+bool KeepsXmlFitText(const QLineEdit* box) { return dynamic_cast<const XmlFitValidator*>(box->validator()); }
 
 const QValidator* BoxValidator(const QLineEdit* box)
 {

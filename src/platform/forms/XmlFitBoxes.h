@@ -19,7 +19,8 @@ class QValidator;
 // Every line box of the window (QLineEdit, the line of an editable combo box),
 // those it has now and those it gets later (control arrays), takes only fit
 // text, typed, pasted, dropped or set by the program. A box keeps its own
-// validator, which sees the fit text. Returns the window.
+// validator, which sees the fit text. A paste into a box with a bound is held
+// to it (HoldPastesToBound). Returns the window.
 QWidget* KeepXmlFitTextIn(QWidget* window);
 template <class W>
 W* KeepXmlFitText(W* window)
@@ -32,6 +33,8 @@ W* KeepXmlFitText(W* window)
 // rule: the validator then sees the fit text. And the validator set so.
 void SetBoxValidator(QLineEdit* box, QValidator* validator);
 const QValidator* BoxValidator(const QLineEdit* box);
+// Whether the box takes only fit text.
+bool KeepsXmlFitText(const QLineEdit* box);
 
 // A multi-line box into which pasted or dropped text comes fit. With a
 // bound, a paste or drop is cut to what fits before it reaches the box, and
