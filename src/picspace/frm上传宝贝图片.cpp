@@ -16,6 +16,7 @@
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/XmlFitBoxes.h"
 #include "platform/system/Paths.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -55,7 +56,11 @@ frm上传宝贝图片::frm上传宝贝图片() : Form(QStringLiteral("frm上传�
 
     Label2 = named(new QLabel(QStringLiteral("图片描述(在图片下方增加文字说明)："), this), "Label2");
     placeTwips(Label2, 2700, 1140, 4300, 300);
-    txtBBText = named(new QPlainTextEdit(this), "txtBBText");
+    auto* caption = named(new XmlFitTextEdit(this), "txtBBText");
+    // Typed or pasted, the caption keeps at most its limit; a paste that does
+    // not fit is cut before it goes in, and the member is told.
+    caption->setBound(TextBound{.limit = kCaptionLimit});
+    txtBBText = caption;
     placeTwips(txtBBText, 2700, 1470, 4260, 1200);
     labLimitWord = named(new QLabel(QStringLiteral("[可空，请根据需求设置（限定在60个字符内）]"), this), "labLimitWord");
     labLimitWord->setWordWrap(true);
@@ -83,14 +88,6 @@ frm上传宝贝图片::frm上传宝贝图片() : Form(QStringLiteral("frm上传�
     placeTwips(labStatus, 240, 150, 4320, 300);
     picNetToService->hide();
 
-    // The caption keeps at most its limit, typed or pasted.
-    connect(txtBBText, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtBBText->toPlainText();
-        if (text.size() > kCaptionLimit) {
-            txtBBText->setPlainText(text.left(kCaptionLimit));
-            txtBBText->moveCursor(QTextCursor::End);
-        }
-    });
     connect(cmdSearchPic, &QPushButton::clicked, this, &frm上传宝贝图片::cmdSearchPic_Click);
     connect(cmdClearTxt, &QPushButton::clicked, this, &frm上传宝贝图片::cmdClearTxt_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frm上传宝贝图片::cmdOK_Click);

@@ -4,7 +4,9 @@
 // size prompt is a fixture offering its two frames and running the crop.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -436,6 +438,23 @@ TEST_F(ItemPictureTest, ListsShorterThanTheIndexArePaddedAndAStrangeIndexChanges
         EXPECT_EQ(DialogArgs.value(3), kEightCaptions) << index;
         EXPECT_EQ(DialogResult, 0) << index;
     }
+}
+
+// A caption pasted past its 60 characters keeps the first 60 and says so.
+TEST_F(ItemPictureTest, ACaptionPastedTooLongIsHeldAndTold)
+{
+    openAsEditor(0, [&](frm上传宝贝图片& w) {
+        w.txtBBText->setFocus();
+        w.txtBBText->clear();
+        MsgBox::clear();
+        QGuiApplication::clipboard()->setText(QString(600, QLatin1Char('x')));
+        QTest::keyClick(w.txtBBText, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.txtBBText->toPlainText(), QString(60, QLatin1Char('x')));
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, "粘贴的文字太长：此处最多只能有60个字，只粘贴了前60个字，其余的没有粘贴。");
+        QTest::mouseClick(w.cmdQuit, Qt::LeftButton);
+    });
+    EXPECT_FALSE(Forms::isLoaded(kItemDialog));
 }
 
 TEST_F(ItemPictureTest, TheCaptionKeepsSixtyCharactersAndQuitChangesNothing)

@@ -3,6 +3,7 @@
 // removing them, the commit into "wwwshop" with its album stamp, failed
 // uploads and a second commit, leaving, scrolling and the tip box.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -613,6 +614,29 @@ TEST_F(PicWidgetDialogTest, TheTipBoxTakesSixtyTypedYetKeepsALongerTipHandedIn)
     const QStringList back = SplitText(DialogArgs.at(4), "{,}");
     EXPECT_EQ(back.at(1), seventy);
     EXPECT_EQ(back.at(0), QString(60, QChar('x')));
+}
+
+// A tip pasted past its 60 characters keeps what fits, rather than losing the
+// whole paste without a word, and says so; a paste that fits says nothing.
+TEST_F(PicWidgetDialogTest, ATipPastedTooLongKeepsWhatFitsAndSaysSo)
+{
+    const QString tip = QString(10, QChar('a')) + QString(50, QChar('b'));
+    openAsEditor(PicWidgetKind::Marquee, marqueeItems(), [&](PicWidgetDialog& d) {
+        QLineEdit* box = d.txtTipText[0];
+        box->setFocus();
+        box->clear();
+        MsgBox::clear();
+        QGuiApplication::clipboard()->setText(QString(10, QChar('a')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        QGuiApplication::clipboard()->setText(QString(100, QChar('b')));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), tip);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, "粘贴的文字太长：此处最多只能有60个字，只粘贴了前50个字，其余的没有粘贴。");
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(SplitText(DialogArgs.at(4), "{,}").at(0), tip);
 }
 
 TEST_F(PicWidgetDialogTest, EachOpeningShowsTheBlockItIsHanded)
