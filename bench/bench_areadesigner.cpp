@@ -261,11 +261,19 @@ void BM_DesignerOpened(benchmark::State& state)
 {
     DesignerWorld& d = designerWorld();
     // The designer the typing benchmarks keep open would only be shown again
-    // instead of opened anew, and would be unloaded under them.
+    // instead of opened anew, and would be unloaded under them. Its text has
+    // been typed into: unloading it would ask whether to apply, and an apply
+    // that cannot commit here keeps it open. It closes without the question,
+    // its typing dropped.
     if (d.designer) {
+        d.designer->cmdOK->setEnabled(false);
         Forms::unload(QStringLiteral("frm图片设置"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         d.designer = nullptr;
+    }
+    if (Forms::isLoaded(QStringLiteral("frm图片设置"))) {
+        state.SkipWithError("the designer from before is still open");
+        return;
     }
     for (auto _ : state) {
         designerParams();
