@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -52,11 +53,18 @@ void menuPaste(QLineEdit* box, const QString& text)
     const QPoint at = box->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
     QApplication::sendEvent(box, &event);
+    // The box's own menu, not a popup another window may have left open.
     QMenu* menu = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QMenu* m : box->findChildren<QMenu*>())
+            if (m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    }));
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
-        if (a->text().startsWith(QStringLiteral("&Paste")) || a->objectName() == QLatin1String("edit-paste"))
+        // In the words of whichever language Qt's texts are in now.
+        if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste")))
             paste = a;
     ASSERT_NE(paste, nullptr);
     menu->close();
@@ -154,6 +162,14 @@ TEST(LinePaste, ABoundedLineBoxHoldsAPasteToItsBoundAndSaysSo)
     ctrlV(bytes, QString(2 * 1024 * 1024, u'x'));
     EXPECT_EQ(bytes->text(), QString(6, u'x'));
     EXPECT_EQ(MsgBox::shown().size(), 1);
+
+    // A box whose menu the window turned off shows none.
+    chars->setContextMenuPolicy(Qt::PreventContextMenu);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), chars->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(chars, &event);
+    for (QMenu* m : chars->findChildren<QMenu*>())
+        EXPECT_FALSE(m->isVisible());
+    chars->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     // Typing at the bound stops there without a word.
     for (QLineEdit* box : {chars, typing, bytes, fit}) {

@@ -61,6 +61,9 @@ public:
             return true;
         }
         case QEvent::ContextMenu:
+            // A box whose window chose its own menu, or none, keeps that.
+            if (m_box->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
             return showMenu(static_cast<QContextMenuEvent*>(event));
         default:
             return false;
