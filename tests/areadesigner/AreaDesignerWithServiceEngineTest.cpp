@@ -12,6 +12,7 @@
 #include "imaging/CaptureWindow.h"
 #include "localservice/handlers/SignPages.h"
 #include "store/ServiceCall.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ TEST_F(AreaDesignerEngineTest, ThePreviewShowsTheServicesBackgroundAndTheTypedTe
         SetUserSetting(65, QString());
         storeArea(area, 6, QStringLiteral("本店新品上市"));
         open(area, [&](frm图片设置* f) {
-            // Pictures only: the pages settle before they are kept.
-            QTest::qWait(1500);
+            EXPECT_TRUE(ViewsPainted(f, kEnginePageMs));
             keepShot(f, QStringLiteral("designer-area-%1-tutorial.png").arg(area));
             f->cmdCloseTeach->click();
             keepShot(f, QStringLiteral("designer-area-%1.png").arg(area));

@@ -16,6 +16,7 @@
 #include "imaging/SizePrompt.h"
 #include "localservice/handlers/SignPages.h"
 #include "store/ServiceCall.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ void keepPicture(QWidget* w, const QString& name)
     const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
-    // Pictures only: the page of a window settles before it is kept.
-    QTest::qWait(800);
+    EXPECT_TRUE(ViewsPainted(w, kEnginePageMs));
     w->grab().save(QDir(dir).filePath(name));
 }
 

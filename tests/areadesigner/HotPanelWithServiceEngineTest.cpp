@@ -33,6 +33,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -45,14 +46,15 @@ bool hotNear(QRgb pixel, QColor colour)
 // The widget's grab once its pixel at `at` shows the colour, or a null image.
 QImage hotShows(QWidget* w, QPoint at, QColor colour)
 {
-    // Grabbing without pause keeps the engine from painting: look a few times a second.
-    for (int i = 0; i < 100; ++i) {
-        QTest::qWait(200);
-        const QImage g = w->grab().toImage();
-        if (!g.isNull() && g.rect().contains(at) && hotNear(g.pixel(at), colour))
-            return g;
-    }
-    return {};
+    QImage g;
+    const bool shown = HoldsOncePainted(
+        w,
+        [&] {
+            g = w->grab().toImage();
+            return !g.isNull() && g.rect().contains(at) && hotNear(g.pixel(at), colour);
+        },
+        kEnginePageMs);
+    return shown ? g : QImage();
 }
 
 void keepHot(QWidget* w, const char* name)

@@ -318,7 +318,9 @@ TEST_F(MaterialLibraryEngineTest, AnyOtherEditorOpensNothing)
 {
     editor(kSign, 2, QStringLiteral("/shop/sc01/bj0.aspx"));
     openLibrary([&](frm素材& f) {
-        QTest::qWait(200);
+        // A round trip through the page: a navigation the opening had asked
+        // for would have been handed to the engine before it.
+        runScript(*web(f), QStringLiteral("0"));
         EXPECT_TRUE(f.webSC->location().isEmpty());
         QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     });

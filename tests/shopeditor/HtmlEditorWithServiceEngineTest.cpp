@@ -29,6 +29,7 @@
 #include "shopeditor/frm网店网页装修.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void grabTo(QWidget* w, const char* name)
     const QString dir = qEnvironmentVariable("VELMORA_GRAB_DIR");
     if (dir.isEmpty())
         return;
-    QTest::qWait(500);
+    EXPECT_TRUE(ViewsPainted(w, kEnginePageMs));
     EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
 }
 

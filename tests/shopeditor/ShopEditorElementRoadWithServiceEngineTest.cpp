@@ -21,6 +21,7 @@
 #include "shopeditor/frm编辑文字.h"
 #include "shopeditor/frm编辑链接.h"
 #include "TestSupport.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(EditorRoadEngineTest, ElementsEditedThroughTheirDialogsReachTheCodeAndThe
 
         const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");
         if (!grabDir.isEmpty()) {
-            QTest::qWait(500);
+            EXPECT_TRUE(ViewsPainted(f, kEnginePageMs));
             EXPECT_TRUE(f->grab().save(grabDir + QStringLiteral("/editor-after-edit.png")));
         }
 
@@ -152,7 +153,7 @@ TEST_F(EditorRoadEngineTest, ElementsEditedThroughTheirDialogsReachTheCodeAndThe
                     QStringLiteral("http://pics.example.net/u/pack.jpg.jpg"));
             }, kEnginePageMs));
         if (!grabDir.isEmpty()) {
-            QTest::qWait(500);
+            EXPECT_TRUE(ViewsPainted(f, kEnginePageMs));
             EXPECT_TRUE(f->picBBPic->grab().save(grabDir + QStringLiteral("/item-pictures.png")));
         }
         QTest::mouseClick(f->cmdCopyCode, Qt::LeftButton);

@@ -39,6 +39,7 @@
 #include "store/MemberContext.h"
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(EditorRoadEngineTest, FromTheMainWindowThroughTheLibraryToSavedFiles)
 
         const QString grabDir = qEnvironmentVariable("VELMORA_GRAB_DIR");
         if (!grabDir.isEmpty()) {
-            QTest::qWait(500);
+            EXPECT_TRUE(ViewsPainted(f, kEnginePageMs));
             EXPECT_TRUE(f->grab().save(grabDir + QStringLiteral("/editor-road.png")));
         }
     };

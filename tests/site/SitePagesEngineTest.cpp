@@ -91,7 +91,7 @@ TEST_F(SitePagesEngineTest, BrowserReadsTheHomePageAsBuilt)
     if (!shots.isEmpty()) {
         view.resize(1100, 1800);
         view.show();
-        QTest::qWait(3000);
+        EXPECT_TRUE(FramePainted(view, kEnginePageMs));
         EXPECT_TRUE(view.grab().save(QDir(shots).filePath("view-two-categories.png")));
     }
 }

@@ -20,6 +20,7 @@
 #include "sitecontent/SiteContentForms.h"
 #include "sitecontent/frm站长证书.h"
 #include "store/MemberContext.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -83,12 +84,13 @@ TEST_F(CertificateEngineTest, ThePageStandsOnItsBackdropInTheFrameAndInTheSavedP
     view->engineView();
     ASSERT_TRUE(done.wait(kEnginePageMs));
     QImage frame;
-    for (int i = 0; i < 50; ++i) {
-        QTest::qWait(100);
-        frame = f->Picture2->grab().toImage();
-        if (isYellow(frame.pixel(133, 210)) || i == 49)
-            break;
-    }
+    HoldsOncePainted(
+        f->Picture2,
+        [&] {
+            frame = f->Picture2->grab().toImage();
+            return isYellow(frame.pixel(133, 210));
+        },
+        kEnginePageMs);
     ASSERT_EQ(frame.size(), QSize(267, 407));
     expectPage(frame, QPoint(0, 0));
 

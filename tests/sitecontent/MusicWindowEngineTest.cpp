@@ -20,6 +20,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -82,21 +83,23 @@ TEST_F(MusicWindowEngineTest, ThePaneShowsTheLyricsScrolling)
     ASSERT_TRUE(done.wait(kEnginePageMs));
     auto* pane = f->findChild<QLabel*>(QStringLiteral("picView"));
     QImage first;
-    for (int i = 0; i < 50; ++i) {
-        QTest::qWait(100);
-        first = pane->grab().toImage();
-        if (lyricsPixels(first) > 0)
-            break;
-    }
+    HoldsOncePainted(
+        pane,
+        [&] {
+            first = pane->grab().toImage();
+            return lyricsPixels(first) > 0;
+        },
+        kEnginePageMs);
     ASSERT_EQ(first.size(), QSize(280, 210));
     EXPECT_GT(lyricsPixels(first), 0);
     QImage later;
-    for (int i = 0; i < 30; ++i) {
-        QTest::qWait(100);
-        later = pane->grab().toImage();
-        if (later != first)
-            break;
-    }
+    HoldsOncePainted(
+        pane,
+        [&] {
+            later = pane->grab().toImage();
+            return later != first;
+        },
+        kEnginePageMs);
     EXPECT_NE(later, first);  // the marquee has moved on
 
     const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
@@ -140,13 +143,16 @@ TEST_F(MusicWindowEngineTest, GlowLetteringAndThePlayerRow)
         ASSERT_TRUE(done.wait(kEnginePageMs));
         auto* pane = f->findChild<QLabel*>(QStringLiteral("picView"));
         bool glow = false;
-        for (int i = 0; i < 50 && !glow; ++i) {
-            QTest::qWait(100);
-            const QImage image = pane->grab().toImage();
-            for (int y = 0; y < image.height() && !glow; ++y)
-                for (int x = 0; x < image.width() && !glow; ++x)
-                    glow = isGlowCyan(image.pixel(x, y));
-        }
+        HoldsOncePainted(
+            pane,
+            [&] {
+                const QImage image = pane->grab().toImage();
+                for (int y = 0; y < image.height() && !glow; ++y)
+                    for (int x = 0; x < image.width() && !glow; ++x)
+                        glow = isGlowCyan(image.pixel(x, y));
+                return glow;
+            },
+            kEnginePageMs);
         EXPECT_EQ(glow, c.glow);
         // The player bar is the engine's own audio control of the bar's size,
         // on the music's address, not a box for a missing plug-in.

@@ -21,6 +21,7 @@
 #include "sitecontent/SiteContentForms.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -69,18 +70,19 @@ protected:
     // The box's grab once its corners show the two colours, or a null image.
     static QImage showsHalves(QFrame* box, QColor left, QColor right)
     {
-        // Grabbing without pause keeps the engine from painting: look a few times a second.
-        for (int i = 0; i < 100; ++i) {
-            QTest::qWait(200);
-            const QImage g = box->grab().toImage();
-            if (g.isNull())
-                continue;
-            const int w = g.width(), h = g.height();
-            if (nearColour(g.pixel(3, 3), left) && nearColour(g.pixel(3, h - 4), left) &&
-                nearColour(g.pixel(w - 4, 3), right) && nearColour(g.pixel(w - 4, h - 4), right))
-                return g;
-        }
-        return {};
+        QImage g;
+        const bool shown = HoldsOncePainted(
+            box,
+            [&] {
+                g = box->grab().toImage();
+                if (g.isNull())
+                    return false;
+                const int w = g.width(), h = g.height();
+                return nearColour(g.pixel(3, 3), left) && nearColour(g.pixel(3, h - 4), left) &&
+                       nearColour(g.pixel(w - 4, 3), right) && nearColour(g.pixel(w - 4, h - 4), right);
+            },
+            kEnginePageMs);
+        return shown ? g : QImage();
     }
 
     static void keep(QWidget* w, const char* name)

@@ -1,7 +1,11 @@
 #pragma once
 // Runs a script in a view's page with the real browser engine and waits for
 // its result. Only for test programs that link the engine layer.
+#include <algorithm>
+
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
@@ -44,4 +48,38 @@ inline bool FramePainted(EngineWebView& view, int ms)
                 .toBool();
         },
         ms);
+}
+
+// Whether `v` is a shown view whose engine has been made (a view made only
+// when scrolled into sight stays unmade).
+inline bool ShownEngine(const EngineWebView* v) { return v->isVisible() && v->hasEngineView(); }
+
+// Waits until every shown engine view in `w`'s window has drawn a frame since
+// this call; false when one does not within `ms`.
+inline bool ViewsPainted(QWidget* w, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    for (EngineWebView* v : w->window()->findChildren<EngineWebView*>()) {
+        if (ShownEngine(v) && !FramePainted(*v, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+    }
+    return true;
+}
+
+// Waits until `ready` holds, looking again each time the shown engine views in
+// `w`'s window have drawn anew (grabbing back to back keeps them from
+// drawing). False when it does not hold within `ms`.
+template <class F>
+bool HoldsOncePainted(QWidget* w, F ready, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    const auto views = w->window()->findChildren<EngineWebView*>();
+    const bool anyShown = std::any_of(views.begin(), views.end(), ShownEngine);
+    if (!anyShown)
+        return QTest::qWaitFor(ready, ms);
+    while (!ready()) {
+        if (deadline.hasExpired() || !ViewsPainted(w, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return ready();
+    }
+    return true;
 }

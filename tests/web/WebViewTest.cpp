@@ -123,14 +123,7 @@ bool loadPage(EngineWebView& view, QTemporaryDir& dir, const QByteArray& html)
 template <class F>
 bool eventually(F ready, int ms = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!ready()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(ready, ms);
 }
 
 TEST(WebViewEngineFlagsTest, OursAreAddedOnceAndOthersKept)
@@ -393,6 +386,7 @@ TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)
     // Busy for 1.6 s, starting right after this script returns: both reads
     // below time out (0.3 s each) with as much room to spare as before.
     ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 1600) {} }, 0); 1"));
+    // Timing under test: the page's busy spell has begun before the reads ask.
     QTest::qWait(100);
 
     view->setReadTimeout(300);
@@ -404,15 +398,20 @@ TEST(EngineWebViewTest, ABusyPageTimesOutWithoutRunningClicksOrCrashing)
     // The late answers arrive while this read waits, and are dropped.
     view->setReadTimeout(15000);
     EXPECT_EQ(view->pageText().value_or("(no answer)").trimmed(), QStringLiteral("busy page"));
-    QTest::qWait(50);
+    // Whatever the waits held back is delivered now.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(target.clicks, 0);
 
     // A view that goes away while its page is busy.
     ASSERT_TRUE(view->evaluate("setTimeout(function () { var t = Date.now(); while (Date.now() - t < 1000) {} }, 0); 1"));
+    // Timing under test, as above.
     QTest::qWait(100);
     view->setReadTimeout(300);
     EXPECT_EQ(view->pageText(), std::nullopt);
     view.reset();
+    // Timing under test: the page's answer, late by the rest of its busy
+    // spell, has nobody left to reach.
     QTest::qWait(1200);
 }
 

@@ -74,12 +74,12 @@ protected:
     static QString pageText(EngineWebView& view)
     {
         QString text;
-        for (int i = 0; i < 100; ++i) {
-            text = runScript(view, "document.readyState === 'complete' ? document.body.innerText : ''").toString();
-            if (!text.isEmpty())
-                break;
-            QTest::qWait(100);
-        }
+        QTest::qWaitFor(
+            [&] {
+                text = runScript(view, "document.readyState === 'complete' ? document.body.innerText : ''").toString();
+                return !text.isEmpty();
+            },
+            kEnginePageMs);
         return text;
     }
 };
@@ -102,10 +102,17 @@ TEST_F(BuilderCategoryEngineTest, AFirstCategoryShowsInTheGoodsSectionAndARegist
     } else {
         // The real prompt, pictured and answered by typing.
         MsgBox::setTestMode(false);
-        QTimer::singleShot(1000, [] {
+        // Looked for from inside the prompt's own loop, until it is there.
+        auto* look = new QTimer(w);
+        look->setInterval(20);
+        QObject::connect(look, &QTimer::timeout, [look] {
             QWidget* prompt = QApplication::activeModalWidget();
-            if (!prompt)
+            if (!prompt || !prompt->isVisible())
                 return;
+            look->deleteLater();
+            look->stop();
+            if (!QTest::qWaitForWindowExposed(prompt))
+                ADD_FAILURE() << "the prompt was not shown";
             keepPicture(prompt, "category-prompt.png");
             MsgBox::setTestMode(true);
             if (auto* box = prompt->findChild<QLineEdit*>()) {
@@ -113,6 +120,7 @@ TEST_F(BuilderCategoryEngineTest, AFirstCategoryShowsInTheGoodsSectionAndARegist
                 QTest::keyClick(box, Qt::Key_Return);
             }
         });
+        look->start();
     }
     QTest::mouseClick(w->cmdAddType, Qt::LeftButton);
     MsgBox::setTestMode(true);
@@ -126,7 +134,7 @@ TEST_F(BuilderCategoryEngineTest, AFirstCategoryShowsInTheGoodsSectionAndARegist
     EXPECT_TRUE(pageText(*title).contains(QStringLiteral("女装")));
     if (!shots().isEmpty()) {
         w->vscWeb->setValue(21000);
-        QTest::qWait(2500);
+        EXPECT_TRUE(ViewsPainted(w, kEnginePageMs));
         keepPicture(w, "builder-first-category.png");
         w->vscWeb->setValue(0);
     }
@@ -137,7 +145,8 @@ TEST_F(BuilderCategoryEngineTest, AFirstCategoryShowsInTheGoodsSectionAndARegist
     ASSERT_FALSE(w->picOpeMsg->isHidden());
     EXPECT_EQ(w->picOpeMsg->labMsgSN()->text(), QStringLiteral("56"));
     if (!shots().isEmpty()) {
-        QTest::qWait(1500);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w->picOpeMsg));
+        EXPECT_TRUE(ViewsPainted(w, kEnginePageMs));
         keepPicture(w, "builder-tip56.png");
     }
 }

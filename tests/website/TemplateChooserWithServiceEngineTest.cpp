@@ -71,9 +71,8 @@ protected:
                                    " && document.readyState === 'complete'")
                 .toBool();
         };
-        for (int i = 0; i < 100 && !drawn(); ++i)
-            QTest::qWait(100);
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor(drawn, kEnginePageMs));
+        EXPECT_TRUE(FramePainted(view, kEnginePageMs));
     }
     void keepPicture(QWidget* window, const QString& name)
     {
@@ -191,7 +190,14 @@ TEST_F(TemplateChooserEngineTest, ADesignClickedInTheGalleryIsPreviewedAndApplie
     EngineWebView* top = engine(builder->webPage(0));
     ASSERT_NE(top, nullptr);
     top->engineView();
-    QTest::qWait(500);
+    // The view's page is the one made after the choice: it has asked for the new banner.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return runScript(*top, "performance.getEntriesByType('resource')"
+                                   ".some(e => e.name.endsWith('/sitetpl/ocean/banner.jpg'))")
+                .toBool();
+        },
+        kEnginePageMs));
     waitForPictures(*top);
     const Http::Response picture = Http::get(banner);
     ASSERT_TRUE(picture.succeeded());
@@ -203,7 +209,7 @@ TEST_F(TemplateChooserEngineTest, ADesignClickedInTheGalleryIsPreviewedAndApplie
     EXPECT_LE(distance(box0.pixel(centre), bannerImage.pixel(inPicture)), 40)
         << std::hex << box0.pixel(centre) << " " << bannerImage.pixel(inPicture);
     if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
-        QTest::qWait(1500);
+        EXPECT_TRUE(ViewsPainted(builder, kEnginePageMs));
         keepPicture(builder, "template-applied-builder.png");
     }
 }

@@ -11,6 +11,7 @@
 #include "store/RecordTable.h"
 #include "store/TextHelpers.h"
 #include "widgets/WidgetSettingsFiles.h"
+#include "EngineScript.h"
 
 namespace {
 
@@ -46,14 +47,13 @@ protected:
     // The colour at the middle of the slot's box, once the page shows `colour` there.
     static bool shows(PicWidgetDialog& d, int slot, QColor colour)
     {
-        // Grabbing without pause keeps the engine from painting: look a few times a second.
-        for (int i = 0; i < 100; ++i) {
-            QTest::qWait(200);
-            const QImage g = d.picPic[slot]->grab().toImage();
-            if (!g.isNull() && near(g.pixel(g.width() / 2, g.height() / 2), colour.rgb()))
-                return true;
-        }
-        return false;
+        return HoldsOncePainted(
+            d.picPic[slot],
+            [&] {
+                const QImage g = d.picPic[slot]->grab().toImage();
+                return !g.isNull() && near(g.pixel(g.width() / 2, g.height() / 2), colour.rgb());
+            },
+            kEnginePageMs);
     }
 };
 
@@ -135,7 +135,7 @@ TEST_F(PicWidgetEngineTest, ShopAndHotPreviewsShowTheirPicturesInTheirBoxes)
         QMessageBox box(QMessageBox::Information, QString(), UploadFailureLine(2) + UploadFailureLine(6));
         MsgBox::prepare(box, QString());
         box.show();
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
         EXPECT_TRUE(box.grab().save(grabDir + QStringLiteral("/upload-failure-message.png")));
     }
 }
@@ -160,7 +160,8 @@ TEST_F(PicWidgetEngineTest, AnOpenedSettingsFileShowsItsPictures)
 
     openAsEditor(PicWidgetKind::Marquee, {"1,", "0,0,0,200,200,", emptyList(10), emptyList(10), emptyList(10)},
                  [&](PicWidgetDialog& d) {
-                     QTest::qWait(500);
+                     // The slots' first pages drawn, so the opened file's pages come after them.
+                     ASSERT_TRUE(ViewsPainted(&d, kEnginePageMs));
                      FileDialog::queueAnswer(file);
                      d.cmdOpen->click();
                      EXPECT_TRUE(shows(d, 0, red));
@@ -181,7 +182,7 @@ TEST_F(PicWidgetEngineTest, AnOpenedSettingsFileShowsItsPictures)
         auto* im = Forms::load(QStringLiteral("frmIMSet"));
         ASSERT_NE(im, nullptr);
         im->show();
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(im));
         EXPECT_TRUE(im->grab().save(grabDir + QStringLiteral("/im-dialog.png")));
         Forms::unload(QStringLiteral("frmIMSet"));
     }
