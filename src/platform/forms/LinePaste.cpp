@@ -28,7 +28,21 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_box || m_box->isReadOnly() || !m_box->inputMask().isEmpty())
+        if (watched != m_box)
+            return false;
+        // The box is asked about itself only for the events that paste: the
+        // filter also sees the hide and close events sent while the box is
+        // being destroyed, when it is no longer a line box.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        if (m_box->isReadOnly() || !m_box->inputMask().isEmpty())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress: {
