@@ -93,21 +93,10 @@ void AreaDesignerControls::buildControls(Form* form)
     // service.
     webView->setLocalPageMayLoadRemote(true);
 
-    const QColor lineColour(128, 255, 255);
-    const auto guideLine = [&](const char* name) {
-        auto* line = named(new QFrame(picFrame), name);
-        line->setFrameShape(QFrame::NoFrame);
-        line->setAutoFillBackground(true);
-        QPalette p = line->palette();
-        p.setColor(QPalette::Window, lineColour);
-        line->setPalette(p);
-        line->hide();
-        return line;
-    };
-    picViewLineS = guideLine("picViewLineS");
-    picViewLineX = guideLine("picViewLineX");
-    picViewLineZ = guideLine("picViewLineZ");
-    picViewLineY = guideLine("picViewLineY");
+    picViewLineS = GuideLine(picFrame, "picViewLineS");
+    picViewLineX = GuideLine(picFrame, "picViewLineX");
+    picViewLineZ = GuideLine(picFrame, "picViewLineZ");
+    picViewLineY = GuideLine(picFrame, "picViewLineY");
 
     // The settings panel at the top of the canvas.
     picPicInfo = designerPanel(picFrame, "picPicInfo", 0, 0, paneW, kInfoHeight);

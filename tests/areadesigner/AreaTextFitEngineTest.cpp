@@ -15,57 +15,39 @@
 #include "platform/web/EngineWebView.h"
 #include "site/AreaPages.h"
 
+#include "AreaTextFitCases.h"
+
 namespace {
 
 // Text of many characters: the engine guesses the page's code page from its
 // bytes, and one character repeated reads as another code page.
 const QString kSale = QStringLiteral("欢迎光临本店新品上市全场五折包邮");
 
-AreaTextInputs area(const QString& text, int width = 300, int height = 40, const QString& size = QStringLiteral("12"))
-{
-    AreaTextInputs in;
-    in.text = text;
-    in.width = width;
-    in.height = height;
-    in.font = QStringLiteral("宋体");
-    in.size = size;
-    in.colour = QStringLiteral("#000000");
-    return in;
-}
-
-QString lines(int count, const QString& line)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << line;
-    return out.join(QStringLiteral("\r\n"));
-}
-
 }  // namespace
 
 // One test, so that the engine starts once for the whole file.
 TEST(AreaTextFitEngineTest, TheEngineGrowsTheAreaExactlyForTheTextsThatDoNotFit)
 {
-    AreaTextInputs margins = area(QStringLiteral("欢迎光临"));
+    AreaTextInputs margins = FitInputs(QStringLiteral("欢迎光临"));
     margins.top = QStringLiteral("35");
-    AreaTextInputs scrolling = area(lines(8, QStringLiteral("sale")));
+    AreaTextInputs scrolling = FitInputs(FitLines(8, QStringLiteral("sale")));
     scrolling.scrollPosition = 3;
-    AreaTextInputs shadow = area(lines(2, QStringLiteral("sale")), 300, 40, QStringLiteral("20"));
+    AreaTextInputs shadow = FitInputs(FitLines(2, QStringLiteral("sale")), 300, 40, QStringLiteral("20"));
     shadow.artPosition = 1;
     AreaTextInputs shadowRoom = shadow;
     shadowRoom.height = 70;
-    AreaTextInputs bold = area(lines(2, QStringLiteral("本店新品")), 300, 40, QStringLiteral("14"));
+    AreaTextInputs bold = FitInputs(FitLines(2, QStringLiteral("本店新品")), 300, 40, QStringLiteral("14"));
     bold.stylePosition = 2;
     const std::pair<const char*, AreaTextInputs> cases[] = {
-        {"one short line", area(QStringLiteral("欢迎光临"))},
-        {"two lines", area(lines(2, QStringLiteral("sale")))},
-        {"three lines", area(lines(3, QStringLiteral("sale")))},
-        {"eight lines", area(lines(8, QStringLiteral("sale")))},
-        {"a word just under the width", area(QString(22, u'x'))},
-        {"a word that cannot break", area(QString(80, u'W'))},
-        {"blanks that do not break", area(QStringLiteral("Welcome to our shop, ").repeated(3))},
-        {"a long Chinese line in a wide area", area(kSale.repeated(12), 950, 150)},
-        {"a long Chinese line in a small area", area(kSale.repeated(25))},
+        {"one short line", FitInputs(QStringLiteral("欢迎光临"))},
+        {"two lines", FitInputs(FitLines(2, QStringLiteral("sale")))},
+        {"three lines", FitInputs(FitLines(3, QStringLiteral("sale")))},
+        {"eight lines", FitInputs(FitLines(8, QStringLiteral("sale")))},
+        {"a word just under the width", FitInputs(QString(22, u'x'))},
+        {"a word that cannot break", FitInputs(QString(80, u'W'))},
+        {"blanks that do not break", FitInputs(QStringLiteral("Welcome to our shop, ").repeated(3))},
+        {"a long Chinese line in a wide area", FitInputs(kSale.repeated(12), 950, 150)},
+        {"a long Chinese line in a small area", FitInputs(kSale.repeated(25))},
         {"a top margin", margins},
         {"a scrolling text", scrolling},
         {"shadow lettering", shadow},

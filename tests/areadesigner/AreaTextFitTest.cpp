@@ -5,27 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "areadesigner/AreaTextFit.h"
+#include "AreaTextFitCases.h"
 
 namespace {
 
 // Area 2's size, the smallest text area of the home page.
 AreaTextInputs banner(const QString& text, const QString& size = QStringLiteral("12"))
 {
-    AreaTextInputs in;
-    in.text = text;
-    in.width = 300;
-    in.height = 40;
-    in.font = QStringLiteral("宋体");
-    in.size = size;
-    return in;
-}
-
-QString lines(int count, const QString& line)
-{
-    QStringList out;
-    for (int i = 0; i < count; ++i)
-        out << line;
-    return out.join(QStringLiteral("\r\n"));
+    return FitInputs(text, 300, 40, size);
 }
 
 }  // namespace
@@ -37,14 +24,14 @@ TEST(AreaTextFitTest, EachTextIsJudgedByTheRoomItsAreaLeaves)
         AreaTextInputs in;
         bool tooWide, tooTall;
     };
-    AreaTextInputs scrolling = banner(lines(8, QStringLiteral("满减")));
+    AreaTextInputs scrolling = banner(FitLines(8, QStringLiteral("满减")));
     scrolling.scrollPosition = 3;
     AreaTextInputs topMargin = banner(QStringLiteral("欢迎光临"));
     topMargin.top = QStringLiteral("35");
     AreaTextInputs sideMargins = banner(QString(12, u'W'));
     sideMargins.left = QStringLiteral("140");
     sideMargins.right = QStringLiteral("140");
-    AreaTextInputs badMargins = banner(lines(2, QStringLiteral("欢迎")));
+    AreaTextInputs badMargins = banner(FitLines(2, QStringLiteral("欢迎")));
     badMargins.top = QStringLiteral("abc");
     badMargins.bottom = QStringLiteral("-500");
     AreaTextInputs wideArea = banner(QString(200, QChar(0x6B22)));
@@ -52,9 +39,9 @@ TEST(AreaTextFitTest, EachTextIsJudgedByTheRoomItsAreaLeaves)
     wideArea.height = 150;
     const Case cases[] = {
         {"one short line", banner(QStringLiteral("欢迎光临")), false, false},
-        {"eight lines in a 40-pixel area", banner(lines(8, QStringLiteral("满减"))), false, true},
+        {"eight lines in a 40-pixel area", banner(FitLines(8, QStringLiteral("满减"))), false, true},
         {"a word that cannot break", banner(QString(80, u'W')), true, false},
-        {"words whose blanks do not break", banner(lines(1, QStringLiteral("Welcome to our shop, "))
+        {"words whose blanks do not break", banner(FitLines(1, QStringLiteral("Welcome to our shop, "))
                                                        .repeated(3)), true, false},
         {"a long Chinese line wraps between its characters", wideArea, false, false},
         {"the same line wraps to more than the area holds", banner(QString(400, QChar(0x6B22))), false, true},
@@ -93,7 +80,7 @@ TEST(AreaTextFitTest, LinesCountAsTheBrowserDrawsThem)
 
 TEST(AreaTextFitTest, TheRefusalNamesWhatToChange)
 {
-    const QString tall = AreaTextFitRefusal(banner(lines(8, QStringLiteral("满减"))));
+    const QString tall = AreaTextFitRefusal(banner(FitLines(8, QStringLiteral("满减"))));
     EXPECT_TRUE(tall.contains(QStringLiteral("放不进本区"))) << tall.toStdString();
     EXPECT_TRUE(tall.contains(QStringLiteral("本区宽300像素、高40像素"))) << tall.toStdString();
     EXPECT_TRUE(tall.contains(QStringLiteral("撑高"))) << tall.toStdString();

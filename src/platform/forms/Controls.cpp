@@ -1,5 +1,6 @@
 #include "platform/forms/Controls.h"
 
+#include <QFrame>
 #include <QLineEdit>
 
 #include "platform/forms/Form.h"
@@ -50,6 +51,18 @@ QLabel* HiddenLabel(QWidget* parent, const char* name, const QString& text)
     auto* label = named(new QLabel(text, parent), name);
     label->hide();
     return label;
+}
+
+QFrame* GuideLine(QWidget* parent, const char* name)
+{
+    auto* line = named(new QFrame(parent), name);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setAutoFillBackground(true);
+    QPalette p = line->palette();
+    p.setColor(QPalette::Window, QColor(128, 255, 255));
+    line->setPalette(p);
+    line->hide();
+    return line;
 }
 
 QLabel* TwipsCaption(QWidget* parent, const QString& text, int left, int top, int width, int height)

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStyle>
 
+class QFrame;
 class QLineEdit;
 
 // A label (or picture) that reports clicks, like the runtime's label control.
@@ -33,6 +34,10 @@ W* named(W* w, const char* name)
 
 // A named label a window keeps state in; never shown.
 QLabel* HiddenLabel(QWidget* parent, const char* name, const QString& text = {});
+
+// A named guide line over a designer's preview: a plain cyan strip, hidden
+// until the member asks for the guides; the window places it.
+QFrame* GuideLine(QWidget* parent, const char* name);
 
 // A caption placed in twips.
 QLabel* TwipsCaption(QWidget* parent, const QString& text, int left, int top, int width, int height = 300);
