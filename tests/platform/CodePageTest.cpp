@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <iconv.h>
+
 #include <iterator>
 #include <string>
 #include <vector>
@@ -148,4 +150,66 @@ TEST(CodePage, EncoderInPartsGivesTheBytesOfTheWhole)
         parts += encoder.finish().toByteArray();
         EXPECT_EQ(parts, CodePage::encode(c.text));
     }
+}
+
+namespace {
+
+// What the converter itself writes for one code unit in GB18030.
+QByteArray iconvBytes(iconv_t cd, char16_t unit)
+{
+    char in[2] = {char(unit & 0xFF), char(unit >> 8)};
+    char out[8];
+    char* ip = in;
+    char* op = out;
+    size_t il = sizeof in, ol = sizeof out;
+    const size_t r = iconv(cd, &ip, &il, &op, &ol);
+    return r == size_t(-1) ? QByteArray("?") : QByteArray(out, op - out);
+}
+
+}  // namespace
+
+// Every code unit the encoder can be given, alone and all in one text: ASCII
+// as itself, a double-byte character as the converter writes it, every other
+// character as a reference, a lone surrogate half as "?", the invisible
+// controls as nothing; and characters outside the basic plane as references.
+TEST(CodePage, EncodesEveryCharacterAsTheConverterDoes)
+{
+    iconv_t cd = iconv_open("GB18030", "UTF-16LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    QString all;
+    QByteArray expected;
+    for (uint32_t u = 0; u < 0x10000; ++u) {
+        const char16_t unit = char16_t(u);
+        QByteArray bytes;
+        if (u < 0x80)
+            bytes = QByteArray(1, char(u));
+        else if (u <= 0x9F)
+            bytes = QByteArray();
+        else if (QChar::isSurrogate(unit))
+            bytes = "?";
+        else if (CodePage::isDoubleByte(QChar(unit)))
+            bytes = iconvBytes(cd, unit);
+        else
+            bytes = "&#x" + QByteArray::number(u, 16).toUpper() + ';';
+        if (CodePage::encode(QString(QChar(unit))) != bytes) {
+            iconv_close(cd);
+            FAIL() << "unit " << u << " gives " << CodePage::encode(QString(QChar(unit))).toHex().constData()
+                   << ", not " << bytes.toHex().constData();
+        }
+        all += QChar(unit);
+        expected += bytes;
+        // A lone surrogate half stays lone: a letter follows each.
+        if (QChar::isSurrogate(unit)) {
+            all += u'.';
+            expected += '.';
+        }
+    }
+    iconv_close(cd);
+    for (char32_t code = 0x10000; code <= 0x10FFFF; code += 0x1001) {
+        all += character(code);
+        expected += "&#x" + QByteArray::number(uint(code), 16).toUpper() + ';';
+    }
+    EXPECT_TRUE(CodePage::encode(all) == expected);
+    CodePage::Encoder encoder;
+    EXPECT_TRUE(encoder.encode(all).toByteArray() == expected);
 }

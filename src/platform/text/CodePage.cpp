@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <vector>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -108,7 +109,42 @@ struct AnsiTable {
         // iconv's GBK table agrees, and the digests the service checks depend on it.
         code[0x20AC] = 0x80;
         width[0x20AC] = 1;
+        fillPageBytes();
     }
+
+    // The page bytes of every double-byte character, as GB18030 writes it.
+    // Converted all at once: one iconv call instead of one per character.
+    void fillPageBytes()
+    {
+        std::vector<char16_t> units;
+        for (uint32_t u = 0x80; u < 65536; ++u)
+            if (width[u] == 2)
+                units.push_back(char16_t(u));
+        iconv_t cd = iconv_open("GB18030", "UTF-16LE");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv_open GB18030 failed");
+        QByteArray bytes;
+        convertInto(cd, reinterpret_cast<const char*>(units.data()), units.size() * 2, 2, QByteArrayView("?", 1), true,
+                    bytes);
+        iconv_close(cd);
+        // A character GB18030 writes in other than two bytes (or not at all)
+        // keeps no entry and goes through the converter on its own.
+        const auto* b = reinterpret_cast<const uint8_t*>(bytes.constData());
+        const qsizetype n = bytes.size();
+        qsizetype at = 0;
+        for (const char16_t u : units) {
+            if (at >= n)
+                break;
+            qsizetype len = 1;
+            if (b[at] >= 0x80)
+                len = at + 1 < n && b[at + 1] >= 0x30 && b[at + 1] <= 0x39 ? 4 : 2;
+            if (len == 2 && at + 1 < n)
+                pageBytes[u] = uint16_t((b[at] << 8) | b[at + 1]);
+            at += len;
+        }
+    }
+
+    std::array<uint16_t, 65536> pageBytes{};  // lead * 256 + trail; 0: none
 };
 
 const AnsiTable& ansiTable()
@@ -123,6 +159,25 @@ namespace CodePage {
 
 namespace {
 
+
+// The converter for the few characters the table lacks, opened on first need:
+// most pages never need it.
+iconv_t pageConverter(void*& cd)
+{
+    if (!cd) {
+        iconv_t opened = iconv_open("GB18030", "UTF-16LE");
+        if (opened == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv_open failed: UTF-16LE -> GB18030");
+        cd = opened;
+    }
+    return static_cast<iconv_t>(cd);
+}
+
+void closeConverter(void* cd)
+{
+    if (cd)
+        iconv_close(static_cast<iconv_t>(cd));
+}
 
 bool isC1Control(QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0x9F; }
 
@@ -139,7 +194,7 @@ void appendReference(char32_t code, QByteArray& out)
 // and the control characters U+0080 to U+009F as nothing: HTML reads their
 // references as the windows-1252 characters of those codes ("&#x80;" is the
 // euro sign), so no reference writes them, and they show nothing anyway.
-void appendPageBytes(iconv_t cd, QStringView text, QByteArray& out)
+void appendPageBytes(void*& cd, QStringView text, QByteArray& out)
 {
     // ASCII and the double-byte characters of GBK go in as the code page's own
     // bytes: every reader of a gb2312 page maps those alike (GBK, GB18030 of
@@ -147,30 +202,57 @@ void appendPageBytes(iconv_t cd, QStringView text, QByteArray& out)
     // maps differently or not at all: the private-use characters whose codes
     // GB18030 gave to new characters, the codes GBK left to private use, and
     // GB18030's four-byte codes, which an older engine cannot read.
-    const auto& width = ansiTable().width;
-    const auto asBytes = [&width](QChar c) { return c.unicode() < 0x80 || width[c.unicode()] == 2; };
+    // Pages are mostly ASCII with runs of Chinese: both are copied from the
+    // table here, and only what the table lacks reaches the converter.
+    const AnsiTable& table = ansiTable();
+    const char16_t* c = text.utf16();
     const qsizetype n = text.size();
+    // At most two bytes per unit for what is copied; a reference grows it on its own.
+    const qsizetype start = out.size();
+    out.resize(start + 2 * n + 16);
+    char* dst = out.data() + start;
+    const auto used = [&] { return qsizetype(dst - out.data()); };
+    // Appends through QByteArray, then points dst past the new end.
+    const auto viaArray = [&](auto append) {
+        out.resize(used());
+        append();
+        const qsizetype at = out.size();
+        out.resize(at + 2 * n + 16);
+        dst = out.data() + at;
+    };
     for (qsizetype i = 0; i < n;) {
-        qsizetype run = i;
-        while (run < n && asBytes(text[run]))
-            ++run;
-        if (run > i)
-            convertInto(cd, reinterpret_cast<const char*>(text.utf16() + i), size_t(run - i) * 2, 2,
-                        QByteArrayView("?", 1), true, out);
-        if (run >= n)
-            break;
-        const QChar c = text[run];
-        if (c.isHighSurrogate() && run + 1 < n && text[run + 1].isLowSurrogate()) {
-            appendReference(QChar::surrogateToUcs4(c, text[run + 1]), out);
-            i = run + 2;
+        const char16_t u = c[i];
+        if (u < 0x80) {
+            *dst++ = char(u);
+            ++i;
+            continue;
+        }
+        if (const uint16_t pair = table.pageBytes[u]) {
+            *dst++ = char(pair >> 8);
+            *dst++ = char(pair & 0xFF);
+            ++i;
+            continue;
+        }
+        if (table.width[u] == 2) {
+            viaArray([&] {
+                convertInto(pageConverter(cd), reinterpret_cast<const char*>(c + i), 2, 2, QByteArrayView("?", 1), true, out);
+            });
+            ++i;
+            continue;
+        }
+        const QChar q(u);
+        if (q.isHighSurrogate() && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+            viaArray([&] { appendReference(QChar::surrogateToUcs4(u, c[i + 1]), out); });
+            i += 2;
         } else {
-            if (c.isSurrogate())
-                out += '?';
-            else if (!isC1Control(c))
-                appendReference(c.unicode(), out);
-            i = run + 1;
+            if (q.isSurrogate())
+                *dst++ = '?';
+            else if (!isC1Control(q))
+                viaArray([&] { appendReference(u, out); });
+            ++i;
         }
     }
+    out.resize(used());
 }
 
 }  // namespace
@@ -179,23 +261,21 @@ QByteArray encode(const QString& text)
 {
     if (text.isEmpty())
         return {};
-    iconv_t cd = iconv_open("GB18030", "UTF-16LE");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv_open failed: UTF-16LE -> GB18030");
+    void* cd = nullptr;
     QByteArray out;
-    out.reserve(text.size() * 2);
-    appendPageBytes(cd, text, out);
-    iconv_close(cd);
+    try {
+        appendPageBytes(cd, text, out);
+    } catch (...) {
+        closeConverter(cd);
+        throw;
+    }
+    closeConverter(cd);
     return out;
 }
 
-Encoder::Encoder() : m_cd(iconv_open("GB18030", "UTF-16LE"))
-{
-    if (m_cd == reinterpret_cast<void*>(-1))
-        throw std::runtime_error("iconv_open failed: UTF-16LE -> GB18030");
-}
+Encoder::Encoder() : m_cd(nullptr) {}
 
-Encoder::~Encoder() { iconv_close(static_cast<iconv_t>(m_cd)); }
+Encoder::~Encoder() { closeConverter(m_cd); }
 
 QByteArrayView Encoder::encode(QStringView part)
 {
@@ -214,7 +294,7 @@ QByteArrayView Encoder::encode(QStringView part)
         m_pending = part.back().unicode();
         part.chop(1);
     }
-    appendPageBytes(static_cast<iconv_t>(m_cd), part, m_buffer);
+    appendPageBytes(m_cd, part, m_buffer);
     return m_buffer;
 }
 
