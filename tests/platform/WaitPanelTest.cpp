@@ -37,12 +37,18 @@ TEST(WaitPanelTest, IsPaintedBeforeShowNowReturnsWithoutRunningQueuedInput)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(panel->isHidden());
 
-    PaintCounter counter;
+    button->setGeometry(320, 240, 60, 30);  // well away from the panel
+    QCoreApplication::processEvents();
+    PaintCounter counter, elsewhere;
     panel->installEventFilter(&counter);
+    button->installEventFilter(&elsewhere);
+    window.installEventFilter(&elsewhere);
     // A click waiting in the queue must not run while the panel is shown.
     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
     panel->ShowNow();
     EXPECT_GE(counter.paints, 1);
+    // Only the panel is painted: the rest of the window waits for the event loop.
+    EXPECT_EQ(elsewhere.paints, 0);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(panel->text(), QStringLiteral("正在处理数据，请您稍候..."));

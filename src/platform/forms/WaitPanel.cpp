@@ -36,11 +36,10 @@ void WaitPanel::ShowNow()
 {
     show();
     raise();
+    // The panel alone: it is what the member must see while the call runs,
+    // and painting the whole window with it cost more than the call itself
+    // on a large window. The rest catches up when the event loop runs again.
     repaint();
-    // The window around it may still show the state from before the click
-    // (a pressed button, a half-drawn page); bring it up to date as well.
-    if (QWidget* w = window(); w && w != this && w->isVisible())
-        w->repaint();
 }
 
 void WaitPanel::setShown(bool on)

@@ -23,7 +23,7 @@ public:
     void setText(const QString& text);
     void setBackColor(const QColor& color);
 
-    // Shows the panel in front of its siblings and paints it and its window now.
+    // Shows the panel in front of its siblings and paints it (and nothing else) now.
     void ShowNow();
     void HideNow() { hide(); }
     // Shows (ShowNow) or hides the panel.
