@@ -10,8 +10,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <set>
+#include <vector>
 
 #include "platform/forms/Clipboard.h"
 #include "platform/forms/Controls.h"
@@ -147,6 +151,99 @@ TEST(TipPanelTest, PanelsOfOneWindowShareTheNumberOfTheTipShownLast)
     first.cmdClosOpeMsg()->click();
     EXPECT_EQ(settings.value(44), "1");
     EXPECT_FALSE(settings.contains(45));
+}
+
+namespace {
+
+// Every candidate place sorted by distance from `preferred` (ties by row, then
+// column), the first clear one taken, else the first that covers least: the
+// plain reading of what the tip's search must find.
+QPoint nearestClearBySorting(const QRect& area, QSize size, QPoint preferred, const QList<QRect>& controls, int step)
+{
+    const auto covered = [&](QPoint at) {
+        qint64 sum = 0;
+        for (const QRect& c : controls) {
+            const QRect both = c & QRect(at, size);
+            sum += qint64(both.width()) * both.height();
+        }
+        return sum;
+    };
+    if (covered(preferred) == 0 || size.width() > area.width() || size.height() > area.height())
+        return preferred;
+    const int right = area.right() + 1 - size.width(), bottom = area.bottom() + 1 - size.height();
+    std::set<int> xs{area.left(), right}, ys{area.top(), bottom};
+    for (int x = preferred.x() - ((preferred.x() - area.left()) / step) * step; x <= right; x += step)
+        xs.insert(x);
+    for (int y = preferred.y() - ((preferred.y() - area.top()) / step) * step; y <= bottom; y += step)
+        ys.insert(y);
+    for (const QRect& c : controls) {
+        xs.insert({c.right() + 1, c.left() - size.width()});
+        ys.insert({c.bottom() + 1, c.top() - size.height()});
+    }
+    std::vector<QPoint> places;
+    for (int y : ys)
+        for (int x : xs)
+            if (x >= area.left() && x <= right && y >= area.top() && y <= bottom)
+                places.emplace_back(x, y);
+    const auto distance = [&](QPoint p) {
+        const qint64 dx = p.x() - preferred.x(), dy = p.y() - preferred.y();
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(places.begin(), places.end(), [&](QPoint a, QPoint b) { return distance(a) < distance(b); });
+    QPoint best = preferred;
+    qint64 least = covered(preferred);
+    for (QPoint p : places) {
+        const qint64 c = covered(p);
+        if (c == 0)
+            return p;
+        if (c < least) {
+            least = c;
+            best = p;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(TipPanelTest, NearestClearPlaceIsTheOneSortingEveryPlaceGives)
+{
+    const QRect area(0, 0, 400, 300);
+    // Hand-made: equal distances either way (the upper, then the left one
+    // wins), a window with no clear place (the least covered), a free corner.
+    // Each against the place it must be, so the reference is checked too.
+    const struct {
+        const char* what;
+        QSize size;
+        QPoint preferred;
+        QList<QRect> controls;
+        QPoint expected;
+    } cases[] = {
+        {"a button straight under the tip", {40, 20}, {100, 100}, {QRect(90, 90, 60, 40)}, {100, 70}},
+        {"equal ways up, down, left and right", {20, 20}, {100, 100}, {QRect(100, 100, 20, 20)}, {100, 80}},
+        {"equal ways left and right of a column of buttons", {20, 20}, {100, 100}, {QRect(100, 0, 20, 300)}, {80, 100}},
+        {"every place covers something", {380, 280}, {10, 10}, {QRect(0, 0, 400, 10), QRect(200, 150, 5, 5)}, {10, 10}},
+        {"only one corner clear", {100, 100}, {150, 100}, {QRect(0, 0, 400, 200), QRect(100, 200, 300, 100)}, {0, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TipPanel::nearestClear(area, c.size, c.preferred, c.controls, 4), c.expected);
+        EXPECT_EQ(nearestClearBySorting(area, c.size, c.preferred, c.controls, 4), c.expected);
+    }
+    // Crowded windows of every kind, with steps from one pixel up.
+    std::mt19937 random(69);
+    const auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const QRect small(0, 0, 240, 180);
+    for (int round = 0; round < 300; ++round) {
+        const QSize size(in(10, 120), in(10, 90));
+        const QPoint preferred(in(-20, 230), in(-20, 170));
+        QList<QRect> controls;
+        for (int k = in(1, 20); k > 0; --k)
+            controls << QRect(in(-10, 230), in(-10, 170), in(2, 80), in(2, 60));
+        const int step = in(1, 9);
+        const QPoint expected = nearestClearBySorting(small, size, preferred, controls, step);
+        ASSERT_EQ(TipPanel::nearestClear(small, size, preferred, controls, step), expected) << "round " << round;
+    }
 }
 
 TEST(TwipsTest, FractionalTwipsRoundByTheRuleOfWholeTwips)

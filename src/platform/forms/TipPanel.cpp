@@ -202,21 +202,56 @@ QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, c
     };
     keep(xs, area.left(), right);
     keep(ys, area.top(), bottom);
-    std::vector<QPoint> places;
-    places.reserve(xs.size() * ys.size());
-    for (int y : ys)
-        for (int x : xs)
-            places.emplace_back(x, y);
-    const auto distance = [&](const QPoint& p) {
-        const qint64 dx = p.x() - preferred.x(), dy = p.y() - preferred.y();
-        return dx * dx + dy * dy;
+    // Places nearest first, as a sort by distance would give them (ties in
+    // the order of rows, then columns), without sorting them all: each row
+    // offers its nearest column not yet tried, and the heap picks the nearest
+    // row. Most windows have a clear place a step or two away, so only a few
+    // of the places are ever looked at.
+    struct Next {
+        qint64 distance;
+        size_t row;
+        size_t left, right;  // the row's untried columns: xs[left - 1] down, xs[right] up
+        size_t column;       // the one offered now
     };
-    std::stable_sort(places.begin(), places.end(),
-                     [&](const QPoint& a, const QPoint& b) { return distance(a) < distance(b); });
+    const auto later = [](const Next& a, const Next& b) {
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        if (a.row != b.row)
+            return a.row > b.row;
+        return a.column > b.column;
+    };
+    const size_t split = size_t(std::lower_bound(xs.begin(), xs.end(), preferred.x()) - xs.begin());
+    const auto offer = [&](Next& n) {
+        // The nearer of the two columns on either side; on a tie the left one,
+        // which comes first in its row.
+        const bool hasLeft = n.left > 0, hasRight = n.right < xs.size();
+        if (!hasLeft && !hasRight)
+            return false;
+        const qint64 dl = hasLeft ? qint64(preferred.x()) - xs[n.left - 1] : 0;
+        const qint64 dr = hasRight ? qint64(xs[n.right]) - preferred.x() : 0;
+        if (hasLeft && (!hasRight || dl <= dr))
+            n.column = --n.left;
+        else
+            n.column = n.right++;
+        const qint64 dx = qint64(xs[n.column]) - preferred.x(), dy = qint64(ys[n.row]) - preferred.y();
+        n.distance = dx * dx + dy * dy;
+        return true;
+    };
+    std::vector<Next> heap;
+    heap.reserve(ys.size());
+    for (size_t row = 0; row < ys.size(); ++row) {
+        Next n{0, row, split, split, 0};
+        if (offer(n))
+            heap.push_back(n);
+    }
+    std::make_heap(heap.begin(), heap.end(), later);
     // Where every place covers something, the one that covers least.
     QPoint best = preferred;
     qint64 least = covered(preferred);
-    for (const QPoint& p : places) {
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Next& n = heap.back();
+        const QPoint p(xs[n.column], ys[n.row]);
         const qint64 c = covered(p);
         if (c == 0)
             return p;
@@ -224,6 +259,10 @@ QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, c
             least = c;
             best = p;
         }
+        if (offer(n))
+            std::push_heap(heap.begin(), heap.end(), later);
+        else
+            heap.pop_back();
     }
     return best;
 }
