@@ -3,8 +3,9 @@
 // BM_MusicArtTextChosen: another art-text entry chosen in the dialog, until
 // the 280 x 210 pane has loaded the rewritten setpic.html (the handler, the
 // page, the file write and the reload).
-// BM_MusicBareReloadSameFile: a bare engine view of the same size reloading
-// the same file. Goal: the first within 1.3x of the second.
+// BM_MusicBareReloadSameFile: a bare engine view of the same size writing and
+// reloading its file with the same three pages the dialog writes, in the same
+// order. Goal: the first within 1.3x of the second.
 //
 // BM_GoodsEditorOpen: from loading and showing frm商品设置 with twelve goods
 // whose pictures lie on the stand-in (in this process, on loopback) until
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -76,9 +78,17 @@ struct World {
     QComboBox* art = nullptr;
     QWebEnginePage* preview = nullptr;
     std::unique_ptr<QWebEngineView> bare;
+    std::vector<QByteArray> pages;  // the preview's page after each step's choice
+    QString barePath;               // the bare view's page
 };
 
 World* made = nullptr;
+
+bool writeBarePage(const World& w, const QByteArray& bytes)
+{
+    QFile file(w.barePath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
 
 World& world()
 {
@@ -103,13 +113,25 @@ World& world()
     w.art = w.dialog->findChild<QComboBox*>(QStringLiteral("cobTX1"));
     auto* engine = dynamic_cast<EngineWebView*>(w.dialog->findChild<WebView*>(QStringLiteral("webView")));
     w.preview = engine->engineView()->page();
-    w.art->activated(0);  // the first page
-    waitLoaded(w.preview);
+    // The pages the three entries write, in the order the steps choose them,
+    // for the reference to load the same pages.
+    for (int entry : {1, 2, 0}) {
+        w.art->setCurrentIndex(entry);
+        w.art->activated(entry);
+        waitLoaded(w.preview);
+        QFile page(SitePagePath(QStringLiteral("setpic")));
+        page.open(QIODevice::ReadOnly);
+        w.pages.push_back(page.readAll());
+    }
 
+    // Beside the dialog's page, so that whatever it names by a relative
+    // address resolves alike.
+    w.barePath = QFileInfo(SitePagePath(QStringLiteral("setpic"))).dir().filePath(QStringLiteral("setpic_bare.html"));
+    writeBarePage(w, w.pages.back());
     w.bare = std::make_unique<QWebEngineView>();
     w.bare->resize(284, 214);
     w.bare->show();
-    w.bare->load(QUrl::fromLocalFile(SitePagePath(QStringLiteral("setpic"))));
+    w.bare->load(QUrl::fromLocalFile(w.barePath));
     waitLoaded(w.bare->page());
     return w;
 }
@@ -133,7 +155,13 @@ BENCHMARK(BM_MusicArtTextChosen)->Unit(benchmark::kMillisecond)->UseRealTime()->
 void BM_MusicBareReloadSameFile(benchmark::State& state)
 {
     World& w = world();
+    size_t step = 0;
     for (auto _ : state) {
+        // The page each step of the dialog writes, written and reloaded.
+        if (!writeBarePage(w, w.pages[step++ % w.pages.size()])) {
+            state.SkipWithError("the page could not be written");
+            break;
+        }
         w.bare->page()->triggerAction(QWebEnginePage::Reload);
         if (!waitLoaded(w.bare->page())) {
             state.SkipWithError("the page did not load again");
