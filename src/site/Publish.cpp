@@ -26,16 +26,19 @@ const QString kTable = QStringLiteral("{///T}");
 
 void appendValue(QString& out, const QString& value)
 {
-    for (const QChar c : value) {
-        if (c == u'<')
-            out += QLatin1String("&x_;");
-        else if (c == u'>')
-            out += QLatin1String("&d_;");
-        else if (c == u'\'')
-            out += QLatin1String("''");
-        else
-            out += c;
+    // Runs between the characters written otherwise go in whole.
+    const char16_t* c = QStringView(value).utf16();
+    const qsizetype n = value.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u != u'<' && u != u'>' && u != u'\'')
+            continue;
+        out += QStringView(c + from, i - from);
+        out += u == u'<' ? QLatin1String("&x_;") : u == u'>' ? QLatin1String("&d_;") : QLatin1String("''");
+        from = i + 1;
     }
+    out += QStringView(c + from, n - from);
     out += kField;
 }
 
@@ -64,6 +67,32 @@ QString withoutBlanks(const QString& page)
     return page.mid(from, to - from);
 }
 
+// The page as the call carries it: "<" and ">" written "&x_;" and "&d_;", in one pass.
+QString withWireBrackets(const QString& page)
+{
+    const char16_t* c = QStringView(page).utf16();
+    const qsizetype n = page.size();
+    qsizetype brackets = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        brackets += c[i] == u'<' || c[i] == u'>';
+    if (brackets == 0)
+        return page;
+    QString out(n + 3 * brackets, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u == u'<' || u == u'>') {
+            *o++ = u'&';
+            *o++ = u == u'<' ? u'x' : u'd';
+            *o++ = u'_';
+            *o++ = u';';
+        } else {
+            *o++ = u;
+        }
+    }
+    return out;
+}
+
 SiteSend sendVersionOne();
 
 }  // namespace
@@ -90,18 +119,41 @@ QString PublishToken(const QString& page)
     return MD5(QString::number(withoutBlanks(page).size()), 32).mid(7, 12);
 }
 
+namespace {
+
+// What a value must not hold: the record markers and the wire escapes, in
+// both spellings. The first in this order that a value holds is named.
+constexpr QStringView kMarkers[] = {
+    u"{/F}", u"{//R}", u"{///T}", u"&x_;", u"&d_;", u"</F>", u"<//R>", u"<///T>",
+};
+
+// The first marker (in kMarkers' order) that the value holds, or "". One look
+// at each character: every marker starts with "{", "&" or "<".
+QStringView markerIn(QStringView value)
+{
+    const char16_t* c = QStringView(value).utf16();
+    const qsizetype n = value.size();
+    unsigned found = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u != u'{' && u != u'&' && u != u'<')
+            continue;
+        const QStringView rest = value.sliced(i);
+        for (size_t m = 0; m < std::size(kMarkers); ++m)
+            if (kMarkers[m].front() == u && rest.startsWith(kMarkers[m]))
+                found |= 1u << m;
+    }
+    for (size_t m = 0; m < std::size(kMarkers); ++m)
+        if (found & (1u << m))
+            return kMarkers[m];
+    return {};
+}
+
+}  // namespace
+
 QString SiteMarkerProblem()
 {
-    static const QString markers[] = {
-        QStringLiteral("{/F}"), QStringLiteral("{//R}"), QStringLiteral("{///T}"), QStringLiteral("&x_;"),
-        QStringLiteral("&d_;"), QStringLiteral("</F>"),  QStringLiteral("<//R>"),  QStringLiteral("<///T>"),
-    };
-    const auto problem = [&](const QString& value) -> QString {
-        for (const QString& m : markers)
-            if (value.contains(m))
-                return m;
-        return QString();
-    };
+    const auto problem = [](const QString& value) { return markerIn(value).toString(); };
     // The place as the size refusal names it, in the member's words.
     const auto message = [](const QString& marker, const char* table, qsizetype record, qsizetype field) {
         return QStringLiteral("抱歉！网站内容中含有不能发布的文字“%1”（在 %2），请您修改这段内容后再发布。")
@@ -208,7 +260,7 @@ SiteSend sendVersionOne()
     // The page is built from fit tables; what else went into it is made fit
     // here, before its check value is counted.
     page = SiteText(page);
-    page.replace(QLatin1Char('<'), QLatin1String("&x_;")).replace(QLatin1Char('>'), QLatin1String("&d_;"));
+    page = withWireBrackets(page);
     const QString flag = SiteField(WorkingVersion, kPublishStateField) == QLatin1String("2") ? QStringLiteral("1")
                                                                                              : QStringLiteral("0");
     const QString token = PublishToken(page);

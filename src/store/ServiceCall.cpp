@@ -59,20 +59,38 @@ qsizetype DataAnswerBytes(QStringView data) { return Soap::escapedTextBytes(kDat
 
 qsizetype UploadedDataAnswerBytes(QStringView uploaded)
 {
-    qsizetype bytes = DataAnswerBytes(uploaded);
+    // One pass over a site's worth of text: each character as the answer
+    // carries it once given back, escaped as escapeText writes it (UTF-8,
+    // "&amp;", "&lt;" and "&gt;", "&#13;", nothing for what XML cannot carry).
+    qsizetype bytes = Soap::escapedTextBytes(kDataOk);
     qsizetype run = 0;  // apostrophes in a row: a run of n comes back as (n + 1) / 2
-    for (const QChar c : uploaded) {
-        if (c == u'\'') {
+    const char16_t* c = uploaded.utf16();
+    const qsizetype n = uploaded.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u == u'\'') {
             ++run;
             continue;
         }
-        bytes -= run / 2;
+        bytes += run - run / 2;
         run = 0;
-        // "&lt;" in the escaped upload, "&amp;x_;" once given back.
-        if (c == u'<' || c == u'>')
-            bytes += 4;
+        if (u >= 0x20 && u < 0x80) {
+            // "<" is "&x_;" once given back, "&amp;x_;" in the answer.
+            bytes += u == u'&' ? 5 : (u == u'<' || u == u'>') ? 8 : 1;
+        } else if (u < 0x20) {
+            bytes += u == u'\r' ? 5 : (u == u'\t' || u == u'\n') ? 1 : 0;
+        } else if (u < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+                bytes += 4;
+                ++i;
+            }
+        } else if (!QChar::isLowSurrogate(u) && u != 0xFFFE && u != 0xFFFF) {
+            bytes += 3;
+        }
     }
-    return bytes - run / 2;
+    return bytes + run - run / 2;
 }
 
 qsizetype UploadedDataAnswerBytes(QByteArrayView uploadedUtf8)

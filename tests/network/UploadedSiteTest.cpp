@@ -6,6 +6,7 @@
 
 #include "localservice/DemoSite.h"
 #include "localservice/SiteStore.h"
+#include "platform/soap/XmlText.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 
@@ -134,6 +135,44 @@ TEST(UploadedSite, TheAnswerSizeOfUploadedTablesIsCountedFromTheirUtf8)
     };
     for (const QString& t : texts)
         EXPECT_EQ(UploadedDataAnswerBytes(t.toUtf8()), UploadedDataAnswerBytes(QStringView(t))) << t.toStdString();
+}
+
+// The text the service gives back for uploaded tables: every run of n
+// apostrophes as (n + 1) / 2 of them, "<" and ">" as "&x_;" and "&d_;".
+QString givenBack(const QString& uploaded)
+{
+    QString out;
+    qsizetype run = 0;
+    for (const QChar c : uploaded + QChar(u'.')) {
+        if (c == u'\'') {
+            ++run;
+            continue;
+        }
+        out += QString(run - run / 2, u'\'');
+        run = 0;
+        out += c == u'<' ? QStringLiteral("&x_;") : c == u'>' ? QStringLiteral("&d_;") : QString(c);
+    }
+    out.chop(1);
+    return out;
+}
+
+TEST(UploadedSite, TheAnswerSizeOfUploadedTablesIsThatOfTheTextGivenBack)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("'"),
+        QStringLiteral("a'''b''''c'"),
+        QStringLiteral("&x_;<>&amp;\r\n\t\"中文𝄞éß€"),
+        QStringLiteral("''<''>''"),
+        // What XML cannot carry goes nowhere: controls, lone surrogate halves,
+        // the two non-characters at the end of the plane.
+        QStringLiteral("a") + QChar(0x01) + QChar(0x0B) + QChar(0xD800) + u'b' + QChar(0xDC00) + QChar(0xFFFE) +
+            QChar(0xFFFF) + QChar(0xFFFD) + QChar(0x7FF) + QChar(0x800) + u'\'' + QChar(0xD83D),
+    };
+    for (const QString& t : texts)
+        EXPECT_EQ(UploadedDataAnswerBytes(QStringView(t)), Soap::escapedTextBytes(kDataOk + givenBack(t)))
+            << t.toStdString();
 }
 
 }  // namespace

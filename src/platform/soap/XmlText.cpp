@@ -60,7 +60,37 @@ QByteArray escape(QStringView text, bool attribute)
 {
     struct Writer {
         QByteArray bytes;
-        void plain(QStringView run) { bytes += run.toUtf8(); }
+        // UTF-8 written in place: a run holds only characters that are kept,
+        // surrogates in pairs, and a temporary array per run cost more than
+        // the writing on a site's worth of short values.
+        void plain(QStringView run)
+        {
+            const qsizetype at = bytes.size();
+            bytes.resize(at + 3 * run.size());
+            char* o = bytes.data() + at;
+            const char16_t* c = run.utf16();
+            const qsizetype n = run.size();
+            for (qsizetype i = 0; i < n; ++i) {
+                const char32_t u = c[i];
+                if (u < 0x80) {
+                    *o++ = char(u);
+                } else if (u < 0x800) {
+                    *o++ = char(0xC0 | (u >> 6));
+                    *o++ = char(0x80 | (u & 0x3F));
+                } else if (QChar::isHighSurrogate(u) && i + 1 < n) {
+                    const char32_t v = QChar::surrogateToUcs4(char16_t(u), c[++i]);
+                    *o++ = char(0xF0 | (v >> 18));
+                    *o++ = char(0x80 | ((v >> 12) & 0x3F));
+                    *o++ = char(0x80 | ((v >> 6) & 0x3F));
+                    *o++ = char(0x80 | (v & 0x3F));
+                } else {
+                    *o++ = char(0xE0 | (u >> 12));
+                    *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                    *o++ = char(0x80 | (u & 0x3F));
+                }
+            }
+            bytes.resize(o - bytes.constData());
+        }
         void entity(const char* e) { bytes += e; }
     } out;
     out.bytes.reserve(text.size() + text.size() / 8 + 16);
@@ -134,7 +164,14 @@ qsizetype xmlCharWidth(QStringView text, qsizetype i)
 
 bool isXmlFitText(QStringView text)
 {
-    for (qsizetype i = 0; i < text.size();) {
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        // Most text is printable and below the surrogates: one compare each.
+        if (c[i] >= 0x20 && c[i] < 0xD800) {
+            ++i;
+            continue;
+        }
         const qsizetype width = xmlCharWidth(text, i);
         if (width == 0)
             return false;
