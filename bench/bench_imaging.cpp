@@ -97,8 +97,9 @@ void turnArguments(benchmark::internal::Benchmark* b)
             b->Args({degrees, width});
 }
 
-// Both sides get fresh memory for every turned picture. Our pictures of some
-// megabytes are mapped in 2 MiB pages; QImage takes its memory from malloc,
+// Our pictures of some megabytes are mapped in 2 MiB pages, and a turned
+// picture let go serves the next turn of about its size, as in the editor;
+// QImage takes fresh memory for every turned picture from malloc,
 // which maps blocks above 32 MiB afresh in 4 KiB pages unless the C library
 // is told to ask for huge pages too: run with
 // GLIBC_TUNABLES=glibc.malloc.hugetlb=1 so that the 4000-wide turns compare

@@ -6,6 +6,8 @@
 
 #include <sys/mman.h>
 
+#include "imaging/SpareBlocks.h"
+
 static int64_t strideFor(int64_t width, int bitCount)
 {
     return width > 0 ? ((width * bitCount + 31) / 32) * 4 : 0;
@@ -110,6 +112,19 @@ void DibPicture::ClearUp()
     m_dc = PixelDC();
 }
 
+// Large blocks let go of, kept for the next picture made for overwriting of
+// about their size: a turn or a resize of a camera picture makes one such
+// picture after another, and a block mapped afresh costs the system a page
+// fault and a zeroing pass over every page, a third of a large turn. A
+// picture that must start black still gets fresh, zeroed memory. At most two
+// blocks and 192 MiB stay mapped. Never destroyed: pictures held by static
+// objects give their memory back while the program ends.
+static SpareBlocks& spareMappings()
+{
+    static auto* spares = new SpareBlocks(size_t(192) << 20, 2, [](void* p, size_t length) { ::munmap(p, length); });
+    return *spares;
+}
+
 // A new picture is black, and large blocks come zeroed from the system without
 // a pass over them. Touching fresh memory costs one page fault per 4 KiB page;
 // a picture of some megabytes mapped in 2 MiB pages costs a few hundred times
@@ -120,6 +135,11 @@ DibPicture::Pixels DibPicture::allocate(size_t bytes, bool cleared)
     if (bytes < 2 * kHuge)
         return Pixels(static_cast<uint8_t*>(cleared ? std::calloc(bytes, 1) : std::malloc(bytes)), Release{0});
     const size_t length = (bytes + kHuge - 1) / kHuge * kHuge;
+    if (!cleared) {
+        size_t taken = 0;
+        if (void* spare = spareMappings().take(length, taken))
+            return Pixels(static_cast<uint8_t*>(spare), Release{taken});
+    }
     // Map one huge page more, so that the block can start on a 2 MiB boundary.
     void* mapped = ::mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
@@ -139,7 +159,7 @@ DibPicture::Pixels DibPicture::allocate(size_t bytes, bool cleared)
 void DibPicture::Release::operator()(uint8_t* p) const
 {
     if (mapped)
-        ::munmap(p, mapped);
+        spareMappings().give(p, mapped);
     else
         std::free(p);
 }

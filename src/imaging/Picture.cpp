@@ -1,6 +1,7 @@
 #include "imaging/Picture.h"
 
 #include "store/FileReplace.h"
+#include "imaging/SpareBlocks.h"
 #include "imaging/cDIBSection.h"
 
 #include <QFile>
@@ -9,11 +10,9 @@
 #include <QPainter>
 #include <QtEndian>
 
-#include <QMutex>
 
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 
 #include <climits>
 #include <cstring>
@@ -389,80 +388,20 @@ struct RecycledBlock {
     qsizetype bytes;
 };
 
-class PictureMemoryStore {
-public:
-    static constexpr qsizetype kMostBytes = qsizetype(64) << 20;
-    static constexpr size_t kMostBlocks = 4;
+// Never destroyed: pictures held by other static objects give their memory
+// back while the program ends.
+SpareBlocks& pictureMemory()
+{
+    static auto* store = new SpareBlocks(size_t(64) << 20, 4, [](void* memory, size_t) { std::free(memory); });
+    return *store;
+}
 
-    // Never destroyed: pictures held by other static objects give their
-    // memory back while the program ends.
-    static PictureMemoryStore& instance()
-    {
-        static auto* store = new PictureMemoryStore;
-        return *store;
-    }
-
-    // A kept block of at least `bytes` and not more than twice that, so a
-    // small picture does not hold a large block.
-    RecycledBlock* take(qsizetype bytes)
-    {
-        const QMutexLocker lock(&m_mutex);
-        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
-            if ((*it)->bytes >= bytes && (*it)->bytes / 2 <= bytes) {
-                RecycledBlock* block = *it;
-                m_kept -= block->bytes;
-                m_blocks.erase(it);
-                return block;
-            }
-        }
-        return nullptr;
-    }
-
-    void give(RecycledBlock* block)
-    {
-        QMutexLocker lock(&m_mutex);
-        if (block->bytes > kMostBytes) {
-            lock.unlock();
-            release(block);
-            return;
-        }
-        m_blocks.push_back(block);
-        m_kept += block->bytes;
-        // The oldest go first.
-        std::deque<RecycledBlock*> dropped;
-        while (m_blocks.size() > kMostBlocks || m_kept > kMostBytes) {
-            dropped.push_back(m_blocks.front());
-            m_kept -= m_blocks.front()->bytes;
-            m_blocks.pop_front();
-        }
-        lock.unlock();
-        for (RecycledBlock* b : dropped)
-            release(b);
-    }
-
-    // Whether a block that `take` would hand out for `bytes` is kept.
-    bool holds(qsizetype bytes)
-    {
-        const QMutexLocker lock(&m_mutex);
-        for (const RecycledBlock* block : m_blocks)
-            if (block->bytes >= bytes && block->bytes / 2 <= bytes)
-                return true;
-        return false;
-    }
-
-    static void release(RecycledBlock* block)
-    {
-        std::free(block->memory);
-        delete block;
-    }
-
-private:
-    QMutex m_mutex;
-    std::deque<RecycledBlock*> m_blocks;
-    qsizetype m_kept = 0;
-};
-
-void giveBackPictureMemory(void* info) { PictureMemoryStore::instance().give(static_cast<RecycledBlock*>(info)); }
+void giveBackPictureMemory(void* info)
+{
+    const auto* block = static_cast<RecycledBlock*>(info);
+    pictureMemory().give(block->memory, size_t(block->bytes));
+    delete block;
+}
 
 }  // namespace
 
@@ -477,16 +416,20 @@ QImage RecycledPicture(int width, int height, QImage::Format format)
     if (height > kLargestBytes / stride)
         return {};
     const qsizetype bytes = stride * height;
-    RecycledBlock* block = PictureMemoryStore::instance().take(bytes);
-    if (!block) {
-        void* memory = std::malloc(size_t(bytes));
+    size_t taken = 0;
+    void* memory = pictureMemory().take(size_t(bytes), taken);
+    if (!memory) {
+        memory = std::malloc(size_t(bytes));
         if (!memory)
             return {};
-        block = new RecycledBlock{memory, bytes};
+        taken = size_t(bytes);
     }
+    auto* block = new RecycledBlock{memory, qsizetype(taken)};
     QImage picture(static_cast<uchar*>(block->memory), width, height, stride, format, giveBackPictureMemory, block);
-    if (picture.isNull())
-        PictureMemoryStore::release(block);
+    if (picture.isNull()) {
+        std::free(block->memory);
+        delete block;
+    }
     return picture;
 }
 
@@ -498,8 +441,8 @@ void PrepareRecycledPicture(int width, int height)
     if (width <= 0 || height <= 0 || qsizetype(width) * height > kLargestPrepared / 4)
         return;
     const qsizetype bytes = qsizetype(width) * height * 4;
-    PictureMemoryStore& store = PictureMemoryStore::instance();
-    if (store.holds(bytes))
+    SpareBlocks& store = pictureMemory();
+    if (store.holds(size_t(bytes)))
         return;
     void* memory = std::malloc(size_t(bytes));
     if (!memory)
@@ -507,5 +450,5 @@ void PrepareRecycledPicture(int width, int height)
     // Not zero: a compiler may turn malloc and a zero fill into calloc, whose
     // fresh pages are only touched when first written.
     std::memset(memory, 0xFF, size_t(bytes));
-    store.give(new RecycledBlock{memory, bytes});
+    store.give(memory, size_t(bytes));
 }

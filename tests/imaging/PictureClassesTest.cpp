@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 struct StrideCase {
@@ -104,6 +107,30 @@ TEST(PictureClasses, CreatingAgainReplacesThePictureWithABlackOne)
         for (int x = 0; x < 2; ++x)
             EXPECT_EQ(pixel32(p, x, y), 0u);
     EXPECT_EQ(p.hDC()->width(), 2);
+}
+
+// Large pictures made one after another for overwriting share their memory;
+// a picture made black never gets the pixels of one before it.
+TEST(PictureClasses, ALargePictureLetGoServesTheNextOneButNeverABlackOne)
+{
+    constexpr int kWidth = 1200, kHeight = 1000;  // 4.8 MB: past the huge-page size
+    uint8_t* first = nullptr;
+    {
+        cDIBSection1 turned;
+        ASSERT_TRUE(turned.CreateForOverwrite(kWidth, kHeight));
+        first = turned.DIBSectionBitsPtr();
+        std::memset(first, 0xAB, size_t(turned.BytesPerScanLine()) * kHeight);
+    }
+    {
+        cDIBSection1 next;
+        ASSERT_TRUE(next.CreateForOverwrite(kWidth, kHeight));
+        EXPECT_EQ(next.DIBSectionBitsPtr(), first);
+    }
+    cDIBSection1 black;
+    ASSERT_TRUE(black.Create(kWidth, kHeight));
+    const uint8_t* bits = black.DIBSectionBitsPtr();
+    const size_t bytes = size_t(black.BytesPerScanLine()) * kHeight;
+    EXPECT_EQ(std::count(bits, bits + bytes, uint8_t(0)), qsizetype(bytes));
 }
 
 }  // namespace
