@@ -122,12 +122,18 @@ constexpr size_t kMostConnections = 64;
 // are, requests that came whole keep being answered. Past this, they wait in
 // the gate.
 constexpr size_t kMostBulkConnections = 32;
+// Beside both, connections whose request comes faster than the gate can hold
+// it (the client waits on the full receive buffer): served at once, whatever
+// their size, however many slow bodies wait for a bulk worker. One that stops
+// keeping pace is answered 408 at its paced deadline.
+constexpr size_t kMostStreamConnections = 32;
 // A connection that sends nothing for this long, or stays idle between
 // requests this long, is closed, so that trickling clients let their worker go.
 constexpr time_t kReadTimeoutSeconds = 2;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kWriteTimeoutSeconds = 5;
-// A header longer than this goes on to the library, which refuses it.
+// A header longer than this is answered 431 by the gate: the library bounds
+// only each line, not their number.
 constexpr qsizetype kMostHeaderBytes = 16 * 1024;
 // The most of a request still coming that the gate lets wait unread before a
 // bulk worker reads it: a whole ordinary call fits. It stays in the socket's
@@ -141,6 +147,8 @@ using Clock = std::chrono::steady_clock;
 // When the body's deadline began for the worker's current connection: the
 // end of its header, moved on by the time the connection waited for a worker.
 thread_local Clock::time_point t_bodyClock;
+// Whether the worker's current connection was given it for coming at line speed.
+thread_local bool t_bodyPaced = false;
 
 // Only a POST carries a body here, and it is read against its deadline; a
 // body on any other request would be read by the library with no deadline
@@ -155,6 +163,7 @@ bool announcesBody(const httplib::Request& req)
 // the request has come whole.
 struct BodyAnnounced {
     bool post = false;
+    bool transferEncoding = false;
     bool chunked = false;
     bool expectsContinue = false;
     std::optional<uint64_t> length;  // absent when none is announced
@@ -178,8 +187,10 @@ BodyAnnounced bodyAnnounced(std::string_view header)
         const size_t end = lower.find("\r\n", from);
         return std::string_view(lower).substr(from, end == std::string::npos ? std::string::npos : end - from);
     };
-    if (const auto te = valueOf("\r\ntransfer-encoding:"))
+    if (const auto te = valueOf("\r\ntransfer-encoding:")) {
+        out.transferEncoding = true;
         out.chunked = te->find("chunked") != std::string_view::npos;
+    }
     if (const auto ex = valueOf("\r\nexpect:"))
         out.expectsContinue = ex->find("100-continue") != std::string_view::npos;
     if (const auto cl = valueOf("\r\ncontent-length:")) {
@@ -208,17 +219,38 @@ QString refusalForBadText(const QString& method)
 }
 
 // The gate reaches two of the library's internals, which it does not promise
-// to keep, as they are in 0.11.4 (Debian's), the version the stand-in is built
-// and tested with: Server::process_and_close_socket serves one accepted socket
-// (reads its requests, answers them, closes it), and Server::svr_sock_ is the
-// listening socket, whose turning invalid ends a connection's requests.
-static_assert(std::string_view(CPPHTTPLIB_VERSION) == "0.11.4",
-              "The stand-in's gate reaches cpp-httplib's private Server::process_and_close_socket and "
-              "Server::svr_sock_, checked only in cpp-httplib 0.11.4. Check that this version "
-              "still serves one accepted socket through process_and_close_socket(sock) (its requests, then "
-              "closing it) and still ends a connection's requests once svr_sock_ is INVALID_SOCKET; then "
-              "widen this check, lowering the floor in localservice/CMakeLists.txt for an older version, and run "
-              "the stand-in's tests.");
+// to keep: Server::process_and_close_socket serves one accepted socket (reads
+// its requests, answers them, closes it), and Server::svr_sock_ is the
+// listening socket, whose turning invalid ends a connection's requests. Both
+// keep that shape from 0.11.4 (Debian's, which the stand-in is built and
+// tested with) through the 0.x releases; the build accepts that range, named
+// once in localservice/CMakeLists.txt, and the explicit instantiation below
+// stops it should the function's signature change.
+constexpr int compareVersions(std::string_view a, std::string_view b)
+{
+    while (!a.empty() || !b.empty()) {
+        const auto part = [](std::string_view& v) {
+            int n = 0;
+            size_t i = 0;
+            for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+                n = n * 10 + (v[i] - '0');
+            v.remove_prefix(std::min(v.size(), i + 1));
+            return n;
+        };
+        const int x = part(a), y = part(b);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+static_assert(compareVersions("0.11.4", "0.11.4") == 0 && compareVersions("0.11.4", "0.11") > 0
+              && compareVersions("0.14.3", "0.11.4") > 0 && compareVersions("0.9.10", "0.11.4") < 0
+              && compareVersions("0.54.0", "1.0") < 0 && compareVersions("1.0.1", "1.0") > 0);
+static_assert(compareVersions(CPPHTTPLIB_VERSION, VELMORA_HTTPLIB_FLOOR) >= 0
+                  && compareVersions(CPPHTTPLIB_VERSION, VELMORA_HTTPLIB_BELOW) < 0,
+              "The stand-in's gate reaches cpp-httplib's Server::process_and_close_socket and Server::svr_sock_, "
+              "whose shape is known for the versions localservice/CMakeLists.txt names; the header compiled "
+              "against is not among them.");
 
 // The library serves a connection only from its own accept loop; its function
 // for one accepted socket is private. An explicit instantiation may name a
@@ -409,6 +441,13 @@ void Server::install()
         // Read here rather than by the library: straight into the one buffer
         // the parser reads, and against a deadline for the whole body, so
         // that a connection that trickles it cannot hold its worker.
+        // The program never sends a body without its length, and a chunked
+        // one has framing of no bound: refused unread (the gate refuses it
+        // before; this holds should the library read a header otherwise).
+        if (req.has_header("Transfer-Encoding")) {
+            setBody(res, 411, "text/plain; charset=utf-8", "a request body must come with its length");
+            return;
+        }
         const uint64_t announced = req.get_header_value<uint64_t>("Content-Length");
         if (announced > uint64_t(kMaxRequestBytes)) {
             // Refused unread: the library would read it all to throw it away.
@@ -431,7 +470,7 @@ void Server::install()
             // The deadline grows with the bytes that have come, never with
             // the announced length: a body announced large and trickled is
             // answered 408 as soon as a small one trickled as slowly would be.
-            if (Clock::now() > t_bodyClock + bodyDeadline(body.size() + qint64(size))) {
+            if (Clock::now() > t_bodyClock + bodyDeadline(body.size() + qint64(size), t_bodyPaced)) {
                 late = true;
                 return false;
             }
@@ -495,9 +534,10 @@ void Server::install()
     });
 }
 
-std::chrono::milliseconds Server::bodyDeadline(qint64 arrivedBytes) const
+std::chrono::milliseconds Server::bodyDeadline(qint64 arrivedBytes, bool paced) const
 {
-    return std::chrono::milliseconds(m_bodyDeadlineMs.load() + arrivedBytes * 1000 / m_bodyBytesPerSecond.load());
+    const int base = paced ? std::min(m_bodyDeadlineMs.load(), kPacedBaseMs) : m_bodyDeadlineMs.load();
+    return std::chrono::milliseconds(base + arrivedBytes * 1000 / m_bodyBytesPerSecond.load());
 }
 
 QString Server::failureText(const std::exception& e) const
@@ -550,20 +590,29 @@ bool Server::start(int port)
     m_http->adoptListener(m_listen);
     m_pool = std::make_unique<ConnectionPool>(kMostConnections);
     m_bulkPool = std::make_unique<ConnectionPool>(kMostBulkConnections);
+    m_streamPool = std::make_unique<ConnectionPool>(kMostStreamConnections);
     m_thread = std::thread([this] { gate(); });
     return true;
 }
 
 // Accepts connections and holds each, without a worker, until its request
 // has come whole; one whose header has not come within the header deadline is
-// closed, one whose body has not come within the body deadline (which grows
-// with what has come) is answered 408 and closed. The request is only peeked
-// at, so the library reads it as sent. A request that came whole goes to the
-// workers, whatever its size. One that has more unread than the gate holds
-// (kMostHeldBytes) and is still coming needs a bulk worker: it waits in the
-// gate for one to be free, its deadline stopped meanwhile, so that bodies
-// still coming never hold up requests that are already here. The gate holds
-// at most m_mostHeld connections; at the bound the oldest goes first.
+// closed, one whose header passes kMostHeaderBytes is answered 431 and one
+// whose body does not come within the body deadline (which grows with what
+// has come) is answered 408. The library is handed only whole headers, so
+// that the header's bound and deadline hold whoever reads it; a POST that
+// frames its body otherwise than by its length is answered 411. The request
+// is only peeked at, so the library reads it as sent. A request that came
+// whole goes to the workers, whatever its size. One whose client sends faster
+// than the receive buffer takes goes to a stream worker at once, paced from
+// then on. One that has more unread than the gate holds (kMostHeldBytes) and
+// is still coming slowly needs a bulk worker: it waits in the gate for one to
+// be free, its deadline stopped meanwhile, so that bodies still coming never
+// hold up requests that are already here. The gate holds at most m_mostHeld
+// connections; at the bound it first looks at the connections that have
+// sent something, then closes the one that has made no progress the longest:
+// one without its header first, then a body that has stalled, then one
+// waiting for a stream worker. A request that came whole is never closed.
 void Server::gate()
 {
     const int poll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -575,38 +624,56 @@ void Server::gate()
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_listen, &e);
     e.data.fd = m_wake;
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_wake, &e);
+    enum class Lane { Ordinary, Bulk, Stream };
+    // What a connection has shown, least first; the gate closes from the
+    // front of this order when it must make room.
+    enum Progress { NoHeader, BodyComing, WaitsToStream };
     struct Waiting {
         uint64_t order = 0;  // when it was accepted, in accept order
         Clock::time_point deadline;
         qsizetype hold = kMostHeldBytes;  // the most bytes peeked at
+        qint64 streamAt = 2 * kMostHeldBytes;  // unread bytes that show a full receive buffer
+        qint64 seen = 0;                        // unread bytes at the last look
         bool headerDone = false;
         Clock::time_point headerDoneAt;
         qsizetype headerBytes = 0;
         BodyAnnounced body;
-        bool queued = false;  // waits for a bulk worker, with no deadline
+        std::optional<Lane> queued;  // waits for a worker of that lane, with no deadline
         Clock::time_point queuedAt;
+        std::pair<Progress, uint64_t> rank;  // its key in `evictable`
     };
     std::map<int, Waiting> waiting;
-    std::map<uint64_t, int> byAge;
-    // Connections waiting for a bulk worker, first come first served; an
-    // entry whose connection has gone since (its order differs) is passed over.
-    std::deque<std::pair<int, uint64_t>> bulkQueue;
-    uint64_t accepted = 0;
+    std::map<std::pair<Progress, uint64_t>, int> evictable;
+    // Connections waiting for a bulk or a stream worker, first come first
+    // served; an entry whose connection has gone or moved since is passed over.
+    std::deque<std::pair<int, uint64_t>> bulkQueue, streamQueue;
+    uint64_t ticks = 0;  // accepts and progress, in the order they happened
     // Set while the listener rests after the system refused an accept.
     std::optional<Clock::time_point> listenerRestsUntil;
+    const auto rank = [&](int sock, Waiting& w, Progress p) {
+        evictable.erase(w.rank);
+        w.rank = {p, ++ticks};
+        evictable[w.rank] = sock;
+    };
     const auto drop = [&](int sock) {
         ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
         if (const auto it = waiting.find(sock); it != waiting.end()) {
-            byAge.erase(it->second.order);
+            evictable.erase(it->second.rank);
             waiting.erase(it);
         }
     };
-    const auto handOver = [&](int sock, bool bulk) {
+    const auto refuse = [&](int sock, std::string_view status, std::string_view text) {
+        drop(sock);
+        answerAndEnd(sock, status, text);
+        ::close(sock);
+    };
+    const auto handOver = [&](int sock, Lane lane) {
         // How long the body's deadline has run: from the end of its header,
-        // less the time it waited for a bulk worker.
+        // less the time it waited for a bulk worker. A paced body's runs
+        // from now.
         Clock::duration ran{};
         const auto now = Clock::now();
-        if (const auto it = waiting.find(sock); it != waiting.end() && it->second.headerDone)
+        if (const auto it = waiting.find(sock); it != waiting.end() && it->second.headerDone && lane != Lane::Stream)
             ran = (now - it->second.headerDoneAt) - (it->second.queued ? now - it->second.queuedAt : Clock::duration{});
         drop(sock);
         // The library reads with waits of its own.
@@ -614,77 +681,32 @@ void Server::gate()
         timeval rcv{kReadTimeoutSeconds, 0}, snd{kWriteTimeoutSeconds, 0};
         ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
         ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
-        if (bulk)
-            ++m_bulkBusy;
-        (bulk ? m_bulkPool : m_pool)->enqueue([this, sock, bulk, ran] {
+        std::atomic<size_t>* busy = lane == Lane::Bulk ? &m_bulkBusy : lane == Lane::Stream ? &m_streamBusy : nullptr;
+        if (busy)
+            ++*busy;
+        ConnectionPool& pool = lane == Lane::Bulk ? *m_bulkPool : lane == Lane::Stream ? *m_streamPool : *m_pool;
+        pool.enqueue([this, sock, busy, ran, paced = lane == Lane::Stream] {
             t_bodyClock = Clock::now() - ran;
+            t_bodyPaced = paced;
             m_http->serve(sock);
-            if (bulk) {
-                --m_bulkBusy;
+            if (busy) {
+                --*busy;
                 // A body waiting in the gate may have this worker now.
                 const uint64_t one = 1;
                 (void)!::write(m_wake, &one, sizeof one);
             }
         });
     };
-    const auto closeOldest = [&] {
-        const int sock = byAge.begin()->second;
-        const bool body = waiting.at(sock).headerDone;
-        drop(sock);
-        if (body)
-            answerAndEnd(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
-        ::close(sock);
-    };
-    const auto rest = [&] {
-        epoll_event off{};
-        off.data.fd = m_listen;
-        ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &off);
-        listenerRestsUntil = Clock::now() + std::chrono::milliseconds(100);
-    };
-    const auto acceptAll = [&] {
-        // A bounded round, so that a flood of connections cannot keep the
-        // gate from the ones it holds.
-        for (int round = 0; round < 64; ++round) {
-            if (waiting.size() >= m_mostHeld)
-                closeOldest();
-            const int sock = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (sock < 0) {
-                if (errno == EINTR || errno == ECONNABORTED)
-                    continue;
-                if (errno == EAGAIN || errno == EWOULDBLOCK)
-                    return;
-                // Out of descriptors below the bound (the workers hold the
-                // rest): a held connection makes room. With none held the
-                // listener rests a moment; waiting on it at once would wake
-                // the gate again and again for nothing.
-                if ((errno == EMFILE || errno == ENFILE) && !waiting.empty()) {
-                    closeOldest();
-                    continue;
-                }
-                rest();
-                return;
-            }
-            // Edge-triggered: a request that stays incomplete wakes the gate
-            // again only when more of it comes.
-            epoll_event c{};
-            c.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
-            c.data.fd = sock;
-            if (::epoll_ctl(poll, EPOLL_CTL_ADD, sock, &c) != 0) {
-                ::close(sock);
-                continue;
-            }
-            Waiting w;
-            w.order = ++accepted;
-            w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
-            int buffer = 0;
-            socklen_t len = sizeof buffer;
-            // Held to a part of the receive buffer, never so much that the
-            // client must stop sending before the gate hands it over.
-            if (::getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &buffer, &len) == 0 && buffer > 0)
-                w.hold = std::clamp<qsizetype>(buffer / 4, kMostHeaderBytes, kMostHeldBytes);
-            waiting[sock] = w;
-            byAge[w.order] = sock;
-        }
+    const auto queue = [&](int sock, Waiting& w, Lane lane) {
+        if (w.queued == lane)
+            return;
+        if (!w.queued)
+            w.queuedAt = Clock::now();
+        w.queued = lane;
+        w.deadline = Clock::time_point::max();
+        (lane == Lane::Stream ? streamQueue : bulkQueue).emplace_back(sock, w.order);
+        if (lane == Lane::Stream)
+            rank(sock, w, WaitsToStream);
     };
     std::vector<char> peek(kMostHeldBytes);
     const auto examine = [&](int fd, bool ended) {
@@ -700,42 +722,155 @@ void Server::gate()
         // All that is waiting on the socket, also beyond what is peeked at.
         int waitingBytes = 0;
         const qint64 unread = ::ioctl(fd, FIONREAD, &waitingBytes) == 0 ? std::max<qint64>(waitingBytes, got) : got;
+        const bool progressed = unread > w.seen;
+        w.seen = std::max(w.seen, unread);
         const std::string_view seen(peek.data(), size_t(got));
         if (!w.headerDone) {
             const size_t end = seen.find("\r\n\r\n");
-            if (end == std::string_view::npos || qsizetype(end) > kMostHeaderBytes) {
-                if (qsizetype(got) >= kMostHeaderBytes || ended)
-                    handOver(fd, false);
+            if (end != std::string_view::npos && qsizetype(end) + 4 <= kMostHeaderBytes) {
+                w.headerDone = true;
+                w.headerDoneAt = Clock::now();
+                w.headerBytes = qsizetype(end) + 4;
+                w.body = bodyAnnounced(seen.substr(0, end + 2));
+                rank(fd, w, BodyComing);
+            } else if (end != std::string_view::npos || qsizetype(got) >= kMostHeaderBytes) {
+                refuse(fd, "431 Request Header Fields Too Large", "the request header is too long");
+                return;
+            } else {
+                if (ended)
+                    refuse(fd, "400 Bad Request", "the request header did not come whole");
                 return;
             }
-            w.headerDone = true;
-            w.headerDoneAt = Clock::now();
-            w.headerBytes = qsizetype(end) + 4;
-            w.body = bodyAnnounced(seen.substr(0, end + 2));
+        } else if (progressed && w.rank.first == BodyComing) {
+            rank(fd, w, BodyComing);
         }
         const BodyAnnounced& b = w.body;
+        if (b.post && b.transferEncoding) {
+            refuse(fd, "411 Length Required", "a request body must come with its length");
+            return;
+        }
         const qint64 arrived = unread - w.headerBytes;
-        const bool announces = b.chunked || b.length.value_or(0) > 0;
         // Requests the library answers without reading a body: none
         // announced, a body on anything but a POST, one above the bound.
-        const bool answeredUnread = !announces || !b.post || (!b.chunked && *b.length > uint64_t(kMaxRequestBytes));
-        // A chunked body is known whole only when all of it was peeked at.
-        const bool whole = b.chunked ? unread == got && seen.ends_with("\r\n0\r\n\r\n")
-                                     : uint64_t(arrived) >= b.length.value_or(0);
+        const bool answeredUnread = !b.post || b.length.value_or(0) == 0 || *b.length > uint64_t(kMaxRequestBytes);
+        const bool whole = uint64_t(arrived) >= b.length.value_or(0);
         if (answeredUnread || whole || ended) {
-            handOver(fd, false);
+            handOver(fd, Lane::Ordinary);
+            return;
+        }
+        if (unread >= w.streamAt) {
+            if (m_streamBusy < kMostStreamConnections)
+                handOver(fd, Lane::Stream);
+            else
+                queue(fd, w, Lane::Stream);
             return;
         }
         if (w.queued)
             return;
         if (unread >= w.hold || b.expectsContinue) {
-            w.queued = true;
-            w.queuedAt = Clock::now();
-            w.deadline = Clock::time_point::max();
-            bulkQueue.emplace_back(fd, w.order);
+            queue(fd, w, Lane::Bulk);
             return;
         }
         w.deadline = w.headerDoneAt + bodyDeadline(arrived);
+    };
+    // Room for one more connection: the ones that have sent something are
+    // looked at first, so that a request that has come whole is handed over
+    // rather than counted as waiting.
+    const auto makeRoom = [&] {
+        for (int round = 0; round < 8; ++round) {
+            epoll_event ready[64];
+            const int n = ::epoll_wait(poll, ready, 64, 0);
+            for (int i = 0; i < n; ++i)
+                if (waiting.count(ready[i].data.fd))
+                    examine(ready[i].data.fd, ready[i].events & (EPOLLRDHUP | EPOLLHUP));
+            if (n < 64)
+                break;
+        }
+        if (waiting.size() < m_mostHeld || evictable.empty())
+            return;
+        const int sock = evictable.begin()->second;
+        if (waiting.at(sock).headerDone)
+            refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
+        else {
+            drop(sock);
+            ::close(sock);
+        }
+    };
+    const auto rest = [&] {
+        epoll_event off{};
+        off.data.fd = m_listen;
+        ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &off);
+        listenerRestsUntil = Clock::now() + std::chrono::milliseconds(100);
+    };
+    const auto acceptAll = [&] {
+        // A bounded round, so that a flood of connections cannot keep the
+        // gate from the ones it holds.
+        for (int round = 0; round < 64; ++round) {
+            if (waiting.size() >= m_mostHeld)
+                makeRoom();
+            const int sock = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (sock < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK)
+                    return;
+                // Out of descriptors below the bound (the workers hold the
+                // rest): a held connection makes room. With none held the
+                // listener rests a moment; waiting on it at once would wake
+                // the gate again and again for nothing.
+                if ((errno == EMFILE || errno == ENFILE) && !waiting.empty()) {
+                    const size_t before = waiting.size();
+                    makeRoom();
+                    if (waiting.size() < before)
+                        continue;
+                }
+                rest();
+                return;
+            }
+            // Edge-triggered: a request that stays incomplete wakes the gate
+            // again only when more of it comes.
+            epoll_event c{};
+            c.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+            c.data.fd = sock;
+            if (::epoll_ctl(poll, EPOLL_CTL_ADD, sock, &c) != 0) {
+                ::close(sock);
+                continue;
+            }
+            Waiting w;
+            w.order = ++ticks;
+            w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
+            int buffer = 0;
+            socklen_t len = sizeof buffer;
+            // Held to a part of the receive buffer, never so much that the
+            // client must stop sending before the gate hands it over. A
+            // client that has filled more than a third of it sends faster
+            // than the gate reads (whatever share of the buffer the system
+            // gives the window, it is above that).
+            if (::getsockopt(sock, SOL_SOCKET, SO_RCVBUF, &buffer, &len) == 0 && buffer > 0) {
+                w.hold = std::clamp<qsizetype>(buffer / 4, kMostHeaderBytes, kMostHeldBytes);
+                w.streamAt = std::max<qint64>(buffer / 3, w.hold + kMostHeaderBytes);
+            }
+            auto& held = waiting[sock] = w;
+            held.rank = {NoHeader, held.order};
+            evictable[held.rank] = sock;
+        }
+    };
+    const auto stillQueued = [&](const std::pair<int, uint64_t>& entry, Lane lane) {
+        const auto it = waiting.find(entry.first);
+        return it != waiting.end() && it->second.order == entry.second && it->second.queued == lane;
+    };
+    const auto serveQueue = [&](std::deque<std::pair<int, uint64_t>>& q, Lane lane, std::atomic<size_t>& busy,
+                                size_t most) {
+        while (busy < most && !q.empty()) {
+            const auto entry = q.front();
+            q.pop_front();
+            if (stillQueued(entry, lane))
+                handOver(entry.first, lane);
+        }
+        // Entries of connections gone since are let go while the workers
+        // stay busy, so that the queue stays as small as the gate.
+        if (q.size() > 2 * waiting.size() + 64)
+            std::erase_if(q, [&](const auto& entry) { return !stillQueued(entry, lane); });
     };
     while (!m_stopping) {
         std::optional<Clock::time_point> next = listenerRestsUntil;
@@ -761,20 +896,8 @@ void Server::gate()
                 examine(fd, ready[i].events & (EPOLLRDHUP | EPOLLHUP));
             }
         }
-        const auto stillQueued = [&](const std::pair<int, uint64_t>& entry) {
-            const auto it = waiting.find(entry.first);
-            return it != waiting.end() && it->second.order == entry.second;
-        };
-        while (m_bulkBusy < kMostBulkConnections && !bulkQueue.empty()) {
-            const auto entry = bulkQueue.front();
-            bulkQueue.pop_front();
-            if (stillQueued(entry))
-                handOver(entry.first, true);
-        }
-        // Entries of connections gone since are let go while the bulk
-        // workers stay busy, so that the queue stays as small as the gate.
-        if (bulkQueue.size() > 2 * waiting.size() + 64)
-            std::erase_if(bulkQueue, [&](const auto& entry) { return !stillQueued(entry); });
+        serveQueue(streamQueue, Lane::Stream, m_streamBusy, kMostStreamConnections);
+        serveQueue(bulkQueue, Lane::Bulk, m_bulkBusy, kMostBulkConnections);
         const auto now = Clock::now();
         if (listenerRestsUntil && *listenerRestsUntil <= now) {
             listenerRestsUntil.reset();
@@ -783,19 +906,17 @@ void Server::gate()
             on.data.fd = m_listen;
             ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &on);
         }
-        for (auto it = waiting.begin(); it != waiting.end();) {
-            if (it->second.queued || it->second.deadline > now) {
-                ++it;
-                continue;
+        std::vector<std::pair<int, bool>> late;
+        for (const auto& [sock, w] : waiting)
+            if (!w.queued && w.deadline <= now)
+                late.emplace_back(sock, w.headerDone);
+        for (const auto& [sock, body] : late) {
+            if (body) {
+                refuse(sock, "408 Request Timeout", "the request body did not come whole in time");
+            } else {
+                drop(sock);
+                ::close(sock);
             }
-            const int sock = it->first;
-            const bool body = it->second.headerDone;
-            byAge.erase(it->second.order);
-            it = waiting.erase(it);
-            ::epoll_ctl(poll, EPOLL_CTL_DEL, sock, nullptr);
-            if (body)
-                answerAndEnd(sock, "408 Request Timeout", "the request body did not come whole in time");
-            ::close(sock);
         }
     }
     for (const auto& [sock, w] : waiting)
@@ -815,7 +936,7 @@ void Server::stop()
         m_thread.join();
     // Connections being served end after their request.
     m_http->adoptListener(INVALID_SOCKET);
-    for (const auto& pool : {m_pool.get(), m_bulkPool.get()})
+    for (const auto& pool : {m_pool.get(), m_bulkPool.get(), m_streamPool.get()})
         if (pool)
             pool->shutdown();
     for (int* fd : {&m_listen, &m_wake})

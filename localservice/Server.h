@@ -69,7 +69,9 @@ private:
     // A text for a SOAP fault or an error page: what went wrong, never a
     // path of the data folder.
     QString failureText(const std::exception& e) const;
-    std::chrono::milliseconds bodyDeadline(qint64 arrivedBytes) const;
+    // With `paced`, for a body that came at line speed and was given a
+    // worker of its own for that: it must keep coming, so its base is short.
+    std::chrono::milliseconds bodyDeadline(qint64 arrivedBytes, bool paced = false) const;
 
     ServiceState m_state;
     HandlerTable m_handlers;
@@ -78,6 +80,7 @@ private:
     std::unique_ptr<GatedHttpServer> m_http;
     std::unique_ptr<ConnectionPool> m_pool;      // requests that came whole
     std::unique_ptr<ConnectionPool> m_bulkPool;  // bodies larger than the gate holds, still coming
+    std::unique_ptr<ConnectionPool> m_streamPool;  // bodies coming faster than the gate could hold them
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     int m_listen = -1;
@@ -88,11 +91,15 @@ private:
     // the data files always have descriptors left.
     size_t m_mostHeld = 512;
     std::atomic<size_t> m_bulkBusy{0};
+    std::atomic<size_t> m_streamBusy{0};
     std::atomic<int> m_headerDeadlineMs{5000};
     // Ten seconds and a megabyte a second: a whole upload at the request
     // bound in a good minute, far slower than loopback ever is.
     std::atomic<int> m_bodyDeadlineMs{10000};
     std::atomic<qint64> m_bodyBytesPerSecond{1024 * 1024};
+    // The base of a paced body's deadline: a client that sends at line speed
+    // never pauses this long.
+    static constexpr int kPacedBaseMs = 2000;
 };
 
 }  // namespace localservice

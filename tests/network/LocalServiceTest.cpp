@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QMutexLocker>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "ServiceFixture.h"
@@ -392,14 +394,46 @@ private:
 
 TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirHeaderHoldNoWorkerAndAreClosedAtTheDeadline)
 {
-    service().setHeaderDeadlineMs(3000);
+    constexpr int kDeadlineMs = 3000;
+    service().setHeaderDeadlineMs(kDeadlineMs);
+    // No connection's deadline can have passed before this moment plus the deadline.
+    const auto opening = std::chrono::steady_clock::now();
     // More trickling connections than the service has workers.
     TricklingConnections trickle(service().port(), 70, "GET /x HTTP/1.1\r\n", 'X');
     ASSERT_EQ(trickle.opened(), 70);
     fetchDescription();
-    // Answered while every one of them was still open.
-    EXPECT_EQ(trickle.closed(), 0);
+    const int closedWhenAnswered = trickle.closed();
+    // Answered while every one of them was still open. Only what happened
+    // before any deadline can have passed tells: a machine slow enough to
+    // answer later has let the deadline close some, as it should.
+    if (std::chrono::steady_clock::now() - opening < std::chrono::milliseconds(kDeadlineMs))
+        EXPECT_EQ(closedWhenAnswered, 0);
     EXPECT_EQ(trickle.closedWhenAllAre(), 70);
+}
+
+// A request line and `bytes` of header lines, not yet ended.
+QByteArray longHeader(qsizetype bytes)
+{
+    QByteArray header = "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\nHost: " + ServiceHost(HostRole::Picture).toUtf8() + "\r\n";
+    const QByteArray line = "X-Padding: 0123456789abcdef\r\n";
+    while (header.size() < bytes)
+        header += line;
+    return header;
+}
+
+TEST_F(LocalServiceTest, HeadersPastTheBoundAreAnswered431AndHoldNoWorker)
+{
+    // More connections than the service has workers, each past the header
+    // bound and still sending lines, none of them too long for the library.
+    Http::setTimeouts({2000, 5000});
+    TricklingConnections trickle(service().port(), 70, longHeader(17 * 1024), 'X', TricklingConnections::kUntilStopped);
+    ASSERT_EQ(trickle.opened(), 70);
+    const CallOutcome o = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001"), "GetDirInfo",
+                                      {CurrentUser, LoginField(5), LoginField(6)});
+    EXPECT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_TRUE(IsDataSuccess(o.answer)) << o.answer.toStdString();
+    EXPECT_EQ(trickle.closedWhenAllAre(), 70);
+    EXPECT_EQ(trickle.answeredWith("HTTP/1.1 431"), 70);
 }
 
 // A call's header announcing a body of `length` bytes.
@@ -455,15 +489,19 @@ TEST_F(LocalServiceTest, BodiesAnnouncedLargeAndTrickledHoldUpNoOrdinaryCall)
                                       {CurrentUser, LoginField(5), LoginField(6)});
     EXPECT_TRUE(o.ok) << o.error.toStdString();
     EXPECT_TRUE(IsDataSuccess(o.answer)) << o.answer.toStdString();
-    // A call larger than the gate holds that came whole needs no bulk worker:
-    // a site upload with a 100 KiB page, refused for its token, but answered.
-    const QString page(100 * 1024, QLatin1Char('p'));
-    const CallOutcome upload =
-        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site), "shopwwwser002"), "UploadWebsite",
-                    {CurrentUser, QStringLiteral("K2"), LoginField(5), QStringLiteral("token"), LoginField(6),
-                     LoginField(12), LoginField(15), QStringLiteral("0"), QString(), page, QString(), AppVersion});
-    EXPECT_TRUE(upload.ok) << upload.error.toStdString();
-    EXPECT_EQ(upload.answer, "Error_0002");
+    // A call larger than the gate holds that comes at line speed needs no
+    // bulk worker, whether it fits the socket's receive buffer or not: a site
+    // upload, refused for its token, but answered.
+    for (const qsizetype size : {100 * 1024, 200 * 1024, 1024 * 1024}) {
+        SCOPED_TRACE(size);
+        const QString page(size, QLatin1Char('p'));
+        const CallOutcome upload =
+            CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site), "shopwwwser002"), "UploadWebsite",
+                        {CurrentUser, QStringLiteral("K2"), LoginField(5), QStringLiteral("token"), LoginField(6),
+                         LoginField(12), LoginField(15), QStringLiteral("0"), QString(), page, QString(), AppVersion});
+        EXPECT_TRUE(upload.ok) << upload.error.toStdString();
+        EXPECT_EQ(upload.answer, "Error_0002");
+    }
     // Answered while every slow connection was still open and unanswered.
     EXPECT_EQ(held.closed(), 0);
     EXPECT_EQ(held.answered(), 0);
@@ -486,6 +524,8 @@ TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
              + "Transfer-Encoding: chunked\r\n\r\n1\r\nx\r\n", "HTTP/1.1 400"},
         {"a POST above the bound", "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host + "Content-Length: "
              + QByteArray::number(localservice::kMaxRequestBytes + 1) + "\r\n\r\nx", "HTTP/1.1 413"},
+        {"a POST with a chunked body", "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host
+             + "Transfer-Encoding: chunked\r\n\r\n1\r\nx\r\n", "HTTP/1.1 411"},
     };
     for (const Case& c : cases) {
         const int s = connectToService(service().port());
@@ -519,6 +559,44 @@ protected:
         return {{"Content-Type", "text/xml; charset=utf-8"},
                 {"SOAPAction", "\"http://velmora.localhost/services/" + QByteArray(method) + "\""}};
     }
+    // Starts the program on a free port with a fresh data folder, under a
+    // descriptor limit when one is given; its port, 0 when it did not start.
+    int startProgram(std::optional<rlim_t> descriptors = std::nullopt)
+    {
+        if (descriptors)
+            m_program.setChildProcessModifier([most = *descriptors] {
+                const rlimit low{most, most};
+                ::setrlimit(RLIMIT_NOFILE, &low);
+            });
+        m_program.start(program(), {"--port", "0", "--data", m_data.path() + "/fresh"});
+        if (!m_program.waitForReadyRead(10000))
+            return 0;
+        const QRegularExpressionMatch m =
+            QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(m_program.readLine()));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
+    // A field of the program's /proc status in KiB ("VmHWM": the most memory it has held).
+    qint64 programMemoryKb(const char* field)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_program.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QLatin1String(field) + ":\\s*(\\d+) kB").match(QString::fromLatin1(status.readAll()));
+        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+    }
+    void TearDown() override
+    {
+        if (m_program.state() == QProcess::NotRunning)
+            return;
+        EXPECT_EQ(m_program.state(), QProcess::Running);
+        m_program.terminate();
+        m_program.waitForFinished(10000);
+        EXPECT_EQ(m_program.exitCode(), 0);
+    }
+
+    QTemporaryDir m_data;
+    QProcess m_program;
 };
 
 TEST_F(LocalServiceProgram, HelpExplainsTheOptions)
@@ -631,6 +709,120 @@ TEST_F(LocalServiceProgram, ManyPartialRequestsUnderALowDescriptorLimitLeaveCall
     p.terminate();
     p.waitForFinished(10000);
     EXPECT_EQ(p.exitCode(), 0);
+}
+
+// Sends `start`, then `unit` again and again until `total` bytes have gone or
+// the service ends the connection; gives the bytes sent.
+qint64 flood(int port, const QByteArray& start, const QByteArray& unit, qint64 total)
+{
+    const int s = connectToService(port);
+    if (s < 0)
+        return 0;
+    // A bound on a send the service never takes, so that a fault cannot hang the run.
+    timeval wait{10, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    qint64 sent = 0;
+    for (const QByteArray* piece = &start; sent < total; piece = &unit) {
+        const ssize_t n = ::send(s, piece->constData(), size_t(piece->size()), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += n;
+    }
+    ::close(s);
+    return sent;
+}
+
+// A header that never ends and a chunked body whose framing never ends, each
+// sent as fast as the line takes it: the service ends them and holds no more
+// than it takes to see that, whatever comes.
+TEST_F(LocalServiceProgram, AHeaderOrABodysFramingThatNeverEndsIsRefusedWithinBoundedMemory)
+{
+    const int port = startProgram();
+    ASSERT_GT(port, 0);
+    const QByteArray host = "Host: img1001.velmora.localhost:" + QByteArray::number(port) + "\r\n";
+    struct Case {
+        const char* name;
+        QByteArray start;
+        QByteArray line;  // sent again and again
+    };
+    const Case cases[] = {
+        {"header lines", "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n" + host, "X-Padding: 0123456789abcdef\r\n"},
+        {"a chunk-size line of zeros after a first chunk above what the gate holds",
+         "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n9c40\r\n"
+             + QByteArray(0x9c40, '<') + "\r\n",
+         "0"},
+    };
+    // Far more than the service may hold for one connection.
+    constexpr qint64 kFlood = qint64(48) << 20;
+    constexpr qint64 kMostGrowthKb = 16 * 1024;
+    ASSERT_TRUE(Http::get("http://img1001.velmora.localhost:" + QString::number(port)
+                          + "/services/shopimgser001.asmx?WSDL").succeeded());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = programMemoryKb("VmHWM");
+        ASSERT_GT(before, 0);
+        const QByteArray block = c.line.repeated(64 * 1024 / c.line.size());
+        flood(port, c.start, block, kFlood);
+        EXPECT_LT(programMemoryKb("VmHWM") - before, kMostGrowthKb);
+    }
+}
+
+// Under a low descriptor limit, a request that has come whole is never the
+// connection closed to make room, however long it has waited: an upload of
+// 600 KiB sent at once while slow bodies hold every bulk worker, then more
+// idle connections than the service holds.
+TEST_F(LocalServiceProgram, ARequestThatCameWholeIsNotClosedToMakeRoom)
+{
+    const int port = startProgram(256);
+    ASSERT_GT(port, 0);
+    const QByteArray host = "Host: img1001.velmora.localhost:" + QByteArray::number(port) + "\r\n";
+    TricklingConnections slow(port, 40,
+                              "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host + "Content-Length: 10000000\r\n\r\n"
+                                  + QByteArray(40 * 1024, '<'),
+                              '<', TricklingConnections::kUntilStopped);
+    ASSERT_EQ(slow.opened(), 40);
+    // The envelope with 600 KiB of blanks between its elements.
+    QByteArray envelope = getDirInfoEnvelope();
+    envelope.insert(envelope.indexOf("<soap:Body>"), QByteArray(600 * 1024, ' '));
+    const QByteArray request = "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host
+        + "Content-Type: text/xml; charset=utf-8\r\nSOAPAction: \"http://velmora.localhost/services/GetDirInfo\"\r\n"
+          "Content-Length: " + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    const int upload = connectToService(port);
+    ASSERT_GE(upload, 0);
+    timeval wait{30, 0};
+    ::setsockopt(upload, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ::setsockopt(upload, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    std::atomic<qint64> sent{0};
+    std::atomic<bool> sending{true};
+    QByteArray answer;
+    std::thread sender([&] {
+        for (qsizetype at = 0; at < request.size();) {
+            const ssize_t n = ::send(upload, request.constData() + at, size_t(std::min<qsizetype>(request.size() - at, 16384)),
+                                     MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            at += n;
+            sent = at;
+        }
+        sending = false;
+        char buffer[4096];
+        for (ssize_t n; (n = ::recv(upload, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, n);
+    });
+    // Once more of it has gone than the service's receive buffer takes, the
+    // service has seen it, whole or waiting.
+    while (sent < 256 * 1024 && sending)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<int> idle;
+    for (int i = 0; i < 140; ++i)
+        if (const int s = connectToService(port); s >= 0)
+            idle.push_back(s);
+    sender.join();
+    ::close(upload);
+    for (int s : idle)
+        ::close(s);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).toStdString();
+    EXPECT_TRUE(answer.contains("<GetDirInfoResult>OK_0001_"));
 }
 
 TEST(LocalServiceData, MembersKeptWithTheirLoginDigestAreBroughtToTheMd5)
