@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cmath>
+
 #include "platform/core/Numbers.h"
 #include "platform/forms/PictureBound.h"
 #include "platform/system/Paths.h"
@@ -155,6 +157,16 @@ bool lengthAnnounced(qint64 length, const QString& announcedLength)
 }
 
 }  // namespace
+
+qint64 ThumbnailDownloadBound(const QString& announcedLength)
+{
+    if (!Numbers::isNumeric(announcedLength))
+        return kMostThumbnailBytes;
+    const double announced = Numbers::val(announcedLength);
+    // Only a whole length can be a file's; anything else announces none.
+    const bool whole = announced >= 1 && announced < double(kMostThumbnailBytes) && announced == std::floor(announced);
+    return whole ? qint64(announced) : kMostThumbnailBytes;
+}
 
 bool ThumbnailCacheUsable(const QString& path, const QString& announcedLength)
 {

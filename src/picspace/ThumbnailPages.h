@@ -86,6 +86,14 @@ QString AlbumCacheFolder(const QString& userDataPath, const QString& album);
 // The thumbnail address: the address with its trailing file name replaced by
 // the file name of the row, then ".jpg".
 QString ThumbnailUrl(const QString& address, const QString& fileName);
+// The longest a thumbnail is: the service's are JPEGs of at most 100 x 100
+// pixels, a few kilobytes, so this leaves room many times over.
+inline constexpr qint64 kMostThumbnailBytes = 64 * 1024;
+// The longest answer a thumbnail's download accepts: the length the album
+// listing announces for it, or kMostThumbnailBytes when it announces none
+// (or more). It is what keeps a page's wait on a slow service to minutes
+// (see Http::Timeouts).
+qint64 ThumbnailDownloadBound(const QString& announcedLength);
 // True when the cache file exists and its length equals the announced length
 // (a whole decimal number).
 bool ThumbnailCacheUsable(const QString& path, const QString& announcedLength);

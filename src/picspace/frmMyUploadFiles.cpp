@@ -538,6 +538,7 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         const int q = queue.rows() - 1;
         queue.setTextMatrix(q, 0, ThumbnailUrl(grdFile->TextMatrix(r, Col::Address), name));
         queue.setTextMatrix(q, 1, cache);
+        queue.setTextMatrix(q, 2, QString::number(ThumbnailDownloadBound(grdFile->TextMatrix(r, Col::ThumbLength))));
         queue.setTextMatrix(q, 5, QString::number(t));
         queue.setTextMatrix(q, 6, QString::number(r));
     }
@@ -742,6 +743,7 @@ void frmMyUploadFiles::grdFile_Click()
         queue.setCols(7);
         queue.setTextMatrix(1, 0, ListThumbnailAddress(grdFile->TextMatrix(r, Col::Address)));
         queue.setTextMatrix(1, 1, path);
+        queue.setTextMatrix(1, 2, QString::number(ThumbnailDownloadBound(grdFile->TextMatrix(r, Col::ThumbLength))));
         picLoadInfo->ShowNow();
         proDL->setValue(proDL->maximum() / 10);
         proDL->repaint();

@@ -63,7 +63,7 @@ private:
 std::atomic<qint64> mostBytes{kMostDownloadBytes};
 
 // Fetches the address into the part file; a complete 2xx answer succeeded().
-Http::Response fetch(const QString& url, PartFile& part)
+Http::Response fetch(const QString& url, PartFile& part, qint64 bound)
 {
     Http::Request request;
     request.url = url;
@@ -72,7 +72,7 @@ Http::Response fetch(const QString& url, PartFile& part)
     request.chunkSize = 2048;
     // A redirect may move a picture to another host of the service, never off it.
     request.redirectDomain = ServiceDomain;
-    request.maxBodyBytes = MostDownloadBytes();
+    request.maxBodyBytes = bound;
     bool written = true;
     const Http::Response r = Http::perform(request, [&](const char* data, size_t n) {
         written = part.write(data, n);
@@ -93,11 +93,22 @@ QString boundText(qint64 bytes)
     return QStringLiteral("%1 KB").arg((bytes + 1023) / 1024);
 }
 
-void tellTooLarge(const QString& url)
+// What passed the bound: the file, or the body of a redirect on the way to it.
+void tellTooLarge(const QString& url, const Http::Response& r, qint64 bound)
 {
-    MsgBox::show(Http::withDetail(QStringLiteral("要下载的文件大于 %1，没有保存，原有的文件保持不变。").arg(boundText(MostDownloadBytes())),
-                                  url),
-                 MsgBox::Icon::Information, QStringLiteral("错误提示"));
+    const QString sentence = r.inRedirect
+        ? QStringLiteral("服务器转向时送来的数据大于 %1，文件没有下载，原有的文件保持不变。")
+        : QStringLiteral("要下载的文件大于 %1，没有保存，原有的文件保持不变。");
+    MsgBox::show(Http::withDetail(sentence.arg(boundText(bound)), url), MsgBox::Icon::Information, QStringLiteral("错误提示"));
+}
+
+// A queued row's bound: the length its column 2 names, never more than the
+// bound in force; the bound in force when it names none.
+qint64 rowBound(const QString& named)
+{
+    bool ok = false;
+    const qint64 bytes = named.toLongLong(&ok);
+    return ok && bytes > 0 ? std::min(bytes, MostDownloadBytes()) : MostDownloadBytes();
 }
 
 }  // namespace
@@ -123,9 +134,10 @@ void DownloadQueuedFiles(ProgressSink& bar, qint16 percent)
         std::optional<PartFile> part;
         if (!file.isEmpty())
             part.emplace(file);
-        const Http::Response r = part ? fetch(queue.textMatrix(i, 0), *part) : Http::Response{};
+        const qint64 bound = rowBound(queue.textMatrix(i, 2));
+        const Http::Response r = part ? fetch(queue.textMatrix(i, 0), *part, bound) : Http::Response{};
         if (r.failure == Http::Failure::TooLarge && !toldTooLarge) {
-            tellTooLarge(queue.textMatrix(i, 0));
+            tellTooLarge(queue.textMatrix(i, 0), r, bound);
             toldTooLarge = true;
         }
         if (part && r.succeeded()) {
@@ -148,9 +160,9 @@ void DownloadQueuedFiles(ProgressSink& bar, qint16 percent)
 bool DownloadUrlToFile(const QString& url, const QString& path)
 {
     PartFile part(path);
-    const Http::Response r = fetch(url, part);
+    const Http::Response r = fetch(url, part, MostDownloadBytes());
     if (r.failure == Http::Failure::TooLarge)
-        tellTooLarge(url);
+        tellTooLarge(url, r, MostDownloadBytes());
     if (!r.succeeded() || part.size() == 0 || !IsValidDownload(part.path()))
         return false;  // the part file goes; an older file stays
     part.commit();

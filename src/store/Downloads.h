@@ -29,9 +29,10 @@ qint64 MostDownloadBytes();
 void SetMostDownloadBytes(qint64 bytes);
 
 // Works off DownloadQueue() (store/TextGrid.h): for each data row fetches the
-// address of column 0 into the file of column 1 and writes "1" into column 4
-// when the file came and is not empty, "0" otherwise; one message at most
-// tells of files over the bound. Moves the bar from
+// address of column 0 into the file of column 1, accepting at most the bytes
+// column 2 names (a whole number; empty: the bound in force, which also caps
+// it), and writes "1" into column 4 when the file came and is not empty, "0"
+// otherwise; one message at most tells of files over their bound. Moves the bar from
 // where it stands to `percent` of its maximum, row by row; hides it at the end
 // when percent is 100.
 void DownloadQueuedFiles(ProgressSink& bar, qint16 percent);

@@ -232,7 +232,8 @@ TEST_F(DownloadsTest, ARedirectIsFollowedOnlyToAnotherHostOfTheService)
 
 // A server that never ends its answer, at twice the rate the transport's
 // deadline grows by, is cut off at the download's bound; so is a redirect
-// whose body never ends. The bound here is 8 KB: two seconds of the stream.
+// whose body never ends, and the member is told which it was. The bound here
+// is 8 KB: two seconds of the stream; a queued row may name a smaller one.
 TEST_F(DownloadsTest, AnAnswerThatNeverEndsFailsAtTheBoundAndKeepsTheOldFile)
 {
     struct Bound {
@@ -257,23 +258,31 @@ TEST_F(DownloadsTest, AnAnswerThatNeverEndsFailsAtTheBoundAndKeepsTheOldFile)
     auto at = [&](const char* path) {
         return QStringLiteral("http://img1.velmora.localhost:%1%2").arg(endless.port()).arg(QLatin1String(path));
     };
-    for (const char* path : {"/stream", "/moved"}) {
-        SCOPED_TRACE(path);
+    const struct {
+        const char* path;
+        QString told;
+    } cases[] = {
+        {"/stream", QStringLiteral("要下载的文件大于 8 KB，没有保存，原有的文件保持不变。")},
+        {"/moved", QStringLiteral("服务器转向时送来的数据大于 8 KB，文件没有下载，原有的文件保持不变。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         MsgBox::clear();
         writeFileBytes(target("old"), "old");
-        EXPECT_FALSE(DownloadUrlToFile(at(path), target("old")));
+        EXPECT_FALSE(DownloadUrlToFile(at(c.path), target("old")));
         EXPECT_EQ(readFileBytes(target("old")), "old");
         EXPECT_FALSE(QFile::exists(target("old.part")));
         ASSERT_EQ(MsgBox::shown().size(), 1);
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
-        EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("要下载的文件大于 8 KB，没有保存，原有的文件保持不变。")))
-            << MsgBox::last().text.toStdString();
+        EXPECT_TRUE(MsgBox::last().text.startsWith(c.told)) << MsgBox::last().text.toStdString();
     }
 
-    // In the queue: the row fails, the others come, and one message tells.
+    // In the queue: the row fails at the bound it names, the others come,
+    // and one message tells.
     MsgBox::clear();
     writeFileBytes(target("queued"), "old");
     queue({{at("/stream"), target("queued")}, {at("/small"), target("good")}, {at("/stream"), target("again")}});
+    DownloadQueue().setTextMatrix(1, 2, QString::number(2 * 1024));
     RecordingBar bar(0, 100);
     DownloadQueuedFiles(bar, 100);
     EXPECT_EQ(DownloadQueue().textMatrix(1, 4), "0");
@@ -282,7 +291,8 @@ TEST_F(DownloadsTest, AnAnswerThatNeverEndsFailsAtTheBoundAndKeepsTheOldFile)
     EXPECT_EQ(readFileBytes(target("queued")), "old");
     EXPECT_EQ(readFileBytes(target("good")), kBytes);
     EXPECT_FALSE(QFile::exists(target("again")));
-    EXPECT_EQ(MsgBox::shown().size(), 1);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("要下载的文件大于 2 KB"))) << MsgBox::last().text.toStdString();
 }
 
 TEST_F(DownloadsTest, AFolderThatCannotBeWrittenReachesTheCaller)

@@ -283,6 +283,8 @@ TEST_F(ManagerWindowTest, MissingAndStaleThumbnailsAreQueuedInPageOrder)
             EXPECT_EQ(q.textMatrix(i + 1, 5), QString::number(t));
             EXPECT_EQ(q.textMatrix(i + 1, 6), QString::number(t + 1));
             EXPECT_EQ(q.textMatrix(i + 1, 1), cacheOf(t));
+            // Each held to the length the list announces for it.
+            EXPECT_EQ(q.textMatrix(i + 1, 2), m.grdFile->TextMatrix(t + 1, 11));
             EXPECT_EQ(q.textMatrix(i + 1, 4), "1");
             EXPECT_FALSE(m.picPicInfo[t]->isHidden());
             EXPECT_FALSE(m.imgView[t]->Picture().isNull());

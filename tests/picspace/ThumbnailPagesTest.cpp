@@ -168,6 +168,16 @@ TEST_F(AdvertAndCacheTest, ThumbnailAddressesAndCacheUsability)
             EXPECT_EQ(*bytes, QByteArray(120, 'x'));
         }
     }
+    // A download is held to the announced length, or to a thumbnail's
+    // largest size where the list announces no usable one.
+    const struct {
+        const char* length;
+        qint64 bound;
+    } bounds[] = {{"120", 120}, {" 120 ", 120}, {"65535", 65535}, {"65536", kMostThumbnailBytes},
+                  {"50331648", kMostThumbnailBytes}, {"", kMostThumbnailBytes}, {"abc", kMostThumbnailBytes},
+                  {"0", kMostThumbnailBytes}, {"-5", kMostThumbnailBytes}, {"12.5", kMostThumbnailBytes}};
+    for (const auto& b : bounds)
+        EXPECT_EQ(ThumbnailDownloadBound(b.length), b.bound) << b.length;
     QDir().mkpath(dataPath("folder.dat"));
     for (const QString& path : {dataPath("missing.dat"), QString(), dataPath("folder.dat")}) {
         EXPECT_FALSE(ThumbnailCacheUsable(path, "0")) << path.toStdString();

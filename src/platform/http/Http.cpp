@@ -58,6 +58,7 @@ struct Transfer {
     qint64 maxBytes = 0;
     qint64 received = 0;  // by all hops, redirect bodies included
     bool tooLarge = false;
+    bool tooLargeInRedirect = false;  // the bound was passed by a redirect's own body
     qint64 stallMs = 0;
     curl_off_t moved = -1;  // bytes received and delivered when progress was last seen
     std::vector<curl_socket_t> sockets;  // open sockets of the transfer
@@ -136,6 +137,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     t->received += qint64(n);
     if (t->received > t->maxBytes) {
         t->tooLarge = true;
+        t->tooLargeInRedirect = t->skipRedirectBody && answerIsRedirect(t->curl);
         return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
     }
     if (t->skipRedirectBody && answerIsRedirect(t->curl))
@@ -403,7 +405,10 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     r.failure = classify(code);
     if (transfer.tooLarge) {
         r.failure = Failure::TooLarge;
-        r.errorText = QStringLiteral("the answer is longer than %1 bytes").arg(transfer.maxBytes);
+        r.inRedirect = transfer.tooLargeInRedirect;
+        r.errorText = (r.inRedirect ? QStringLiteral("the body of a redirect passes the answer's bound of %1 bytes")
+                                    : QStringLiteral("the answer is longer than %1 bytes"))
+                          .arg(transfer.maxBytes);
     } else if (transfer.stalled) {
         r.failure = Failure::TimedOut;
         r.errorText = QStringLiteral("no data moved for %1 ms").arg(transfer.stallMs);

@@ -41,7 +41,10 @@ struct Timeouts {
     // and about a second more, the time between two looks at the clock: a
     // SOAP call of a few kilobytes (8 MiB answer) 1 h 9 min, a download of
     // the largest file the service holds (48 MiB) 6 h 50 min, any request at
-    // all without a body 9 h 7 min.
+    // all without a body 9 h 7 min. A thumbnail the album window downloads is
+    // held to the length the album listing gives it, never more than a
+    // thumbnail's largest size (64 KiB): 1 min 32 s at most, a page of 15
+    // thumbnails 23 min.
     int deadlineBaseMs = 60000;
     int deadlineBytesPerSecond = 2048;
 };
@@ -103,6 +106,9 @@ struct Response {
     long status = 0;     // HTTP status of the last answer, 0 when none came
     QByteArray body;     // the body, unless a sink took it
     QString errorText;   // why the request failed or a redirect was not followed; empty on success
+    // The failure came in the body of a redirect that was to be followed,
+    // not in the answer asked for (a TooLarge redirect body is no large file).
+    bool inRedirect = false;
     bool complete() const { return failure == Failure::None; }
     // A complete answer with a 2xx status.
     bool succeeded() const { return complete() && status >= 200 && status < 300; }
