@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 #include <QLabel>
 #include <QPainter>
@@ -163,16 +164,24 @@ bool isControl(const QWidget* w)
 
 QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, const QList<QRect>& controls, int step)
 {
-    const auto covered = [&](QPoint at) {
-        const QRect r(at, size);
+    // The area of the controls a box at `at` covers, counted only until it
+    // reaches `enough`: past that the place is of no use anyway.
+    const auto covered = [&](QPoint at, qint64 enough) {
+        const int left = at.x(), top = at.y(), right = left + size.width(), bottom = top + size.height();
         qint64 sum = 0;
         for (const QRect& c : controls) {
-            const QRect both = c & r;
-            sum += qint64(both.width()) * both.height();
+            const int w = std::min(right, c.x() + c.width()) - std::max(left, c.x());
+            const int h = std::min(bottom, c.y() + c.height()) - std::max(top, c.y());
+            if (w > 0 && h > 0) {
+                sum += qint64(w) * h;
+                if (sum >= enough)
+                    break;
+            }
         }
         return sum;
     };
-    if (covered(preferred) == 0 || size.width() > area.width() || size.height() > area.height())
+    constexpr qint64 kAll = std::numeric_limits<qint64>::max();
+    if (covered(preferred, kAll) == 0 || size.width() > area.width() || size.height() > area.height())
         return preferred;
     const int right = area.right() + 1 - size.width();
     const int bottom = area.bottom() + 1 - size.height();
@@ -247,12 +256,12 @@ QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, c
     std::make_heap(heap.begin(), heap.end(), later);
     // Where every place covers something, the one that covers least.
     QPoint best = preferred;
-    qint64 least = covered(preferred);
+    qint64 least = covered(preferred, kAll);
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), later);
         Next& n = heap.back();
         const QPoint p(xs[n.column], ys[n.row]);
-        const qint64 c = covered(p);
+        const qint64 c = covered(p, least);
         if (c == 0)
             return p;
         if (c < least) {
