@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "areadesigner/AreaSizeEntry.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ImageControl.h"
@@ -157,6 +158,8 @@ void AreaDesignerControls::buildControls(Form* form)
     labQJW = placed(named(new QLabel(picSetQJ), "labQJW"), 2020, 495, 800, 270);
     TwipsCaption(picSetQJ, QStringLiteral("高"), 2880, 495, 270, 270);
     txtQJH = placed(named(new QLineEdit(picSetQJ), "txtQJH"), 3150, 450, 700, 330);
+    for (QLineEdit* box : {txtQJW, txtQJH})
+        box->setMaxLength(AreaSizeEntry::kBoxChars);
     labQJH = placed(named(new QLabel(picSetQJ), "labQJH"), 3880, 495, 800, 270);
     TwipsCaption(picSetQJ, QStringLiteral("水平"), 4740, 495, 500, 270);
     cobQJSP = designerList(picSetQJ, "cobQJSP", {QStringLiteral("居中"), QStringLiteral("左对齐"), QStringLiteral("右对齐")});

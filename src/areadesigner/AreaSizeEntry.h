@@ -9,6 +9,9 @@
 class AreaSizeEntry {
 public:
     enum Side { Width = 0, Height = 1 };
+    // A size box holds no more: each character the check takes back runs it
+    // again, so a longer entry would be checked (and laid out) once a character.
+    static constexpr int kBoxChars = 10;
 
     // Whether `text` is a size an area `areaSize` pixels long takes.
     static bool taken(const QString& text, const QString& areaSize);

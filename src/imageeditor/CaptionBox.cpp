@@ -8,7 +8,6 @@
 #include "imaging/WaterMarkLabel.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/LinePaste.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Slider.h"
 #include "platform/forms/Twips.h"
@@ -33,10 +32,8 @@ CaptionBox::CaptionBox(QWidget* panel, WaterMarkLabel* line) : m_line(line)
     Text(panel, QStringLiteral("毫米"), 1035, 1605, 375);
     sliHeight = new Slider(panel, "sliHeight", Qt::Horizontal);
     Form::placeTwips(sliHeight, 1410, 1560, 1815, 255);
-    for (QLineEdit* box : {txtWidth, txtHeight}) {
+    for (QLineEdit* box : {txtWidth, txtHeight})
         box->setMaxLength(CaptionNumbers::kMaxBoxChars);
-        HoldPastesToBound(box);
-    }
     for (Slider* slider : {sliWidth, sliHeight}) {
         slider->setMin(0);
         slider->setMax(CaptionNumbers::kSliderMax);

@@ -15,10 +15,12 @@
 
 #include "imaging/Picture.h"
 #include "imaging/cDIBSection1.h"
+#include "picspace/PictureCodes.h"
 #include "picspace/TurnedPicture.h"
 #include "picspace/UploadRules.h"
 #include "picspace/UploadWarning.h"
 #include "platform/core/Numbers.h"
+#include "platform/forms/ByteLimit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Grid.h"
@@ -327,7 +329,10 @@ void frm上传特定::buildRows()
         search->setText(QStringLiteral("浏览..."));
         search->setToolTip(kSearchTip);
         connect(search, &QPushButton::clicked, this, [this, row] { cmdSearch_Click(row); });
-        adopt(txtMemo.load(row));
+        QLineEdit* memo = txtMemo.load(row);
+        adopt(memo);
+        // The memo the album keeps: what does not fit is not taken.
+        LimitBytes(memo, kMemoByteLimit);
         QPushButton* op = cmdOperation.load(row);
         adopt(op);
         op->setText(kCancelCaption);

@@ -9,7 +9,7 @@
 #include "picspace/PictureCodes.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImageControl.h"
-#include "platform/forms/LinePaste.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/text/CodePage.h"

@@ -14,7 +14,6 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/LinePaste.h"
 #include "platform/forms/Program.h"
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
@@ -81,7 +80,6 @@ frmLogin::frmLogin() : Form(QStringLiteral("frmLogin"))
     txtPassword = named(new QLineEdit(picLogin), "txtPassword");
     ShowAsStars(txtPassword);
     txtPassword->setMaxLength(16);
-    HoldPastesToBound(txtPassword);
     placeTwips(txtPassword, 960, 540, 3300, 360);
     labForgetPsw = named(new ClickLabel(QStringLiteral("<a href=\"#\">忘记密码</a>"), picLogin), "labForgetPsw");
     placeTwips(labForgetPsw, 4440, 600, 1200, 330);

@@ -12,6 +12,7 @@
 #include "platform/forms/Clipboard.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "shopeditor/ElementDialogRules.h"
 #include "store/DialogExchange.h"
 
@@ -153,5 +154,5 @@ void frm模板背景音乐::cmdClear_Click()
 void frm模板背景音乐::cmdPastMusic_Click()
 {
     txtMusicURL->setFocus();
-    txtMusicURL->insert(Clipboard::text());
+    PasteInto(txtMusicURL, Clipboard::text());
 }

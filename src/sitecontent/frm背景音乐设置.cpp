@@ -17,6 +17,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/forms/XmlFitBoxes.h"
@@ -307,11 +308,11 @@ frm背景音乐设置::frm背景音乐设置() : Form(QStringLiteral("frm背景�
     connect(cmdClear, &QPushButton::clicked, this, [this] { txtMusicURL->clear(); });
     connect(cmdPastMusic, &QPushButton::clicked, this, [this] {
         txtMusicURL->setFocus();
-        txtMusicURL->insert(Clipboard::text());
+        PasteInto(txtMusicURL, Clipboard::text());
     });
     connect(cmdPastLyrics, &QPushButton::clicked, this, [this] {
         txtLyrics->setFocus();
-        txtLyrics->paste();
+        PasteInto(txtLyrics, Clipboard::text());
     });
     connect(labHowToGetMusicURL, &ClickLabel::clicked, this, [this] { labHowToGetMusicURL_Click(); });
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });

@@ -11,7 +11,7 @@
 
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
-#include "platform/forms/LinePaste.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"

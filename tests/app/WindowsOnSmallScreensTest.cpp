@@ -22,25 +22,16 @@
 #include <QTest>
 #include <QWindow>
 
+#include "EveryForm.h"
 #include "TestSupport.h"
-#include "areadesigner/AreaDesignerForms.h"
-#include "imageeditor/ImageEditorForms.h"
-#include "imaging/ImagingForms.h"
-#include "picspace/PicspaceForms.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormScreens.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
 #include "platform/web/WebView.h"
-#include "shell/ShellForms.h"
-#include "shopeditor/ShopeditorForms.h"
-#include "sitecontent/SiteContentForms.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
-#include "tutorial/TutorialForms.h"
-#include "website/WebsiteForms.h"
-#include "widgets/WidgetsForms.h"
 
 namespace {
 
@@ -83,21 +74,6 @@ struct SmallScreens {
     }
 };
 const SmallScreens kSmallScreens;
-
-// Every window of the program, as the program registers them.
-void RegisterEveryForm()
-{
-    RegisterShellForms();
-    RegisterImagingForms();
-    RegisterTutorialForms();
-    RegisterShopeditorForms();
-    RegisterWidgetsForms();
-    RegisterPicspaceForms();
-    RegisterSiteContentForms();
-    RegisterAreaDesignerForms();
-    RegisterWebsiteForms();
-    RegisterImageEditorForms();
-}
 
 QScreen* screenNamed(const char* name)
 {

@@ -18,6 +18,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
@@ -140,4 +146,33 @@ void TurnWheel(QWidget* over, int delta)
     QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(over, &wheel);
+}
+
+struct StallGuard::State {
+    std::mutex mutex;
+    std::condition_variable over;
+    bool back = false;
+    std::thread watch;
+};
+
+StallGuard::StallGuard(std::string what, int seconds) : m_state(std::make_unique<State>())
+{
+    m_state->watch = std::thread([state = m_state.get(), what = std::move(what), seconds] {
+        std::unique_lock lock(state->mutex);
+        if (!state->over.wait_for(lock, std::chrono::seconds(seconds), [state] { return state->back; })) {
+            std::fprintf(stderr, "%s has not come back within %d s.\n", what.c_str(), seconds);
+            std::fflush(stderr);
+            std::abort();
+        }
+    });
+}
+
+StallGuard::~StallGuard()
+{
+    {
+        const std::lock_guard lock(m_state->mutex);
+        m_state->back = true;
+    }
+    m_state->over.notify_one();
+    m_state->watch.join();
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -55,6 +56,22 @@ bool ResizeAndWait(QWidget* window, const QSize& size);
 // standard controls and the pictures that show the hand of a button, each as
 // much of it as shows through the boxes it lies in.
 QStringList ControlsUnder(QWidget* window, const QWidget* panel);
+
+// Ends the test program, naming `what`, when it has not come back (the guard
+// is not destroyed) within `seconds`: a call that stalls would otherwise hold
+// the run until the CI's own limit without saying where. Only a hang misses
+// the default, on any machine.
+class StallGuard {
+public:
+    explicit StallGuard(std::string what, int seconds = 120);
+    ~StallGuard();
+    StallGuard(const StallGuard&) = delete;
+    StallGuard& operator=(const StallGuard&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Path of a file below the calling test folder (tests/<folder>/...).
 #define TEST_FILE(rel) (QStringLiteral(VELMORA_TEST_DIR "/") + QStringLiteral(rel))

@@ -5,5 +5,5 @@ class QLineEdit;
 
 // Keeps the box at most maxBytes long: typed or pasted text that does not fit
 // is cut back at the caret, so what stood before stays as it was; a paste
-// that does not fit says so (HoldPastesToBound).
+// that does not fit says so (PasteHold.h).
 void LimitBytes(QLineEdit* box, int maxBytes);

@@ -19,6 +19,7 @@
 
 #include "platform/forms/FormScreens.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/Twips.h"
 
 namespace {
@@ -354,6 +355,8 @@ Form::Form(const QString& formName, QWidget* parent) : QDialog(parent)
     // The runtime's windows have no context-help button.
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     installRuntimeFilter();
+    // Every box of every window, whenever it is made, holds a paste to its bound.
+    HoldEveryPaste();
 }
 
 Form::~Form()

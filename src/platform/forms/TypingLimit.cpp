@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QValidator>
 
-#include "platform/forms/LinePaste.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/XmlFitBoxes.h"
 
 namespace {

@@ -7,8 +7,7 @@
 #include <QTextCursor>
 #include <QValidator>
 
-#include "platform/forms/LinePaste.h"
-#include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/soap/XmlText.h"
 
 namespace {
@@ -53,7 +52,6 @@ void keepLineBoxFit(QLineEdit* box)
 {
     if (dynamic_cast<const XmlFitValidator*>(box->validator()))
         return;
-    HoldPastesToBound(box);
     auto* fit = new XmlFitValidator(box);
     fit->setInner(const_cast<QValidator*>(box->validator()));
     box->setValidator(fit);
@@ -125,6 +123,7 @@ const QValidator* BoxValidator(const QLineEdit* box)
 XmlFitTextEdit::XmlFitTextEdit(QWidget* parent) : QPlainTextEdit(parent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] { holdToBound(); });
+    HoldPastesToBound(this, [this] { return m_bound; });
 }
 
 void XmlFitTextEdit::setBound(TextBound bound)
@@ -164,25 +163,9 @@ void XmlFitTextEdit::holdToBound()
 
 void XmlFitTextEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (!source || !source->hasText()) {
+    // A paste the box's own code asks for (paste()) is held as the member's are.
+    if (source && source->hasText())
+        PasteInto(this, source->text());
+    else
         QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    QString text = source->text();
-    if (!Soap::isXmlFitText(text))
-        text = Soap::xmlFitText(text, kBoxLineBreak);
-    qsizetype kept = text.size();
-    if (m_bound.bounded()) {
-        const QTextCursor c = textCursor();
-        const QString whole = toPlainText();
-        kept = FittingLength(m_bound, whole.left(c.selectionStart()), text, whole.mid(c.selectionEnd()));
-    }
-    const bool cut = kept < text.size();
-    if (cut)
-        text.truncate(kept);
-    QMimeData fit;
-    fit.setText(text);
-    QPlainTextEdit::insertFromMimeData(&fit);
-    if (cut)
-        MsgBox::show(PasteCutMessage(m_bound, kept), MsgBox::Icon::Information, MsgBox::kTitle);
 }

@@ -19,8 +19,7 @@ class QValidator;
 // Every line box of the window (QLineEdit, the line of an editable combo box),
 // those it has now and those it gets later (control arrays), takes only fit
 // text, typed, pasted, dropped or set by the program. A box keeps its own
-// validator, which sees the fit text. A paste into a box with a bound is held
-// to it (HoldPastesToBound). Returns the window.
+// validator, which sees the fit text. Returns the window.
 QWidget* KeepXmlFitTextIn(QWidget* window);
 template <class W>
 W* KeepXmlFitText(W* window)
@@ -36,10 +35,10 @@ const QValidator* BoxValidator(const QLineEdit* box);
 // Whether the box takes only fit text.
 bool KeepsXmlFitText(const QLineEdit* box);
 
-// A multi-line box into which pasted or dropped text comes fit. With a
-// bound, a paste or drop is cut to what fits before it reaches the box, and
-// the member is told what was left out; typing is held to the bound when the
-// bound says so (a longer text the program sets is cut too).
+// A multi-line box into which pasted or dropped text comes fit. A paste or
+// drop is held to its bound as every box's is (PasteHold.h); typing is held
+// to the bound when the bound says so (a longer text the program sets is cut
+// too).
 class XmlFitTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -1,0 +1,401 @@
+#include "platform/forms/PasteHold.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include <optional>
+
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/XmlFitBoxes.h"
+#include "platform/soap/XmlText.h"
+
+namespace {
+
+// A box's own bound, kept with the box.
+class OwnBound : public QObject {
+public:
+    using QObject::QObject;
+    std::function<TextBound()> bound;
+};
+
+OwnBound* ownBoundOf(const QWidget* box)
+{
+    for (QObject* child : box->children())
+        if (auto* own = dynamic_cast<OwnBound*>(child))
+            return own;
+    return nullptr;
+}
+
+// An editable box, on one line or on many, as a paste sees it.
+class Box {
+public:
+    // `w` itself when it is an editable box; an editable combo box's line.
+    static Box of(QWidget* w)
+    {
+        Box b;
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            w = combo->isEditable() ? combo->lineEdit() : nullptr;
+        if (!w)
+            return b;
+        if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            if (!line->isReadOnly() && line->inputMask().isEmpty())
+                b.m_line = line;
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!plain->isReadOnly())
+                b.m_plain = plain;
+        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+            if (!rich->isReadOnly())
+                b.m_rich = rich;
+        }
+        return b;
+    }
+
+    // The box an event sent to `watched` pastes into: the box itself, or the
+    // one whose view it is (a multi-line box takes the mouse and drops
+    // there).
+    static Box receiving(QObject* watched)
+    {
+        if (!watched->isWidgetType())
+            return {};
+        auto* w = static_cast<QWidget*>(watched);
+        if (Box b = of(w))
+            return b;
+        auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget());
+        if (area && area->viewport() == w) {
+            Box b = of(area);
+            if (b.m_plain || b.m_rich)
+                return b;
+        }
+        return {};
+    }
+
+    explicit operator bool() const { return widget() != nullptr; }
+    QWidget* widget() const
+    {
+        return m_line ? static_cast<QWidget*>(m_line) : m_plain ? static_cast<QWidget*>(m_plain) : m_rich;
+    }
+    QLineEdit* line() const { return m_line; }
+    bool multiLine() const { return m_plain || m_rich; }
+
+    QString text() const { return m_line ? m_line->text() : m_plain ? m_plain->toPlainText() : m_rich->toPlainText(); }
+
+    // What the paste replaces: the selection, or the caret.
+    std::pair<int, int> selection() const
+    {
+        if (m_line) {
+            if (!m_line->hasSelectedText())
+                return {m_line->cursorPosition(), m_line->cursorPosition()};
+            return {m_line->selectionStart(), m_line->selectionEnd()};
+        }
+        const QTextCursor c = textCursor();
+        return {c.selectionStart(), c.selectionEnd()};
+    }
+
+    // The place in the text at `at` (in the coordinates of the widget the
+    // mouse or the drop came to).
+    int positionAt(QPoint at) const
+    {
+        if (m_line)
+            return m_line->cursorPositionAt(at);
+        return (m_plain ? m_plain->cursorForPosition(at) : m_rich->cursorForPosition(at)).position();
+    }
+
+    // What the box makes of `text` when it takes it: that is what counts.
+    QString held(QString text) const
+    {
+        const bool fit = m_line ? KeepsXmlFitText(m_line) : dynamic_cast<const XmlFitTextEdit*>(m_plain) != nullptr;
+        if (fit && !Soap::isXmlFitText(text))
+            text = Soap::xmlFitText(text, u"\n");
+        if (multiLine()) {
+            // A multi-line box keeps every kind of line break as one "\n".
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            for (const QChar c : {QChar(u'\r'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+                text.replace(c, QChar(u'\n'));
+        }
+        return text;
+    }
+
+    void replace(int from, int to, const QString& text) const
+    {
+        if (m_line) {
+            if (from == to)
+                m_line->setCursorPosition(from);
+            else
+                m_line->setSelection(from, to - from);
+            m_line->insert(text);
+            return;
+        }
+        QTextCursor c = textCursor();
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        if (m_plain) {
+            m_plain->setTextCursor(c);
+            m_plain->insertPlainText(text);
+            m_plain->ensureCursorVisible();
+        } else {
+            m_rich->setTextCursor(c);
+            m_rich->insertPlainText(text);
+            m_rich->ensureCursorVisible();
+        }
+    }
+
+    QMenu* standardMenu() const
+    {
+        return m_line ? m_line->createStandardContextMenu()
+                      : m_plain ? m_plain->createStandardContextMenu() : m_rich->createStandardContextMenu();
+    }
+
+private:
+    QTextCursor textCursor() const { return m_plain ? m_plain->textCursor() : m_rich->textCursor(); }
+
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_plain = nullptr;
+    QTextEdit* m_rich = nullptr;
+};
+
+// A paste worked out before anything goes in: the text as the box takes it
+// and how much of it fits.
+struct Offer {
+    QString text;
+    qsizetype kept = 0;
+    std::optional<TextBound> told;  // the bound that cut it
+    bool changed = false;           // the box would take other text than offered
+
+    // Whether Qt's own paste would put in something else than this.
+    bool needed() const { return told || changed; }
+};
+
+Offer plan(const Box& box, const QString& offered, int from, int to)
+{
+    Offer o;
+    o.text = box.held(offered);
+    o.changed = o.text != offered;
+    o.kept = o.text.size();
+    const QString whole = box.text();
+    const QString before = whole.left(from);
+    const QString after = whole.mid(to);
+    for (const TextBound& bound : PasteBounds(box.widget()))
+        if (const qsizetype k = FittingLength(bound, before, o.text, after); k < o.kept) {
+            o.kept = k;
+            o.told = bound;
+        }
+    return o;
+}
+
+// Puts the offer in and, when it was cut, tells the member how much of it the
+// box holds: a box may take less than it is given (a number box that takes
+// no letters), or none of it (a window that puts back what stood there).
+void apply(const Box& box, const Offer& o, int from, int to)
+{
+    const QString was = box.text();
+    const QPointer<QWidget> alive(box.widget());
+    box.replace(from, to, o.text.left(o.kept));
+    if (!o.told)
+        return;
+    const QString now = alive ? box.text() : was;
+    const qsizetype held = now == was ? 0 : qBound(qsizetype(0), now.size() - (was.size() - (to - from)), o.kept);
+    MsgBox::show(PasteCutMessage(*o.told, held), MsgBox::Icon::Information, MsgBox::kTitle);
+}
+
+// Puts in what fits of `text` in place of [from, to). False when Qt's own
+// paste would put in the same: it then does so.
+bool offer(const Box& box, const QString& text, int from, int to)
+{
+    if (text.isEmpty())
+        return false;
+    const Offer o = plan(box, text, from, to);
+    if (!o.needed())
+        return false;
+    apply(box, o, from, to);
+    return true;
+}
+
+QString clipboardText(QClipboard::Mode mode) { return QGuiApplication::clipboard()->text(mode); }
+
+bool offerAtSelection(const Box& box, const QString& text)
+{
+    const auto [from, to] = box.selection();
+    return offer(box, text, from, to);
+}
+
+bool isPasteAction(const QAction* action)
+{
+    if (action->objectName() == QLatin1String("edit-paste"))
+        return true;
+    for (const char* context : {"QLineEdit", "QWidgetTextControl"})
+        if (action->text().startsWith(QCoreApplication::translate(context, "&Paste")))
+            return true;
+    return false;
+}
+
+class PasteFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The box is asked about only for the events that paste: the filter
+        // sees every event of the application, those sent to widgets being
+        // destroyed too.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        const Box box = Box::receiving(watched);
+        if (!box || !box.widget()->isEnabled())
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPressed(box, static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            const int at = box.positionAt(mouse->position().toPoint());
+            if (QLineEdit* line = box.line())
+                line->deselect();
+            return offer(box, clipboardText(QClipboard::Selection), at, at);
+        }
+        case QEvent::Drop:
+            return dropped(box, static_cast<QWidget*>(watched), static_cast<QDropEvent*>(event));
+        case QEvent::ContextMenu: {
+            // A box whose window chose its own menu, or none, keeps that. A
+            // combo box's line has none: the combo shows the line's own.
+            auto* receiver = static_cast<QWidget*>(watched);
+            if (receiver != box.widget() && !qobject_cast<QComboBox*>(receiver))
+                receiver = receiver->parentWidget();  // a multi-line box's view
+            if (receiver->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
+            return showMenu(box, static_cast<QContextMenuEvent*>(event));
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool keyPressed(const Box& box, QKeyEvent* key)
+    {
+        if (!key->matches(QKeySequence::Paste))
+            return false;
+        // Ctrl+Shift+Insert pastes the X11 selection into a line box, as Qt's own does.
+        const bool selection = box.line() && key->key() == Qt::Key_Insert &&
+                               key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                               QGuiApplication::clipboard()->supportsSelection();
+        if (!offerAtSelection(box, clipboardText(selection ? QClipboard::Selection : QClipboard::Clipboard)))
+            return false;
+        key->accept();
+        return true;
+    }
+
+    static bool dropped(const Box& box, QWidget* target, QDropEvent* drop)
+    {
+        const QMimeData* mime = drop->mimeData();
+        // A move within the box does not make it longer.
+        const auto* source = qobject_cast<const QWidget*>(drop->source());
+        if (!mime || !mime->hasText() || (source && (source == box.widget() || box.widget()->isAncestorOf(source))))
+            return false;
+        const int at = box.positionAt(drop->position().toPoint());
+        const Offer o = plan(box, mime->text(), at, at);
+        if (!o.needed())
+            return false;
+        if (box.multiLine()) {
+            // The box's drop mark goes, as after a drop it takes itself.
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(target, &leave);
+        }
+        apply(box, o, at, at);
+        drop->acceptProposedAction();
+        return true;
+    }
+
+    // The box's own menu, its paste held like a key's.
+    static bool showMenu(const Box& box, QContextMenuEvent* event)
+    {
+        QMenu* menu = box.standardMenu();
+        if (!menu)
+            return false;
+        QWidget* w = box.widget();
+        for (QAction* action : menu->actions()) {
+            if (!isPasteAction(action))
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, w, [w = QPointer<QWidget>(w)] {
+                if (w)
+                    PasteInto(w, clipboardText(QClipboard::Clipboard));
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+        event->accept();
+        return true;
+    }
+};
+
+}  // namespace
+
+void HoldEveryPaste()
+{
+    static QPointer<PasteFilter> filter;
+    if (filter || !QCoreApplication::instance())
+        return;
+    filter = new PasteFilter(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
+void HoldPastesToBound(QWidget* box, std::function<TextBound()> bound)
+{
+    if (!box)
+        return;
+    HoldEveryPaste();
+    OwnBound* own = ownBoundOf(box);
+    if (!own)
+        own = new OwnBound(box);
+    own->bound = std::move(bound);
+}
+
+std::vector<TextBound> PasteBounds(const QWidget* w)
+{
+    const Box box = Box::of(const_cast<QWidget*>(w));
+    if (!box)
+        return {};
+    std::vector<TextBound> bounds;
+    // Qt's own ceiling on a line box with no maxLength set cuts as silently.
+    if (const QLineEdit* line = box.line())
+        bounds.push_back(TextBound{.limit = line->maxLength()});
+    if (const OwnBound* own = ownBoundOf(box.widget()); own && own->bound)
+        if (TextBound bound = own->bound(); bound.bounded())
+            bounds.push_back(std::move(bound));
+    // Whatever bound of its own, a multi-line box never lays out more at once.
+    if (box.multiLine())
+        bounds.push_back(TextBound{.limit = kProgramTextLimit});
+    return bounds;
+}
+
+void PasteInto(QWidget* w, const QString& text)
+{
+    const Box box = Box::of(w);
+    if (!box)
+        return;
+    const auto [from, to] = box.selection();
+    apply(box, plan(box, text, from, to), from, to);
+}

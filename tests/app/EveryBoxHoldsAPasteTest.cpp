@@ -1,0 +1,241 @@
+// Every editable box of every window of the program, sent a real Ctrl+V of
+// two megabytes on one line: the paste comes back at once (a multi-line box
+// never receives more than it can lay out), the box holds no more than its
+// bound, and the member is told that the paste was cut and how much of it the
+// box holds. The windows and their boxes come from the form registry: a line
+// box, the line of an editable combo box, a multi-line box, whether the window
+// shows it at once or when a button is pressed.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWindow>
+
+#include "EveryForm.h"
+#include "TestSupport.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormScreens.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
+#include "platform/forms/Program.h"
+#include "platform/web/WebView.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+// An editable box found in a window: what the keys go to and what holds the
+// text (an editable combo box and its line).
+struct FoundBox {
+    QPointer<QWidget> keys;
+    QPointer<QWidget> holder;
+    QString name;
+};
+
+QList<FoundBox> editableBoxes(const QWidget* window)
+{
+    QList<FoundBox> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        FoundBox b{w, w, w->objectName()};
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (!combo->isEditable() || !combo->lineEdit())
+                continue;
+            b.holder = combo->lineEdit();
+        } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+            // A combo box's line is met with its combo box.
+            if (line->isReadOnly() || !line->inputMask().isEmpty() || qobject_cast<QComboBox*>(line->parentWidget()))
+                continue;
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            if (plain->isReadOnly())
+                continue;
+        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+            if (rich->isReadOnly())
+                continue;
+        } else {
+            continue;
+        }
+        found << b;
+    }
+    return found;
+}
+
+QString textOf(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    return qobject_cast<const QTextEdit*>(box)->toPlainText();
+}
+
+void clearBox(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->clear();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        plain->clear();
+    else
+        qobject_cast<QTextEdit*>(box)->clear();
+}
+
+// How much of the box's text is selected: a paste replaces it.
+qsizetype selectedLength(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->selectedText().size();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->textCursor().selectedText().size();
+    return qobject_cast<const QTextEdit*>(box)->textCursor().selectedText().size();
+}
+
+QTextDocument* documentOf(QWidget* box)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return plain->document();
+    if (auto* rich = qobject_cast<QTextEdit*>(box))
+        return rich->document();
+    return nullptr;
+}
+
+// Shows the box and opens it for typing as the window would when the member
+// gets to it (a panel a button shows, a part shut until the window has
+// loaded what it needs).
+void bringIntoUse(QWidget* box, const QWidget* window)
+{
+    for (QWidget* w = box; w && w != window; w = w->parentWidget()) {
+        if (w->isHidden())
+            w->show();
+        if (w->testAttribute(Qt::WA_ForceDisabled))
+            w->setEnabled(true);
+    }
+}
+
+// What the member was told of a cut paste: how many characters went in, -1
+// when no such message was shown, -2 when more than one was.
+int toldKept()
+{
+    static const QRegularExpression cut(QStringLiteral("^粘贴的文字太长：.*只粘贴了前(\\d+)个字"));
+    int kept = -1;
+    for (const MsgBox::Shown& shown : MsgBox::shown())
+        if (const QRegularExpressionMatch m = cut.match(shown.text); m.hasMatch())
+            kept = kept == -1 ? m.captured(1).toInt() : -2;
+    return kept;
+}
+
+}  // namespace
+
+class EveryBoxHoldsAPasteTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        WebView::setBackend(WebView::Backend::Headless);
+        Forms::resetForTests();
+        RegisterEveryForm();
+        Program::resetForTests();
+        FileDialog::clear();
+        ResetDialogExchange();
+        // No window that these open is shown: each answers at once.
+        Forms::setModalHook([](Form&) { return int(QDialog::Rejected); });
+        UserDataPath = dataPath("UserData/demo");
+        CurrentUser = QStringLiteral("demo");
+    }
+    void TearDown() override
+    {
+        Forms::resetForTests();
+        Program::resetForTests();
+        DataRootTest::TearDown();
+    }
+
+    // The window loaded and shown; nullptr when it did not open or closed
+    // itself as it opened.
+    static Form* open(const QString& name)
+    {
+        QPointer<Form> f;
+        try {
+            f = Forms::load(name);
+        } catch (...) {
+            ADD_FAILURE() << "the window did not load";
+        }
+        if (!f)
+            return nullptr;
+        f->show();
+        for (int i = 0; i < 200 && f && !(f->windowHandle() && f->windowHandle()->isExposed()); ++i)
+            QTest::qWait(5);
+        QCoreApplication::processEvents();
+        return f && f->isVisible() ? f.data() : nullptr;
+    }
+};
+
+TEST_F(EveryBoxHoldsAPasteTest, EveryEditableBoxHoldsATwoMegabytePaste)
+{
+    // Two megabytes on one line, of digits, letters and Chinese, so that a
+    // box that takes only some of them shows it.
+    const QString unit = QStringLiteral("1234567890abcdefghij一二三四五六七八九十");
+    const QString pasted = unit.repeated(2 * 1024 * 1024 / unit.size());
+    QStringList met;
+    for (const QString& name : Forms::registeredNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<Form> f = open(name);
+        if (!f)
+            continue;
+        for (const FoundBox& b : editableBoxes(f)) {
+            if (!f || !b.keys || !b.holder)
+                break;
+            const std::string what = (name + QLatin1Char('.') + b.name).toStdString();
+            SCOPED_TRACE(what);
+            bringIntoUse(b.keys, f);
+            b.keys->setFocus();
+            clearBox(b.holder);
+            QCoreApplication::processEvents();
+            if (!b.holder)
+                continue;
+            met << name + QLatin1Char('.') + b.name;
+            const QString before = textOf(b.holder);
+            const qsizetype replaced = selectedLength(b.holder);
+            // What reached the box: the longest text it was handed at once.
+            qsizetype reached = 0;
+            QObject watching;
+            if (QTextDocument* doc = documentOf(b.holder))
+                QObject::connect(doc, &QTextDocument::contentsChange, &watching,
+                                 [&reached](int, int, int added) { reached = qMax<qsizetype>(reached, added); });
+            else
+                QObject::connect(qobject_cast<QLineEdit*>(b.holder), &QLineEdit::textChanged, &watching,
+                                 [&reached](const QString& t) { reached = qMax<qsizetype>(reached, t.size()); });
+            QGuiApplication::clipboard()->setText(pasted);
+            MsgBox::clear();
+            {
+                const StallGuard guard("a paste into " + what);
+                QTest::keyClick(b.keys, Qt::Key_V, Qt::ControlModifier);
+            }
+            if (!b.holder)
+                continue;
+            const QString after = textOf(b.holder);
+            EXPECT_LE(reached, kProgramTextLimit);
+            // Held to every bound it has, and it has one.
+            const std::vector<TextBound> bounds = PasteBounds(b.holder);
+            EXPECT_FALSE(bounds.empty());
+            for (const TextBound& bound : bounds)
+                EXPECT_LE(bound.length(after), bound.limit) << bound.limit << " " << bound.unit.toStdString();
+            // Told, once, and told what the box holds of the paste (none when
+            // the window put back what stood there).
+            const qsizetype held = after == before ? 0 : qMax<qsizetype>(0, after.size() - (before.size() - replaced));
+            EXPECT_EQ(toldKept(), held) << "holds " << after.size() << " characters, had " << before.size();
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The search reaches boxes that a button shows.
+    EXPECT_TRUE(met.contains(QStringLiteral("frm图像编辑.txtWaterMark(2)"))) << met.join(u' ').toStdString();
+    EXPECT_TRUE(met.contains(QStringLiteral("frm编辑文字.txtTxt")));
+}
