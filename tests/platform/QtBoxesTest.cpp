@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -156,6 +157,52 @@ TEST_F(QtBoxesTest, QtsOwnButtonsAndBoxesSpeakChinese)
     EXPECT_EQ(colour, 0x123456);
     EXPECT_EQ(colourTitle, QStringLiteral("选择颜色"));
     EXPECT_EQ(colourCancel, QStringLiteral("取消"));
+}
+
+// The colour box's HTML field takes a code as members write it, with or
+// without the "#", typed key by key or pasted whole (blanks around a pasted
+// code left out), in either case.
+TEST_F(QtBoxesTest, TheColourBoxTakesACodeTypedWithOrWithoutTheHash)
+{
+    RealBoxes real;
+    const struct {
+        const char* typed;
+        bool paste;
+        int colour;  // red + 256 * green + 65536 * blue
+    } cases[] = {
+        {"FF0000", false, 0x0000FF}, {"ff0000", false, 0x0000FF}, {"#00FF00", false, 0x00FF00},
+        {"0000ff", false, 0xFF0000}, {"123456", true, 0x563412},  {"#abcdef", true, 0xEFCDAB},
+        {" ff8800 ", true, 0x0088FF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString shown;
+        whenShown<QColorDialog>([&](QColorDialog* box) {
+            QLineEdit* field = nullptr;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text().contains(QStringLiteral("HTML")))
+                    field = qobject_cast<QLineEdit*>(label->buddy());
+            if (!field) {
+                box->reject();
+                return;
+            }
+            field->setFocus();
+            field->selectAll();
+            if (c.paste) {
+                QApplication::clipboard()->setText(QString::fromLatin1(c.typed));
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            }
+            shown = field->text();
+            const auto* buttons = box->findChild<QDialogButtonBox*>();
+            QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            ok ? ok->click() : box->reject();
+        });
+        int colour = 0x808080;
+        EXPECT_TRUE(ColorDialog::pick(&colour));
+        EXPECT_EQ(colour, c.colour) << std::hex << colour << " with the field showing " << shown.toStdString();
+    }
 }
 
 TEST_F(QtBoxesTest, TheBoxShowsTheProgramsFiltersAndIsQtsOwn)

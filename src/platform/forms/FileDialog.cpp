@@ -6,7 +6,10 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
+#include <QLineEdit>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QSettings>
 
 #include "platform/forms/MsgBox.h"
@@ -64,6 +67,49 @@ NameOnlyIcons* nameOnlyIcons()
 {
     static NameOnlyIcons* const icons = new NameOnlyIcons;
     return icons;
+}
+
+// The colour box's HTML field takes a code only with its "#"; members write
+// colour codes without one as often as with. The "#" is put in as the code
+// is typed or pasted (blanks around a pasted code are left out), and the
+// field's own check then reads the code as it would have with the "#".
+class HashlessCode : public QValidator {
+public:
+    HashlessCode(const QValidator* own, QObject* parent) : QValidator(parent), m_own(own) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype lead = 0;
+        while (lead < input.size() && input.at(lead).isSpace())
+            ++lead;
+        const QString trimmed = input.trimmed();
+        if (trimmed.size() != input.size()) {
+            pos = qBound(0, pos - int(lead), int(trimmed.size()));
+            input = trimmed;
+        }
+        if (!input.isEmpty() && !input.startsWith(QLatin1Char('#'))) {
+            input.prepend(QLatin1Char('#'));
+            ++pos;
+        }
+        return m_own ? m_own->validate(input, pos) : Acceptable;
+    }
+    void fixup(QString& input) const override
+    {
+        if (m_own)
+            m_own->fixup(input);
+    }
+
+private:
+    QPointer<const QValidator> m_own;
+};
+
+void takeHashlessCodes(QColorDialog& box)
+{
+    for (QLineEdit* field : box.findChildren<QLineEdit*>()) {
+        const auto* own = qobject_cast<const QRegularExpressionValidator*>(field->validator());
+        if (own && own->regularExpression().pattern().startsWith(QLatin1Char('#')))
+            field->setValidator(new HashlessCode(own, field));
+    }
 }
 
 // Each answer is the list of chosen paths; an empty list is a cancel.
@@ -232,7 +278,13 @@ bool pick(int* color, const QString& title)
     } else {
         FileDialog::KeepQtBoxStateInDataFolder();
         const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-        const QColor c = QColorDialog::getColor(start, nullptr, title, QColorDialog::DontUseNativeDialog);
+        QColorDialog box;
+        if (!title.isEmpty())
+            box.setWindowTitle(title);
+        box.setOption(QColorDialog::DontUseNativeDialog);
+        box.setCurrentColor(start);
+        takeHashlessCodes(box);
+        const QColor c = box.exec() == QDialog::Accepted ? box.selectedColor() : QColor();
         if (c.isValid())
             chosen = c.red() + 256 * c.green() + 65536 * c.blue();
     }

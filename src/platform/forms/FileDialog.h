@@ -73,7 +73,8 @@ void clear();
 namespace ColorDialog {
 
 // Colours are red + 256 * green + 65536 * blue. Returns false when cancelled;
-// *color is changed only when a colour was chosen.
+// *color is changed only when a colour was chosen. Qt's own box, whose HTML
+// field takes a code with or without its "#".
 bool pick(int* color, const QString& title = QString());
 
 // Test hooks. Without a queued answer the box is cancelled; -1 queues a cancel.
