@@ -21,6 +21,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/XmlFitBoxes.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/system/Fonts.h"
@@ -192,7 +193,7 @@ void frm图片设置::fillForeground()
 
 void frm图片设置::fillTextAndStyle()
 {
-    txtTxt->setPlainText(ShownAreaText(DialogParams.value(9)));
+    tellStoredTextCut(static_cast<XmlFitTextEdit*>(txtTxt)->setHeldText(ShownAreaText(DialogParams.value(9))));
     StyleFields = ReadStyleFields(DialogParams.value(10));
     PadStyleFields(StyleFields);
     const AreaTextStored stored = ReadAreaTextStyle(StyleFields);
@@ -225,6 +226,23 @@ void frm图片设置::fillTextAndStyle()
     cheBackStyle->setChecked(!stored.backColour);
     selectIndex(cobTX2, stored.moving);
     selectIndex(cobSpeed, stored.speed);
+}
+
+// The site may hold a longer text than the box takes (stored by an older
+// version, or by another program). The box shows what it holds; the member
+// learns once, as the designer opens, that an apply stores only that.
+void frm图片设置::tellStoredTextCut(bool cut)
+{
+    if (!cut || m_toldTextCut)
+        return;
+    m_toldTextCut = true;
+    const auto* box = static_cast<XmlFitTextEdit*>(txtTxt);
+    const QString held = QString::number(box->bound().length(box->toPlainText())) + box->bound().unit;
+    MsgBox::info(QStringLiteral("此区域保存的文字超过了%1%2，文字框中只显示了前%3。")
+                     .arg(box->bound().limit)
+                     .arg(box->bound().unit, held) +
+                 QChar(13) +
+                 QStringLiteral("如果应用修改，此区域的文字将只保留这%1；不应用则此区域的文字保持不变。").arg(held));
 }
 
 void frm图片设置::layoutPreview()

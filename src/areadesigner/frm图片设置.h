@@ -130,6 +130,7 @@ private:
     void layoutPreview();
     void fillForeground();
     void fillTextAndStyle();
+    void tellStoredTextCut(bool cut);
     void showAreaKind();
     void plainStyleChange();
     void marginChanged(int which);
@@ -168,4 +169,5 @@ private:
     AreaSizeEntry m_sizes;
     // An edit other than a margin or a size since the last settle.
     bool m_edited = false;
+    bool m_toldTextCut = false;
 };

@@ -5,6 +5,8 @@
 // links, apply end to end with what the stand-in stored, reset and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -813,6 +815,53 @@ TEST_F(AreaDesignerWindowTest, ResetRestoresPicturesTextAndStyle)
         EXPECT_FALSE(f->cmdReSet->isEnabled());
     });
     EXPECT_TRUE(publishes().isEmpty());
+}
+
+// A stored text longer than the box holds is shown cut, and the member is
+// told so once, as the designer opens: neither a reset nor typing tells it
+// again. Nothing stored changes until the member applies; an apply stores
+// the text the box shows, as the message says.
+TEST_F(AreaDesignerWindowTest, AStoredTextLongerThanTheBoxIsToldOnceAndKeptUntilApply)
+{
+    const QString told = QStringLiteral("此区域保存的文字超过了500个字，文字框中只显示了前500个字。") + QChar(13) +
+                         QStringLiteral("如果应用修改，此区域的文字将只保留这500个字；不应用则此区域的文字保持不变。");
+    // Stored as the site keeps it: line breaks as <br>, "<" escaped.
+    const QString stored = QString(300, u'店') + QStringLiteral("<br>&lt;") + QString(300, u'a');
+    const QString shown = QString(300, u'店') + QStringLiteral("\n<") + QString(198, u'a');
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "applied" : "closed");
+        storeArea(3, 6, stored);
+        MsgBox::clear();
+        service->requestLog().clear();
+        open(3, [&](frm图片设置* f) {
+            EXPECT_EQ(f->txtTxt->toPlainText(), shown);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, told);
+            EXPECT_EQ(DialogParams[9], stored);
+            EXPECT_FALSE(f->cmdOK->isEnabled());
+            f->cobFontType->setCurrentIndex(2);
+            f->cmdReSet->click();
+            EXPECT_EQ(f->txtTxt->toPlainText(), shown);
+            f->cobFontType->setCurrentIndex(2);
+            EXPECT_EQ(MsgBox::shown().size(), 1);
+            if (apply) {
+                // A moving text fits any area.
+                f->cobTX2->setCurrentIndex(1);
+                QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+                EXPECT_EQ(DialogResult, 99);
+            }
+        });
+        const QList<MsgBox::Shown> all = MsgBox::shown();
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const MsgBox::Shown& m) { return m.text == told; }), 1);
+        if (apply) {
+            ASSERT_EQ(publishes().size(), 1);
+            EXPECT_EQ(SiteField(AcceptedVersion, GetAreaFieldBase(3) + 6),
+                      QString(300, u'店') + QStringLiteral("<br>&lt;") + QString(198, u'a'));
+        } else {
+            EXPECT_TRUE(publishes().isEmpty());
+            EXPECT_EQ(SiteField(WorkingVersion, GetAreaFieldBase(3) + 6), stored);
+        }
+    }
 }
 
 TEST_F(AreaDesignerWindowTest, TheHelpLinkOpensTheDesignersQuestionsPage)

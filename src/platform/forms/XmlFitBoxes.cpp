@@ -132,6 +132,13 @@ void XmlFitTextEdit::setBound(TextBound bound)
     holdToBound();
 }
 
+bool XmlFitTextEdit::setHeldText(const QString& text)
+{
+    m_cut = false;
+    setPlainText(text);
+    return m_cut;
+}
+
 void XmlFitTextEdit::holdToBound()
 {
     if (m_holding || !m_bound.bounded() || !m_bound.holdsTyping)
@@ -144,6 +151,7 @@ void XmlFitTextEdit::holdToBound()
     // the window's own handlers, after this one, see the text held.
     const QSignalBlocker quiet(this);
     m_holding = true;
+    m_cut = true;
     QTextCursor c = textCursor();
     c.clearSelection();
     const int caret = c.position();

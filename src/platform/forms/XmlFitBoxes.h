@@ -46,6 +46,10 @@ public:
 
     void setBound(TextBound bound);
     const TextBound& bound() const { return m_bound; }
+    // Sets a text the program read (a stored value); true when the bound
+    // cut it. The window then tells the member, in words that say what
+    // applying the cut text will do.
+    bool setHeldText(const QString& text);
 
 protected:
     void insertFromMimeData(const QMimeData* source) override;
@@ -55,4 +59,5 @@ private:
 
     TextBound m_bound;
     bool m_holding = false;
+    bool m_cut = false;
 };
