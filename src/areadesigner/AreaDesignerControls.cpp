@@ -406,6 +406,7 @@ void AreaDesignerControls::startAdvert(Form* form, const QString& url, int delay
         webAD = WebView::create(picAD, QStringLiteral("webAD"));
         webAD->setSilent(true);
         webAD->setNewWindowPolicy(WebView::NewWindowPolicy::Cancel);
+        TipPanel::markClickable(webAD);
         Form::placeTwips(webAD, -30, -30, Form::widthTwips(picAD) + 60, Form::heightTwips(picAD) + 60);
         webAD->show();
         webAD->navigate(url);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/TipPanel.h"
 #include "platform/forms/Twips.h"
 #include "platform/web/WebView.h"
 #include "website/BuilderButtons.h"
@@ -40,6 +41,8 @@ WebView* advertView(QWidget* parent, const char* name, int width, int height)
 {
     WebView* v = WebView::create(parent, QString::fromUtf8(name));
     v->setSilent(true);
+    // The member follows the adverts' links: no tip may hide them.
+    TipPanel::markClickable(v);
     Form::placeTwips(v, -30, -30, width, height);
     return v;
 }

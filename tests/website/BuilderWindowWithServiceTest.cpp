@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <functional>
@@ -29,6 +30,7 @@
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/web/HeadlessWebView.h"
+#include "platform/web/WebView.h"
 #include "shell/ShellForms.h"
 #include "shell/frmMain.h"
 #include "site/SiteDownload.h"
@@ -226,6 +228,55 @@ TEST_F(BuilderTest, TheTemplateTipCoversNoControlAtOpeningNorWhenTheCanvasMoves)
     ASSERT_TRUE(w->teachpicTeach->isHidden());
     ASSERT_FALSE(w->picOpeMsg->isHidden());
     EXPECT_EQ(ControlsUnder(w, w->picOpeMsg), QStringList()) << ControlsUnder(w, w->picOpeMsg).join(' ').toStdString();
+}
+
+// What of the window's views of web pages a panel lies over: their pages
+// are the adverts, whose links the member follows.
+QStringList LinkViewsUnder(QWidget* window, const QWidget* panel)
+{
+    QStringList under;
+    const QRect tip(panel->mapTo(window, QPoint(0, 0)), panel->size());
+    for (WebView* v : window->findChildren<WebView*>()) {
+        if (!v->isVisibleTo(window) || !QUrl(v->location()).scheme().startsWith(QLatin1String("http")))
+            continue;
+        QRect shown(v->mapTo(window, QPoint(0, 0)), v->size());
+        for (QWidget* box = v->parentWidget(); box && box != window; box = box->parentWidget())
+            shown &= QRect(box->mapTo(window, QPoint(0, 0)), box->size());
+        if (shown.intersects(tip))
+            under << v->objectName();
+    }
+    return under;
+}
+
+// Neither tip of the builder, the template tip of the opening nor the
+// mirror-file tip after a registration, lies over anything the member
+// clicks, at the sizes members use: shown at that size or moved there by a
+// resize.
+TEST_F(BuilderTest, NoTipCoversALinkOrAControlAtTheSizesMembersUse)
+{
+    frm网店官网* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(LoginField(12).isEmpty());
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        w->resize(size);
+        QCoreApplication::processEvents();
+        for (const bool fresh : {false, true}) {
+            SCOPED_TRACE(fresh ? "shown at this size" : "moved by the resize");
+            if (fresh) {
+                SetUserSetting(56, QString());
+                click(w->cmdRegDomain);
+            }
+            ASSERT_FALSE(w->picOpeMsg->isHidden());
+            EXPECT_EQ(ControlsUnder(w, w->picOpeMsg), QStringList())
+                << ControlsUnder(w, w->picOpeMsg).join(' ').toStdString();
+            EXPECT_EQ(LinkViewsUnder(w, w->picOpeMsg), QStringList())
+                << "tip " << w->picOpeMsg->labMsgSN()->text().toStdString() << " at " << w->picOpeMsg->x() << ","
+                << w->picOpeMsg->y() << " over " << LinkViewsUnder(w, w->picOpeMsg).join(' ').toStdString();
+            EXPECT_TRUE(w->rect().contains(QRect(w->picOpeMsg->pos(), w->picOpeMsg->size())));
+        }
+    }
+    EXPECT_EQ(w->picOpeMsg->labMsgSN()->text(), "56");
 }
 
 TEST_F(BuilderTest, TheTipIsRememberedOnlyWhenTicked)

@@ -147,20 +147,29 @@ QPixmap TipPanel::CrossPicture()
 
 namespace {
 
-// What the member acts on: the standard controls, and whatever shows the
-// hand that marks a picture acting as a button. Views of pages and plain
+const char* const kClickable = "tipKeepsClear";
+
+// What the member acts on: the standard controls, whatever shows the hand
+// that marks a picture acting as a button, and what a window marked
+// clickable (the views of advert links). Other views of pages and plain
 // labels are what a tip lies over by nature.
 bool isControl(const QWidget* w)
 {
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
-           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+    return w->property(kClickable).toBool() || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
            qobject_cast<const ClickLabel*>(w) ||
            (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor);
 }
 
 }  // namespace
+
+void TipPanel::markClickable(QWidget* w)
+{
+    if (w)
+        w->setProperty(kClickable, true);
+}
 
 QPoint TipPanel::nearestClear(const QRect& area, QSize size, QPoint preferred, const QList<QRect>& controls, int step)
 {

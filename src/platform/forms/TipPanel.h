@@ -53,13 +53,19 @@ public:
     ClickLabel* imgCloseOpe() const { return m_closePicture; }  // null without a picture
     QLabel* labMsgSN() const { return m_sn; }
 
+    // Marks a widget the member clicks that is none of the standard
+    // controls, such as a view whose page is a strip of links (an advert):
+    // every tip keeps clear of it as of a button.
+    static void markClickable(QWidget* w);
+
     // A small dark cross on a transparent ground, the corner picture the
     // windows' tip panels use.
     static QPixmap CrossPicture();
 
     // Puts the panel at `preferred` (its parent's coordinates) or, where it
     // would lie over a control the member can see there (a button, a box, a
-    // list, a scroll bar, a clickable picture), at the nearest place inside
+    // list, a scroll bar, a clickable picture, whatever is marked clickable),
+    // at the nearest place inside
     // the parent that covers none. A tip is read and closed; it must not
     // keep the member from a control. Where no such place exists it goes
     // where it covers the least of them. `alsoClearOf` are more places to keep clear of, such as
