@@ -1,6 +1,7 @@
 // Every window of the program on the two small screens members use most,
 // 1366 x 768 and 1024 x 768: each command button can be seen whole, either
-// where the window opens or by scrolling the window's content.
+// where the window opens or by scrolling the window's content; and so when
+// the member makes the window smaller than its layout.
 //
 // The program runs on an offscreen platform with both screens side by side;
 // each window opens on the screen the member works on (the one under the
@@ -94,8 +95,10 @@ QScrollArea* scrollAreaOf(const QWidget* w)
 // Brings a button into view the way the member would, by scrolling every
 // scroll area it lies in, and returns where it then shows in the coordinates
 // of its window; empty with the reason in `why` when it cannot be shown
-// whole.
-QRect scrolledIntoView(QPushButton* button, QString* why)
+// whole. A panel that scrolls its own list is judged in view whole, unless
+// `partOfList`: in a window made smaller than such a panel, the list brings
+// the button inside the panel and the window's scrolling shows that part.
+QRect scrolledIntoView(QPushButton* button, QString* why, bool partOfList = false)
 {
     const QWidget* w = button;
     QRect r = button->geometry();  // in the coordinates of w's parent
@@ -123,9 +126,15 @@ QRect scrolledIntoView(QPushButton* button, QString* why)
             w = area;
         } else if (!p->rect().contains(r)) {
             // A panel of the window's own that scrolls its part of a list:
-            // the panel must then be in view itself.
+            // the panel must then be in view itself, or the part of it the
+            // list can bring the button to.
+            if (partOfList && r.width() <= p->width() && r.height() <= p->height()) {
+                r.moveTo(qBound(0, r.x(), p->width() - r.width()), qBound(0, r.y(), p->height() - r.height()));
+                r.translate(p->pos());
+            } else {
+                r = p->geometry();
+            }
             w = p;
-            r = p->geometry();
         } else {
             r.translate(p->pos());
             w = p;
@@ -216,6 +225,35 @@ protected:
     QScreen* screen = nullptr;
 };
 
+// Every visible command button of the window can be scrolled into view
+// whole, inside the window and inside the free area of the screen.
+static void expectEveryButtonInView(Form* f, const QRect& area, bool partOfList = false)
+{
+    for (QPushButton* b : f->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(f) || b->window() != f)
+            continue;
+        const std::string label = (b->objectName() + QLatin1Char(' ') + b->text()).toStdString();
+        QString why;
+        const QRect place = scrolledIntoView(b, &why, partOfList);
+        QString chain;
+        for (QWidget* c = b; c && !c->isWindow(); c = c->parentWidget())
+            chain += QStringLiteral(" %1(%2,%3 %4x%5)")
+                         .arg(c->objectName())
+                         .arg(c->x())
+                         .arg(c->y())
+                         .arg(c->width())
+                         .arg(c->height());
+        EXPECT_FALSE(place.isEmpty()) << label << ": " << why.toStdString() << chain.toStdString();
+        if (place.isEmpty())
+            continue;
+        EXPECT_TRUE(f->rect().contains(place)) << label << " at " << place.x() << "," << place.y() << " size "
+                                               << place.width() << "x" << place.height() << " in a window of "
+                                               << f->width() << "x" << f->height();
+        const QRect global(f->mapToGlobal(place.topLeft()), place.size());
+        EXPECT_TRUE(area.contains(global)) << label << " at " << global.x() << "," << global.y();
+    }
+}
+
 TEST_P(WindowsOnSmallScreensTest, EveryButtonCanBeSeenWhole)
 {
     const QStringList names = Forms::registeredNames();
@@ -232,19 +270,37 @@ TEST_P(WindowsOnSmallScreensTest, EveryButtonCanBeSeenWhole)
         const QRect frame = f->frameGeometry();
         EXPECT_TRUE(area.contains(frame)) << "window at " << frame.x() << "," << frame.y() << " size "
                                           << frame.width() << "x" << frame.height();
-        for (QPushButton* b : f->findChildren<QPushButton*>()) {
-            if (!b->isVisibleTo(f) || b->window() != f)
-                continue;
-            const std::string label = (b->objectName() + QLatin1Char(' ') + b->text()).toStdString();
-            QString why;
-            const QRect place = scrolledIntoView(b, &why);
-            QString chain; for (QWidget* c = b; c && !c->isWindow(); c = c->parentWidget()) chain += QStringLiteral(" %1(%2,%3 %4x%5)").arg(c->objectName()).arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height());
-            ASSERT_FALSE(place.isEmpty()) << label << ": " << why.toStdString() << chain.toStdString();
-            EXPECT_TRUE(f->rect().contains(place)) << label << " at " << place.x() << "," << place.y() << " size "
-                                                   << place.width() << "x" << place.height() << " in a window of "
-                                                   << f->width() << "x" << f->height();
-            const QRect global(f->mapToGlobal(place.topLeft()), place.size());
-            EXPECT_TRUE(area.contains(global)) << label << " at " << global.x() << "," << global.y();
+        expectEveryButtonInView(f, area);
+        // Made smaller than its layout by the member (as far as the window
+        // lets itself be made smaller), from where it opened. A window that
+        // lays its controls out to its size follows rules of its own for
+        // that (tested with the window); a fixed layout scrolls.
+        {
+            SCOPED_TRACE("made 700 x 520");
+            if (f->isMaximized())
+                f->showNormal();
+            // The window's controls, wherever they scroll.
+            const auto controls = [f] {
+                QScrollArea* scroller = Forms::contentScroller(f);
+                QWidget* holder = scroller ? scroller->widget() : f;
+                QList<QPointer<QWidget>> found;
+                for (QWidget* w : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (w != scroller && !w->isWindow())
+                        found << w;
+                return found;
+            };
+            QList<std::pair<QPointer<QWidget>, QRect>> placed;
+            for (const QPointer<QWidget>& w : controls())
+                placed.append({w, w->geometry()});
+            ASSERT_TRUE(ResizeAndWait(f, QSize(700, 520)))
+                << f->width() << "x" << f->height() << " at least " << f->minimumWidth() << "x" << f->minimumHeight();
+            const bool laysItselfOut = std::any_of(placed.begin(), placed.end(), [](const auto& p) {
+                return p.first && p.first->geometry() != p.second;
+            });
+            if (!area.contains(f->frameGeometry()))
+                f->move(area.topLeft());
+            if (!laysItselfOut)
+                expectEveryButtonInView(f, area, true);
         }
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

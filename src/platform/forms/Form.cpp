@@ -250,6 +250,41 @@ void keepInside(QWidget* w, const QRect& area, const QMargins& frame)
 
 bool g_fitToScreen = true;
 
+// Moves the controls of a window, in their places, into a scroll area that
+// fills the window; its content is `layoutSize` large or as large as the view.
+void scrollControls(QWidget* form, QSize layoutSize)
+{
+    // Tab visits the controls in the order it did.
+    QList<QPointer<QWidget>> tabOrder;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        tabOrder << w;
+
+    auto* scroller = new QScrollArea(form);
+    scroller->setObjectName(kFormScroller);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(false);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    content->setProperty("layoutSize", layoutSize);
+    content->resize(layoutSize);
+    // In stacking order, so that what lay on top still does.
+    for (QWidget* w : controlsOf(form))
+        if (w != scroller)
+            moveControl(w, content, form->isVisible());
+    scroller->setWidget(content);
+    // The window's own background shows through, as it did behind the controls.
+    scroller->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroller->setGeometry(form->rect());
+    sizeContent(scroller);
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        if (tabOrder[i - 1] && tabOrder[i])
+            QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    if (form->isVisible())
+        scroller->show();
+}
+
 // Just before a window is shown: a window larger than the free area of its
 // screen is made to fit it, and when some of its controls would then lie
 // beyond the window (or beyond a maximised window), they scroll. Nothing
@@ -317,34 +352,22 @@ void fitOnScreen(QWidget* form)
             form->resize(fitted);
     }
 
-    // Tab visits the controls in the order it did.
-    QList<QPointer<QWidget>> tabOrder;
-    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
-        tabOrder << w;
-
-    auto* scroller = new QScrollArea(form);
-    scroller->setObjectName(kFormScroller);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setFocusPolicy(Qt::NoFocus);
-    scroller->setWidgetResizable(false);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("formContent"));
-    content->setProperty("layoutSize", layoutSize);
-    content->resize(layoutSize);
-    // In stacking order, so that what lay on top still does.
-    for (QWidget* w : controlsOf(form))
-        if (w != scroller)
-            moveControl(w, content, form->isVisible());
-    scroller->setWidget(content);
-    // The window's own background shows through, as it did behind the controls.
-    scroller->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    scroller->setGeometry(form->rect());
-    sizeContent(scroller);
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        if (tabOrder[i - 1] && tabOrder[i])
-            QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    scrollControls(form, layoutSize);
     keepInside(form, area, frame);
+}
+
+// A shown window the member makes smaller than its layout: its controls
+// scroll, as on a screen too small for them, so that every command can
+// still be brought into view. `design` is the size it was first shown at;
+// a window that lays its controls out to its size has done so already.
+void scrollWhenCut(QWidget* form, QSize design)
+{
+    if (!g_fitToScreen || !form->isVisible() || scrollerOf(form) || form->layout() || design.isEmpty())
+        return;
+    const QRect extent = controlsExtent(form, QRect(QPoint(0, 0), design.expandedTo(form->size())));
+    if (extent.right() < form->width() && extent.bottom() < form->height())
+        return;
+    scrollControls(form, QSize(extent.right() + 1, extent.bottom() + 1));
 }
 
 }  // namespace
@@ -499,6 +522,8 @@ void Form::applySmallestSize()
 void Form::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
+        if (m_designSize.isEmpty())
+            m_designSize = size();
         // The screen the window opens on is known now.
         applySmallestSize();
         if (g_fitToScreen && !isMinimized() && !(windowState() & Qt::WindowFullScreen))
@@ -559,6 +584,7 @@ void Form::resizeEvent(QResizeEvent* event)
         sizeContent(scroller);
     }
     Form_Resize();
+    scrollWhenCut(this, m_designSize);
 }
 
 namespace Forms {

@@ -148,6 +148,8 @@ private:
 
     bool m_unloading = false;
     QSize m_smallest;
+    // The size the window was first shown at: its layout's.
+    QSize m_designSize;
     QPointer<QPushButton> m_defaultButton;
     QPointer<QPushButton> m_cancelButton;
 };

@@ -6,6 +6,7 @@
 // the screen it opens on (a maximised window included), the window is made no
 // larger than that area and its controls move, in their places, into a scroll
 // area that fills the window, so that every command can be scrolled into view.
+// So too when the member makes a shown window smaller than its controls reach.
 // A window that lays its controls out to its size needs no scrolling and gets
 // none; on a screen large enough nothing changes at all.
 #include <QStringList>
