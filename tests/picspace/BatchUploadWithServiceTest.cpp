@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -436,6 +437,34 @@ TEST_F(BatchUploadTest, AMemoHoldingARecordMarkerStopsTheRunBeforeAnyRowIsSent)
         EXPECT_EQ(stored().size(), before + 2) << qPrintable(marker);
         Forms::unload(kBatch);
     }
+}
+
+// The album keeps 30 bytes of memo wherever the memo is written: a long memo
+// pasted into a row goes in as far as it fits, the member is told, and the
+// album stores what the box shows.
+TEST_F(BatchUploadTest, APastedMemoIsHeldToTheAlbumsThirtyBytes)
+{
+    const QString picture = pictureFile(QStringLiteral("memo.jpg"), 80, 40, "JPG");
+    const QString held = QStringLiteral("春季新品").repeated(4).left(15);  // 30 bytes
+    const qsizetype before = stored().size();
+    open([&](frm上传特定& w) {
+        choose(w, 0, {picture});
+        w.txtMemo[0]->clear();
+        w.txtMemo[0]->setFocus();
+        MsgBox::clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("春季新品").repeated(1000));
+        QTest::keyClick(w.txtMemo[0], Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.txtMemo[0]->text(), held);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text,
+                  QStringLiteral("粘贴的文字太长：此处最多只能有30字节，只粘贴了前15个字，其余的没有粘贴。"));
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+        EXPECT_EQ(status(w, 0), kStatusUploaded);
+    });
+    const QList<StoredPicture> now = stored();
+    ASSERT_EQ(now.size(), before + 1);
+    EXPECT_EQ(now.first().memo, held);
+    Forms::unload(kBatch);
 }
 
 TEST_F(BatchUploadTest, WithTheWatermarkBoxJpegAndBmpRowsGoThroughThePreparation)
