@@ -258,3 +258,13 @@ int EditorGeometry::frameLeftPx() const { return Twips::toPixels(m_frame.left); 
 int EditorGeometry::frameTopPx() const { return Twips::toPixels(m_frame.top); }
 int EditorGeometry::frameWidthPx() const { return Twips::toPixels(m_frame.width); }
 int EditorGeometry::frameHeightPx() const { return Twips::toPixels(m_frame.height); }
+
+QRect EditorGeometry::picturePx() const
+{
+    // A picture moved without bound stays at the end of the int range.
+    const auto from = [](int framePx, double offset) {
+        return int(std::clamp<int64_t>(int64_t(framePx) + Twips::toPixels(offset), INT_MIN, INT_MAX));
+    };
+    return {from(frameLeftPx(), m_picture.left - m_frame.left), from(frameTopPx(), m_picture.top - m_frame.top),
+            Twips::toPixels(m_picture.width), Twips::toPixels(m_picture.height)};
+}

@@ -7,6 +7,7 @@
 // values and hands the commands in.
 #include "imaging/CropGeometry.h"
 
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -127,6 +128,11 @@ public:
     int frameTopPx() const;
     int frameWidthPx() const;
     int frameHeightPx() const;
+    // The picture as whole pixels, placed from the frame's pixels by its
+    // distance to the frame: the two are centred on the same canvas, and a
+    // canvas whose width is odd in half pixels must not round the two apart,
+    // so what the frame holds does not depend on the window's width.
+    QRect picturePx() const;
 
 private:
     void centreCanvas();

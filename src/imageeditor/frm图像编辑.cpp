@@ -529,8 +529,9 @@ void frm图像编辑::Form_Resize()
 
 void frm图像编辑::applyPicture()
 {
-    const TwipsRect& p = m_geo.picture();
-    imgPic->Move(p.left, p.top, p.width, p.height);
+    const QRect p = m_geo.picturePx();
+    constexpr double twips = Twips::kPerPixel;
+    imgPic->Move(p.x() * twips, p.y() * twips, p.width() * twips, p.height() * twips);
     // Save, merge and crop take the frame's pixels, also where the frame
     // reaches past the visible canvas: those are kept with the screen's.
     const QRect frame(m_geo.frameLeftPx(), m_geo.frameTopPx(), m_geo.frameWidthPx(), m_geo.frameHeightPx());

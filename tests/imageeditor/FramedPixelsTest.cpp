@@ -4,6 +4,8 @@
 // or merge repeated leaves the framed part as it was.
 #include "ImageEditorFixture.h"
 
+#include <functional>
+
 namespace {
 
 // Every pixel tells its place: a shift by one row or column changes them all.
@@ -136,6 +138,56 @@ TEST_F(FramedPixelsTest, SaveCropAndMergeKeepTheFramedPartPixelForPixel)
                 for (int x : {0, want.width() - 1})
                     EXPECT_TRUE(b.copy(x, 0, 1, want.height()) == want.copy(x, 0, 1, want.height())) << "column " << x;
             }
+        }
+        ++n;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A zoomed picture is centred on the canvas with the frame, and what the frame
+// holds is the same whatever the window's width: one width makes the canvas
+// odd in half pixels, where the picture's centring and the frame's each leave
+// half a pixel, and the two must not round apart.
+TEST_F(FramedPixelsTest, SavesAfterAZoomAreTheSameAtEveryWindowWidth)
+{
+    const struct {
+        const char* name;
+        QSize picture;
+        std::function<void()> zoom;
+    } cases[] = {
+        // 1.1 read as a single is a little more: the picture is a little
+        // wider than 1320 pixels.
+        {"zoom in", {1200, 900}, [&] { click(editor->imgZoomIn); }},
+        {"zoom out", {1200, 900}, [&] { click(editor->imgZoomOut); }},
+        // One step of the slider: the picture's and the frame's centrings
+        // differ by a hundredth of a pixel.
+        {"slider", {1202, 902},
+         [&] {
+             editor->sli1->setFocus();
+             QTest::keyClick(editor->sli1, Qt::Key_Right);
+         }},
+    };
+    const int height = editor->height();
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ResizeAndWait(editor, QSize(1366, height)));
+        open(fixture(QStringLiteral("z%1.bmp").arg(n), placedPattern(c.picture.width(), c.picture.height())));
+        chooseFrame({250, 185});
+        c.zoom();
+        const auto [first, firstFile] = saveAndRead(QStringLiteral("z%1-1366.jpg").arg(n));
+        ASSERT_EQ(first.size(), QSize(250, 185));
+        const QByteArray firstBytes = readFileBytes(QDir(root()).filePath(QStringLiteral("z%1-1366.jpg").arg(n)));
+        for (int width : {1365, 1201, 999, 1200}) {
+            SCOPED_TRACE(width);
+            ASSERT_TRUE(ResizeAndWait(editor, QSize(width, height)));
+            const QString name = QStringLiteral("z%1-%2.jpg").arg(n).arg(width);
+            const auto [again, againFile] = saveAndRead(name);
+            EXPECT_TRUE(again == first);
+            EXPECT_EQ(readFileBytes(QDir(root()).filePath(name)), firstBytes);
         }
         ++n;
     }

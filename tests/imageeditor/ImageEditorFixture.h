@@ -93,11 +93,8 @@ protected:
         out.fill(SystemColor(12));
         QPainter p(&out);
         p.translate(-g.frameLeftPx(), -g.frameTopPx());
-        const TwipsRect& r = g.picture();
         if (!picture.isNull())
-            p.drawImage(QRect(Twips::toPixels(r.left), Twips::toPixels(r.top), Twips::toPixels(r.width),
-                              Twips::toPixels(r.height)),
-                        picture);
+            p.drawImage(g.picturePx(), picture);
         if (withOverlays)
             for (int i = 0; i < 3; ++i) {
                 QWidget* line = editor->labWaterMark->at(i);
