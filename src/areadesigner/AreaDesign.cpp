@@ -4,6 +4,7 @@
 
 #include "platform/core/Numbers.h"
 #include "site/StyleStrings.h"
+#include "store/HtmlEscape.h"
 #include "store/PictureSpace.h"
 #include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
@@ -186,10 +187,7 @@ AreaLinks ReadLinks(const QString& links)
 QString StoredAreaText(const QString& typed)
 {
     // Escaped whole, the text needs no word rewritten: it reads back as typed.
-    QString t = typed;
-    t.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    t.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    t.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+    QString t = HtmlText(typed);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     return t;
 }

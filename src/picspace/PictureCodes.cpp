@@ -1,14 +1,16 @@
 #include "picspace/PictureCodes.h"
 
 #include "platform/text/CodePage.h"
+#include "store/HtmlEscape.h"
 #include "store/Pages.h"
 #include "store/ServiceCall.h"
 
-QString PicturePreviewPageText(const QString& address)
+QString PicturePreviewPageText(const QString& givenAddress)
 {
+    const QString address = HtmlAttributeText(givenAddress);
     const QString crlf = QStringLiteral("\r\n");
     QString content;
-    if (IsFlashAddress(address)) {
+    if (IsFlashAddress(givenAddress)) {
         content = QStringList{
             QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
                 FlashPlayerCabUrl() + QStringLiteral("#version=7,0,19,0\" width=\"800\" height=\"500\">"),
@@ -24,7 +26,7 @@ QString PicturePreviewPageText(const QString& address)
             QStringLiteral("<p><font size=2 color=#FF6633>注意：Flash图像可能被放大或缩小</font></p>"),
         }.join(crlf);
     } else {
-        content = QStringLiteral("<img src=") + address + QStringLiteral(" />");
+        content = QStringLiteral("<img src=\"") + address + QStringLiteral("\" />");
     }
     return QStringList{
         QStringLiteral("<html>"),
@@ -46,11 +48,12 @@ QByteArray PicturePreviewPageBytes(const QString& address) { return CodePage::en
 
 QString PictureCode(const QString& address)
 {
-    return QStringLiteral("<img src=\"|Replace|\" />").replace(QStringLiteral("|Replace|"), address);
+    return QStringLiteral("<img src=\"") + HtmlAttributeText(address) + QStringLiteral("\" />");
 }
 
-QString FlashCode(const QString& address)
+QString FlashCode(const QString& givenAddress)
 {
+    const QString address = HtmlAttributeText(givenAddress);
     return QStringList{
         QStringLiteral("<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"") +
             FlashPlayerCabUrl() + QStringLiteral("#version=7,0,19,0\" >"),

@@ -15,8 +15,10 @@ inline void appendLine(QString& out, QStringView line)
     out += line;
 }
 
-// The value as it may stand between the double quotes of an attribute: a quote
-// in an address or a tip would end the attribute early and break the code.
+// The value as it may stand between the double quotes of an attribute, read
+// back by the browser as it was stored: a quote in an address or a tip would
+// end the attribute early, and an "&" would start a reference ("&reg_from"
+// read as "®_from", "&amp;" as "&").
 void appendEscaped(QString& out, QStringView value);
 
 // « name="value"», the value escaped.

@@ -149,7 +149,7 @@ QString MarginBodyRule() { return bodyRule(QString()); }
 QString AreaPageText(const QString& bodyRule, const QString& rule, int width, int height, const QString& cellAttributes,
                      const QString& content, const QString& extraRow)
 {
-    return joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(),
+    return joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageHeadLines(),
                       QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), bodyRule,
                       QStringLiteral("img{border:0}"), QStringLiteral("a:link{text-decoration: none}"),
                       QStringLiteral("a:hover{text-decoration: none}"), rule, QStringLiteral("-->"),
@@ -262,7 +262,7 @@ QString BackPageHtml(const QString& value)
         style = joinLines({QStringLiteral("<style type=\"text/css\">"), QStringLiteral("<!--"), QStringLiteral("body {"),
                            QStringLiteral("    background-color: ") + colour + QStringLiteral(";"), QStringLiteral("}"),
                            QStringLiteral("-->"), QStringLiteral("</style>")});
-    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageTitle(), style,
+    const QString page = joinLines({QStringLiteral("<html>"), QStringLiteral("<head>"), AreaPageHeadLines(), style,
                                     QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("</body>"),
                                     QStringLiteral("</html>")});
     return page;

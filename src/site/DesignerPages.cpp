@@ -160,7 +160,7 @@ QString CreateCutPicHtml(const QString& picture, int width, int height, int mode
 {
     QStringList page{QStringLiteral("<html>"),
                      QStringLiteral("<head>"),
-                     AreaPageTitle(),
+                     AreaPageHeadLines(),
                      QStringLiteral("<style type=\"text/css\">"),
                      QStringLiteral("<!--"),
                      QStringLiteral("body {"),

@@ -113,7 +113,7 @@ QString CreateFootHtml(int area, int version)
             return footer;
         QStringList page;
         page << QStringLiteral("<html>") << QStringLiteral("<head>")
-             << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />")
+             << PageCharsetLine()
              << HomePageTitle() << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--")
              << QStringLiteral("body {") << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
              << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;");

@@ -112,7 +112,7 @@ QString buildHomePage(int v)
     addBlock(head, [&] {
         QStringList l{QStringLiteral("<html>"),
                       QStringLiteral("<head>"),
-                      QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />"),
+                      PageCharsetLine(),
                       HomePageTitle(),
                       QStringLiteral("<style type=\"text/css\">"),
                       QStringLiteral("<!--"),

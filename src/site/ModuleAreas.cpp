@@ -76,7 +76,7 @@ QString ModulePageText(const QString& rule1, const QString& rule2, int width, in
                        const QString& content)
 {
     QStringList page;
-    page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageTitle()
+    page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageHeadLines()
          << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--") << QStringLiteral("body {")
          << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
          << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;") << QStringLiteral("}")

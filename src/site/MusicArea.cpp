@@ -55,7 +55,7 @@ QString CreateMusicAreaHtml(int version, int mode)
 
     if (SitePageFilesWritten()) {
         QStringList page;
-        page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageTitle()
+        page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageHeadLines()
              << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--") << QStringLiteral("body {")
              << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
              << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;")

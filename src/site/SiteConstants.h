@@ -13,8 +13,19 @@ inline constexpr QChar CR{u'\r'};
 
 inline QString SiteDomainText() { return ServiceDomainName(); }
 
-// The title line of the area, preview and colour pages.
-inline QString AreaPageTitle() { return QStringLiteral("<title>Velmora[") + SiteDomainText() + QStringLiteral("]</title>"); }
+// The line that names the pages' code page. A page without it is read in
+// whatever encoding the browser guesses.
+inline QString PageCharsetLine()
+{
+    return QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />");
+}
+
+// The head lines of the area, preview and colour pages: the code page line,
+// then the title line.
+inline QString AreaPageHeadLines()
+{
+    return PageCharsetLine() + CR + QStringLiteral("<title>Velmora[") + SiteDomainText() + QStringLiteral("]</title>");
+}
 
 // The title line of the home page and the footer page.
 inline QString HomePageTitle() { return QStringLiteral("<title>Velmora:") + SiteDomainText() + QStringLiteral("</title>"); }

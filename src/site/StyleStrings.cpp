@@ -37,18 +37,6 @@ QString withHash(const QString& colour)
     return colour;
 }
 
-// A player source without quotes where it is safe, quoted otherwise.
-QString embedSource(const QString& src)
-{
-    // Unquoted, nothing would read as the next attribute.
-    if (src.isEmpty())
-        return QStringLiteral("\"\"");
-    for (const QChar c : src)
-        if (c.isSpace() || c == u'"' || c == u'\'' || c == u'<' || c == u'>')
-            return QLatin1Char('"') + HtmlAttributeText(src) + QLatin1Char('"');
-    return src;
-}
-
 }  // namespace
 
 AreaStyleValues ParseAreaStyle(const QString& style)
@@ -128,8 +116,8 @@ QString MusicPlayerCell(const LyricsStyleValues& s, const QString& address, cons
     const QString start = autostart == QLatin1String("0") ? QStringLiteral("autostart=\"false\"")
                                                           : QStringLiteral("autostart=\"true\"");
     return QStringLiteral("<td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=") + HtmlAttributeText(s.opacity) +
-           QStringLiteral(",style=") + HtmlAttributeText(s.opacityStyle) + QStringLiteral(")\"><embed src=") +
-           embedSource(ScriptFreeAddress(address)) + QStringLiteral(" width=280 height=42 type=audio/mpeg loop=\"") +
+           QStringLiteral(",style=") + HtmlAttributeText(s.opacityStyle) + QStringLiteral(")\"><embed src=\"") +
+           HtmlAttributeText(ScriptFreeAddress(address)) + QStringLiteral("\" width=280 height=42 type=audio/mpeg loop=\"") +
            HtmlAttributeText(s.playCount) + QStringLiteral("\" ") + start +
            QStringLiteral(" volume=\"0\"></td>");
 }

@@ -104,7 +104,7 @@ QString MusicPreviewPageText(QStringList& items, bool listen)
         sound = BackgroundSoundElement(items[9], items[0]);
 
     QStringList page;
-    page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageTitle()
+    page << QStringLiteral("<html>") << QStringLiteral("<head>") << AreaPageHeadLines()
          << QStringLiteral("<style type=\"text/css\">") << QStringLiteral("<!--") << QStringLiteral("body {")
          << QStringLiteral("    margin-left: 0px;") << QStringLiteral("    margin-top: 0px;")
          << QStringLiteral("    margin-right: 0px;") << QStringLiteral("    margin-bottom: 0px;") << QStringLiteral("}")

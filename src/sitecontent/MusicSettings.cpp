@@ -1,6 +1,7 @@
 #include "sitecontent/MusicSettings.h"
 
 #include "platform/text/CodePage.h"
+#include "store/HtmlEscape.h"
 
 #include <cmath>
 
@@ -153,11 +154,7 @@ QString LyricsForStorage(const QString& typed)
 {
     // Escaped whole, the lyrics are text in any page: no word of them needs
     // rewriting, and the box shows again what the member typed.
-    QString text = typed;
-    text.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    text.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    text.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return musicLinesAsBreaks(text);
+    return musicLinesAsBreaks(HtmlText(typed));
 }
 
 QString LyricsForEditing(const QString& stored)

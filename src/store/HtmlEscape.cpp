@@ -8,17 +8,21 @@ namespace {
 // value itself (shared, not copied) when it holds none, which is what nearly
 // every field of a generated page holds.
 template <class Entity>
-QString escapedHtml(const QString& value, Entity entity)
+const QChar* firstSpecial(QStringView value, Entity entity)
 {
-    const QChar* begin = value.constData();
+    const QChar* c = value.data();
+    const QChar* end = c + value.size();
+    while (c != end && !entity(*c))
+        ++c;
+    return c;
+}
+
+// `value` from `first` on, each special written as its entity.
+template <class Entity>
+void appendEscaped(QString& out, QStringView value, const QChar* first, Entity entity)
+{
+    const QChar* begin = value.data();
     const QChar* end = begin + value.size();
-    const QChar* first = begin;
-    while (first != end && !entity(*first))
-        ++first;
-    if (first == end)
-        return value;
-    QString out;
-    out.reserve(value.size() + 16);
     out.append(begin, first - begin);
     for (const QChar* c = first; c != end; ++c) {
         if (const char* e = entity(*c))
@@ -26,6 +30,17 @@ QString escapedHtml(const QString& value, Entity entity)
         else
             out.append(*c);
     }
+}
+
+template <class Entity>
+QString escapedHtml(const QString& value, Entity entity)
+{
+    const QChar* first = firstSpecial(value, entity);
+    if (first == value.constData() + value.size())
+        return value;
+    QString out;
+    out.reserve(value.size() + 16);
+    appendEscaped(out, value, first, entity);
     return out;
 }
 
@@ -58,6 +73,11 @@ struct TextEntity {
 }  // namespace
 
 QString HtmlAttributeText(const QString& value) { return escapedHtml(value, AttributeEntity{}); }
+
+void AppendHtmlAttributeText(QString& out, QStringView value)
+{
+    appendEscaped(out, value, firstSpecial(value, AttributeEntity{}), AttributeEntity{});
+}
 
 QString HtmlText(const QString& value) { return escapedHtml(value, TextEntity{}); }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Values the member typed, put into generated HTML.
 #include <QString>
+#include <QStringView>
 
 // A value inside a quoted attribute or a style, read back by the browser as
 // it was stored: '&', '"', '<' and '>' escaped, so that it can neither end the
 // quoted value nor open a tag, and an entity it holds ("&amp;", "&lt;") stays
 // text.
 QString HtmlAttributeText(const QString& value);
+// The same, appended to `out`, for code written piece by piece.
+void AppendHtmlAttributeText(QString& out, QStringView value);
 
 // A value of an address's query as a page writes it: the value's bytes in the
 // pages' code page (GBK's wherever GBK has the character, GB18030's for the

@@ -78,10 +78,7 @@ std::optional<int> MarginPixels(const QString& text)
 
 QString EscapeText(const QString& text)
 {
-    QString s = text;
-    s.replace(u'&', QStringLiteral("&amp;"));
-    s.replace(u'<', QStringLiteral("&lt;"));
-    s.replace(u'>', QStringLiteral("&gt;"));
+    QString s = HtmlText(text);
     s.replace(u' ', QStringLiteral("&nbsp;"));
     FilterActiveTags(s);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
@@ -100,13 +97,7 @@ QString PictureAddress(const QString& picture)
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
-QString PictureAttributeValue(const QString& background)
-{
-    QString value = PictureAddress(background);
-    value.replace(u'&', QStringLiteral("&amp;"));
-    value.replace(u'"', QStringLiteral("&quot;"));
-    return value;
-}
+QString PictureAttributeValue(const QString& background) { return HtmlAttributeText(PictureAddress(background)); }
 
 QString LetteringHtml(int effect, const QString& font, const QString& size, const QString& colour,
                       const QString& backColour, const QString& inner)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Numbers.h"
+#include "site/SiteConstants.h"
 #include "store/InputChecks.h"
 #include "store/PictureSpace.h"
 #include "store/TextHelpers.h"
@@ -142,6 +143,7 @@ QString ViewHtml(const QString& domain, int width, int height, const QString& ba
     QStringList lines{
         QStringLiteral("<html>"),
         QStringLiteral("<head>"),
+        PageCharsetLine(),
         QStringLiteral("<title>Velmora[") + domain + QStringLiteral("]</title>"),
         QStringLiteral("<style type=\"text/css\">"),
         QStringLiteral("<!--"),

@@ -181,7 +181,7 @@ TEST_F(AreaPagesTest, MusicAreaUnderTheMusicTestShowsTheLyricsBlockAbove)
     const QString fragment = CreateAreaHtml(4, 0);
     EXPECT_TRUE(fragment.startsWith(" align=\"left\" valign=\"top\"><div id=\"Layer4\"><table width=\"280\""));
     EXPECT_FALSE(fragment.contains("own text"));
-    EXPECT_TRUE(fragment.contains("<embed src=m.mp3 "));
+    EXPECT_TRUE(fragment.contains("<embed src=\"m.mp3\" "));
     // Without the music test area 4 is an ordinary area.
     SetSiteField(0, 343, "0");
     EXPECT_TRUE(CreateAreaHtml(4, 0).contains("own text"));

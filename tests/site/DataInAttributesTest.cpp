@@ -3,13 +3,17 @@
 // attribute, as the pages are read by a conforming HTML parser.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "ParsedPages.h"
 #include "SiteFixture.h"
 #include "platform/text/CodePage.h"
 #include "site/AreaPages.h"
+#include "site/DesignerPages.h"
+#include "site/SitePageFiles.h"
 #include "site/Footer.h"
 #include "site/HomePage.h"
 #include "site/MusicArea.h"
@@ -130,6 +134,67 @@ TEST_F(DataInAttributesTest, LoginValuesStayInTheirAttributesAndTheirHost)
                 EXPECT_TRUE(href.endsWith(QLatin1String(".velmora.localhost:8710')"))) << href.toStdString();
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The music player's address is stored as the member gave it; the visitor's
+// player asks for those characters, references and all.
+TEST_F(DataInAttributesTest, TheMusicAddressReadsBackAsStored)
+{
+    const QString address = QStringLiteral("http://music.example.test/a.mp3?x=1&amp;reg_from=2&reg_from=3");
+    musicOn(QStringLiteral("-1,50,0,#FFFF80,#000000,0,3000,0,,,,,,,"));
+    SetSiteField(1, 341, address);
+    const QList<ParsedPage> read = ParsedPages(pages());
+    ASSERT_EQ(read.size(), 5);
+    for (int i : {0, 1, 4}) {
+        SCOPED_TRACE(i);
+        const QList<int> players = read[i].all(QStringLiteral("embed"));
+        ASSERT_EQ(players.size(), 1);
+        EXPECT_EQ(read[i].elements[players[0]].attributes.value(QStringLiteral("src")), address);
+    }
+}
+
+// Every page the site writes, and every page the area designer shows, names
+// its code page: a page without it is read in whatever encoding the browser
+// guesses.
+TEST_F(DataInAttributesTest, EveryPageNamesItsCodePage)
+{
+    musicOn(QStringLiteral("-1,50,0,#FFFF80,#000000,0,3000,0,,,,,,,"));
+    CreateSiteHtml(1, PreviewFiles::Write);
+    QStringList pages, names;
+    const QDir temp(QFileInfo(SitePagePath(QStringLiteral("x"))).absolutePath());
+    for (const QString& file : temp.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        pages << CodePage::decode(readFileBytes(temp.filePath(file)));
+        names << file;
+    }
+    ASSERT_GT(pages.size(), 10);
+    for (int area = 1; area <= 33; ++area) {
+        DesignerValues v;
+        v.area = QString::number(area);
+        v.width = QStringLiteral("200");
+        v.height = QStringLiteral("100");
+        v.foreground = QStringLiteral("f.jpg");
+        v.textLayer = QStringLiteral("字");
+        v.textBlank = false;
+        pages << CreateViewHtml(v) << CreateViewIFrameHtml(v);
+        names << QStringLiteral("designer %1").arg(area) << QStringLiteral("album designer %1").arg(area);
+    }
+    for (int mode : {0, 1}) {
+        pages << CreateCutPicHtml(QStringLiteral("f.jpg"), 100, 50, mode, false);
+        names << QStringLiteral("capture %1").arg(mode);
+    }
+    const QList<ParsedPage> read = ParsedPages(pages);
+    ASSERT_EQ(read.size(), pages.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        bool named = false;
+        for (int meta : read[i].all(QStringLiteral("meta")))
+            named = named || read[i].elements[meta].attributes.value(QStringLiteral("content")).contains(
+                                 QLatin1String("charset=gb2312"));
+        EXPECT_TRUE(named) << names[i].toStdString();
     }
 }
 

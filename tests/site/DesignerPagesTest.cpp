@@ -19,7 +19,8 @@ QString lines(const QStringList& l) { return l.join(CR); }
 QString previewPage(const QString& rule, int w, int h, const QString& cellAttributes, const QString& content,
                     const QString& extraRow = QString())
 {
-    return lines({"<html>", "<head>", "<title>Velmora[velmora.localhost:8710]</title>", "<style type=\"text/css\">",
+    return lines({"<html>", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />",
+                  "<title>Velmora[velmora.localhost:8710]</title>", "<style type=\"text/css\">",
                   "<!--", "body {", "    margin-left: 0px;", "    margin-top: 0px;", "    margin-right: 0px;",
                   "    margin-bottom: 0px;", "}", "img{border:0}", "a:link{text-decoration: none}",
                   "a:hover{text-decoration: none}", rule, "-->", "</style></head>", "<body>",
@@ -31,7 +32,8 @@ QString previewPage(const QString& rule, int w, int h, const QString& cellAttrib
 QString modulePage(const QString& rule1, const QString& rule2, int w, int h, const QString& cellAttributes,
                    const QString& content)
 {
-    return lines({"<html>", "<head>", "<title>Velmora[velmora.localhost:8710]</title>", "<style type=\"text/css\">",
+    return lines({"<html>", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />",
+                  "<title>Velmora[velmora.localhost:8710]</title>", "<style type=\"text/css\">",
                   "<!--", "body {", "    margin-left: 0px;", "    margin-top: 0px;", "    margin-right: 0px;",
                   "    margin-bottom: 0px;", "}", rule1, rule2, "-->", "</style></head>", "<body>",
                   QStringLiteral("<table width=\"%1\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">").arg(w), "  <tr>",
@@ -258,7 +260,8 @@ TEST_F(DesignerPagesTest, AlbumModuleAreas)
 
 TEST_F(DesignerPagesTest, CapturePage)
 {
-    const QStringList head{"<html>", "<head>", "<title>Velmora[velmora.localhost:8710]</title>", "<style type=\"text/css\">",
+    const QStringList head{"<html>", "<head>", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />",
+                  "<title>Velmora[velmora.localhost:8710]</title>", "<style type=\"text/css\">",
                            "<!--", "body {", "    margin-left: 0px;", "    margin-top: 0px;", "}", "-->",
                            "</style></head>", "<body>"};
     const QStringList tail{"    </td>", "  </tr>", "</table>", "</body>", "</html>"};

@@ -101,7 +101,7 @@ TEST_F(LyricsBlockTest, ExampleStyleWithMusicAndPlayer)
         "   </tr>\r"
         "   <tr>\r"
         "     <td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=80,style=2)\"><embed "
-        "src=http://m.example/a.mp3 width=280 height=42 type=audio/mpeg loop=\"-1\" autostart=\"true\" volume=\"0\"></td>\r"
+        "src=\"http://m.example/a.mp3\" width=280 height=42 type=audio/mpeg loop=\"-1\" autostart=\"true\" volume=\"0\"></td>\r"
         "     </tr>\r"
         "</table>";
     EXPECT_EQ(CreateTextHtml(0, "1"), expected);
@@ -151,12 +151,22 @@ TEST_F(LyricsBlockTest, LetteringByArtText)
     }
 }
 
-TEST_F(LyricsBlockTest, MusicSourceIsQuotedOnlyWhenItMustBe)
+// The player's address is an attribute like every other: quoted, and read
+// back by the browser as it was stored.
+TEST_F(LyricsBlockTest, MusicSourceIsQuotedAndEscaped)
 {
-    music("http://m.example/my song.mp3", "0", "1", "");
-    EXPECT_TRUE(CreateTextHtml(0, "1").contains("<embed src=\"http://m.example/my song.mp3\" width=280"));
-    music("a\"b><x.mp3", "0", "1", "");
-    EXPECT_TRUE(CreateTextHtml(0, "1").contains("<embed src=\"a&quot;b&gt;&lt;x.mp3\" width=280"));
+    const struct {
+        const char *stored, *written;
+    } cases[] = {
+        {"http://m.example/my song.mp3", "http://m.example/my song.mp3"},
+        {"a\"b><x.mp3", "a&quot;b&gt;&lt;x.mp3"},
+        {"a.mp3?x=1&amp;reg_from=2", "a.mp3?x=1&amp;amp;reg_from=2"},
+    };
+    for (const auto& c : cases) {
+        music(c.stored, "0", "1", "");
+        EXPECT_TRUE(CreateTextHtml(0, "1").contains(QStringLiteral("<embed src=\"") + c.written + "\" width=280"))
+            << c.stored;
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
     {
         return QStringList{QStringLiteral("<html>"),
                            QStringLiteral("<head>"),
-                           AreaPageTitle(),
+                           AreaPageHeadLines(),
                            QStringLiteral("<style type=\"text/css\">"),
                            QStringLiteral("<!--"),
                            QStringLiteral("body {"),
@@ -107,7 +107,7 @@ protected:
     static QString player(const QString& start)
     {
         return QStringLiteral("<td height=\"42\" colspan=\"3\" style=\"FILTER: alpha (opacity=50,style=0)\"><embed "
-                              "src=http://m.example/a.wma width=280 height=42 type=audio/mpeg loop=\"-1\" autostart=\"") +
+                              "src=\"http://m.example/a.wma\" width=280 height=42 type=audio/mpeg loop=\"-1\" autostart=\"") +
                start + QStringLiteral("\" volume=\"0\"></td>");
     }
 

@@ -48,7 +48,7 @@ QStringList items(const QComboBox* c)
 QColor swatch(const QLabel* l) { return l->palette().color(QPalette::Window); }
 
 // The page's one line that holds the background, and the text layer's line.
-QString backgroundLine(const QString& page) { return page.split(u'\r').value(19); }
+QString backgroundLine(const QString& page) { return page.split(u'\r').value(20); }
 
 using SignDesignerWindowTest = SignDesignerTest;
 
@@ -202,7 +202,7 @@ TEST_F(SignDesignerWindowTest, EachChangeRewritesThePageAndRefreshes)
         QTest::mouseClick(f->cmdDelTxt, Qt::LeftButton);
         EXPECT_TRUE(f->txtTxt->toPlainText().isEmpty());
         expectBuilds(2, "text removed");
-        EXPECT_EQ(signPage().split(u'\r').value(20), QStringLiteral("      "));
+        EXPECT_EQ(signPage().split(u'\r').value(21), QStringLiteral("      "));
 
         // Guide lines, the path box's tooltip and the help change no page.
         QTest::mouseClick(f->chkShowViewLine, Qt::LeftButton);

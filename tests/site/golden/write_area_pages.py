@@ -9,7 +9,7 @@ import urllib.parse
 CR = "\r"
 SD = ".velmora.localhost:8710"
 DOMAIN = "velmora.localhost:8710"
-TITLE = "<title>Velmora[" + DOMAIN + "]</title>"
+TITLE = '<meta http-equiv="Content-Type" content="text/html; charset=gb2312" />' + CR + "<title>Velmora[" + DOMAIN + "]</title>"
 CAB = "http://static" + SD + "/pub/shockwave/cabs/flash/swflash.cab"
 PLAYER = "http://static" + SD + "/go/getflashplayer"
 

@@ -10,7 +10,7 @@ CR = "\r"
 SD = ".velmora.localhost:8710"
 DOMAIN = "velmora.localhost:8710"
 WIDGETS = "frm1001" + SD
-TITLE = "<title>Velmora[" + DOMAIN + "]</title>"
+TITLE = '<meta http-equiv="Content-Type" content="text/html; charset=gb2312" />' + CR + "<title>Velmora[" + DOMAIN + "]</title>"
 HEAD = ["<html>", "<head>", TITLE, '<style type="text/css">', "<!--", "body {",
         "    margin-left: 0px;", "    margin-top: 0px;", "    margin-right: 0px;", "    margin-bottom: 0px;", "}"]
 
@@ -108,7 +108,7 @@ def music_page(cell, content, layer_rule=""):
 # Lyrics style "-1,80,2,FFFF00,,1,5000,0,,,,,,,", music on, player shown,
 # autostart "1", a background and no foreground: the block alone.
 lyrics = '<font style="FONT-FAMILY: 宋体; COLOR: #FFFF00; FONT-SIZE: 15px"><em>第一行<br>第二行</em></font>'
-player = ('<td height="42" colspan="3" style="FILTER: alpha (opacity=80,style=2)"><embed src=http://m.example/a.mp3 '
+player = ('<td height="42" colspan="3" style="FILTER: alpha (opacity=80,style=2)"><embed src="http://m.example/a.mp3" '
           'width=280 height=42 type=audio/mpeg loop="-1" autostart="true" volume="0"></td>')
 write("music-4-lyrics-player.html",
       music_page(' background="http://img.example/bg4.jpg"', lyrics_block(168, marquee(168, "5000", lyrics), player)))
@@ -120,7 +120,7 @@ write("music-4-lyrics-fallback.html", music_page("", lyrics_block(210, "<p>store
 # A picture with the block over it (every lyrics default, autostart "0") and
 # AreaCode "1122": the block in the layer, the picture after it, the cell aligned.
 block4 = lyrics_block(168, marquee(168, "3000", '<font style="FONT-FAMILY: 宋体; COLOR: #FFFF80; FONT-SIZE: 15px">歌词</font>'),
-                      '<td height="42" colspan="3" style="FILTER: alpha (opacity=50,style=0)"><embed src=http://m.example/a.mp3 '
+                      '<td height="42" colspan="3" style="FILTER: alpha (opacity=50,style=0)"><embed src="http://m.example/a.mp3" '
                       'width=280 height=42 type=audio/mpeg loop="1" autostart="false" volume="0"></td>')
 write("music-4-picture-block.html",
       music_page(' align="right" valign="bottom"', '<div id="Layer4">' + block4 + "</div>" + CR + pic4, rule(4, 280, 210)))
