@@ -38,6 +38,19 @@ QString BranchBannerCell(BranchTexts b)
 
 }  // namespace
 
+QString MessengerCodeBox(const QString& filteredCode)
+{
+    if (filteredCode.isEmpty())
+        return {};
+    // The outer box holds the cell's size whatever it holds; the inner one
+    // puts a code smaller than the cell at its bottom, as the cell itself
+    // would, and grows with a larger one only inside the outer box's clip.
+    return QStringLiteral("<div style=\"width: 180px; height: 25px; overflow: hidden\">"
+                          "<div style=\"display: table-cell; width: 180px; height: 25px; vertical-align: bottom; "
+                          "text-align: center\">") +
+           filteredCode + QStringLiteral("</div></div>");
+}
+
 QString BranchPanelHtml(const QList<BranchTexts>& branches)
 {
     QStringList lines{
@@ -61,7 +74,7 @@ QString BranchPanelHtml(const QList<BranchTexts>& branches)
                      + QStringLiteral("</td>")
               << QStringLiteral("</tr>") << QStringLiteral("<tr>")
               << QStringLiteral("  <td height=\"25\" align=\"center\" valign=\"bottom\">")
-                     + FilterImCode(b.code) + QStringLiteral("</td>")
+                     + MessengerCodeBox(FilterImCode(b.code)) + QStringLiteral("</td>")
               << QStringLiteral("</tr>");
         if (i == 0)
             lines << QStringLiteral("<tr><td height=\"10\" align=\"center\" valign=\"middle\"></td></tr>");

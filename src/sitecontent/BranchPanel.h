@@ -21,8 +21,15 @@ struct BranchTexts {
 // The panel of four branches, 498 pixels high. Names, kinds and contacts go
 // in as text, addresses as attribute values (one that would run script as
 // none given); the messenger code is the member's own markup with what would
-// run in a visitor's browser taken out.
+// run in a visitor's browser taken out (FilterImCode), in a box of its cell's
+// size that clips it (MessengerCodeBox).
 QString BranchPanelHtml(const QList<BranchTexts>& branches);
+
+// The content of a messenger code's cell for the filtered code: a box of the
+// cell's size (180 x 25 pixels) that shows the code at its bottom, centred,
+// and clips whatever reaches past it, so that no code, however wide or tall,
+// changes the size of the panel or moves the page around it. "" for no code.
+QString MessengerCodeBox(const QString& filteredCode);
 
 // Whether the dialog holds anything to apply against the stored ShopInfo
 // records 0 to 3: a picture chosen, deleted or taken from the library, or a

@@ -19,6 +19,7 @@
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
 #include "store/DialogExchange.h"
+#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
 #include "store/ScriptLinks.h"
 #include "store/ServiceCall.h"
@@ -28,6 +29,29 @@ namespace {
 constexpr int kBranchPanelField = 86;
 constexpr int kBranchFields = 7;
 const QString kBranchApplied = QStringLiteral("分店信息成功应用到网站中！");
+
+QString BranchOrdinal(int i)
+{
+    static const char* const names[] = {"一", "二", "三", "四"};
+    return QString::fromUtf8(names[qBound(0, i, 3)]) + QStringLiteral("分店");
+}
+
+// What the success message adds for the links the messenger codes lost on
+// the way to the site: which branch, which link, why; "" when none did.
+QString DroppedLinksNote(const QList<BranchTexts>& branches)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < branches.size(); ++i) {
+        const QString lines = DroppedAddressLines(FilterImCodeTelling(branches[i].code));
+        if (!lines.isEmpty())
+            parts << BranchOrdinal(int(i)) + QStringLiteral("的即时通讯代码中没有放到网站上的链接：\n") + lines;
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("\n\n") + parts.join(QStringLiteral("\n\n")) +
+           QStringLiteral("\n\n网站中的链接只能是网页（http、https）、邮件（mailto）或旺旺、QQ、百度HI"
+                          "（aliim、tencent、baidu）的地址。");
+}
 
 template <class W>
 W* BranchControl(ControlArray<W>& array, int i, QWidget* frame, int left, int top, int width, int height)
@@ -48,7 +72,13 @@ frm分店设置::frm分店设置()
       cobIMType(QStringLiteral("cobIMType"), nullptr),
       txtIMName(QStringLiteral("txtIMName"), nullptr),
       txtIMCode(QStringLiteral("txtIMCode"), nullptr,
-                [](QWidget* parent) -> QPlainTextEdit* { return new XmlFitTextEdit(parent); }),
+                [](QWidget* parent) -> QPlainTextEdit* {
+                    // A paste is held to what a messenger button needs; a
+                    // longer code typed or stored is refused at apply.
+                    auto* box = new XmlFitTextEdit(parent);
+                    box->setBound(TextBound{.limit = kImCodeLimit, .holdsTyping = false});
+                    return box;
+                }),
       chkOpen(QStringLiteral("chkOpen"), nullptr)
 {
     for (int i = 0; i < members().slots; ++i) {
@@ -150,6 +180,13 @@ void frm分店设置::cmdOK_Click()
             MsgBox::info(QString::number(i + 1) + QStringLiteral("分店 的分店网址不能是脚本，请改为网页地址。"));
             return;
         }
+        const qsizetype codeLength = branches.last().code.size();
+        if (codeLength > kImCodeLimit) {
+            MsgBox::info(BranchOrdinal(i) + QStringLiteral("的即时通讯代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
+                             .arg(codeLength)
+                             .arg(kImCodeLimit));
+            return;
+        }
     }
     picNetToService->ShowNow();
     if (!BranchesChanged(branches, ShopInfo)) {
@@ -207,7 +244,7 @@ void frm分店设置::cmdOK_Click()
     };
     const QString answer = CommitSiteChange(change, picNetToService);
     if (IsPlainSuccess(answer)) {
-        MsgBox::info(kBranchApplied);
+        MsgBox::info(kBranchApplied + DroppedLinksNote(branches));
         SiteInfo[AcceptedVersion] = SiteInfo[PublishVersion];
         for (int i = 0; i < slots; ++i) {
             labDelFlag[i]->setText(QStringLiteral("0"));

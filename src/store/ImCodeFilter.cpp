@@ -1,37 +1,28 @@
 #include "store/ImCodeFilter.h"
 
+#include <gumbo.h>
+
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 
 #include <optional>
 
-#include "store/ScriptLinks.h"
+#include "store/HtmlEscape.h"
 #include "store/TextHelpers.h"
 
-// The code is read as a browser's tokenizer reads it, and only what a
+// The code is read by a conforming HTML parser (gumbo) as a browser reads it
+// in the panel's cell, character references and all, and only what a
 // messenger button is made of is written out again, in a plain form of our
 // own: the tags of a few elements (links, pictures, text formatting) with the
-// attributes each needs, and text. Everything else loses its tags and keeps
-// its text, so that nothing in the code can reach outside the panel's cell:
-// no table tag can close it or add cells and rows, no form, no block laid
-// over the page. Whatever a browser might read differently (comments,
-// raw-text elements, foreign content) is dropped, so the written code means
-// the same to every browser.
+// attributes each needs, and text, escaped. Everything else loses its tags and
+// keeps its text, so that nothing in the code can reach outside the panel's
+// cell: no table tag can close it or add cells and rows, no form, no block
+// laid over the page. Whatever the parser builds that is not on those lists
+// (comments, raw-text elements, foreign content) is dropped, and an address
+// is kept only when it is positively one the site may link to: what cannot be
+// read goes.
 
 namespace {
-
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f';
-}
-
-bool isAsciiLetter(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
-}
 
 // The elements a messenger button is made of, each with the attributes it
 // needs besides the ones every kept element may carry; "void" ones have no
@@ -98,13 +89,43 @@ bool isKeptAttribute(const KeptElement& element, const QString& name)
 // Attributes a browser follows or loads as an address.
 bool isAddressAttribute(const QString& name) { return IsOneOf(name, {"href", "src"}); }
 
-// Whether the address is relative or names a kept scheme, read as the browser
-// reads the attribute (references read, blanks and controls dropped).
-bool isKeptAddress(const QString& value)
+// What the address is, as the URL standard reads an attribute's value: tabs
+// and line breaks anywhere dropped, controls and blanks at either end
+// stripped. Relative only when no ":" comes before the first "/", "?" or "#"
+// (a scheme cannot then be read from it); otherwise it names a scheme, and a
+// scheme that is no valid one makes it unreadable.
+std::optional<DroppedAddress> refusedAddress(const QString& value)
 {
-    static const QRegularExpression scheme(QStringLiteral("^([a-z][a-z0-9+.-]*):"));
-    const QRegularExpressionMatch m = scheme.match(FollowedAddress(value));
-    return !m.hasMatch() || IsOneOf(m.captured(1), kKeptSchemes);
+    QString url;
+    url.reserve(value.size());
+    for (QChar c : value)
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            url += c;
+    qsizetype from = 0, to = url.size();
+    while (from < to && url[from].unicode() <= 0x20)
+        ++from;
+    while (to > from && url[to - 1].unicode() <= 0x20)
+        --to;
+    url = url.mid(from, to - from);
+    qsizetype pathStart = url.size();
+    for (QChar mark : {u'/', u'?', u'#'}) {
+        const qsizetype at = url.indexOf(mark);
+        if (at >= 0 && at < pathStart)
+            pathStart = at;
+    }
+    const qsizetype colon = url.indexOf(u':');
+    if (colon < 0 || colon > pathStart)
+        return std::nullopt;
+    static const QRegularExpression schemeName(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
+    const QString scheme = url.left(colon);
+    DroppedAddress dropped{value, QString(), DroppedAddress::Why::Unreadable};
+    if (!schemeName.match(scheme).hasMatch())
+        return dropped;
+    dropped.scheme = scheme.toLower();
+    if (IsOneOf(dropped.scheme, kKeptSchemes))
+        return std::nullopt;
+    dropped.why = DroppedAddress::Why::Scheme;
+    return dropped;
 }
 
 // A CSS number with an optional unit, as "12px", "-0.5em", "150%" or "1.5".
@@ -267,99 +288,12 @@ QString keptStyle(const QString& style, double& font)
     return kept.join(QStringLiteral("; "));
 }
 
-// Elements whose content a browser reads as text up to their own end tag;
-// they go with that content.
-bool isRawTextDropped(const QString& name)
+// Elements that go with everything inside them: raw text a browser reads up to
+// their own end tag, or content it embeds, runs or keeps aside.
+bool isDroppedWithContent(const QString& name)
 {
-    return IsOneOf(name, {"script", "style", "iframe", "noembed", "noframes", "noscript", "xmp", "textarea", "title"});
-}
-
-// Elements that embed or switch to other content; they go with their content.
-bool isNestedDropped(const QString& name)
-{
-    return IsOneOf(name, {"object", "applet", "frameset", "svg", "math", "template"});
-}
-
-struct Attribute {
-    QString name;  // lower case
-    QString value;
-    bool hasValue = false;
-};
-
-struct Tag {
-    QString name;  // lower case
-    bool end = false;
-    bool selfClosing = false;
-    QList<Attribute> attributes;
-};
-
-// Reads the tag whose "<" is at `at`; the position after its ">", or -1 when
-// the text ends inside the tag (a browser drops such a tag).
-qsizetype readTag(const QString& s, qsizetype at, Tag& tag)
-{
-    const qsizetype n = s.size();
-    qsizetype p = at + 1;
-    if (p < n && s[p] == u'/') {
-        tag.end = true;
-        ++p;
-    }
-    while (p < n && !isSpace(s[p]) && s[p] != u'/' && s[p] != u'>')
-        tag.name += s[p++].toLower();
-    for (;;) {
-        while (p < n && (isSpace(s[p]) || s[p] == u'/')) {
-            if (s[p] == u'/' && p + 1 < n && s[p + 1] == u'>')
-                tag.selfClosing = true;
-            ++p;
-        }
-        if (p >= n)
-            return -1;
-        if (s[p] == u'>')
-            return p + 1;
-        Attribute a;
-        a.name += s[p++].toLower();  // even "=" starts a name here
-        while (p < n && !isSpace(s[p]) && s[p] != u'/' && s[p] != u'>' && s[p] != u'=')
-            a.name += s[p++].toLower();
-        while (p < n && isSpace(s[p]))
-            ++p;
-        if (p < n && s[p] == u'=') {
-            ++p;
-            while (p < n && isSpace(s[p]))
-                ++p;
-            if (p >= n)
-                return -1;
-            a.hasValue = true;
-            if (s[p] == u'"' || s[p] == u'\'') {
-                const qsizetype close = s.indexOf(s[p], p + 1);
-                if (close < 0)
-                    return -1;
-                a.value = s.mid(p + 1, close - p - 1);
-                p = close + 1;
-            } else {
-                while (p < n && !isSpace(s[p]) && s[p] != u'>')
-                    a.value += s[p++];
-            }
-        }
-        tag.attributes << a;
-    }
-}
-
-// The position after the end tag of the raw-text element `name` that starts
-// at or after `from`, or the end of the text when there is none.
-qsizetype afterRawText(const QString& s, qsizetype from, const QString& name)
-{
-    const QString close = QStringLiteral("</") + name;
-    for (qsizetype p = from;;) {
-        const qsizetype e = s.indexOf(close, p, Qt::CaseInsensitive);
-        if (e < 0)
-            return s.size();
-        const qsizetype after = e + close.size();
-        if (after >= s.size() || isSpace(s[after]) || s[after] == u'/' || s[after] == u'>') {
-            Tag end;
-            const qsizetype q = readTag(s, e, end);
-            return q < 0 ? s.size() : q;
-        }
-        p = after;
-    }
+    return IsOneOf(name, {"script", "style", "iframe", "noembed", "noframes", "noscript", "xmp", "textarea", "title",
+                          "plaintext", "object", "applet", "embed", "frameset", "frame", "template", "head"});
 }
 
 // An image map region's coordinates: numbers and their separators only.
@@ -369,152 +303,199 @@ bool isCoordinates(const QString& value)
     return re.match(value).hasMatch();
 }
 
-QString attributeValue(const QString& value)
+QString utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The lower-case name of an HTML element the parser built; "" for one of
+// another namespace (SVG, MathML), which goes with its content.
+QString elementName(const GumboElement& e)
 {
-    QString v = value;
-    v.replace(u'"', QStringLiteral("&quot;"));
-    v.replace(u'<', QStringLiteral("&lt;"));
-    v.replace(u'>', QStringLiteral("&gt;"));
-    return v;
+    if (e.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return {};
+    if (e.tag != GUMBO_TAG_UNKNOWN)
+        return utf8(gumbo_normalized_tagname(e.tag));
+    // An element HTML does not define is none of the kept ones: it keeps
+    // only its text.
+    return QStringLiteral("?");
 }
+
+class Writer {
+public:
+    QString out;
+    QList<DroppedAddress> dropped;
+
+    void children(const GumboVector& nodes, double font)
+    {
+        for (unsigned k = 0; k < nodes.length; ++k)
+            node(*static_cast<const GumboNode*>(nodes.data[k]), font);
+    }
+
+private:
+    // Deeper than any messenger's code nests; beyond it elements lose their
+    // tags and keep their text.
+    static constexpr int kDeepest = 64;
+    QStringList m_open;  // the kept elements around the one being written
+
+    void node(const GumboNode& n, double font)
+    {
+        switch (n.type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+            out += HtmlText(utf8(n.v.text.text));
+            return;
+        case GUMBO_NODE_ELEMENT:
+            element(n.v.element, font);
+            return;
+        default:  // comments, CDATA (foreign content only), templates
+            return;
+        }
+    }
+
+    // Where a parser reading the written code would close an element or
+    // move it, the element loses its tags here: a link inside a link, a
+    // paragraph or a block inside a paragraph.
+    bool placeable(const QString& name) const
+    {
+        if (name == QLatin1String("a"))
+            return !m_open.contains(QStringLiteral("a"));
+        if (IsOneOf(name, {"p", "div", "center"}))
+            return !m_open.contains(QStringLiteral("p"));
+        return true;
+    }
+
+    void element(const GumboElement& e, double font)
+    {
+        const QString name = elementName(e);
+        if (name.isEmpty() || isDroppedWithContent(name))
+            return;
+        const KeptElement* kept = keptElement(name);
+        if (!kept || !placeable(name) || (!kept->isVoid && m_open.size() >= kDeepest)) {
+            children(e.children, font);
+            return;
+        }
+        // The element's font, which grows with "big" and a font size.
+        if (name == QLatin1String("big")) {
+            if (font * 1.2 > kLargestFont) {
+                children(e.children, font);  // its text stays, at the size it had
+                return;
+            }
+            font *= 1.2;
+        }
+        out += u'<' + name;
+        for (unsigned k = 0; k < e.attributes.length; ++k) {
+            const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[k]);
+            const QString attribute = utf8(a->name);
+            if (a->attr_namespace != GUMBO_ATTR_NAMESPACE_NONE || !isKeptAttribute(*kept, attribute))
+                continue;
+            const std::optional<QString> value = keptValue(name, attribute, utf8(a->value), font);
+            if (value)
+                out += u' ' + attribute + QStringLiteral("=\"") + HtmlAttributeText(*value) + u'"';
+        }
+        if (kept->isVoid) {
+            out += QStringLiteral(" />");  // read alike by HTML and XML readers
+            return;
+        }
+        out += u'>';
+        m_open << name;
+        children(e.children, font);
+        m_open.removeLast();
+        out += QStringLiteral("</") + name + u'>';
+    }
+
+    // The value an attribute of a kept element is written with, or none when
+    // it goes. A font size sets `font` for what the element holds.
+    std::optional<QString> keptValue(const QString& element, const QString& attribute, QString value, double& font)
+    {
+        if (isAddressAttribute(attribute)) {
+            if (std::optional<DroppedAddress> refused = refusedAddress(value)) {
+                dropped << *refused;
+                return std::nullopt;
+            }
+            return value;
+        }
+        if (attribute == QLatin1String("usemap"))  // the name of a map of the page, never an address
+            return value.startsWith(u'#') ? std::optional<QString>(value) : std::nullopt;
+        if (attribute == QLatin1String("style")) {
+            value = keptStyle(value, font);
+            return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+        }
+        if (attribute == QLatin1String("size") && element == QLatin1String("font")) {
+            const std::optional<double> size = fontAttributeSize(value);
+            if (!size)
+                return std::nullopt;
+            font = *size;
+            return value;
+        }
+        if (element == QLatin1String("img") && IsOneOf(attribute, {"width", "height", "border", "hspace", "vspace"})) {
+            const bool width = attribute == QLatin1String("width"), height = attribute == QLatin1String("height");
+            value = boundedPictureSize(value, width ? kPanelWidth : height ? kPanelHeight : kLargestFont,
+                                       width || height);
+            return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+        }
+        if (attribute == QLatin1String("coords") && !isCoordinates(value))
+            return std::nullopt;
+        return value;
+    }
+};
+
+struct GumboParse {
+    GumboOptions options = kGumboDefaultOptions;
+    GumboOutput* output = nullptr;
+    ~GumboParse()
+    {
+        if (output)
+            gumbo_destroy_output(&options, output);
+    }
+};
 
 }  // namespace
 
-QString FilterImCode(const QString& code)
+FilteredImCode FilterImCodeTelling(const QString& code)
 {
-    // Deeper than any messenger's code nests; beyond it start tags are dropped,
-    // which keeps the work linear in the length of the code.
-    constexpr qsizetype kDeepest = 64;
-    const QString s = QString(code).remove(QChar(0));
-    const qsizetype n = s.size();
-    QString out;
-    out.reserve(n);
-    QStringList open;
-    QList<double> openFont;  // the font size of each open element, in pixels, at most
-    QString skipped;    // the outermost element being removed with its content
-    int skipDepth = 0;  // how many elements of that name are open inside it
-    for (qsizetype i = 0; i < n;) {
-        if (s[i] != u'<') {
-            if (skipDepth == 0)
-                out += s[i];
-            ++i;
-            continue;
-        }
-        if (QStringView(s).sliced(i).startsWith(QLatin1String("<!--"))) {
-            // Also "<!-->" and "<!--->", which a browser ends at once.
-            qsizetype e = s.indexOf(QLatin1String("-->"), i + 2);
-            i = e < 0 ? n : e + 3;
-            continue;
-        }
-        if (i + 1 < n && (s[i + 1] == u'!' || s[i + 1] == u'?')) {
-            const qsizetype e = s.indexOf(u'>', i);
-            i = e < 0 ? n : e + 1;
-            continue;
-        }
-        const bool endTag = i + 1 < n && s[i + 1] == u'/';
-        const qsizetype nameAt = i + (endTag ? 2 : 1);
-        if (nameAt >= n || !isAsciiLetter(s[nameAt])) {
-            if (endTag) {
-                // "</>" and "</ …>" are nothing to a browser.
-                const qsizetype e = s.indexOf(u'>', i);
-                i = e < 0 ? n : e + 1;
-            } else {
-                if (skipDepth == 0)
-                    out += QStringLiteral("&lt;");
-                ++i;
-            }
-            continue;
-        }
-        Tag tag;
-        const qsizetype next = readTag(s, i, tag);
-        if (next < 0)
-            break;
-        i = next;
-        if (tag.end) {
-            if (skipDepth > 0) {
-                if (tag.name == skipped)
-                    --skipDepth;
-                continue;
-            }
-            const qsizetype k = open.lastIndexOf(tag.name);
-            while (k >= 0 && open.size() > k) {
-                out += QStringLiteral("</") + open.takeLast() + u'>';
-                openFont.removeLast();
-            }
-            continue;
-        }
-        if (tag.name == QLatin1String("plaintext"))
-            break;  // everything after it is its text
-        if (isRawTextDropped(tag.name)) {
-            i = afterRawText(s, i, tag.name);
-            continue;
-        }
-        if (skipDepth > 0) {
-            if (tag.name == skipped && !tag.selfClosing)
-                ++skipDepth;
-            continue;
-        }
-        if (isNestedDropped(tag.name)) {
-            if (!tag.selfClosing) {
-                skipped = tag.name;
-                skipDepth = 1;
-            }
-            continue;
-        }
-        // Any other element loses its tags and keeps its text.
-        const KeptElement* kept = keptElement(tag.name);
-        if (!kept)
-            continue;
-        const bool isVoidTag = kept->isVoid;
-        if (!isVoidTag && open.size() >= kDeepest)
-            continue;
-        // The element's font, which grows with "big" and a font size.
-        double font = openFont.isEmpty() ? kPageFont : openFont.last();
-        if (tag.name == QLatin1String("big")) {
-            font *= 1.2;
-            if (font > kLargestFont)
-                continue;  // its text stays, at the size it had
-        }
-        QString written = u'<' + tag.name;
-        QSet<QString> seen;
-        for (const Attribute& a : tag.attributes) {
-            if (seen.contains(a.name))
-                continue;
-            seen.insert(a.name);  // a browser takes the first of a repeated attribute
-            if (!isKeptAttribute(*kept, a.name) || (isAddressAttribute(a.name) && !isKeptAddress(a.value)))
-                continue;
-            QString value = a.value;
-            if (a.name == QLatin1String("style") && (value = keptStyle(value, font)).isEmpty())
-                continue;
-            if (a.name == QLatin1String("size") && tag.name == QLatin1String("font")) {
-                const std::optional<double> size = fontAttributeSize(value);
-                if (!size)
-                    continue;
-                font = *size;
-            }
-            if (tag.name == QLatin1String("img") && IsOneOf(a.name, {"width", "height", "border", "hspace", "vspace"})) {
-                const bool width = a.name == QLatin1String("width"), height = a.name == QLatin1String("height");
-                value = boundedPictureSize(value, width ? kPanelWidth : height ? kPanelHeight : kLargestFont,
-                                           width || height);
-                if (value.isEmpty())
-                    continue;
-            }
-            if (a.name == QLatin1String("coords") && !isCoordinates(value))
-                continue;
-            written += u' ' + a.name;
-            if (a.hasValue)
-                written += QStringLiteral("=\"") + attributeValue(value) + u'"';
-        }
-        out += written;
-        if (isVoidTag)
-            out += QStringLiteral(" /");  // read alike by HTML and XML readers
-        out += u'>';
-        if (!isVoidTag) {
-            open << tag.name;
-            openFont << font;
-        }
+    FilteredImCode filtered;
+    if (code.size() > kImCodeLimit) {
+        filtered.tooLong = true;
+        return filtered;
     }
-    while (!open.isEmpty())
-        out += QStringLiteral("</") + open.takeLast() + u'>';
-    return out;
+    // Read as the fragment of a table cell, where the panel puts it. Half of
+    // a UTF-16 pair, which UTF-8 cannot hold, reads as "?", as the published
+    // page writes it.
+    const QByteArray bytes = code.toUtf8();
+    GumboParse parse;
+    parse.options.fragment_context = GUMBO_TAG_TD;
+    parse.options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    parse.options.max_errors = 0;
+    parse.output = gumbo_parse_with_options(&parse.options, bytes.constData(), size_t(bytes.size()));
+    if (!parse.output || !parse.output->root || parse.output->root->type != GUMBO_NODE_ELEMENT)
+        return filtered;  // nothing read, nothing kept
+    Writer writer;
+    writer.out.reserve(code.size());
+    writer.children(parse.output->root->v.element.children, kPageFont);
+    filtered.code = std::move(writer.out);
+    filtered.dropped = std::move(writer.dropped);
+    return filtered;
+}
+
+QString FilterImCode(const QString& code) { return FilterImCodeTelling(code).code; }
+
+QString DroppedAddressLines(const FilteredImCode& filtered)
+{
+    if (filtered.tooLong)
+        return QStringLiteral("代码超过了 %1 个字，整段没有放到网站上").arg(kImCodeLimit);
+    // A few lines say which and why; a code that drops more says how many.
+    constexpr qsizetype kListed = 5;
+    constexpr qsizetype kShown = 80;
+    QStringList lines;
+    for (qsizetype k = 0; k < filtered.dropped.size() && k < kListed; ++k) {
+        const DroppedAddress& d = filtered.dropped[k];
+        QString shown = d.address;
+        if (shown.size() > kShown)
+            shown = shown.left(kShown) + QStringLiteral("…");
+        lines << QStringLiteral("“") + shown + QStringLiteral("”：") +
+                     (d.why == DroppedAddress::Why::Scheme
+                          ? QStringLiteral("网站中的链接不能以“%1:”开头").arg(d.scheme)
+                          : QStringLiteral("读不出是什么地址"));
+    }
+    if (filtered.dropped.size() > kListed)
+        lines << QStringLiteral("还有 %1 个链接也没有放到网站上").arg(filtered.dropped.size() - kListed);
+    return lines.join(u'\n');
 }

@@ -1,19 +1,50 @@
 #pragma once
 // A messenger button's code as the member pasted it from the messenger's site,
 // made fit to publish inside a page of the member's website.
+#include <QList>
 #include <QString>
 
-// The code as a messenger button is made: links, pictures, image maps and text
-// formatting (a, img, map, area, br, span, font, b, strong, i, em, u, s,
-// strike, small, big, sub, sup, p, div, center), each with the attributes it
-// needs; a link or picture address only when it is relative or names a scheme
-// of the web, of mail or of a branch's messenger; a style attribute with only
-// the declarations that change how text looks; every size within the branch
-// panel's cell (fonts, line heights, spacing, shifts, pictures). Any other element loses
-// its tags and keeps its text; script, style, frame, embedded and foreign
-// content (script, iframe, object, svg, math, ...) goes with its content, and
-// comments go. Every element the code opens is closed, so that the code can
-// neither swallow nor break the page around it. Tags and attribute names come
-// out in lower case, attribute values in double quotes, elements without
-// content closed by " />".
+// The longest code a messenger button needs, in characters. The boxes that
+// take one hold a paste to it, and a longer code is not published.
+inline constexpr qsizetype kImCodeLimit = 4000;
+
+// A link or picture address the code held and the filter left out.
+struct DroppedAddress {
+    enum class Why {
+        Scheme,      // names a scheme the site does not link to ("scheme")
+        Unreadable,  // no address the site can tell apart from one that names a scheme
+    };
+    QString address;  // as the browser reads the attribute (references read)
+    QString scheme;   // for Why::Scheme, in lower case
+    Why why = Why::Scheme;
+};
+
+struct FilteredImCode {
+    QString code;
+    QList<DroppedAddress> dropped;
+    bool tooLong = false;  // longer than kImCodeLimit: nothing of it is kept
+};
+
+// The code read as a browser reads it in a table cell (a conforming HTML
+// parser builds its elements), and written out again from what a messenger
+// button is made of: links, pictures, image maps and text formatting (a, img,
+// map, area, br, span, font, b, strong, i, em, u, s, strike, small, big, sub,
+// sup, p, div, center), each with the attributes it needs; a link or picture
+// address only when it is positively relative or names a scheme of the web,
+// of mail or of a branch's messenger; a style attribute with only the
+// declarations that change how text looks; every size within the branch
+// panel's cell (fonts, line heights, spacing, shifts, pictures). Any other
+// element loses its tags and keeps its text; script, style, frame, embedded
+// and foreign content (script, iframe, object, svg, math, ...) goes with its
+// content, and comments go. Text and attribute values are written escaped,
+// tags and attribute names in lower case, attribute values in double quotes,
+// elements without content closed by " />". Every element is closed and none
+// is written where a parser would close or move it, so the written code reads
+// back as the same elements and can neither swallow nor break the page around
+// it.
+FilteredImCode FilterImCodeTelling(const QString& code);
 QString FilterImCode(const QString& code);
+
+// What a member is told of the addresses left out of `code`, one line each
+// (at most a few, then how many more); "" when none was.
+QString DroppedAddressLines(const FilteredImCode& filtered);

@@ -38,7 +38,9 @@ QString readReferences(const QString& value)
             if (p > digits) {
                 if (p < n && value[p] == u';')
                     ++p;
-                if (code > 0 && code <= 0x10FFFF)
+                if (code >= 0xD800 && code <= 0xDFFF)
+                    out += QChar(0xFFFD);  // as a browser reads it: never half of a pair
+                else if (code > 0 && code <= 0x10FFFF)
                     out += QString::fromUcs4(&code, 1);
                 i = p;
                 continue;

@@ -13,7 +13,9 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/WheelScroll.h"
+#include "platform/forms/XmlFitBoxes.h"
 #include "store/DialogExchange.h"
+#include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
 #include "store/TextHelpers.h"
 #include "widgets/PicWidgetModel.h"
@@ -73,13 +75,24 @@ QString boxText(const QPlainTextEdit* box)
     return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+// The length of a box's text as it is stored, each line break as CR LF.
+qsizetype storedLength(const QString& text) { return text.size() + text.count(QLatin1Char('\n')); }
+
 }  // namespace
 
 frmIMSet::frmIMSet()
     : Form(QStringLiteral("frmIMSet")),
       fraSetIM(QStringLiteral("fraSetIM"), nullptr),
       txtName(QStringLiteral("txtName"), nullptr),
-      txtCode(QStringLiteral("txtCode"), nullptr),
+      txtCode(QStringLiteral("txtCode"), nullptr,
+              [](QWidget* parent) -> QPlainTextEdit* {
+                  // A paste is held to what a messenger button needs, counted
+                  // as the template stores it; a longer code typed or opened
+                  // from a file is refused at confirming and saving.
+                  auto* box = new XmlFitTextEdit(parent);
+                  box->setBound(TextBound{.limit = kImCodeLimit, .measure = storedLength, .holdsTyping = false});
+                  return box;
+              }),
       cmdClearName(QStringLiteral("cmdClearName"), nullptr),
       cmdClearCode(QStringLiteral("cmdClearCode"), nullptr),
       labNote(QStringLiteral("labNote"), this)
@@ -224,6 +237,13 @@ bool frmIMSet::textsAcceptable()
 {
     for (int i = 0; i < kSlots; ++i) {
         for (bool isCode : {false, true}) {
+            if (isCode && ChatCodes.at(i).size() > kImCodeLimit) {
+                MsgBox::info(QStringLiteral("第 ") + QString::number(i + 1) +
+                             QStringLiteral(" 在线聊天工具的代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
+                                 .arg(ChatCodes.at(i).size())
+                                 .arg(kImCodeLimit));
+                return false;
+            }
             const QString mark = ForbiddenMark((isCode ? ChatCodes : ChatNames).at(i));
             if (mark.isEmpty())
                 continue;

@@ -419,9 +419,12 @@ TEST_F(GoodsDialogsTest, TheGoodsPagesButtonsAndPlaceholderPagesComeFromTheStati
 
 }  // namespace
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 
 #include "sitecontent/frm分店设置.h"
+#include "store/ImCodeFilter.h"
 
 namespace {
 
@@ -504,6 +507,57 @@ TEST_F(BranchDialogTest, BannersFromTheLibraryAFileAndADeletionArePublished)
     EXPECT_EQ(SiteInfo[WorkingVersion][86], panel);
     EXPECT_EQ(ShopInfo[2][1], address);
     EXPECT_EQ(ShopInfo[2][5], QStringLiteral("小三"));
+}
+
+TEST_F(BranchDialogTest, AMessengerLinkTheSiteDoesNotTakeIsToldWithTheSuccess)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    const QString code = QStringLiteral("<a href=\"msnim:chat?contact=shop@example.test\"><img "
+                                        "src=\"http://x.example.test/msn.gif\"></a>在线");
+    f->txtIMCode[1]->setPlainText(code);
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(messages().size(), 1);
+    const QString told = messages().first();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("分店信息成功应用到网站中！"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("二分店"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“msnim:chat?contact=shop@example.test”"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“msnim:”"))) << told.toStdString();
+    const QString panel = SiteInfo[WorkingVersion][86];
+    EXPECT_FALSE(panel.contains(QStringLiteral("msnim"))) << panel.toStdString();
+    EXPECT_TRUE(panel.contains(QStringLiteral("http://x.example.test/msn.gif")));
+    EXPECT_EQ(ShopInfo[1][6], code);  // the member's code itself is kept as typed
+
+    // An apply that drops nothing says only that it succeeded.
+    MsgBox::clear();
+    f->txtIMCode[1]->setPlainText(QStringLiteral("<a href=\"tencent://message/?uin=1\">QQ</a>"));
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
+}
+
+TEST_F(BranchDialogTest, APasteIsHeldToWhatAButtonNeedsAndALongerCodeIsNotSent)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    QGuiApplication::clipboard()->setText(QString(2000000, u'x'));
+    QPlainTextEdit* box = f->txtIMCode[0];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText().size(), kImCodeLimit);
+    EXPECT_EQ(messages().size(), 1);
+    // Typing goes on past it, and the apply says so and sends nothing.
+    MsgBox::clear();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Y);
+    const Table before = ShopInfo;
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral("一分店的即时通讯代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
+                              .arg(kImCodeLimit + 1)
+                              .arg(kImCodeLimit)});
+    EXPECT_EQ(service->requestLog().subjects(), QStringList());
+    EXPECT_TRUE(ShopInfo == before);
 }
 
 TEST_F(BranchDialogTest, ARefusalPutsPanelAndBranchesBackSoTheNextApplyPublishes)

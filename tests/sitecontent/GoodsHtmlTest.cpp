@@ -314,7 +314,7 @@ TEST_F(GoodsHtmlTest, TheMessengerCodeKeepsItsButtonAndLosesWhatRuns)
         QList<BranchTexts> b = kBranches;
         b[2].code = QString::fromUtf8(c.code);
         const QString page = BranchPanelHtml(b);
-        EXPECT_TRUE(page.contains(QStringLiteral("valign=\"bottom\">") + QString::fromUtf8(c.cell) +
+        EXPECT_TRUE(page.contains(QStringLiteral("valign=\"bottom\">") + MessengerCodeBox(QString::fromUtf8(c.cell)) +
                                   QStringLiteral("</td>")))
             << page.toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("alert")));

@@ -6,6 +6,8 @@
 
 #include "ParsedPages.h"
 #include "TestSupport.h"
+#include <QJsonValue>
+#include <functional>
 #include <QRegularExpression>
 
 #include "sitecontent/BranchPanel.h"
@@ -136,6 +138,27 @@ void judgeSizes(const ParsedPage& page, int element, double font, QStringList& f
     }
     for (int child : page.children(element))
         judgeSizes(page, child, font, faults);
+}
+
+// What a browser builds inside the messenger code's box in `cell`: each
+// element with its depth, attributes and text, in document order.
+QStringList boxContent(const ParsedPage& page, int cell)
+{
+    QStringList out;
+    const int outer = page.children(cell, QStringLiteral("div")).value(0, -1);
+    const int inner = outer < 0 ? -1 : page.children(outer, QStringLiteral("div")).value(0, -1);
+    if (inner < 0)
+        return {QStringLiteral("no box")};
+    const std::function<void(int, int)> walk = [&](int e, int depth) {
+        QString line = QString(depth, u' ') + page.elements[e].tag;
+        for (auto a = page.elements[e].attributes.begin(); a != page.elements[e].attributes.end(); ++a)
+            line += u' ' + a.key() + QStringLiteral("=\"") + a.value() + u'"';
+        out << line + QStringLiteral(" | ") + page.elements[e].text;
+        for (int c : page.children(e))
+            walk(c, depth + 1);
+    };
+    walk(inner, 0);
+    return out;
 }
 
 struct Judged {
@@ -294,6 +317,104 @@ TEST(MessengerCode, NothingPastedLeavesItsCellOrRuns)
     }
 }
 
+// Every way HTML lets an address spell its scheme, for each scheme the site
+// does not link to: each character of "scheme:" as a decimal and a
+// hexadecimal reference and as every named reference a browser knows for it
+// (html5lib's table of the standard's 2,231 names), blanks, controls, tabs
+// and line breaks where the URL standard drops them, and references that no
+// character can stand for (half a UTF-16 pair, beyond Unicode) after it.
+QList<QStringList> schemeSpellings(const QStringList& schemes)
+{
+    static const char* const kSpeller = R"PY(
+import json, sys
+from html5lib.constants import entities
+
+def spellings(scheme):
+    target = scheme + ":"
+    payload = "alert(1)//x"
+    out = {target, target.upper(), target.title()}
+    for i, c in enumerate(target):
+        head, tail = target[:i], target[i + 1:]
+        forms = ["&#%d;" % ord(c), "&#x%X;" % ord(c), "&#0000%d" % ord(c)]
+        forms += ["&" + name for name, value in entities.items() if value == c]
+        for form in forms:
+            if form.endswith(";") or not tail[:1].isdigit():
+                out.add(head + form + tail)
+    for lead in [" ", "\x01", "\x1f ", "&#x20;", "&#1;", "&Tab;", "&NewLine;"]:
+        out.add(lead + target)
+    for blank in ["\t", "\n", "\r", "&Tab;", "&NewLine;", "&#x0A;", "&#13;"]:
+        out.add(target[:1] + blank + target[1:])
+        out.add(target[:-1] + blank + ":")
+    spelled = sorted(a + payload for a in out)
+    for bad in ["&#xD800;", "&#xDFFF;", "&#0;", "&#x110000;", "&#xFFFE;"]:
+        spelled.append(target + payload + bad)
+    return spelled
+
+schemes = json.loads(sys.stdin.buffer.read().decode("utf-8"))
+sys.stdout.write(json.dumps([spellings(s) for s in schemes]))
+)PY";
+    QList<QStringList> out;
+    for (const QJsonValue& v : ReadPagesWithPython(kSpeller, schemes))
+        out << v.toVariant().toStringList();
+    return out;
+}
+
+TEST(MessengerCode, NoSpellingOfARefusedSchemeReachesThePage)
+{
+    const QStringList schemes{"javascript", "vbscript", "data", "file", "ms-msdt", "web+evil", "x-sys.prefs"};
+    const QList<QStringList> spellings = schemeSpellings(schemes);
+    ASSERT_EQ(spellings.size(), schemes.size());
+    // Each spelling in a link, a picture or an image map's region, as many
+    // as fit into the codes a box takes.
+    QStringList codes;
+    QList<int> links;
+    QString code;
+    int inCode = 0, k = 0;
+    for (const QStringList& spelled : spellings) {
+        EXPECT_GT(spelled.size(), 40);
+        for (const QString& address : spelled) {
+            const QString value = QString(address).replace(u'"', QStringLiteral("&quot;"));
+            const QString link = k % 3 == 0   ? QStringLiteral("<a href=\"") + value + QStringLiteral("\">x</a>")
+                                 : k % 3 == 1 ? QStringLiteral("<img src=\"") + value + QStringLiteral("\">")
+                                              : QStringLiteral("<map name=\"m\"><area href=\"") + value +
+                                                    QStringLiteral("\" coords=\"0,0,9,9\"></map>");
+            ++k;
+            if (code.size() + link.size() > kImCodeLimit) {
+                codes << code;
+                links << inCode;
+                code.clear();
+                inCode = 0;
+            }
+            code += link;
+            ++inCode;
+        }
+    }
+    codes << code;
+    links << inCode;
+    // A surrogate half itself, as a paste can bring it.
+    codes << QStringLiteral("<a href=\"javascript:alert(1)//") + QChar(0xD800) + QStringLiteral("\">x</a>");
+    links << 1;
+
+    const QStringList plainPage{pageWithCode(QString())};
+    QStringList pages = plainPage;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const FilteredImCode filtered = FilterImCodeTelling(codes[i]);
+        ASSERT_FALSE(filtered.tooLong);
+        // Every address left out, and the member told of each.
+        EXPECT_EQ(filtered.dropped.size(), links[i]) << codes[i].toStdString();
+        EXPECT_FALSE(filtered.code.contains(QStringLiteral("href="))) << filtered.code.toStdString();
+        EXPECT_FALSE(filtered.code.contains(QStringLiteral("src="))) << filtered.code.toStdString();
+        pages << pageWithCode(codes[i]);
+    }
+    const QList<ParsedPage> read = ParsedPages(pages);
+    ASSERT_EQ(read.size(), pages.size());
+    for (qsizetype i = 1; i < read.size(); ++i) {
+        SCOPED_TRACE(codes[i - 1].toStdString());
+        const Judged j = judge(read[i], read[0]);
+        EXPECT_TRUE(j.faults.isEmpty()) << j.faults.join(u'\n').toStdString();
+    }
+}
+
 TEST(MessengerCode, OrdinaryButtonsKeepTheirLinkAndPicture)
 {
     const struct {
@@ -397,23 +518,28 @@ TEST(MessengerCode, TwentyOrdinaryButtonsPassUnchanged)
         "<a href=\"http://wpa.example.test/msgrd?v=3&uin=1\" target=\"_blank\"><img border=\"0\" "
         "src=\"http://wpa.example.test/pa?p=1:1:4\" alt=\"有事点这里\" /></a><small>（周末休息）</small>",
     };
+    // Each button published, and as pasted in the same box: read alike.
     QStringList pages{pageWithCode(QString())};
     for (const char* b : buttons) {
         const QString code = QString::fromUtf8(b);
-        EXPECT_EQ(FilterImCode(code).toStdString(), code.toStdString());
-        pages << pageWithCode(code);
+        EXPECT_TRUE(FilterImCodeTelling(code).dropped.isEmpty());
+        pages << pageWithCode(code)
+              << QStringLiteral("<html><body><table><tr><td>") + MessengerCodeBox(code) +
+                     QStringLiteral("</td></tr></table></body></html>");
     }
     const QList<ParsedPage> read = ParsedPages(pages);
     ASSERT_EQ(read.size(), pages.size());
-    for (qsizetype i = 1; i < read.size(); ++i) {
-        SCOPED_TRACE(buttons[i - 1]);
+    for (qsizetype i = 1; i < read.size(); i += 2) {
+        SCOPED_TRACE(buttons[i / 2]);
         const ParsedPage& page = read[i];
         const Judged j = judge(page, read[0]);
         EXPECT_TRUE(j.faults.isEmpty()) << j.faults.join(u'\n').toStdString();
+        ASSERT_GE(j.codeCell, 0);
+        EXPECT_EQ(boxContent(page, j.codeCell), boxContent(read[i + 1], read[i + 1].all(QStringLiteral("td")).value(0)));
         // Every address of the button is in its cell as pasted.
         static const QRegularExpression address(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
         QStringList pasted, kept;
-        for (auto m = address.globalMatch(QString::fromUtf8(buttons[i - 1])); m.hasNext();)
+        for (auto m = address.globalMatch(QString::fromUtf8(buttons[i / 2])); m.hasNext();)
             pasted << m.next().captured(1).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         for (int e = 0; e < page.elements.size(); ++e)
             if (page.inside(e, j.codeCell))

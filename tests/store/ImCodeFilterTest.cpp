@@ -29,11 +29,11 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
         const char* code;
         const char* filtered;
     } cases[] = {
-        {"plain text", "QQ：12345 & 旺旺", "QQ：12345 & 旺旺"},
+        {"plain text", "QQ：12345 & 旺旺", "QQ：12345 &amp; 旺旺"},
         {"a messenger button",
          "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
          "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\"/></a>",
-         "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
+         "<a target=\"_blank\" href=\"tencent://message/?uin=12345&amp;Site=shop&amp;Menu=yes\"><img border=\"0\" "
          "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a>"},
         {"unquoted and single-quoted values", "<A HREF=http://a.example.test/x TITLE='a \"b\"'>客服</A>",
          "<a href=\"http://a.example.test/x\" title=\"a &quot;b&quot;\">客服</a>"},
@@ -70,14 +70,13 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
         {"the page's own elements", "<html><body onload=alert(1)>x</body></html>", "x"},
         {"an element left open", "<b>粗<i>斜", "<b>粗<i>斜</i></b>"},
         {"end tags of nothing open", "</td></table>x</a>", "x"},
-        {"an end tag closes what it holds", "<a href=\"http://x.example.test/\"><b>x</a>y",
-         "<a href=\"http://x.example.test/\"><b>x</b></a>y"},
-        {"a lone angle bracket", "1 < 2 > 0 <3", "1 &lt; 2 > 0 &lt;3"},
+        {"an end tag closes what it holds, and what it closed goes on after it",
+         "<a href=\"http://x.example.test/\"><b>x</a>y", "<a href=\"http://x.example.test/\"><b>x</b></a><b>y</b>"},
+        {"a lone angle bracket", "1 < 2 > 0 <3", "1 &lt; 2 &gt; 0 &lt;3"},
         {"a tag the code ends inside", "ok<a href=\"x", "ok"},
         {"markup inside a value", "<p title=\"</p><img src=x onerror=alert(1)>\">t</p>",
          "<p title=\"&lt;/p&gt;&lt;img src=x onerror=alert(1)&gt;\">t</p>"},
-        {"raw text ending inside a value", "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\">",
-         "<img src=\"x\" />\">"},
+        {"raw text ending inside a value", "<noscript><p title=\"</noscript><img src=x onerror=alert(1)>\">", ""},
         {"everything after plaintext", "a<plaintext><b>b", "a"},
         {"table tags lose their tags and keep their text", "<td>x</td><tr><td>y</td></tr><caption>z", "xyz"},
         {"a form loses its tags and its fields", "<form action=\"http://evil.example/\">密码<input type=\"password\">"
@@ -137,14 +136,92 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
 
 TEST(ImCodeFilter, DeepNestingStaysBounded)
 {
-    QString code;
-    for (int i = 0; i < 100000; ++i)
-        code += QStringLiteral("<b>");
-    for (int i = 0; i < 100000; ++i)
-        code += QStringLiteral("</i>");
+    // As deep as a code within the bound can nest.
+    const QString code = QStringLiteral("<b>").repeated(kImCodeLimit / 3);
     const QString filtered = FilterImCode(code);
     EXPECT_LT(filtered.size(), 1000);
     EXPECT_TRUE(wellFormed(filtered));
+}
+
+TEST(ImCodeFilter, ElementsAParserWouldCloseOrMoveLoseTheirTags)
+{
+    const struct {
+        const char* code;
+        const char* filtered;
+    } cases[] = {
+        // A table cell's content inside a link: the parser keeps the inner
+        // link inside the outer one, which the written code could not say.
+        {"<a href=\"/1\"><table><tr><td><a href=\"/2\">x</a></td></tr></table></a>",
+         "<a href=\"/1\">x</a>"},
+        // A button's content inside a paragraph: a paragraph or a block there
+        // would close the outer paragraph.
+        {"<p>a<button><p>b</p><div>c</div><center>d</center></button>e</p>", "<p>abcde</p>"},
+        {"<a href=\"/1\"><marquee><a href=\"/2\">x</a></marquee></a>", "<a href=\"/1\">x</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString filtered = FilterImCode(QString::fromUtf8(c.code));
+        EXPECT_EQ(filtered.toStdString(), c.filtered);
+        EXPECT_EQ(FilterImCode(filtered), filtered);
+    }
+}
+
+TEST(ImCodeFilter, TellsWhichAddressesItLeftOutAndWhy)
+{
+    using Why = DroppedAddress::Why;
+    const struct {
+        const char* what;
+        QString code;
+        QString address;  // as the browser reads the attribute
+        Why why;
+        const char* scheme;
+    } cases[] = {
+        {"a messenger the site does not link to", "<a href=\"msnim:chat?contact=a@example.test\">MSN</a>",
+         "msnim:chat?contact=a@example.test", Why::Scheme, "msnim"},
+        {"a script behind the reference of half a UTF-16 pair", "<a href=\"javascript:alert(1)//&#xD800;\">x</a>",
+         QStringLiteral("javascript:alert(1)//") + QChar(0xFFFD), Why::Scheme, "javascript"},
+        {"half a pair itself, which the page writes as \"?\"",
+         QStringLiteral("<a href=\"vbscript:x") + QChar(0xDC00) + QStringLiteral("\">x</a>"), "vbscript:x?",
+         Why::Scheme, "vbscript"},
+        {"a scheme spelled with named references", "<a href=\"web&plus;evil&colon;x\">x</a>", "web+evil:x",
+         Why::Scheme, "web+evil"},
+        {"a picture's", "<img src=\"x-sys&period;prefs:x\">", "x-sys.prefs:x", Why::Scheme, "x-sys.prefs"},
+        {"a region's", "<map name=\"m\"><area href=\"&Tab;FILE:///c:/x\"></map>", "\tFILE:///c:/x", Why::Scheme,
+         "file"},
+        {"no scheme a browser can read, but no relative address either", "<a href=\"1a:x\">x</a>", "1a:x",
+         Why::Unreadable, ""},
+        {"a colon before the path", "<a href=\"a%3A:x/y\">x</a>", "a%3A:x/y", Why::Unreadable, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FilteredImCode filtered = FilterImCodeTelling(c.code);
+        ASSERT_EQ(filtered.dropped.size(), 1);
+        EXPECT_EQ(filtered.dropped[0].address, c.address);
+        EXPECT_EQ(filtered.dropped[0].why, c.why);
+        EXPECT_EQ(filtered.dropped[0].scheme.toStdString(), c.scheme);
+        EXPECT_FALSE(filtered.code.contains(QStringLiteral("href"))) << filtered.code.toStdString();
+        EXPECT_FALSE(filtered.code.contains(QStringLiteral("src"))) << filtered.code.toStdString();
+        EXPECT_TRUE(DroppedAddressLines(filtered).contains(c.address.left(20)));
+    }
+    // Relative addresses and the kept schemes, however spelled, say nothing.
+    const FilteredImCode kept = FilterImCodeTelling(QStringLiteral(
+        "<a href=\"/a:b\">1</a><a href=\"?x:y\">2</a><a href=\"#z:w\">3</a><a href=\"\">4</a>"
+        "<a href=\" HTTP&colon;//x.example.test/\">5</a><img src=\"i.gif\"><a href=\"ten&#99;ent://message/\">6</a>"));
+    EXPECT_TRUE(kept.dropped.isEmpty());
+    EXPECT_EQ(kept.code.count(QStringLiteral("href=")), 6);
+    EXPECT_TRUE(DroppedAddressLines(kept).isEmpty());
+}
+
+TEST(ImCodeFilter, ACodeLongerThanAButtonNeedsIsNotPublished)
+{
+    const QString unit = QStringLiteral("<b>x</b>");
+    const QString longest = unit.repeated(kImCodeLimit / unit.size());
+    EXPECT_FALSE(FilterImCodeTelling(longest).tooLong);
+    EXPECT_EQ(FilterImCode(longest), longest);
+    const FilteredImCode tooLong = FilterImCodeTelling(longest + QString(kImCodeLimit - longest.size() + 1, u'y'));
+    EXPECT_TRUE(tooLong.tooLong);
+    EXPECT_TRUE(tooLong.code.isEmpty());
+    EXPECT_TRUE(DroppedAddressLines(tooLong).contains(QString::number(kImCodeLimit)));
 }
 
 }  // namespace

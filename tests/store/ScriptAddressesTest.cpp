@@ -26,6 +26,10 @@ TEST(ScriptLinks, ScriptAddressesAsABrowserFollowsThem)
         EXPECT_TRUE(IsScriptAddress(QString::fromUtf8(a))) << a;
     for (const char* a : {"http://a/javascript:x", "tencent://message/?uin=1", "", "javascript", "#javascript:x"})
         EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(a))) << a;
+    // A reference to half of a UTF-16 pair reads as the replacement character.
+    const QString followed = FollowedAddress(QStringLiteral("javascript:x//&#xD800;&#xdfff;"));
+    EXPECT_EQ(followed, QStringLiteral("javascript:x//") + QChar(0xFFFD) + QChar(0xFFFD));
+    EXPECT_TRUE(followed.isValidUtf16());
 }
 
 TEST_F(StoreScriptAddressTest, TextLinksAndViewedPicturesAreNoScript)

@@ -2,6 +2,8 @@
 // against the stand-in, and the instant-messenger dialog, each opened as the
 // shop-page editor opens it.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/HeadlessWebView.h"
+#include "store/ImCodeFilter.h"
 #include "store/TextHelpers.h"
 #include "widgets/WidgetSettingsFiles.h"
 #include "widgets/frmIMSet.h"
@@ -597,6 +600,47 @@ TEST_F(IMDialogTest, ASeparatorOrRecordMarkIsRefusedByOkAndBySave)
         EXPECT_EQ(DialogResult, 0);
         EXPECT_EQ(DialogArgs.at(1), ten("c"));
     }
+}
+
+TEST_F(IMDialogTest, APasteIsHeldToWhatAButtonNeedsCountedAsStored)
+{
+    MsgBox::clear();
+    openIM(ten("n"), ten("c"), [&](frmIMSet& d) {
+        // Two megabytes on one line, and lines whose breaks the template
+        // stores as CR LF.
+        for (const auto& [slot, text] : {std::pair{2, QString(2000000, u'x')},
+                                         std::pair{3, QStringLiteral("ab\n").repeated(2000)}}) {
+            QGuiApplication::clipboard()->setText(text);
+            d.txtCode[slot]->setFocus();
+            d.txtCode[slot]->selectAll();
+            QTest::keyClick(d.txtCode[slot], Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(d.txtCode[2]->toPlainText().size(), kImCodeLimit);
+        EXPECT_EQ(MsgBox::shown().size(), 2);
+        d.cmdOK->click();
+    });
+    EXPECT_FALSE(Forms::isLoaded("frmIMSet"));
+    const QStringList codes = SplitText(DialogArgs.at(1), "{,}");
+    EXPECT_EQ(codes.at(2), QString(kImCodeLimit, u'x'));
+    EXPECT_LE(codes.at(3).size(), kImCodeLimit);
+    EXPECT_GT(codes.at(3).size(), kImCodeLimit - 4);
+}
+
+TEST_F(IMDialogTest, ACodeLongerThanAButtonNeedsIsRefusedByOk)
+{
+    MsgBox::clear();
+    const QString codes = QString(kImCodeLimit + 1, u'q') + "{,}" + entries(9);
+    openIM(ten("n"), codes, [&](frmIMSet& d) {
+        EXPECT_EQ(d.txtCode[0]->toPlainText().size(), kImCodeLimit + 1);  // shown whole, not cut
+        d.cmdOK->click();
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("第 1 在线聊天工具的代码有 %1 个字").arg(kImCodeLimit + 1)))
+            << MsgBox::last().text.toStdString();
+        EXPECT_TRUE(Forms::isLoaded("frmIMSet"));
+        d.cmdBack->click();
+    });
+    EXPECT_EQ(DialogResult, 0);
+    EXPECT_EQ(DialogArgs.at(1), codes);
 }
 
 TEST_F(IMDialogTest, EachCodeBoxShowsAFullLineOfALongCode)
