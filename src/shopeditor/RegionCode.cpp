@@ -5,6 +5,7 @@
 
 #include "platform/core/Numbers.h"
 #include "shopeditor/HtmlCode.h"
+#include "store/ImCodeFilter.h"
 
 using HtmlCode::appendAttribute;
 using HtmlCode::appendEscaped;
@@ -230,7 +231,8 @@ std::optional<QString> ImCode(const TemplateRecord& r, QString* damage)
             out += u"<font size=\"2\">";
             out += ListItem(names, k);
             out += u"&nbsp;</font>";
-            out += ListItem(codes, k);
+            // The button code as the site's branch panel publishes it.
+            out += FilterImCode(ListItem(codes, k).toString());
             out += u"&nbsp;&nbsp;";
         }
         out += u"</td>";
