@@ -48,9 +48,7 @@ QString DroppedLinksNote(const QList<BranchTexts>& branches)
     }
     if (parts.isEmpty())
         return {};
-    return QStringLiteral("\n\n") + parts.join(QStringLiteral("\n\n")) +
-           QStringLiteral("\n\n网站中的链接只能是网页（http、https）、邮件（mailto）或旺旺、QQ、百度HI"
-                          "（aliim、tencent、baidu）的地址。");
+    return QStringLiteral("\n\n") + parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n网站中的") + KeptLinksRule();
 }
 
 template <class W>

@@ -499,3 +499,9 @@ QString DroppedAddressLines(const FilteredImCode& filtered)
         lines << QStringLiteral("还有 %1 个链接也没有放到网站上").arg(filtered.dropped.size() - kListed);
     return lines.join(u'\n');
 }
+
+QString KeptLinksRule()
+{
+    return QStringLiteral("链接只能是网页（http、https）、邮件（mailto）或旺旺、QQ、百度HI（aliim、tencent、baidu）的地址，"
+                          "或本站的地址。");
+}

@@ -48,3 +48,5 @@ QString FilterImCode(const QString& code);
 // What a member is told of the addresses left out of `code`, one line each
 // (at most a few, then how many more); "" when none was.
 QString DroppedAddressLines(const FilteredImCode& filtered);
+// Which links a code keeps, as the member is told after those lines.
+QString KeptLinksRule();

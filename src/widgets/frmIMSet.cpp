@@ -260,6 +260,17 @@ void frmIMSet::cmdOK_Click()
 {
     if (!textsAcceptable())
         return;
+    // The template's page shows each code as the messenger filter keeps it:
+    // the member learns here which links it leaves out.
+    QStringList dropped;
+    for (int i = 0; i < kSlots; ++i) {
+        const QString lines = DroppedAddressLines(FilterImCodeTelling(ChatCodes.at(i)));
+        if (!lines.isEmpty())
+            dropped << QStringLiteral("第 ") + QString::number(i + 1) + QStringLiteral(" 在线聊天工具：\n") + lines;
+    }
+    if (!dropped.isEmpty())
+        MsgBox::info(QStringLiteral("这些链接不会放到模板中：\n") + dropped.join(u'\n') +
+                     QStringLiteral("\n\n模板中的") + KeptLinksRule());
     while (DialogArgs.size() < 2)
         DialogArgs.append(QString());
     const QString names = tenEntries(ChatNames);

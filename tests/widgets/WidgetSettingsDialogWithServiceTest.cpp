@@ -643,6 +643,20 @@ TEST_F(IMDialogTest, ACodeLongerThanAButtonNeedsIsRefusedByOk)
     EXPECT_EQ(DialogArgs.at(1), codes);
 }
 
+TEST_F(IMDialogTest, OkTellsWhichLinksTheTemplateLeavesOut)
+{
+    MsgBox::clear();
+    const QString code = QStringLiteral("<a href=\"msnim:chat?contact=a@example.test\">MSN</a>");
+    const QString codes = QStringLiteral("c0{,}") + code + QStringLiteral("{,}") + entries(8);
+    openIM(ten("n"), codes, [&](frmIMSet& d) { d.cmdOK->click(); });
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    const QString told = MsgBox::last().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("第 2 在线聊天工具"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“msnim:chat?contact=a@example.test”"))) << told.toStdString();
+    EXPECT_FALSE(Forms::isLoaded("frmIMSet"));
+    EXPECT_EQ(DialogArgs.at(1), codes);  // the member's code itself stays as written
+}
+
 TEST_F(IMDialogTest, EachCodeBoxShowsAFullLineOfALongCode)
 {
     // A chat service's button code: one long line of markup.
