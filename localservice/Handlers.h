@@ -41,6 +41,9 @@ struct PageReply {
     int status = 200;
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray body;
+    // A stored file to answer with instead of `body`: it goes from disk a
+    // piece at a time, so that a reader holds no more of it than a piece.
+    QString file = {};
 };
 // Text made safe for a page's markup.
 inline QString Escaped(const QString& s) { return s.toHtmlEscaped(); }

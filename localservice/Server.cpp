@@ -1,6 +1,7 @@
 #include "localservice/Server.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
 
@@ -14,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,10 +55,50 @@ bool asksForDescription(const httplib::Request& req)
     return false;
 }
 
+// The most of an answer handed to the socket at once.
+constexpr size_t kAnswerPieceBytes = 64 * 1024;
+
+// The answer goes out of the buffer its handler made, a piece at a time: the
+// library takes no copy of it (nor a compressed one), so a connection reading
+// its answer holds it once.
 void setBody(httplib::Response& res, int status, const QByteArray& type, const QByteArray& body)
 {
     res.status = status;
-    res.set_content(body.toStdString(), type.toStdString());
+    if (body.isEmpty()) {
+        res.set_content(std::string(), type.toStdString());
+        return;
+    }
+    res.set_content_provider(size_t(body.size()), type.toStdString(),
+                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 return sink.write(body.constData() + offset, std::min(length, kAnswerPieceBytes));
+                             });
+}
+
+// A stored file, from disk a piece at a time: its reader holds one piece,
+// however large the file. False when it cannot be opened. A file replaced
+// meanwhile goes on being read as it was opened; one cut short ends the
+// connection short of the announced length.
+bool setFileBody(httplib::Response& res, int status, const QByteArray& type, const QString& path)
+{
+    const auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file->size();
+    if (size <= 0) {
+        setBody(res, status, type, {});
+        return true;
+    }
+    res.status = status;
+    const auto piece = std::make_shared<QByteArray>();
+    res.set_content_provider(size_t(size), type.toStdString(),
+                             [file, piece](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 piece->resize(qsizetype(std::min(length, kAnswerPieceBytes)));
+                                 if (!file->seek(qint64(offset)))
+                                     return false;
+                                 const qint64 got = file->read(piece->data(), piece->size());
+                                 return got > 0 && sink.write(piece->constData(), size_t(got));
+                             });
+    return true;
 }
 
 // Sends the body, or what the fault makes of it.
@@ -76,10 +118,9 @@ void send(httplib::Response& res, int status, const QByteArray& type, const QByt
         return;
     case Fault::Kind::TruncatedBody: {
         res.status = status;
-        const auto whole = std::make_shared<std::string>(body.toStdString());
-        res.set_content_provider(whole->size(), type.toStdString(),
-                                 [whole](size_t, size_t, httplib::DataSink& sink) {
-                                     sink.write(whole->data(), whole->size() / 2);
+        res.set_content_provider(size_t(body.size()), type.toStdString(),
+                                 [body](size_t, size_t, httplib::DataSink& sink) {
+                                     sink.write(body.constData(), size_t(body.size()) / 2);
                                      return false;  // the connection closes short of the announced length
                                  });
         return;
@@ -132,6 +173,12 @@ constexpr size_t kMostStreamConnections = 32;
 constexpr time_t kReadTimeoutSeconds = 2;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kWriteTimeoutSeconds = 5;
+// The system's send buffer of a connection being served, fixed rather than
+// grown by the system (to 4 MiB by default): what of an answer a client that
+// does not read can make the system hold, and all that goes on being sent
+// after the service has let the connection go. Loopback runs at hundreds of
+// megabytes a second through it.
+constexpr int kMostUnsentBytes = 256 * 1024;
 // A header longer than this is answered 431 by the gate: the library bounds
 // only each line, not their number.
 constexpr qsizetype kMostHeaderBytes = 16 * 1024;
@@ -149,6 +196,8 @@ using Clock = std::chrono::steady_clock;
 thread_local Clock::time_point t_bodyClock;
 // Whether the worker's current connection was given it for coming at line speed.
 thread_local bool t_bodyPaced = false;
+// The worker's current connection, whose answer is held to its deadline.
+thread_local int t_sock = -1;
 
 // Only a POST carries a body here, and it is read against its deadline; a
 // body on any other request would be read by the library with no deadline
@@ -354,6 +403,91 @@ private:
     bool m_shutdown = false;
 };
 
+// Ends the connections whose answer is not taken in time. The library's own
+// write time-out only asks for a byte now and then, so a client that reads a
+// little every few seconds would hold its worker, and the answer, for as long
+// as it liked. At its deadline a connection is reset (its unsent bytes go, in
+// the service and in the system alike) and shut down, which fails the
+// worker's write at once, wherever the library writes from.
+class AnswerDeadlines {
+public:
+    AnswerDeadlines() : m_thread([this] { run(); }) {}
+    ~AnswerDeadlines()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    AnswerDeadlines(const AnswerDeadlines&) = delete;
+    AnswerDeadlines& operator=(const AnswerDeadlines&) = delete;
+
+    // Watches the socket until release(id), which must come before the socket
+    // is closed. The socket's inode is kept too, so that a descriptor number
+    // that came to another connection is never shut down.
+    uint64_t watch(int sock, Clock::time_point deadline)
+    {
+        struct stat st {};
+        if (::fstat(sock, &st) != 0)
+            return 0;
+        std::lock_guard lock(m_mutex);
+        const uint64_t id = ++m_last;
+        m_watched[id] = {sock, st.st_ino, deadline};
+        m_wake.notify_all();
+        return id;
+    }
+    void release(uint64_t id)
+    {
+        std::lock_guard lock(m_mutex);
+        m_watched.erase(id);
+    }
+
+private:
+    struct Watched {
+        int sock = -1;
+        ino_t inode = 0;
+        Clock::time_point deadline;
+    };
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            auto next = Clock::time_point::max();
+            const auto now = Clock::now();
+            for (auto it = m_watched.begin(); it != m_watched.end();) {
+                if (it->second.deadline > now) {
+                    next = std::min(next, it->second.deadline);
+                    ++it;
+                    continue;
+                }
+                // Under the lock, so that the worker cannot release and
+                // close it meanwhile.
+                struct stat st {};
+                if (::fstat(it->second.sock, &st) == 0 && st.st_ino == it->second.inode) {
+                    const linger reset{1, 0};
+                    ::setsockopt(it->second.sock, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                    ::shutdown(it->second.sock, SHUT_RDWR);
+                }
+                it = m_watched.erase(it);
+            }
+            if (next == Clock::time_point::max())
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, next);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<uint64_t, Watched> m_watched;
+    uint64_t m_last = 0;
+    bool m_stopping = false;
+    std::thread m_thread;  // last: it starts once the rest is made
+};
+
 // The library's server, fed with connections whose request header has come
 // whole: the stand-in accepts them itself and holds each until then.
 class GatedHttpServer : public httplib::Server {
@@ -363,7 +497,8 @@ public:
     void serve(socket_t sock) { (this->*serveSocketMember(ServeSocketTag{}))(sock); }
 };
 
-Server::Server(const QString& dataDir) : m_state(dataDir), m_http(std::make_unique<GatedHttpServer>())
+Server::Server(const QString& dataDir)
+    : m_state(dataDir), m_http(std::make_unique<GatedHttpServer>()), m_answerDeadlines(std::make_unique<AnswerDeadlines>())
 {
     QDir().mkpath(m_state.dataDir());
     SeedDataFolder(m_state);
@@ -424,6 +559,17 @@ void Server::install()
         } catch (const std::exception& e) {
             reply = PageReply{500, "text/plain; charset=utf-8", ("the service failed: " + failureText(e)).toUtf8()};
         }
+        if (reply && !reply->file.isEmpty()) {
+            // Faults spoil bytes in memory; a test's files are small.
+            if (fault) {
+                QFile f(reply->file);
+                reply->body = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            } else if (setFileBody(res, reply->status, reply->contentType, reply->file)) {
+                return;
+            } else {
+                reply.reset();
+            }
+        }
         if (!reply)
             reply = PageReply{404, "text/plain; charset=utf-8", "not found"};
         send(res, reply->status, reply->contentType, reply->body, fault);
@@ -434,6 +580,25 @@ void Server::install()
             return httplib::Server::HandlerResponse::Unhandled;
         setBody(res, 400, "text/plain; charset=utf-8", "only a POST carries a body");
         return httplib::Server::HandlerResponse::Handled;
+    });
+
+    // Every answer the library writes, whatever made it, passes here just
+    // before it goes: from now on it must be taken in time, or the connection
+    // is reset and the worker let go.
+    m_http->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+        if (t_sock < 0)
+            return;
+        const qint64 bytes = qint64(res.body.size() + res.content_length_);
+        const uint64_t id = m_answerDeadlines->watch(t_sock, Clock::now() + answerDeadline(bytes));
+        if (id == 0)
+            return;
+        // Called when the answer is let go, before the library closes the socket.
+        res.content_provider_resource_releaser_ = [this, id, next = std::move(res.content_provider_resource_releaser_)](
+                                                      bool success) {
+            m_answerDeadlines->release(id);
+            if (next)
+                next(success);
+        };
     });
 
     m_http->Post(".*", [this, delay](const httplib::Request& req, httplib::Response& res,
@@ -505,6 +670,7 @@ void Server::install()
         m_log.add(posted(request.method, host, req, fault.has_value()), request.args);
         delay(fault);
         QString answer;
+        QByteArray envelope;
         if (fault && fault->kind == Fault::Kind::SoapFault) {
             setBody(res, 500, kXml, faultEnvelope(fault->answer));
             return;
@@ -520,8 +686,12 @@ void Server::install()
             answer = refusalForBadText(request.method);
         } else if (const MethodHandler* handler = m_handlers.method(service->name, request.method)) {
             try {
+                // Written into its envelope while the lock is held, and the
+                // text let go there: however many workers answer at once,
+                // each holds its answer once, as it goes out.
                 QMutexLocker lock(&m_state.mutex());
-                answer = (*handler)(m_state, {host, service->name, request.method, request.args});
+                envelope = answerEnvelope(request.method,
+                                          (*handler)(m_state, {host, service->name, request.method, request.args}));
             } catch (const std::exception& e) {
                 setBody(res, 500, kXml, faultEnvelope(QStringLiteral("the service failed: ") + failureText(e)));
                 return;
@@ -530,7 +700,9 @@ void Server::install()
             setBody(res, 500, kXml, faultEnvelope(request.method + QStringLiteral(" is not answered by this service yet")));
             return;
         }
-        send(res, 200, kXml, answerEnvelope(request.method, answer), fault);
+        if (envelope.isNull())
+            envelope = answerEnvelope(request.method, answer);
+        send(res, 200, kXml, envelope, fault);
     });
 }
 
@@ -538,6 +710,11 @@ std::chrono::milliseconds Server::bodyDeadline(qint64 arrivedBytes, bool paced) 
 {
     const int base = paced ? std::min(m_bodyDeadlineMs.load(), kPacedBaseMs) : m_bodyDeadlineMs.load();
     return std::chrono::milliseconds(base + arrivedBytes * 1000 / m_bodyBytesPerSecond.load());
+}
+
+std::chrono::milliseconds Server::answerDeadline(qint64 bytes) const
+{
+    return std::chrono::milliseconds(m_answerDeadlineMs.load() + bytes * 1000 / m_answerBytesPerSecond.load());
 }
 
 QString Server::failureText(const std::exception& e) const
@@ -681,6 +858,7 @@ void Server::gate()
         timeval rcv{kReadTimeoutSeconds, 0}, snd{kWriteTimeoutSeconds, 0};
         ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
         ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
+        ::setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &kMostUnsentBytes, sizeof kMostUnsentBytes);
         std::atomic<size_t>* busy = lane == Lane::Bulk ? &m_bulkBusy : lane == Lane::Stream ? &m_streamBusy : nullptr;
         if (busy)
             ++*busy;
@@ -688,7 +866,9 @@ void Server::gate()
         pool.enqueue([this, sock, busy, ran, paced = lane == Lane::Stream] {
             t_bodyClock = Clock::now() - ran;
             t_bodyPaced = paced;
+            t_sock = sock;
             m_http->serve(sock);
+            t_sock = -1;
             if (busy) {
                 --*busy;
                 // A body waiting in the gate may have this worker now.

@@ -20,6 +20,7 @@
 namespace localservice {
 class GatedHttpServer;
 class ConnectionPool;
+class AnswerDeadlines;
 }
 
 namespace localservice {
@@ -62,6 +63,15 @@ public:
         m_bodyBytesPerSecond = std::max<qint64>(bytesPerSecond, 1);
     }
 
+    // The most time a connection may take to read its answer, from when it
+    // begins to go: baseMs plus its bytes at bytesPerSecond. One that reads
+    // slower is reset and lets its worker go. Tests shorten it.
+    void setAnswerDeadline(int baseMs, qint64 bytesPerSecond)
+    {
+        m_answerDeadlineMs = baseMs;
+        m_answerBytesPerSecond = std::max<qint64>(bytesPerSecond, 1);
+    }
+
 private:
     bool bind(int port);
     void install();
@@ -72,12 +82,14 @@ private:
     // With `paced`, for a body that came at line speed and was given a
     // worker of its own for that: it must keep coming, so its base is short.
     std::chrono::milliseconds bodyDeadline(qint64 arrivedBytes, bool paced = false) const;
+    std::chrono::milliseconds answerDeadline(qint64 bytes) const;
 
     ServiceState m_state;
     HandlerTable m_handlers;
     Faults m_faults;
     RequestLog m_log;
     std::unique_ptr<GatedHttpServer> m_http;
+    std::unique_ptr<AnswerDeadlines> m_answerDeadlines;
     std::unique_ptr<ConnectionPool> m_pool;      // requests that came whole
     std::unique_ptr<ConnectionPool> m_bulkPool;  // bodies larger than the gate holds, still coming
     std::unique_ptr<ConnectionPool> m_streamPool;  // bodies coming faster than the gate could hold them
@@ -97,6 +109,13 @@ private:
     // bound in a good minute, far slower than loopback ever is.
     std::atomic<int> m_bodyDeadlineMs{10000};
     std::atomic<qint64> m_bodyBytesPerSecond{1024 * 1024};
+    // Ten seconds and a megabyte a second, as for a body: the largest call
+    // answer (8 MiB) in 18 s, a stored file at the request bound in 74 s.
+    // The program reads its answers on loopback at tens of megabytes a
+    // second, a download included (2 KiB pieces into a file), so it never
+    // comes near; a reader that takes a byte now and then is reset.
+    std::atomic<int> m_answerDeadlineMs{10000};
+    std::atomic<qint64> m_answerBytesPerSecond{1024 * 1024};
     // The base of a paced body's deadline: a client that sends at line speed
     // never pauses this long.
     static constexpr int kPacedBaseMs = 2000;

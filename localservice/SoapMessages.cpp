@@ -95,11 +95,17 @@ bool readRequest(const Service& service, QByteArray&& envelope, SoapRequest& out
 
 QByteArray answerEnvelope(const QString& method, const QString& result)
 {
+    // Made in one buffer of its final size: an answer may be megabytes.
     const QByteArray name = method.toUtf8();
-    return Soap::envelopeStart()
-        + element(name + "Response", " xmlns=\"" + Soap::escapeAttribute(kServiceNamespace) + '"',
-                  element(name + "Result", {}, Soap::escapeText(result)))
-        + Soap::kEnvelopeEnd;
+    const QByteArray start = Soap::envelopeStart() + '<' + name + "Response xmlns=\""
+        + Soap::escapeAttribute(kServiceNamespace) + "\"><" + name + "Result>";
+    const QByteArray end = "</" + name + "Result></" + name + "Response>" + Soap::kEnvelopeEnd;
+    QByteArray out;
+    out.reserve(start.size() + Soap::escapedTextBytes(result) + end.size());
+    out += start;
+    out += Soap::escapeText(result);
+    out += end;
+    return out;
 }
 
 QByteArray faultEnvelope(const QString& faultString)

@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <malloc.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "localservice/HandOptions.h"
 #include "localservice/Notices.h"
@@ -16,6 +20,13 @@
 
 int main(int argc, char** argv)
 {
+    // Buffers of 256 KiB and more (an answer, the texts it is made from) are
+    // mapped for themselves and given back when freed. Left to itself, malloc
+    // raises that threshold to the largest buffer freed so far and keeps what
+    // later large buffers free in each worker thread's arena: 70 slow readers
+    // of a 3 MiB answer left 1.1 GB held that no one used.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+
     // Block the stop signals before any thread starts, so that only sigwait sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -71,6 +82,12 @@ int main(int argc, char** argv)
                                              "member has none until one is registered."),
                               QStringLiteral("NAME:SUB"));
     parser.addOption(domain);
+    QCommandLineOption answerDeadline(
+        QStringLiteral("answer-deadline"),
+        QStringLiteral("The most time a client may take to read an answer: MS plus its bytes at BYTES_PER_SECOND "
+                       "(default 10000:1048576); a slower reader is reset."),
+        QStringLiteral("MS[:BYTES_PER_SECOND]"));
+    parser.addOption(answerDeadline);
     parser.process(app);
 
     bool portOk = false;
@@ -78,6 +95,18 @@ int main(int argc, char** argv)
     if (!portOk || portNumber < 0 || portNumber > 65535) {
         std::fprintf(stderr, "velmora-localservice: --port needs a number from 0 to 65535\n");
         return 2;
+    }
+    std::optional<std::pair<int, qint64>> answerDeadlineValue;
+    if (parser.isSet(answerDeadline)) {
+        const QStringList parts = parser.value(answerDeadline).split(QLatin1Char(':'));
+        bool msOk = false, rateOk = parts.size() == 1;
+        const int ms = parts.value(0).toInt(&msOk);
+        const qint64 rate = parts.size() == 2 ? parts[1].toLongLong(&rateOk) : qint64(1024 * 1024);
+        if (!msOk || !rateOk || parts.size() > 2 || ms < 0 || rate <= 0) {
+            std::fprintf(stderr, "velmora-localservice: --answer-deadline needs MS or MS:BYTES_PER_SECOND\n");
+            return 2;
+        }
+        answerDeadlineValue = {ms, rate};
     }
     QList<localservice::Fault> faults;
     QList<localservice::NoticeOption> notices;
@@ -123,6 +152,8 @@ int main(int argc, char** argv)
             localservice::SetSystemNotice(server.state(), n.row, true, n.text);
         for (const localservice::Fault& f : faults)
             server.faults().add(f);
+        if (answerDeadlineValue)
+            server.setAnswerDeadline(answerDeadlineValue->first, answerDeadlineValue->second);
         if (!server.start(portNumber)) {
             std::fprintf(stderr, "velmora-localservice: cannot listen on 127.0.0.1:%d\n", portNumber);
             return 1;

@@ -153,7 +153,7 @@ std::optional<PageReply> storedFile(ServiceState& state, const PageRequest& requ
         {QStringLiteral("swf"), "application/x-shockwave-flash"}};
     PageReply reply;
     reply.contentType = types.value(QFileInfo(path).suffix().toLower(), "application/octet-stream");
-    reply.body = f.readAll();
+    reply.file = path;
     return reply;
 }
 

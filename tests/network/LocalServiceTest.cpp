@@ -13,6 +13,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include "localservice/Members.h"
 #include "localservice/PictureStore.h"
 #include "localservice/Seed.h"
+#include "localservice/SiteStore.h"
 #include "localservice/SoapMessages.h"
 #include "platform/http/Http.h"
 #include "platform/soap/SoapClient.h"
@@ -561,20 +563,22 @@ protected:
     }
     // Starts the program on a free port with a fresh data folder, under a
     // descriptor limit when one is given; its port, 0 when it did not start.
-    int startProgram(std::optional<rlim_t> descriptors = std::nullopt)
+    int startProgram(std::optional<rlim_t> descriptors = std::nullopt, const QStringList& options = {})
     {
         if (descriptors)
             m_program.setChildProcessModifier([most = *descriptors] {
                 const rlimit low{most, most};
                 ::setrlimit(RLIMIT_NOFILE, &low);
             });
-        m_program.start(program(), {"--port", "0", "--data", m_data.path() + "/fresh"});
+        m_program.start(program(), QStringList{"--port", "0", "--data", dataFolder()} + options);
         if (!m_program.waitForReadyRead(10000))
             return 0;
         const QRegularExpressionMatch m =
             QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(m_program.readLine()));
         return m.hasMatch() ? m.captured(1).toInt() : 0;
     }
+    // The data folder startProgram gives the program; seeded when it is empty.
+    QString dataFolder() const { return m_data.path() + "/fresh"; }
     // A field of the program's /proc status in KiB ("VmHWM": the most memory it has held).
     qint64 programMemoryKb(const char* field)
     {
@@ -823,6 +827,151 @@ TEST_F(LocalServiceProgram, ARequestThatCameWholeIsNotClosedToMakeRoom)
         ::close(s);
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).toStdString();
     EXPECT_TRUE(answer.contains("<GetDirInfoResult>OK_0001_"));
+}
+
+// Clients that ask for an answer and then take it 512 bytes every 20 ms, far
+// slower than any program reads on loopback, each with a small receive
+// buffer so that little of the answer can wait in the system for them; they
+// note when the service ends their connection.
+class SlowReaders {
+public:
+    SlowReaders(int port, int count, const QByteArray& request)
+    {
+        for (int i = 0; i < count; ++i) {
+            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+            const int small = 4096;
+            ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(uint16_t(port));
+            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
+                || ::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+                ::close(s);
+                continue;
+            }
+            m_socks.push_back(s);
+        }
+        m_read = std::vector<std::atomic<qint64>>(m_socks.size());
+        m_thread = std::thread([this] {
+            std::vector<bool> ended(m_socks.size(), false);
+            while (!m_done && m_ended < opened()) {
+                for (size_t i = 0; i < m_socks.size(); ++i) {
+                    if (ended[i])
+                        continue;
+                    char buffer[512];
+                    const ssize_t r = ::recv(m_socks[i], buffer, sizeof buffer, MSG_DONTWAIT);
+                    if (r > 0 && m_read[i].fetch_add(r) == 0)
+                        ++m_begun;
+                    // Reset, or shut down with bytes still unsent: either
+                    // way the connection is no longer established.
+                    tcp_info info{};
+                    socklen_t len = sizeof info;
+                    const bool gone = r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                        || (::getsockopt(m_socks[i], IPPROTO_TCP, TCP_INFO, &info, &len) == 0
+                            && info.tcpi_state != TCP_ESTABLISHED);
+                    if (gone) {
+                        ended[i] = true;
+                        ++m_ended;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~SlowReaders()
+    {
+        m_done = true;
+        m_thread.join();
+        for (int s : m_socks)
+            ::close(s);
+    }
+    int opened() const { return int(m_socks.size()); }
+    // How many have had the first bytes of their answer.
+    int begun() const { return m_begun; }
+    // Waits until the service has ended every connection (a minute at most,
+    // so that a fault cannot hang the run); gives how many it ended.
+    int endedWhenAllAre() const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (m_ended < opened() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return m_ended;
+    }
+    qint64 mostRead() const
+    {
+        qint64 most = 0;
+        for (const auto& r : m_read)
+            most = std::max<qint64>(most, r);
+        return most;
+    }
+
+private:
+    std::vector<int> m_socks;
+    std::vector<std::atomic<qint64>> m_read;
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_begun{0};
+    std::atomic<int> m_ended{0};
+    std::thread m_thread;
+};
+
+// More clients than the service has workers ask for a large answer and read
+// it a byte now and then: each holds its answer once, not the copies it was
+// made from, an ordinary call is still answered, and every one is reset at
+// its answer's deadline (shortened here) short of the whole answer.
+TEST_F(LocalServiceProgram, SlowReadersOfALargeAnswerHoldItOnceUntilTheirDeadline)
+{
+    constexpr qint64 kAnswerBytes = 2 << 20;
+    constexpr int kReaders = 70;
+    {
+        ServiceState state(dataFolder());
+        SeedDataFolder(state);
+        SetStoredSite(state, kDemoMember, QString(kAnswerBytes, QLatin1Char('x')));
+    }
+    // What the program holds, not what the address sanitizer keeps of what
+    // it freed (256 MiB by default) to catch a late use.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":quarantine_size_mb=8");
+    m_program.setProcessEnvironment(env);
+    const int port = startProgram(std::nullopt, {"--answer-deadline", "2000:8388608"});
+    ASSERT_GT(port, 0);
+    const QByteArray envelope =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<GetSiteInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
+        "<password>" + PasswordDigest(kDemoPassword).toUtf8() + "</password><hostPrefix>www1001</hostPrefix>"
+        "<version>1</version></GetSiteInfo></soap:Body></soap:Envelope>";
+    const QByteArray host = "web1001.velmora.localhost:" + QByteArray::number(port);
+    const QByteArray request = "POST /services/shopwebser001.asmx HTTP/1.1\r\nHost: " + host
+        + "\r\nContent-Type: text/xml; charset=utf-8\r\nSOAPAction: \"http://velmora.localhost/services/GetSiteInfo\""
+          "\r\nContent-Length: " + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    // Once read whole, so that what the service keeps of its first answer is
+    // counted before the readers come.
+    const Http::Response whole = Http::post("http://" + host + "/services/shopwebser001.asmx", envelope,
+                                            soapHeaders("GetSiteInfo"));
+    ASSERT_TRUE(whole.succeeded()) << whole.errorText.toStdString();
+    ASSERT_GT(whole.body.size(), kAnswerBytes);
+    const qint64 before = programMemoryKb("VmHWM");
+    ASSERT_GT(before, 0);
+
+    SlowReaders readers(port, kReaders, request);
+    ASSERT_EQ(readers.opened(), kReaders);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readers.begun() < 32 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const Http::Timeouts timeouts = Http::timeouts();
+    Http::setTimeouts({2000, 30000});
+    const Http::Response r = Http::post("http://img1001.velmora.localhost:" + QString::number(port)
+                                            + "/services/shopimgser001.asmx",
+                                        getDirInfoEnvelope(), soapHeaders("GetDirInfo"));
+    Http::setTimeouts(timeouts);
+    EXPECT_TRUE(r.body.contains("<GetDirInfoResult>OK_0001_")) << r.errorText.toStdString();
+    EXPECT_EQ(readers.endedWhenAllAre(), kReaders);
+    EXPECT_LT(readers.mostRead(), whole.body.size());
+    // The 64 workers' answers once each, and room to make one at a time from
+    // the copies of its text; a copy or two more for each reader is far past it.
+    constexpr qint64 kMostGrowthKb = 96 * kAnswerBytes / 1024;
+    EXPECT_LT(programMemoryKb("VmHWM") - before, kMostGrowthKb);
 }
 
 TEST(LocalServiceData, MembersKeptWithTheirLoginDigestAreBroughtToTheMd5)
