@@ -104,6 +104,9 @@ bool WriteMirrorPage(const QString& path, const QString& page)
 
 QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel)
 {
+    // Before the old values are kept (see SettlePublish).
+    if (!PublishGuard())
+        return QString();
     const QString oldDomain = SiteField(PublishVersion, kOwnDomainSiteField);
     const QString oldFiling = SiteField(PublishVersion, kOwnFilingSiteField);
     for (int v : {WorkingVersion, PublishVersion}) {

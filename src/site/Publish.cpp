@@ -2,16 +2,21 @@
 
 #include <QWidget>
 
+#include <exception>
+#include <optional>
+
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/soap/SoapLimits.h"
+#include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
 #include "site/SitePlaces.h"
 #include "store/DialogExchange.h"
 #include "store/MD5.h"
 #include "store/MemberContext.h"
+#include "store/RecordTable.h"
 
 namespace {
 
@@ -23,9 +28,33 @@ const QString kNoPublishDomain = QStringLiteral("抱歉！您尚未注册Velmora
 const QString kField = QStringLiteral("{/F}");
 const QString kRecord = QStringLiteral("{//R}");
 const QString kTable = QStringLiteral("{///T}");
+const QString kUnsettled = QStringLiteral("抱歉！还不知道上次的修改是否已经发布到网站上，这次没有发布，请您稍后再试。");
 
-void appendValue(QString& out, const QString& value)
+// The markers of the site text in wire form and as the service keeps it.
+struct SiteMarks {
+    QString field, record, table;
+    bool wire;  // "<", ">" and "'" written "&x_;", "&d_;" and "''"
+};
+
+const SiteMarks& wireMarks()
 {
+    static const SiteMarks m{kField, kRecord, kTable, true};
+    return m;
+}
+
+const SiteMarks& localMarks()
+{
+    static const SiteMarks m{QStringLiteral("</F>"), QStringLiteral("<//R>"), QStringLiteral("<///T>"), false};
+    return m;
+}
+
+void appendValue(QString& out, const QString& value, const SiteMarks& marks)
+{
+    if (!marks.wire) {
+        out += value;
+        out += marks.field;
+        return;
+    }
     // Runs between the characters written otherwise go in whole.
     const char16_t* c = QStringView(value).utf16();
     const qsizetype n = value.size();
@@ -39,14 +68,14 @@ void appendValue(QString& out, const QString& value)
         from = i + 1;
     }
     out += QStringView(c + from, n - from);
-    out += kField;
+    out += marks.field;
 }
 
-void appendRecord(QString& out, const QStringList& record)
+void appendRecord(QString& out, const QStringList& record, const SiteMarks& marks)
 {
     for (const QString& value : record)
-        appendValue(out, value);
-    out += kRecord;
+        appendValue(out, value, marks);
+    out += marks.record;
 }
 
 // What a site table sends: GoodsAreaMode its record 0, every other table all
@@ -95,24 +124,160 @@ QString withWireBrackets(const QString& page)
 
 SiteSend sendVersionOne();
 
+// A publish whose answer never came, kept until a reading of the site tells
+// what became of it: the site as the service would keep it had it landed.
+// While one is kept nothing is published, since the next publish would send
+// tables without it and take it off the site again if it landed.
+struct UnsettledPublish {
+    QString sent;
+    // The member has been told it is not on the site; it may still land, as
+    // the service may finish a request its client gave up on.
+    bool toldNotLanded = false;
+};
+
+std::optional<UnsettledPublish>& unsettledPublish()
+{
+    static std::optional<UnsettledPublish> kept;
+    return kept;
+}
+
+std::function<void()>& siteAdoptedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Whether two site texts hold the same tables, whatever their order.
+bool sameSite(const QString& a, const QString& b)
+{
+    for (int i = 0; i < kSiteTableCount; ++i) {
+        const QString name = QString::fromLatin1(SiteTables()[i].name);
+        if (ParseTable(name, a) != ParseTable(name, b))
+            return false;
+    }
+    return true;
+}
+
+// The outcome's description with another sentence in front of its detail,
+// which the member reads as the cause of the failure (CallFailureCause).
+void tellCause(CallOutcome& outcome, const QString& sentence)
+{
+    const qsizetype detail = outcome.error.indexOf(u'（');
+    outcome.error = sentence + (detail >= 0 ? outcome.error.mid(detail) : QString());
+}
+
+QString noAnswerCause(const CallOutcome& outcome)
+{
+    const QString cause = CallFailureCause(outcome);
+    return cause.isEmpty() ? QStringLiteral("服务没有回答。") : cause;
+}
+
+// Right after a publish that got no answer: reads the site back and makes
+// the outcome what the site says: accepted when it holds what was sent, a
+// failure that says so when it does not, and a failure that says nothing is
+// known when it cannot be read, which keeps every publish back until it can.
+void settleNoAnswer(SiteSend& send, const QString& sent)
+{
+    const SiteRead read = ReadSiteFromService();
+    const QString cause = noAnswerCause(send.outcome);
+    if (!read.site) {
+        unsettledPublish() = UnsettledPublish{sent, false};
+        tellCause(send.outcome, cause + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
+                                                        "在弄清之前不会再发布网站，下次发布前会先读取网站。"));
+        return;
+    }
+    if (sameSite(read.text, sent)) {
+        unsettledPublish().reset();
+        send.outcome = CallOutcome{};
+        send.outcome.ok = true;
+        send.outcome.answer = kPlainOk;
+        return;
+    }
+    unsettledPublish() = UnsettledPublish{sent, true};
+    tellCause(send.outcome, cause + QStringLiteral("重新读取网站后确认：这次的修改没有发布到网站上，网站仍是原来的内容。"));
+}
+
 }  // namespace
 
-QString CreateSiteData()
+bool SettlePublish()
+{
+    std::optional<UnsettledPublish>& kept = unsettledPublish();
+    if (!kept)
+        return true;
+    const SiteRead read = ReadSiteFromService();
+    if (!read.site) {
+        MsgBox::info(CallFailureMessage(
+            QStringLiteral("上次发布时服务没有回答，还不知道那次的修改是否已经发布到网站上，现在仍无法读取网站。"
+                           "为了不把网站上的内容改回去，这次没有发布，请您稍后再试。"),
+            read.outcome));
+        return false;
+    }
+    if (!sameSite(read.text, kept->sent)) {
+        const bool told = kept->toldNotLanded;
+        kept.reset();
+        if (!told)
+            MsgBox::info(QStringLiteral("已确认上次的修改没有发布到网站上，网站仍是原来的内容。"));
+        return true;
+    }
+    // It landed after all: the tables take the site as it is, so that what
+    // the member sees and what the next publish sends hold it.
+    kept.reset();
+    bool adopted = false;
+    try {
+        adopted = AdoptSiteText(read.text);
+    } catch (const std::exception&) {
+        adopted = false;
+    }
+    if (!adopted) {
+        kept = UnsettledPublish{read.text, false};
+        MsgBox::info(QStringLiteral("上次的修改已经发布到网站上，但网站的内容无法读入，这次没有发布，请您重新打开网站后再试。"));
+        return false;
+    }
+    DialogResult = 99;
+    if (siteAdoptedHook())
+        siteAdoptedHook()();
+    MsgBox::info(QStringLiteral("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上，"
+                                "这里已按网站现在的内容更新。这次的修改还没有发布，请您再操作一次。"));
+    return false;
+}
+
+bool SettledByDownload(const QString& site)
+{
+    std::optional<UnsettledPublish>& kept = unsettledPublish();
+    if (!kept || !sameSite(site, kept->sent))
+        return false;
+    kept.reset();
+    return true;
+}
+
+bool PublishUnsettled() { return unsettledPublish().has_value(); }
+
+void ForgetUnsettledPublish() { unsettledPublish().reset(); }
+
+void SetSiteAdoptedHook(std::function<void()> hook) { siteAdoptedHook() = std::move(hook); }
+
+namespace {
+
+QString siteText(const SiteMarks& marks)
 {
     QString out;
     out.reserve(64 * 1024);
     for (int f = 0; f < kSiteFields; ++f)
-        appendValue(out, SiteField(PublishVersion, f));
-    out += kRecord + QStringLiteral("SiteInfo") + kTable;
+        appendValue(out, SiteField(PublishVersion, f), marks);
+    out += marks.record + QStringLiteral("SiteInfo") + marks.table;
     for (int i = 1; i < kSiteTableCount; ++i) {
         const SiteTableRef& t = SiteTables()[i];
         const qsizetype n = sentRecords(t);
         for (qsizetype r = 0; r < n; ++r)
-            appendRecord(out, t.table->at(r));
-        out += QString::fromLatin1(t.name) + kTable;
+            appendRecord(out, t.table->at(r), marks);
+        out += QString::fromLatin1(t.name) + marks.table;
     }
     return out;
 }
+
+}  // namespace
+
+QString CreateSiteData() { return siteText(wireMarks()); }
 
 QString PublishToken(const QString& page)
 {
@@ -227,8 +392,14 @@ SiteSend SendSite()
             SiteInfo[PublishVersion] = before;
     };
     SiteSend result;
+    if (PublishUnsettled()) {
+        result.refusal = kUnsettled;
+        return result;
+    }
     try {
         result = sendVersionOne();
+        if (result.sent && !result.outcome.ok && result.outcome.outcomeUnknown)
+            settleNoAnswer(result, result.sentSite);
     } catch (...) {
         putBack();
         throw;
@@ -248,6 +419,9 @@ SiteSend sendVersionOne()
     if (!result.refusal.isEmpty())
         return result;
     const QString data = CreateSiteData();
+    // The same tables as the service keeps them, taken with them: the page
+    // build below may load other values into version 1.
+    result.sentSite = siteText(localMarks());
     result.refusal = SiteSizeProblem(data);
     if (!result.refusal.isEmpty())
         return result;
@@ -307,13 +481,17 @@ bool PublishGuard()
         if (const QWidget* box = Forms::find(kBuilder, QStringLiteral("txtDomainName")))
             noDomain = !box->isHidden();
     if (!noDomain)
-        return true;
+        return SettlePublish();
     MsgBox::info(kNoPublishDomain);
     return false;
 }
 
 QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
 {
+    // Before anything is kept: a publish found to have landed late puts the
+    // site into the tables, which the values kept here must not undo.
+    if (!PublishGuard())
+        return QString();
     QList<int> fields;
     if (change.everyField) {
         for (int f = 0; f < kSiteFields; ++f)

@@ -41,7 +41,33 @@ struct SiteSend {
     bool sent = false;    // the call was made; outcome tells how it went
     CallOutcome outcome;
     QString refusal;      // why nothing was sent, for the member ("" when already told)
+    QString sentSite;     // the tables sent, as the service keeps them (a local record text)
 };
+
+// A publish can end without an answer (a time-out, a connection that broke
+// after the request went) and still be carried out by the service. SendSite
+// then reads the site back at once: when it holds what was sent, the outcome
+// is an accepted publish; otherwise a failure whose cause says that the change
+// is not on the site, or, when the site cannot be read, that this is not
+// known. Such a publish stays unsettled (it may still land) and no publish
+// goes out until SettlePublish has read the site again.
+//
+// SettlePublish, at the start of every road that publishes (PublishGuard),
+// before the road keeps any value: true when nothing is unsettled or the site
+// shows the publish did not land (the member told so when that was not known
+// yet). When it landed, the tables, site.dat and the area pages take the site,
+// DialogResult becomes 99, the adopted-site hook runs and the member is told;
+// false then, and false when the site cannot be read (told too).
+bool SettlePublish();
+bool PublishUnsettled();
+// The site download has loaded `site`: true when it holds the unsettled
+// publish, which has landed then and is settled; the caller tells the member.
+bool SettledByDownload(const QString& site);
+// Tests start without one.
+void ForgetUnsettledPublish();
+// What shows the site (the builder's canvas) is shown again when SettlePublish
+// took the site from the service. Empty: nothing.
+void SetSiteAdoptedHook(std::function<void()> hook);
 
 // Publishes the site without asking whether it may: every value of the site
 // tables made a site text (FitSiteTables), version 1 field 340 set to "2",
@@ -60,6 +86,7 @@ QString UpdateWebsite();
 // sub-domain the member is told so and the registration opens; false then.
 // PublishGuard: while the builder shows its sub-domain entry box (no
 // sub-domain registered yet) a publish is refused with a message; false then.
+// Otherwise SettlePublish's answer.
 bool SiteDomainGuard();
 bool PublishGuard();
 

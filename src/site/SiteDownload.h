@@ -3,11 +3,28 @@
 // site.dat, the eight tables loaded and the area pages rebuilt.
 #include <QString>
 
+#include "store/ServiceCall.h"
+
 class WaitPanel;
 
 // The site download's message for an error that is neither a busy network nor
 // a refused answer: "错误:" + number + description, then "遇到错误，请您稍后再试...".
 QString SiteErrorMessage(int number, const QString& description);
+
+// What the service holds as the member's site, read with GetSiteInfo and
+// nothing loaded: `site` true when the answer is a whole site, which `text`
+// then holds as a local record text.
+struct SiteRead {
+    CallOutcome outcome;
+    bool site = false;
+    QString text;
+};
+SiteRead ReadSiteFromService();
+
+// Loads a site the service holds (SiteRead::text) as the tables, site.dat and
+// the area pages. False, every table as it was, when it does not load; the
+// page rebuild's exceptions go to the caller.
+bool AdoptSiteText(const QString& text);
 
 // Downloads and loads the site. Every failure is told to the member here; the
 // tables and site.dat are left as they were unless the answer was a site.

@@ -7,6 +7,7 @@
 #include "platform/soap/XmlText.h"
 #include "platform/system/Paths.h"
 #include "site/PageColours.h"
+#include "site/Publish.h"
 #include "site/SitePageFiles.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -79,6 +80,10 @@ const SiteTableRef* SiteTables() { return kTables; }
 
 void ResetSiteModel()
 {
+    // A publish whose outcome was never learnt belongs to the site it was
+    // sent from.
+    ForgetUnsettledPublish();
+    SetSiteAdoptedHook({});
     SiteInfo.clear();
     HotInfo.clear();
     ShopInfo.clear();

@@ -126,6 +126,7 @@ CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QLi
         out.error = e.description();
         out.errorNumber = e.number();
         out.failure = failureOf(e.kind());
+        out.outcomeUnknown = e.outcomeUnknown();
     } catch (const std::exception& e) {
         out.error = QString::fromLocal8Bit(e.what());
         out.failure = CallOutcome::Other;

@@ -49,6 +49,10 @@ struct CallOutcome {
     QString error;    // the failure's description when not ok
     int errorNumber = 0;
     Failure failure = None;
+    // No answer told how the call went although it may have reached the
+    // service (SoapError::outcomeUnknown): a call that changes something
+    // must read back what the service holds before it reports a failure.
+    bool outcomeUnknown = false;
 };
 
 // One call: a new client initialised with the description's address, the

@@ -192,6 +192,15 @@ void BuilderCanvas::showOpening(const std::array<AreaOpening, kCanvasBoxes - 1>&
         view->navigate(page);
 }
 
+void BuilderCanvas::showSiteAgain(const std::array<AreaOpening, kCanvasBoxes - 1>& areas, bool goodsSection)
+{
+    for (int n = 0; n < kCanvasBoxes - 1; ++n) {
+        boxes.at(n)->setVisible(!areas[size_t(n)].boxHidden);
+        showButtons.at(n)->setVisible(areas[size_t(n)].showButtonShown);
+    }
+    showOpening(areas, goodsSection);
+}
+
 void BuilderCanvas::resetPlaces()
 {
     Form::moveTwips(canvas, Form::leftTwips(canvas), 0);

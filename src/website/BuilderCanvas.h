@@ -64,6 +64,9 @@ public:
     // of the areas the site hides hidden and their show buttons shown, and
     // the goods section as the site has it.
     void showOpening(const std::array<AreaOpening, kCanvasBoxes - 1>& areas, bool goodsSection);
+    // The same for a site read anew while the builder is open: a box the
+    // site shows is shown again and its show button hidden.
+    void showSiteAgain(const std::array<AreaOpening, kCanvasBoxes - 1>& areas, bool goodsSection);
 
     // Every view where the opening leaves it: the area views stay out of
     // sight until putViewsInPlace.

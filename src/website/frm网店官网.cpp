@@ -1,5 +1,7 @@
 #include "website/frm网店官网.h"
 
+#include <QPointer>
+
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
@@ -249,6 +251,14 @@ void frm网店官网::Form_Load()
     const BuilderOpening opening = ReadBuilderOpening();
     setWindowTitle(opening.title);
     m_canvas->showOpening(opening.areas, opening.goodsSection);
+    // A publish found to have landed late puts the site into the tables.
+    SetSiteAdoptedHook([builder = QPointer<frm网店官网>(this)] {
+        if (!builder)
+            return;
+        const BuilderOpening site = ReadBuilderOpening();
+        builder->m_canvas->showSiteAgain(site.areas, site.goodsSection);
+        builder->applySiteColours();
+    });
     m_toolBar->showAddress(opening.subDomain, ServiceDomain);
 
     teachpicTeach->AutoShow(31);
@@ -326,6 +336,7 @@ void frm网店官网::Form_QueryUnload(bool& cancel, UnloadMode unloadMode)
     Q_UNUSED(cancel);
     Q_UNUSED(unloadMode);
     Timer1.stop();
+    SetSiteAdoptedHook({});
     EmptyBuilderTempFolder();
 }
 

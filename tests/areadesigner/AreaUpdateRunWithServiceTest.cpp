@@ -92,11 +92,21 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
          "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务返回了错误。", "", 0, 0},
         {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, false, false, "",
          "", 0, 1},
+        // No answer: the site read back says what became of the publish.
+        {"answer broken off, site stored", Fault{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1}, true,
+         true, "网站更新成功！", "2", 99, 0},
+        {"no answer in time, not stored yet", Fault{Fault::Kind::Delay, "UploadWebsite", 500, 2500, "", 1}, false,
+         false,
+         "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务器没有及时回答。"
+         "重新读取网站后确认：这次的修改没有发布到网站上，网站仍是原来的内容。",
+         "", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        Http::setTimeouts({5000, 400});
+        networkErrors = 0;
         // An earlier case may have published: the site as downloaded now.
         const QString oldText = SiteField(PublishVersion, 7);
         const QString oldState = SiteField(PublishVersion, kPublishStateField);

@@ -117,23 +117,38 @@ QString SoapClient::call(const QString& method, const QList<QVariant>& args)
     request.body = envelope;
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + op->soapAction.toUtf8() + '"'}};
     const Http::Response r = Http::perform(request);
+    // Only a connection that was never opened certainly carried nothing; any
+    // other failure may come after the service has done what was asked.
     if (r.failure == Http::Failure::TooLarge)
-        throw callError(method, QStringLiteral("服务的回答太长，无法读取。"), QStringLiteral("the answer cannot be read: ") + tooLong());
+        throw callError(method, QStringLiteral("服务的回答太长，无法读取。"), QStringLiteral("the answer cannot be read: ") + tooLong())
+            .withOutcomeUnknown();
     if (r.failure == Http::Failure::TimedOut)
         throw SoapError(SoapError::Kind::TimeOut,
                         Http::withDetail(Http::failureSentence(r.failure),
-                                         QStringLiteral("SoapClient: %1: connection time out (%2)").arg(method, r.errorText)));
-    if (!r.complete())
-        throw transportError(method, r);
+                                         QStringLiteral("SoapClient: %1: connection time out (%2)").arg(method, r.errorText)))
+            .withOutcomeUnknown();
+    if (!r.complete()) {
+        SoapError e = transportError(method, r);
+        if (r.failure != Http::Failure::NotOpened)
+            e.withOutcomeUnknown();
+        throw e;
+    }
 
     const Soap::Answer answer = Soap::readAnswer(r.body);
     if (answer.kind == Soap::Answer::Kind::Fault)
         throw callError(method, QStringLiteral("服务返回了错误。"),
                         QStringLiteral("the service answered with a fault: %1").arg(answer.text), int(r.status));
-    if (!r.succeeded())
-        throw callError(method, QStringLiteral("服务器回答了错误状态 %1。").arg(r.status),
-                        QStringLiteral("HTTP status %1").arg(r.status), int(r.status));
+    if (!r.succeeded()) {
+        // A server error without the service's own fault comes from whatever
+        // stands in front of the service (a gateway that gave up waiting),
+        // which says nothing of what the service did.
+        SoapError e = callError(method, QStringLiteral("服务器回答了错误状态 %1。").arg(r.status),
+                                QStringLiteral("HTTP status %1").arg(r.status), int(r.status));
+        if (r.status >= 500)
+            e.withOutcomeUnknown();
+        throw e;
+    }
     if (answer.kind == Soap::Answer::Kind::Unreadable)
-        throw callError(method, QStringLiteral("服务的回答无法读取。"), answer.text);
+        throw callError(method, QStringLiteral("服务的回答无法读取。"), answer.text).withOutcomeUnknown();
     return answer.text;
 }

@@ -17,6 +17,17 @@ public:
     }
 
     Kind kind() const { return m_kind; }
+    // The request may have reached the service and been carried out, but no
+    // answer that says how came back: the connection timed out, broke or was
+    // refused no answer after the request went, or what came cannot be read.
+    // A call that changes something must find out what the service holds
+    // before it treats such a failure as "nothing happened".
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    SoapError& withOutcomeUnknown()
+    {
+        m_outcomeUnknown = true;
+        return *this;
+    }
     const QString& description() const { return m_description; }
     // The HTTP status when the service answered with an error status, else 0.
     int number() const { return m_number; }
@@ -26,5 +37,6 @@ private:
     Kind m_kind;
     QString m_description;
     int m_number;
+    bool m_outcomeUnknown = false;
     std::string m_what;
 };

@@ -1,0 +1,210 @@
+// A publish that gets no answer may still be carried out by the service: the
+// program reads the site back before it reports anything, and no later
+// publish goes out until what became of it is known, so that a publish that
+// lands late is never taken off the site again by the next one.
+#include <QTest>
+
+#include <optional>
+
+#include "DemoMember.h"
+#include "DemoServiceTest.h"
+#include "localservice/SiteStore.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
+#include "site/Publish.h"
+#include "site/SiteDownload.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+#include "store/ServiceCall.h"
+
+namespace {
+
+using localservice::Fault;
+
+// Long enough for the client to give up and read the site back first, short
+// enough to wait for in a test.
+constexpr int kStallMs = 400;
+constexpr int kLateMs = 2500;
+
+const Fault kLate{Fault::Kind::Delay, "UploadWebsite", 500, kLateMs, "", 1};
+const Fault kDropped{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1};
+const Fault kUnreadable{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "down", 1};
+
+class PublishWithoutAnswerTest : public DemoServiceTest {
+protected:
+    PublishWithoutAnswerTest() : DemoServiceTest(QStringLiteral("shop1")) {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
+        Forms::resetForTests();
+        ASSERT_TRUE(DownloadSite());
+        Http::setTimeouts({5000, kStallMs});
+        service->requestLog().clear();
+        MsgBox::clear();
+        DialogResult = 0;
+    }
+    void TearDown() override
+    {
+        Http::setTimeouts({});
+        Forms::resetForTests();
+        DemoServiceTest::TearDown();
+    }
+    QString storedField(int field)
+    {
+        const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
+        return s.exists ? SiteValue(ParseTable("SiteInfo", s.recordText), 0, field) : QString();
+    }
+    bool waitForStored(int field, const QString& value)
+    {
+        return QTest::qWaitFor([&] { return storedField(field) == value; }, 20000);
+    }
+    qsizetype uploads() { return service->requestLog().subjects().filter("UploadWebsite").size(); }
+    static QString commit(int field, const QString& value)
+    {
+        SiteChange change;
+        change.fields = {{field, value}};
+        return CommitSiteChange(change, nullptr);
+    }
+    static void expectFieldEverywhere(int field, const QString& value)
+    {
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+            EXPECT_EQ(SiteField(v, field), value) << "version " << v;
+    }
+};
+
+// Each way a publish can end without an answer, and what the member is told
+// right after it: the read-back decides.
+TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
+{
+    const QString general = QString::fromUtf8("错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：");
+    const struct {
+        const char* name;
+        QList<Fault> faults;
+        QString answer;
+        const char* told;   // the message after the publish
+        bool landsLater;    // the service stores it after the client gave up
+    } cases[] = {
+        {"answer broken off after the site was stored", {kDropped}, "OK_0001", nullptr, false},
+        {"no answer in time, not stored yet", {kLate}, "",
+         "服务器没有及时回答。重新读取网站后确认：这次的修改没有发布到网站上，网站仍是原来的内容。", true},
+        {"no answer in time, site unreadable", {kLate, kUnreadable}, "",
+         "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
+         "在弄清之前不会再发布网站，下次发布前会先读取网站。",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString old = SiteField(PublishVersion, 37);
+        const QString text = QString::fromUtf8("新的文字 ") + c.name;
+        for (const Fault& f : c.faults)
+            service->faults().add(f);
+
+        EXPECT_EQ(commit(37, text), c.answer);
+        EXPECT_EQ(uploads(), 1);
+        if (c.told) {
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, general + QString::fromUtf8(c.told));
+            expectFieldEverywhere(37, old);
+            EXPECT_EQ(DialogResult, 0);
+        } else {
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+            expectFieldEverywhere(37, text);
+            EXPECT_EQ(DialogResult, 99);
+        }
+        if (c.landsLater) {
+            // Whatever was said, nothing is published over it until the site
+            // has been read again.
+            const SiteSend again = SendSite();
+            EXPECT_FALSE(again.sent);
+            EXPECT_FALSE(again.refusal.isEmpty());
+            EXPECT_EQ(uploads(), 1);
+            EXPECT_TRUE(waitForStored(37, text));
+        }
+    }
+}
+
+// The publish lands after the member was told it did not: the next publish
+// finds it on the site, takes the site into the tables and tells the member,
+// instead of sending tables without it.
+TEST_F(PublishWithoutAnswerTest, APublishThatLandsLateIsTakenNotTakenBack)
+{
+    const struct {
+        const char* name;
+        bool readBackFails;  // the first reading of the site fails too
+    } cases[] = {{"told not on the site", false}, {"told not known", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString other = SiteField(PublishVersion, 47);
+        service->faults().add(kLate);
+        if (c.readBackFails)
+            service->faults().add(kUnreadable);
+        ASSERT_EQ(commit(37, "区域文字"), "");
+        ASSERT_TRUE(waitForStored(37, "区域文字"));
+        MsgBox::clear();
+        DialogResult = 0;
+
+        if (c.readBackFails) {
+            // Still unreadable at the next attempt: nothing goes out.
+            service->faults().add(kUnreadable);
+            EXPECT_EQ(commit(47, "别的修改"), "");
+            EXPECT_EQ(uploads(), 1);
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("这次没有发布"))) << MsgBox::last().text.toStdString();
+            expectFieldEverywhere(47, other);
+            MsgBox::clear();
+        }
+
+        // An unrelated change: the late publish is found and kept.
+        EXPECT_EQ(commit(47, "别的修改"), "");
+        EXPECT_EQ(uploads(), 1);
+        EXPECT_EQ(storedField(37), "区域文字");
+        expectFieldEverywhere(37, "区域文字");
+        expectFieldEverywhere(47, other);
+        EXPECT_EQ(DialogResult, 99);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text,
+                  QString::fromUtf8("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上，"
+                                    "这里已按网站现在的内容更新。这次的修改还没有发布，请您再操作一次。"));
+        EXPECT_EQ(ReadTable(SiteDataPath(), "SiteInfo").value(0).value(37), "区域文字");
+
+        // Done again, it goes out on top of the late one.
+        MsgBox::clear();
+        EXPECT_EQ(commit(47, "别的修改"), "OK_0001");
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_EQ(storedField(37), "区域文字");
+        EXPECT_EQ(storedField(47), "别的修改");
+    }
+}
+
+// Found not on the site at the next attempt after the member was told it was
+// not known: told so, and the next publish goes out.
+TEST_F(PublishWithoutAnswerTest, APublishFoundNotToHaveLandedIsToldOnceAndPublishingGoesOn)
+{
+    // A digest the service refuses: the late publish never lands, and the
+    // site cannot be read back with it either.
+    const QString digest = LoginInfo[5];
+    LoginInfo[5] = QStringLiteral("0123456789abcdef0123456789abcdef");
+    service->faults().add(kLate);
+    const QString old = SiteField(PublishVersion, 37);
+    ASSERT_EQ(commit(37, "没到的文字"), "");
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("还不知道"))) << MsgBox::last().text.toStdString();
+    MsgBox::clear();
+    LoginInfo[5] = digest;
+
+    EXPECT_EQ(commit(47, "别的修改"), "OK_0001");
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, QString::fromUtf8("已确认上次的修改没有发布到网站上，网站仍是原来的内容。"));
+    EXPECT_EQ(uploads(), 2);
+    EXPECT_EQ(storedField(47), "别的修改");
+    EXPECT_EQ(storedField(37), old);
+    expectFieldEverywhere(37, old);
+}
+
+}  // namespace
