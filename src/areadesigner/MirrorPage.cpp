@@ -104,26 +104,27 @@ bool WriteMirrorPage(const QString& path, const QString& page)
 
 QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel)
 {
-    // Before the old values are kept (see SettlePublish).
-    if (!PublishGuard())
-        return QString();
+    // Before the old values are kept: the guard may take a site that
+    // changed meanwhile into the tables (see SettlePublish).
+    const bool mayPublish = PublishGuard();
     const QString oldDomain = SiteField(PublishVersion, kOwnDomainSiteField);
     const QString oldFiling = SiteField(PublishVersion, kOwnFilingSiteField);
-    for (int v : {WorkingVersion, PublishVersion}) {
-        SetSiteField(v, kOwnDomainSiteField, domain);
-        SetSiteField(v, kOwnFilingSiteField, filing);
-    }
-
-    if (panel)
-        panel->ShowNow();
     QString answer;
-    try {
-        answer = UpdateWebsite();
-    } catch (...) {
-        answer.clear();
+    if (mayPublish) {
+        for (int v : {WorkingVersion, PublishVersion}) {
+            SetSiteField(v, kOwnDomainSiteField, domain);
+            SetSiteField(v, kOwnFilingSiteField, filing);
+        }
+        if (panel)
+            panel->ShowNow();
+        try {
+            answer = UpdateWebsite();
+        } catch (...) {
+            answer.clear();
+        }
+        if (panel)
+            panel->HideNow();
     }
-    if (panel)
-        panel->HideNow();
 
     if (answer == QLatin1String("OK_0001")) {
         DialogResult = 99;

@@ -211,13 +211,16 @@ TEST_F(ColourPublishTest, FailuresLeaveTheModelAsItWasAndARetryPublishes)
         const char* message;  // "" when the network-error window tells it
         MsgBox::Icon icon;
         int networkErrors;
+        // The service stored the site before its answer was spoilt: the
+        // site read back shows the publish was taken.
+        bool taken = false;
     } cases[] = {
         {"refused", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1},
          "抱歉！网站更新失败，请您稍后再试...", MsgBox::Icon::None, 0},
         {"a SOAP fault", Fault{Fault::Kind::SoapFault, "UploadWebsite", 500, 0, "Server was unable", 1},
          "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务返回了错误。", MsgBox::Icon::Information, 0},
         {"an unreadable answer", Fault{Fault::Kind::HtmlErrorPage, "UploadWebsite", 200, 0, "", 1},
-         "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务的回答无法读取。", MsgBox::Icon::Information, 0},
+         "网站更新成功！", MsgBox::Icon::Information, 0, true},
         {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, "",
          MsgBox::Icon::None, 1},
     };
@@ -243,6 +246,15 @@ TEST_F(ColourPublishTest, FailuresLeaveTheModelAsItWasAndARetryPublishes)
         ASSERT_NE(OpenColourDialog(335), nullptr);
         Type(colour);
         Click("cmdOK");
+        if (c.taken) {
+            EXPECT_FALSE(Forms::isLoaded(kDialog));
+            EXPECT_EQ(MsgBox::last().text, QString::fromUtf8(c.message));
+            EXPECT_EQ(DialogResult, 99);
+            EXPECT_EQ(SiteInfo[AcceptedVersion][335], colour);
+            EXPECT_EQ(storedTable("GoodsArea")[0][100], colour);
+            service->faults().clear();
+            continue;
+        }
         EXPECT_TRUE(Forms::isLoaded(kDialog));
         EXPECT_EQ(networkErrors, c.networkErrors);
         if (*c.message) {
