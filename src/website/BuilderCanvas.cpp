@@ -194,9 +194,12 @@ void BuilderCanvas::showOpening(const std::array<AreaOpening, kCanvasBoxes - 1>&
 
 void BuilderCanvas::showSiteAgain(const std::array<AreaOpening, kCanvasBoxes - 1>& areas, bool goodsSection)
 {
+    // Only the areas that can be hidden have a show button.
     for (int n = 0; n < kCanvasBoxes - 1; ++n) {
-        boxes.at(n)->setVisible(!areas[size_t(n)].boxHidden);
-        showButtons.at(n)->setVisible(areas[size_t(n)].showButtonShown);
+        if (QWidget* box = boxes.at(n))
+            box->setVisible(!areas[size_t(n)].boxHidden);
+        if (QWidget* button = showButtons.at(n))
+            button->setVisible(areas[size_t(n)].showButtonShown);
     }
     showOpening(areas, goodsSection);
 }

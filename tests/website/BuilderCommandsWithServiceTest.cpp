@@ -26,6 +26,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TipPanel.h"
 #include "platform/forms/WaitPanel.h"
+#include "platform/http/Http.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/HeadlessWebView.h"
 #include "shell/ShellForms.h"
@@ -34,6 +35,7 @@
 #include "site/SitePageFiles.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
+#include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 #include "store/Settings.h"
 #include "website/GoodsCategories.h"
@@ -587,3 +589,42 @@ TEST_F(BuilderCommandsTest, DomainPictureSpaceAndSuggestionButtons)
 }
 
 } // namespace
+
+namespace {
+
+// An area closed by a publish that got no answer, stored by the service after
+// the member was told it was not: the next command finds it on the site, and
+// the canvas shows the site as it is instead of that command being published
+// over it.
+TEST_F(BuilderCommandsTest, APublishThatLandsLateIsShownOnTheCanvas)
+{
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->picPage->at(1)->isHidden());
+    ASSERT_FALSE(w->picPage->at(2)->isHidden());
+    Http::setTimeouts({5000, 400});
+    struct TimeoutsBack {
+        ~TimeoutsBack() { Http::setTimeouts({}); }
+    } timeoutsBack;
+    service->faults().add(localservice::Fault{localservice::Fault::Kind::Delay, "UploadWebsite", 500, 2500, "", 1});
+    const auto storedCode = [this](int area) {
+        const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
+        return s.exists ? ParseTable("SiteInfo", s.recordText).value(0).value(10 * area + 5) : QString();
+    };
+
+    w->picCloseArea_Click(1);
+    EXPECT_FALSE(w->picPage->at(1)->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedCode(1).startsWith(u'0'); }, 20000));
+    MsgBox::clear();
+
+    w->picCloseArea_Click(2);
+    EXPECT_TRUE(w->picPage->at(1)->isHidden());
+    EXPECT_FALSE(w->cmdShowArea->at(1)->isHidden());
+    EXPECT_FALSE(w->picPage->at(2)->isHidden());
+    EXPECT_TRUE(storedCode(2).startsWith(u'1'));
+    EXPECT_TRUE(SiteField(WorkingVersion, 15).startsWith(u'0'));
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages()[0].contains(QString::fromUtf8("已经发布到网站上"))) << messages()[0].toStdString();
+}
+
+}  // namespace
