@@ -10,6 +10,7 @@
 #include "areadesigner/AreaPictures.h"
 #include "areadesigner/AreaSiteMoves.h"
 #include "platform/core/Numbers.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ImageControl.h"
@@ -57,36 +58,29 @@ QString AreaPictureChooser::tempPicture(const QString& stem, int area)
            QStringLiteral(".jpg");
 }
 
+namespace {
+QString areaSizeRule(const QString& path, qint64 bytes) { return ChosenFileSizeRefusal(path.trimmed(), bytes); }
+const PictureRoad kAreaBackground{"frm图片设置", "cmdSearchBJ", {.upload = true, .sizeRule = areaSizeRule}};
+const PictureRoad kAreaForeground{"frm图片设置", "cmdSearchQJ",
+                                  {.upload = true, .asIs = {QStringLiteral(".swf")}, .sizeRule = areaSizeRule}};
+}  // namespace
+
 QString AreaPictureChooser::askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule)
 {
     FileDialog::Request request;
     request.filter = filter;
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
+    // Read whole at the choice: a file that cannot be shown is refused before
+    // the box, the preview or the pending upload take it.
+    const ChosenPicture chosen = ChoosePicture(filter == kForegroundFilter ? kAreaForeground : kAreaBackground, request);
+    if (!chosen.chosen())
         return {};
-    box->setText(chosen);
-    const QString path = TrimBlanks(chosen);
+    const QString path = TrimBlanks(chosen.path);
     if (path.isEmpty())
         return {};
     rule = ClassifyChosenFile(path, QFileInfo(path).size());
-    if (rule == ChosenFile::TooLarge) {
-        MsgBox::show(SizeRefusal(path), MsgBox::Icon::Information, MsgBox::kTitle);
-        box->clear();
-        return {};
-    }
+    box->setText(chosen.path);
+    m_measure->setPicture(chosen.picture);
     return path;
-}
-
-bool AreaPictureChooser::measurePicture(QLineEdit* box, const QString& path, bool decodeNow)
-{
-    // Measured before anything is written: an unreadable file changes nothing.
-    // Only the crop needs the picture itself, so it is decoded when asked for,
-    // unless the caller needs it now (a GIF's first picture gives its size).
-    if (decodeNow ? m_measure->setPictureFile(path) : m_measure->setPictureFileDeferred(path))
-        return true;
-    MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
-    box->clear();
-    return false;
 }
 
 int AreaPictureChooser::measuredWidth() const { return int(Numbers::roundHalfEven(m_measure->Width() / 15.0)); }
@@ -102,8 +96,6 @@ std::optional<QString> AreaPictureChooser::chooseBackground(QLineEdit* box, int 
     PadAreaExchange();
     QString picture = path;
     if (rule == ChosenFile::CompareWithArea) {
-        if (!measurePicture(box, path, false))
-            return std::nullopt;
         if (LargerThanArea(measuredWidth(), measuredHeight(), int(Numbers::val(DialogParams[1])),
                            int(Numbers::val(DialogParams[2])))) {
             if (const auto cropped = offerCrop(QStringLiteral("5"), QStringLiteral("frm背景图片设置"), path,
@@ -135,8 +127,6 @@ std::optional<AreaPictureChooser::Foreground> AreaPictureChooser::chooseForegrou
     const bool gif = out.type == QLatin1String(".gif");
     int w = 0, h = 0;
     if (rule == ChosenFile::CompareWithArea || gif) {
-        if (!measurePicture(box, path, gif))
-            return std::nullopt;
         w = measuredWidth();
         h = measuredHeight();
     }

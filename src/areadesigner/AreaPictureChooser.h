@@ -72,7 +72,6 @@ public:
 
 private:
     QString askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule);
-    bool measurePicture(QLineEdit* box, const QString& path, bool decodeNow);
     // The measured picture's size in pixels.
     int measuredWidth() const;
     int measuredHeight() const;

@@ -14,8 +14,9 @@ namespace {
 
 bool lastAreaRunCommitted = false;
 
-// One layer's pending upload; true when the picture was stored.
-bool uploadAreaLayer(int row, AreaLayer layer, QString& messages)
+// One layer's pending upload; true when the picture was stored. `failed`
+// is set when one was pending and was not stored.
+bool uploadAreaLayer(int row, AreaLayer layer, QString& messages, bool& failed)
 {
     if (UploadList.size() <= row || UploadList[row].value(0) != QLatin1String("1"))
         return false;
@@ -23,8 +24,10 @@ bool uploadAreaLayer(int row, AreaLayer layer, QString& messages)
     const QString answer = UploadPicture01(r.value(1), r.value(2), QStringLiteral("1"), r.value(3), QString());
     messages += AreaUploadMessage(layer, answer);
     const UploadAnswer read = ReadUploadAnswer(answer, StampAnswer::Whole);
-    if (!read.ok)
+    if (!read.ok) {
+        failed = true;
         return false;
+    }
     ApplyAlbumStamp(r.value(2), read.stamp);
     DialogResult = 99;
     return true;
@@ -45,7 +48,8 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     const int b = GetAreaFieldBase(area);
 
     QString messages;
-    if (uploadAreaLayer(0, AreaLayer::Background, messages)) {
+    bool layerFailed = false;
+    if (uploadAreaLayer(0, AreaLayer::Background, messages, layerFailed)) {
         out.backgroundFlag = QStringLiteral("0");
         SetSiteField(WorkingVersion, b, UploadList[0].value(1));
         SetSiteField(PublishVersion, b, UploadList[0].value(4));
@@ -53,7 +57,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     if (in.progress)
         in.progress(1);
     const bool foregroundPending = UploadList.size() > 1 && UploadList[1].value(0) == QLatin1String("1");
-    const bool foregroundStored = uploadAreaLayer(1, AreaLayer::Foreground, messages);
+    const bool foregroundStored = uploadAreaLayer(1, AreaLayer::Foreground, messages, layerFailed);
     if (foregroundStored) {
         out.foregroundFlag = QStringLiteral("0");
         SetSiteField(WorkingVersion, b + 1, UploadList[1].value(1));
@@ -118,6 +122,10 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
         }
     }
     lastAreaRunCommitted = out.committed;
+    // A picture that did not go up is not on the site: the rest being
+    // published is no success of the whole.
+    if (layerFailed && result == kAreaPublishedText)
+        result = kAreaPartlyPublishedText;
     out.message = AreaRunMessage(messages, result);
     MsgBox::info(out.message);
     return out;

@@ -7,6 +7,7 @@
 #include "imageeditor/OverlayRules.h"
 #include "imaging/Picture.h"
 #include "imaging/WaterMarkLabel.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/Twips.h"
@@ -33,6 +34,10 @@ void InsertedPicture::remove()
     m_parts.border->setChecked(false);
 }
 
+namespace {
+const PictureRoad kInsertRoad{"frm图像编辑", "imgSetAddPic", {.icons = true}};
+}  // namespace
+
 void InsertedPicture::toggle()
 {
     if (m_parts.flag->text() != QLatin1String("1")) {
@@ -43,20 +48,11 @@ void InsertedPicture::toggle()
     request.kind = FileDialog::Request::Open;
     request.filter = kFilter;
     request.fileName = m_fileName;
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
+    const ChosenPicture chosen = ChoosePicture(kInsertRoad, request);
+    if (!chosen.chosen())
         return;
-    m_fileName = chosen;
-    QString message;
-    QImage picture;
-    {
-        const WaitCursor wait;
-        picture = LoadMemberPicture(chosen, &message, true, true);
-    }
-    if (picture.isNull()) {
-        m_parts.error(kUnreadable, message);
-        return;
-    }
+    m_fileName = chosen.path;
+    const QImage picture = PictureObject(chosen.picture, true);
     ImageControl* shown = m_parts.picture;
     shown->setStretch(false);
     shown->setPicture(picture);

@@ -18,6 +18,7 @@
 #include "imaging/SaveJPG.h"
 #include "imaging/WaterMarkLabel.h"
 #include "imaging/cDIBSection.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
@@ -71,6 +72,10 @@ void frm图像编辑::tooPic_ButtonClick(const QString& key)
         savePicture();
 }
 
+namespace {
+const PictureRoad kOpenRoad{"frm图像编辑", "Open", {.icons = true}};
+}  // namespace
+
 void frm图像编辑::openPicture()
 {
     picHelp->hide();
@@ -78,21 +83,13 @@ void frm图像编辑::openPicture()
     request.kind = FileDialog::Request::Open;
     request.filter = kOpenFilter;
     request.fileName = labOpenPath->text().isEmpty() ? m_dia1Name : labOpenPath->text();
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
+    const ChosenPicture chosen = ChoosePicture(kOpenRoad, request);
+    if (!chosen.chosen())
         return;
-    m_dia1Name = chosen;
-    QString message;
-    {
-        // A large photo holds the window while it is read and first laid out.
-        const WaitCursor wait;
-        const QImage picture = LoadMemberPicture(chosen, &message, true);
-        if (!picture.isNull())
-            showOpenedPicture(chosen, picture);
-    }
-    // Shown once the wait cursor is gone.
-    if (!message.isEmpty())
-        MsgBox::show(message, MsgBox::Icon::Information, MsgBox::kTitle);
+    m_dia1Name = chosen.path;
+    // A large photo holds the window while it is first laid out.
+    const WaitCursor wait;
+    showOpenedPicture(chosen.path, CreateBitmapPicture(chosen.picture));
 }
 
 void frm图像编辑::showOpenedPicture(const QString& path, const QImage& picture)

@@ -28,6 +28,7 @@
 #include "imaging/SystemColor.h"
 #include "imaging/WaterMarkLabel.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/ImageList.h"
@@ -744,6 +745,10 @@ void frm图像编辑::imgText_Click()
 
 void frm图像编辑::imgSetAddPic_Click() { m_inserted->toggle(); }
 
+namespace {
+const PictureRoad kBorderRoad{"frm图像编辑", "imgSetBorder", {.icons = true}};
+}  // namespace
+
 void frm图像编辑::imgSetBorder_Click()
 {
     if (labBorder->text() != QLatin1String("1")) {
@@ -758,20 +763,14 @@ void frm图像编辑::imgSetBorder_Click()
     request.filter = kBorderFilter;
     request.fileName = labBorderPath->text().isEmpty() ? Paths::install(QStringLiteral("\\边框\\边框1.gif"))
                                                        : labBorderPath->text();
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
+    const ChosenPicture chosen = ChoosePicture(kBorderRoad, request);
+    if (!chosen.chosen())
         return;
-    m_dia1Name = chosen;
-    labBorderPath->setText(chosen);
+    m_dia1Name = chosen.path;
+    labBorderPath->setText(chosen.path);
     imgBorder->setStretch(true);
     applyLayout();
-    QImage picture;
-    {
-        const WaitCursor wait;
-        picture = LoadPicture(chosen, nullptr, true, true);
-    }
-    if (picture.isNull())
-        return;
+    const QImage picture = PictureObject(chosen.picture, true);
     imgBorder->setPicture(picture);
     imgBorder->show();
     imgBorder->raise();

@@ -38,137 +38,12 @@ QImage CreateBitmapPicture(const QImage& bitmap)
     return picture;
 }
 
-namespace {
-
-uint32_t le32(const uchar* p) { return qFromLittleEndian<quint32>(p); }
-uint16_t le16(const uchar* p) { return qFromLittleEndian<quint16>(p); }
-
-// A JPEG file ends with its EOI marker after the last scan; a file cut short
-// lacks it, and the decoder would fill the rest with grey and only warn. The
-// walk follows the segments by their lengths (so that a thumbnail inside an
-// APP segment does not count) and passes over the scans' data, where 0xFF is
-// always followed by a stuffed 0 or a restart marker.
-bool jpegHasItsEnd(const uchar* p, qint64 n)
+QImage PictureObject(const QImage& decoded, bool transparent)
 {
-    qint64 i = 2;  // after SOI
-    while (i < n) {
-        const void* ff = std::memchr(p + i, 0xFF, size_t(n - i));
-        if (!ff)
-            return false;
-        qint64 j = static_cast<const uchar*>(ff) - p;
-        while (j < n && p[j] == 0xFF)  // fill bytes
-            ++j;
-        if (j >= n)
-            return false;
-        const uchar m = p[j];
-        if (m == 0xD9)
-            return true;
-        if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {  // no length follows
-            i = j + 1;
-            continue;
-        }
-        if (j + 2 >= n)
-            return false;
-        const qint64 length = (qint64(p[j + 1]) << 8) | p[j + 2];
-        if (length < 2)
-            return false;
-        i = j + 1 + length;
-    }
-    return false;
+    if (transparent && decoded.hasAlphaChannel())
+        return decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return CreateBitmapPicture(decoded);
 }
-
-// Qt reads the first frame of a GIF and fills what a file cut short lacks
-// with the background. The frame is whole when its chain of data sub-blocks
-// reaches its terminator; the blocks before it (extensions) are passed over by
-// their lengths. Layouts this walk does not know are left to the reader.
-bool gifHasItsFirstFrame(const uchar* p, qint64 n)
-{
-    if (n < 13)
-        return true;
-    auto colourTable = [](uchar flags) { return flags & 0x80 ? 3 * (qint64(1) << ((flags & 7) + 1)) : 0; };
-    // Past a chain of sub-blocks; -1 when the file ends inside it.
-    auto pastSubBlocks = [&](qint64 i) -> qint64 {
-        while (i < n) {
-            const uchar size = p[i++];
-            if (size == 0)
-                return i;
-            i += size;
-        }
-        return -1;
-    };
-    qint64 i = 13 + colourTable(p[10]);
-    while (i < n) {
-        switch (p[i]) {
-        case 0x21:  // extension: introducer, label, sub-blocks
-            i = pastSubBlocks(i + 2);
-            if (i < 0)
-                return false;
-            break;
-        case 0x2C:  // image descriptor, its colour table, the code size, the data
-            if (i + 10 > n)
-                return false;
-            i += 10 + colourTable(p[i + 9]) + 1;
-            return pastSubBlocks(i) >= 0;
-        default:  // the trailer before any frame, or what this walk does not know
-            return true;
-        }
-    }
-    return false;
-}
-
-// What a BMP header says of the pixels that follow it.
-struct BmpHeader {
-    bool known = false;  // a header this code reads (core or info and later)
-    qint64 offset = 0, width = 0, height = 0, bits = 0;
-    uint32_t compression = 0;
-    qint64 dataSize = 0;
-};
-
-BmpHeader bmpHeader(const uchar* p, qint64 n)
-{
-    BmpHeader h;
-    if (n < 14 + 16)
-        return h;
-    h.offset = le32(p + 10);
-    const uint32_t headerSize = le32(p + 14);
-    if (headerSize == 12) {
-        h.width = le16(p + 18);
-        h.height = le16(p + 20);
-        h.bits = le16(p + 24);
-    } else if (headerSize >= 40 && n >= 14 + 40) {
-        h.width = qint32(le32(p + 18));
-        h.height = qAbs(qint64(qint32(le32(p + 22))));  // negative: rows top-down
-        h.bits = le16(p + 28);
-        h.compression = le32(p + 30);
-        h.dataSize = le32(p + 34);
-    } else {
-        return h;
-    }
-    h.known = true;
-    return h;
-}
-
-// An uncompressed BMP needs its rows in full after the pixel-data offset; a
-// compressed one the bytes its header counts. Qt's reader would take a file
-// with missing rows and leave them black. A header this code does not read
-// is left to the reader.
-bool bmpHasItsRows(const BmpHeader& h, qint64 n)
-{
-    if (!h.known)
-        return true;
-    const qint64 available = n - h.offset;
-    if (available < 0)
-        return false;
-    const bool rows = h.compression == 0 || h.compression == 3 || h.compression == 6;  // RGB and bit fields
-    if (!rows)
-        return h.dataSize <= available;
-    if (h.width <= 0 || h.bits <= 0)
-        return true;  // the reader judges such a header itself
-    const qint64 stride = (h.width * h.bits + 31) / 32 * 4;
-    return h.height <= available / stride;
-}
-
-}  // namespace
 
 QSize PictureFileSize(const QString& path)
 {
@@ -216,7 +91,6 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
         if (!bytes)
             return fail(QStringLiteral("%1: damaged picture: %2").arg(path, n > 0 ? file.errorString() : QStringLiteral("empty file")));
     }
-    const BmpHeader bmpHead = bmp ? bmpHeader(bytes, n) : BmpHeader();
 
     // The size from the header decides before any pixel memory is taken.
     const QSize size = AnnouncedPictureSize(reader);
@@ -229,7 +103,7 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
                            !PictureSizeAllowed(size.width(), size.height())))
         return tooLarge(size);
 
-    if ((jpeg && !jpegHasItsEnd(bytes, n)) || (bmp && !bmpHasItsRows(bmpHead, n)) || (gif && !gifHasItsFirstFrame(bytes, n)))
+    if (bytes && !PictureBytesAreWhole(bytes, n))
         return fail(QStringLiteral("%1: damaged picture: the file ends before its last pixels").arg(path));
     if (bytes)
         file.unmap(const_cast<uchar*>(bytes));
@@ -243,9 +117,7 @@ QImage loadPicture(const QString& path, QString* error, bool icons, bool transpa
         return tooLarge(refused);
     if (image.isNull())
         return fail(QStringLiteral("%1: %2").arg(path, reader.errorString()));
-    if (transparent && image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return CreateBitmapPicture(image);
+    return PictureObject(image, transparent);
 }
 
 }  // namespace

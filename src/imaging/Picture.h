@@ -14,6 +14,11 @@ class cDIBSection;
 // with transparency are laid over white.
 QImage CreateBitmapPicture(const QImage& bitmap);
 
+// A decoded picture as LoadPicture gives it: with `transparent`, a picture
+// with see-through pixels keeps them (premultiplied); otherwise
+// CreateBitmapPicture.
+QImage PictureObject(const QImage& decoded, bool transparent = false);
+
 // Reads a BMP, GIF (first frame), JPEG or PNG file, whatever its name says.
 // A missing file, an icon, any other format, a damaged file (a JPEG or BMP
 // cut short included) or a picture larger than the picture classes hold gives

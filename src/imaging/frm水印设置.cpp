@@ -14,6 +14,7 @@
 #include "imaging/WaterMark.h"
 #include "imaging/WaterMarkLabel.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
@@ -414,30 +415,19 @@ void frm水印设置::cheStrikethru_Click()
     changed();
 }
 
-QImage frm水印设置::loadChosen(const QString& path)
-{
-    QSize refused;
-    const QImage image = ReadBoundedPicture(path, &refused);
-    if (refused.isValid()) {
-        MsgBox::show(PictureTooLargeMessage(path, refused), MsgBox::Icon::Information, QStringLiteral("错误提示"));
-    } else if (image.isNull()) {
-        const bool missing = !QFileInfo(path).isFile();
-        const QString number = missing ? QStringLiteral("53") : QStringLiteral("481");
-        const QString text = missing ? QStringLiteral("文件未找到") : QStringLiteral("无效图片");
-        MsgBox::show(QStringLiteral("错误：") + number + QStringLiteral("\r\r") + text, MsgBox::Icon::Information,
-                     QStringLiteral("错误提示"));
-    }
-    return image;
-}
+namespace {
+const PictureRoad kWaterMarkPictureRoad{"frm水印设置", "cmdInputWaterPic",
+                                        {.icons = true, .title = QStringLiteral("错误提示")}};
+const PictureRoad kWaterMarkBorderRoad{"frm水印设置", "cmdBorder", {.icons = true, .title = QStringLiteral("错误提示")}};
+}  // namespace
 
 void frm水印设置::cmdInputWaterPic_Click()
 {
-    const QString path = FileDialog::getOpenFileName(FileDialog::Request(QString(), kPictureFilter));
-    if (path.isEmpty())
+    const ChosenPicture chosen = ChoosePicture(kWaterMarkPictureRoad, FileDialog::Request(QString(), kPictureFilter));
+    if (!chosen.chosen())
         return;
-    const QImage image = loadChosen(path);
-    if (image.isNull())
-        return;
+    const QString& path = chosen.path;
+    const QImage& image = chosen.picture;
     imgWaterMark->setStretch(false);
     imgWaterMark->setPicture(image);
     imgWaterMark->show();
@@ -478,12 +468,11 @@ void frm水印设置::chePic3DBorder_Click()
 
 void frm水印设置::cmdBorder_Click()
 {
-    const QString path = FileDialog::getOpenFileName(FileDialog::Request(QString(), kBorderFilter));
-    if (path.isEmpty())
+    const ChosenPicture chosen = ChoosePicture(kWaterMarkBorderRoad, FileDialog::Request(QString(), kBorderFilter));
+    if (!chosen.chosen())
         return;
-    const QImage image = loadChosen(path);
-    if (image.isNull())
-        return;
+    const QString& path = chosen.path;
+    const QImage& image = chosen.picture;
     imgBorder->setPicture(image);
     imgBorder->Move(0, 0, kAreaWidth, kAreaHeight);
     labBorder->setText(QStringLiteral("1"));

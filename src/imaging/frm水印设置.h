@@ -98,8 +98,6 @@ public:
 private:
     void changed();
     void applyPictureBorder();
-    // Loads a chosen picture; shows the error and gives a null image on failure.
-    QImage loadChosen(const QString& path);
     void loadFields(const QStringList& f);
 
     bool m_loading = false;

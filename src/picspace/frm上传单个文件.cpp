@@ -21,6 +21,7 @@
 #include "picspace/UploadRules.h"
 #include "picspace/UploadWarning.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/ImageList.h"
@@ -177,15 +178,22 @@ void frm上传单个文件::showFitted(const QImage& picture)
 
 // ---- choosing ----
 
+namespace {
+const PictureRoad kReplaceRoad{"frm上传单个文件", "cmdSearch", {.upload = true, .asIs = {QStringLiteral(".swf")}}};
+}  // namespace
+
 void frm上传单个文件::cmdSearch_Click()
 {
     const QString type = ReplacedFileType(labWebPath->text());
     setEnabled(false);
-    const QString chosen = FileDialog::getOpenFileName({QString(), ReplaceFileFilter(type)});
-    if (chosen.isEmpty()) {
+    // Read whole at the choice: a file that cannot be shown is told at once
+    // and the window keeps what it held.
+    const ChosenPicture picked = ChoosePicture(kReplaceRoad, {QString(), ReplaceFileFilter(type)});
+    if (!picked.chosen()) {
         setEnabled(true);
         return;
     }
+    const QString chosen = picked.path;
     const QString held = txtPath->text();
     txtPath->setText(chosen);
     txtPath->setToolTip(chosen);

@@ -12,6 +12,7 @@
 #include "picspace/ItemPictureRules.h"
 #include "platform/core/Numbers.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
@@ -118,33 +119,27 @@ void frm上传宝贝图片::clearPending()
     imgView->setPicture({});
 }
 
+namespace {
+QString sizeRule(const QString& path, qint64 bytes) { return ChosenFileSizeRefusal(path.trimmed(), bytes); }
+const PictureRoad kItemPictureRoad{"frm上传宝贝图片", "cmdSearchPic", {.upload = true, .sizeRule = sizeRule}};
+}  // namespace
+
 void frm上传宝贝图片::cmdSearchPic_Click()
 {
-    const QString chosen = FileDialog::getOpenFileName({QString(), kItemPictureFilter});
-    if (chosen.isEmpty())
+    // Every type is read whole at the choice, so that its size is right and
+    // its preview shows. A file that cannot be shown is refused here: taken,
+    // it would be sent as one, or seem sent while nothing went. The slot keeps
+    // what it held.
+    const ChosenPicture chosen = ChoosePicture(kItemPictureRoad, {QString(), kItemPictureFilter});
+    if (!chosen.chosen())
         return;
-    const QString held = txtPic->text();
-    txtPic->setText(chosen);
-    const QString path = chosen.trimmed();
+    const QString path = chosen.path.trimmed();
     if (path.isEmpty())
         return;
     const QString e = path.right(4).toLower();
     const bool croppable = e == QLatin1String(".jpg") || e == QLatin1String(".bmp");
-    if (!croppable && IsTooLargeToUpload(FileSizeFigure(path))) {
-        MsgBox::show(QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K！"), MsgBox::Icon::Information,
-                     MsgBox::kTitle);
-        txtPic->clear();
-        return;
-    }
-    // Every type is measured, so that its size is right and its preview shows.
-    // A file that is no picture is refused here: taken, it would be sent as
-    // one, or seem sent while nothing went. The slot keeps what it held.
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull()) {
-        MsgBox::show(UnreadablePictureMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
-        txtPic->setText(held);
-        return;
-    }
+    txtPic->setText(chosen.path);
+    const QImage picture = PictureObject(chosen.picture);
     imgSize->setPicture(picture);
     int w = Twips::toPixels(imgSize->Width());
     int h = Twips::toPixels(imgSize->Height());

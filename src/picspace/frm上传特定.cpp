@@ -22,6 +22,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/forms/ByteLimit.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/ImageControl.h"
@@ -44,6 +45,7 @@ namespace {
 const QString kBuilderForm = QStringLiteral("frm网店官网");
 const QString kCancelCaption = QStringLiteral("取 消");
 const QString kRetryCaption = QStringLiteral("重新上传");
+const QString kNoFileChosen = QStringLiteral("您还没有选择要上传的文件，请先点“浏览”选择文件。");
 const QString kBatchFilter = QStringLiteral(
     "图像文件(*.jpg;*.gif;*.png;*.bmp)|*.jpg;*.gif;*.png;*.bmp|JPEG文件(*.jpg)|*.jpg|GIF文件(*.gif)|*.gif|"
     "PNG文件(*.png)|*.png|BMP文件(*.bmp)|*.bmp");
@@ -490,13 +492,21 @@ void frm上传特定::deleteCropOutputs()
 
 // ---- choosing files ----
 
+namespace {
+const PictureRoad kRowRoad{"frm上传特定", "cmdSearch(0)", {.upload = true}};
+}  // namespace
+
 void frm上传特定::cmdSearch_Click(int index)
 {
     picBigView->hide();
     setEnabled(false);
     FileDialog::Request request(QString(), kBatchFilter);
     request.kind = FileDialog::Request::OpenMany;
-    const QStringList files = FileDialog::getOpenFileNames(request);
+    // Each file is read whole at the choice: one that cannot be shown is told
+    // at once and never takes a row.
+    QStringList files;
+    for (const ChosenPicture& chosen : ChoosePictures(kRowRoad, request))
+        files << chosen.path;
     if (files.isEmpty()) {
         setEnabled(true);
         return;
@@ -854,6 +864,14 @@ void frm上传特定::cmdUploadFiles_Click()
         cmdReSelect_Click();
         setUploadFace(1);
         labUpload->setText(QStringLiteral("1"));
+        cmdSearch[0]->setFocus();
+        return;
+    }
+    bool anyFile = false;
+    for (int row = 0; row < kRows; ++row)
+        anyFile = anyFile || !txtPath[row]->text().trimmed().isEmpty();
+    if (!anyFile) {
+        MsgBox::show(kNoFileChosen, MsgBox::Icon::Information, MsgBox::kTitle);
         cmdSearch[0]->setFocus();
         return;
     }

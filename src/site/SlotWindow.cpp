@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "platform/core/Numbers.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
@@ -343,36 +344,45 @@ void SlotWindow::showPreview(int slot, const QString& picture)
     webPic[slot]->execCommand(QStringLiteral("Refresh"));
 }
 
+namespace {
+template <SlotDialogKind kind>
+QString sizeRule(const QString& path, qint64 bytes)
+{
+    return ChosenFileSizeRefusal(path.trimmed(), bytes, SlotMembersOf(kind).sizeLimitK);
+}
+
+const PictureRoad kHotAttentionRoad{"frm热点关注设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::HotAttention>}};
+const PictureRoad kGoodsRoad{"frm商品设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::Goods>}};
+const PictureRoad kRecommendedGoodsRoad{"frm推荐商品设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::RecommendedGoods>}};
+const PictureRoad kBranchShopsRoad{"frm分店设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::BranchShops>}};
+
+const PictureRoad& slotRoad(SlotDialogKind kind)
+{
+    switch (kind) {
+    case SlotDialogKind::HotAttention: return kHotAttentionRoad;
+    case SlotDialogKind::Goods: return kGoodsRoad;
+    case SlotDialogKind::RecommendedGoods: return kRecommendedGoodsRoad;
+    case SlotDialogKind::BranchShops: break;
+    }
+    return kBranchShopsRoad;
+}
+}  // namespace
+
 void SlotWindow::cmdSearchPic_Click(int index)
 {
     FileDialog::Request request(QString(), kSlotFilter);
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
+    // Read whole before it takes the slot: a file that cannot be shown would
+    // otherwise replace what is pending and fail only at the upload.
+    const ChosenPicture chosen = ChoosePicture(slotRoad(m_members.kind), request);
+    if (!chosen.chosen())
         return;
-    QLineEdit* box = txtPic[index];
-    const QString held = box->text();
-    box->setText(chosen);
-    const QString path = chosen.trimmed();
+    const QString path = chosen.path.trimmed();
     if (path.isEmpty())
         return;
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return;  // gone since the file box listed it: nothing else changes
-    const ChosenFile rule = ClassifyChosenFile(path, info.size(), m_members.sizeLimitK);
-    if (rule == ChosenFile::TooLarge) {
-        MsgBox::info(SizeRefusal(path, m_members.sizeLimitK));
-        box->clear();
-        return;
-    }
-    // The picture is read before it takes the slot: a damaged file would
-    // otherwise replace what is pending and fail only at the upload.
-    const bool readable = imgSize->setPictureFile(path);
-    if (!readable) {
-        imgSize->setPicture({});
-        MsgBox::info(UnreadablePictureMessage(path));
-        box->setText(held);
-        return;
-    }
+    QLineEdit* box = txtPic[index];
+    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size(), m_members.sizeLimitK);
+    box->setText(chosen.path);
+    imgSize->setPicture(chosen.picture);
     QString pendingPicture = box->text();
     if (m_members.kind == SlotDialogKind::BranchShops) {
         labPicSC[index]->clear();

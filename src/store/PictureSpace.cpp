@@ -390,6 +390,11 @@ ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes, qint64 
     return ChosenFile::Pending;
 }
 
+QString ChosenFileSizeRefusal(const QString& path, qint64 lengthInBytes, qint64 limitK)
+{
+    return ClassifyChosenFile(path, lengthInBytes, limitK) == ChosenFile::TooLarge ? SizeRefusal(path, limitK) : QString();
+}
+
 QString SizeRefusal(const QString& path, qint64 limitK)
 {
     return QStringLiteral("错误！文件：") + path.trimmed() + QStringLiteral(" 的大小超出") + QString::number(limitK)

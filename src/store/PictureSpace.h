@@ -108,6 +108,8 @@ ChosenFile ClassifyChosenFile(const QString& path, qint64 lengthInBytes, qint64 
 // The last four characters of the trimmed path, lower-cased.
 QString ChosenExtension(const QString& path);
 QString SizeRefusal(const QString& path, qint64 limitK = kUploadSizeLimit);
+// SizeRefusal for a file ClassifyChosenFile refuses; "" for any other.
+QString ChosenFileSizeRefusal(const QString& path, qint64 lengthInBytes, qint64 limitK = kUploadSizeLimit);
 
 // A name from the service that may become a cache file name below the member's
 // data folder: not empty, no path separator, no "..", no control character,

@@ -12,6 +12,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/PasteHold.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
@@ -386,37 +387,38 @@ void PicWidgetDialog::cmdDelPic_Click(int index)
     webPic[index]->execCommand(QStringLiteral("Refresh"));
 }
 
+namespace {
+QString sizeRule(const QString& path, qint64 bytes) { return ChosenFileSizeRefusal(path.trimmed(), bytes); }
+const PictureRoad kShopPicturesRoad{"frm网店图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule}};
+const PictureRoad kMarqueeRoad{"frm走马灯图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule}};
+const PictureRoad kHotRoad{"frmHot图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule}};
+
+const PictureRoad& pictureRoad(PicWidgetKind kind)
+{
+    switch (kind) {
+    case PicWidgetKind::ShopPictures: return kShopPicturesRoad;
+    case PicWidgetKind::Marquee: return kMarqueeRoad;
+    case PicWidgetKind::Hot: break;
+    }
+    return kHotRoad;
+}
+}  // namespace
+
 void PicWidgetDialog::cmdSearchPic_Click(int index)
 {
     FileDialog::Request request(QString(), kFilter);
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
+    // Read whole before it takes the slot, so a file that cannot be shown
+    // leaves the slot as it was, its path box included.
+    const ChosenPicture chosen = ChoosePicture(pictureRoad(m_members.kind), request);
+    if (!chosen.chosen())
         return;
-    const QString held = txtPic[index]->text();
-    txtPic[index]->setText(chosen);
-    const QString path = chosen.trimmed();
+    const QString path = chosen.path.trimmed();
     if (path.isEmpty())
         return;
-    // The picture is read before it takes the slot, so a file that is no
-    // picture leaves the slot as it was, its path box included.
-    const auto refuseUnreadable = [&] {
-        MsgBox::info(UnreadablePictureMessage(path));
-        txtPic[index]->setText(held);
-    };
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return;  // gone since the box listed it: the slot stays as it was
-    const ChosenFile rule = ClassifyChosenFile(path, info.size());
-    if (rule == ChosenFile::TooLarge) {
-        MsgBox::info(SizeRefusal(path));
-        txtPic[index]->clear();
-        return;
-    }
+    const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
+    txtPic[index]->setText(chosen.path);
     if (rule == ChosenFile::CompareWithArea) {
-        if (!imgSize->setPictureFile(path)) {
-            refuseUnreadable();
-            return;
-        }
+        imgSize->setPicture(chosen.picture);
         labUploadPath[index]->setText(txtPic[index]->text());
         const int w = Twips::toPixels(imgSize->Width());
         const int h = Twips::toPixels(imgSize->Height());
@@ -434,12 +436,6 @@ void PicWidgetDialog::cmdSearchPic_Click(int index)
                 labUploadPath[index]->clear();
         }
     } else {
-        const bool readable = imgSize->setPictureFile(path);
-        imgSize->setPicture({});
-        if (!readable) {
-            refuseUnreadable();
-            return;
-        }
         labUploadPath[index]->setText(txtPic[index]->text());
     }
     if (!labUploadPath[index]->text().isEmpty())

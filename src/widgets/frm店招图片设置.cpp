@@ -19,6 +19,7 @@
 
 #include "imaging/SaveJPG.h"
 #include "platform/core/Numbers.h"
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
@@ -678,48 +679,38 @@ void frm店招图片设置::CmdBJSC_Click()
     CreateViewHtml();
 }
 
+namespace {
+QString signSizeRule(const QString& path, qint64 bytes)
+{
+    const QString trimmed = TrimBlanks(path);
+    return Sign::BackgroundFileRule(trimmed, bytes) == Sign::FileRule::Refuse ? Sign::TooLargeMessage(trimmed) : QString();
+}
+const PictureRoad kSignBackground{"frm店招图片设置", "cmdSearchBJ", {.upload = true, .sizeRule = signSizeRule}};
+}  // namespace
+
 void frm店招图片设置::cmdSearchBJ_Click()
 {
     FileDialog::Request request;
     request.filter = kOpenFilter;
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
+    // The page shows a .gif or .png without the designer decoding it: a file
+    // that cannot be shown would leave the preview white and the saved sign
+    // without its background. Every type is read at the choice.
+    const ChosenPicture chosen = ChoosePicture(kSignBackground, request);
+    if (!chosen.chosen())
         return;
     // A refused file leaves the background as it was, and the box names it.
     const QString shown = txtBJ->text();
-    txtBJ->setText(chosen);
-    const QString path = TrimBlanks(chosen);
+    txtBJ->setText(chosen.path);
+    const QString path = TrimBlanks(chosen.path);
     if (path.isEmpty()) {
         txtBJ->setText(shown);
         return;
     }
     const Sign::FileRule rule = Sign::BackgroundFileRule(path, QFileInfo(path).size());
-    if (rule == Sign::FileRule::Refuse) {
-        MsgBox::show(Sign::TooLargeMessage(path), MsgBox::Icon::Information, MsgBox::kTitle);
-        txtBJ->setText(shown);
-        return;
-    }
-    // The page shows a .gif or .png without the designer decoding it: a
-    // small file announcing more than the program opens would leave the
-    // preview white and the saved sign without its background. Every type is
-    // held to the bound from its header, before anything is decoded.
-    if (const QSize tooLarge = RefusedPictureSize(path); tooLarge.isValid()) {
-        MsgBox::show(PictureTooLargeMessage(path, tooLarge), MsgBox::Icon::Information, MsgBox::kTitle);
-        txtBJ->setText(shown);
-        return;
-    }
     while (DialogParams.size() < 14)
         DialogParams << QString();
     if (rule == Sign::FileRule::Measure) {
-        QSize refused;
-        if (!imgSize->setPictureFile(path, &refused)) {
-            // The background stays as it was.
-            MsgBox::show(refused.isValid() ? PictureTooLargeMessage(path, refused)
-                                           : kUnreadablePrefix + path + kUnreadableSuffix,
-                         MsgBox::Icon::Information, MsgBox::kTitle);
-            txtBJ->setText(shown);
-            return;
-        }
+        imgSize->setPicture(chosen.picture);
         DialogParams[3] = path;
         const qint64 w = Numbers::roundHalfEven(imgSize->Width() / 15.0);
         const qint64 h = Numbers::roundHalfEven(imgSize->Height() / 15.0);

@@ -33,8 +33,6 @@ public:
     static inline const QString kSavedPrefix = QStringLiteral("图片成功保存到 ");
     static inline const QString kNotSaved =
         QStringLiteral("店铺招牌图片没有保存成功，请您检查保存的位置后再试。");
-    static inline const QString kUnreadablePrefix = QStringLiteral("错误！文件：");
-    static inline const QString kUnreadableSuffix = QStringLiteral(" 不是可以读取的图片文件，请您选择其它图片。");
     static constexpr int kMaxTextLength = 500;
     static constexpr int kTipSetting = 14;
     // Design sizes of the client area and its canvas, in twips.

@@ -113,7 +113,7 @@ TEST_F(AreaPictureChooserTest, AnUnreadableOrTooLargeFileIsRefusedAndLeavesThePi
     FileDialog::queueAnswer(broken);
     EXPECT_FALSE(chooser.chooseBackground(&box, 3));
     ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(broken));
+    EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法打开图像文件“%1”：它不是 JPG、GIF、PNG 或 BMP 图片。").arg(broken));
     EXPECT_TRUE(box.text().isEmpty());
 
     MsgBox::clear();

@@ -128,10 +128,10 @@ TEST_F(AreaPicturesTest, ALocalBackgroundIsMeasuredCroppedKeptOrRefused)
         f->labBJFlag->setText(QStringLiteral("0"));
         builds = f->buildCount;
         choose(broken);
-        EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(broken));
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法打开图像文件“%1”：它不是 JPG、GIF、PNG 或 BMP 图片。").arg(broken));
         choose(bigPng);
         EXPECT_EQ(MsgBox::last().text, SizeRefusal(bigPng));
-        EXPECT_TRUE(f->txtBJ->text().isEmpty());
+        EXPECT_EQ(f->txtBJ->text(), small);
         EXPECT_EQ(DialogParams[3], small);
         EXPECT_EQ(UploadList[0][1], small);
         EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("0"));

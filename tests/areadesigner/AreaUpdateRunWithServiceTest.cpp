@@ -155,9 +155,11 @@ TEST_F(AreaUpdateRunTest, UploadedLayersMoveAndFailedOnesStayMarked)
         {"both stored", std::nullopt, true, true, true, true, "背景上传成功！前景上传成功！\r\r网站更新成功！"},
         {"background refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0004", 1}, true, true,
          false, true,
-         "错误 0004：背景上传失败！网络空间已满，请您删除部份文件或扩容后再试。前景上传成功！\r\r网站更新成功！"},
+         "错误 0004：背景上传失败！网络空间已满，请您删除部份文件或扩容后再试。前景上传成功！\r\r"
+         "网站已更新，但上面的图片没有上传，网站上仍是原来的图片。请您处理后重新应用。"},
         {"foreground missing", std::nullopt, true, false, true, false,
-         "背景上传成功！前景文件不存在，前景上传失败！\r\r网站更新成功！"},
+         "背景上传成功！前景文件不存在，前景上传失败！\r\r"
+         "网站已更新，但上面的图片没有上传，网站上仍是原来的图片。请您处理后重新应用。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

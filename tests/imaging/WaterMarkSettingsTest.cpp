@@ -389,7 +389,7 @@ TEST_F(SettingsTest, CancelledAndFailingBoxesChangeNothing)
         FileDialog::queueAnswer(broken);
         QTest::mouseClick(d.cmdInputWaterPic, Qt::LeftButton);
         ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误：481\r\r无效图片"));
+        EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("无法打开图像文件“%1”：").arg(broken)));
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
         EXPECT_EQ(MsgBox::last().icon, MsgBox::Icon::Information);
         EXPECT_EQ(d.labPicWatermark->text(), QStringLiteral("0"));

@@ -412,6 +412,20 @@ TEST_F(BatchUploadTest, FailingRowsShowTheirStatusTheRunGoesOnAndARetrySendsTheR
     EXPECT_FALSE(QFileInfo::exists(cut0));
 }
 
+// "上传" with no row filled says so, and nothing is run or sent.
+TEST_F(BatchUploadTest, UploadingWithNoFileChosenSaysSo)
+{
+    open([&](frm上传特定& w) {
+        QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("您还没有选择要上传的文件，请先点“浏览”选择文件。"));
+        EXPECT_FALSE(w.picWait->isVisible());
+        EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
+        EXPECT_TRUE(w.cmdSearch[0]->isEnabled());
+    });
+    EXPECT_TRUE(stored().isEmpty());
+}
+
 TEST_F(BatchUploadTest, AMemoHoldingARecordMarkerStopsTheRunBeforeAnyRowIsSent)
 {
     const QString first = pictureFile(QStringLiteral("a.jpg"), 80, 40, "JPG");
@@ -834,17 +848,18 @@ TEST_F(BatchUploadTest, AFileThatIsNoPictureIsRefusedWhenChosenAndTheOtherRowsAr
     open([&](frm上传特定& w) {
         choose(w, 0, {broken, after, brokenPng});
         ASSERT_EQ(MsgBox::shown().size(), 2);
-        EXPECT_EQ(MsgBox::shown().at(0).text, UnreadablePictureMessage(broken));
-        EXPECT_EQ(MsgBox::shown().at(1).text, UnreadablePictureMessage(brokenPng));
+        const QString notPicture = QStringLiteral("无法打开图像文件“%1”：它不是 JPG、GIF、PNG 或 BMP 图片。");
+        EXPECT_EQ(MsgBox::shown().at(0).text, notPicture.arg(broken));
+        EXPECT_EQ(MsgBox::shown().at(1).text, notPicture.arg(brokenPng));
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
-        // The refused rows are empty again; the picture between them is taken.
-        for (int row : {0, 2}) {
+        // The refused files never take a row; the picture between them does.
+        for (int row : {1, 2}) {
             EXPECT_EQ(w.txtPath[row]->text(), "") << row;
             EXPECT_TRUE(w.picView[row]->isHidden()) << row;
             EXPECT_FALSE(w.cmdLeft[row]->isEnabled()) << row;
         }
-        EXPECT_EQ(w.txtPath[1]->text(), after);
-        EXPECT_FALSE(w.picView[1]->isHidden());
+        EXPECT_EQ(w.txtPath[0]->text(), after);
+        EXPECT_FALSE(w.picView[0]->isHidden());
         EXPECT_FALSE(w.picMsg->isVisible());
         EXPECT_TRUE(w.isEnabled());
 
@@ -880,12 +895,12 @@ TEST_F(BatchUploadTest, PicturesLargerThanTheProgramOpensAreRefusedWithTheirSize
             SCOPED_TRACE(large.at(row).name);
             EXPECT_TRUE(MsgBox::shown().at(row).text.contains(large.at(row).sizeText()))
                 << MsgBox::shown().at(row).text.toStdString();
-            EXPECT_EQ(w.txtPath[row]->text(), "");
-            EXPECT_TRUE(w.picView[row]->isHidden());
+            EXPECT_EQ(w.txtPath[row + 1]->text(), "");
+            EXPECT_TRUE(w.picView[row + 1]->isHidden());
         }
-        // A picture within the bound is taken as before.
-        EXPECT_EQ(w.txtPath[large.size()]->text(), files.last());
-        EXPECT_FALSE(w.picView[large.size()]->isHidden());
+        // A picture within the bound is taken as before, and alone takes a row.
+        EXPECT_EQ(w.txtPath[0]->text(), files.last());
+        EXPECT_FALSE(w.picView[0]->isHidden());
     });
 }
 

@@ -483,7 +483,7 @@ TEST_F(ReplaceFileTest, ChoosingRefusesWhatCannotReplaceTheFile)
         QString title;
     };
     const Case cases[] = {
-        {"missing", missing, QStringLiteral("错误！文件：") + missing + QStringLiteral(" 不存在。"), QString()},
+        {"missing", missing, QStringLiteral("无法打开图像文件“%1”：文件不存在。").arg(missing), "提示"},
         {"another type", otherType, QStringLiteral("注：重新上传的文件的格式必须与所更新的文件的格式一致。"), "提示"},
         {"513,537 bytes", overLimit, oversizeText, QString()},
         {"513,536 bytes", atLimit, QString(), QString()},
@@ -524,7 +524,7 @@ TEST_F(ReplaceFileTest, AFileThatIsNoPictureIsRefusedAndTheChosenPictureStays)
         MsgBox::clear();
         choose(w, broken);
         ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(broken));
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法打开图像文件“%1”：它不是 JPG、GIF、PNG 或 BMP 图片。").arg(broken));
         EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
         EXPECT_EQ(w.txtPath->text(), good);
         EXPECT_EQ(w.imgView->Picture(), shown);

@@ -8,8 +8,10 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QtEndian>
 
 #include <functional>
+#include <fstream>
 #include <random>
 #include <string>
 #include <memory>
@@ -284,6 +286,118 @@ TEST_F(PictureBoundTest, OrdinaryPicturesOfEveryFormatAreAnnouncedAtTheirSizeAnd
     // Pixel for pixel where the format keeps them.
     const QImage source = colours(64, 48);
     EXPECT_EQ(ReadBoundedPicture(write("again.png", encoded(source, "PNG"))).convertToFormat(QImage::Format_ARGB32), source);
+}
+
+// The most memory the process has held since the mark, beyond what it held
+// at the mark: the kernel's peak of resident memory, reset at the mark. It
+// counts what any allocator takes (the decoders' own included), under the
+// sanitizers too.
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_at = statusBytes("VmRSS:");
+    }
+    qint64 growth() const { return statusBytes("VmHWM:") - m_at; }
+
+private:
+    static qint64 statusBytes(const std::string& field)
+    {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word)
+            if (word == field) {
+                qint64 kilobytes = 0;
+                status >> kilobytes;
+                return kilobytes * 1024;
+            }
+        return 0;
+    }
+    qint64 m_at = 0;
+};
+
+// A progressive JPEG as Qt writes it, its frame header then made to announce
+// `size` with every component at full resolution (4:4:4), as a few hundred
+// bytes can: the decoder keeps 128 bytes of coefficients for every 8 x 8
+// block of each component, besides the picture.
+QByteArray progressiveJpeg(QSize size)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(colours(16, 16, QImage::Format_RGB32)));
+    const qsizetype sof = bytes.indexOf("\xFF\xC2");
+    EXPECT_GT(sof, 0);
+    uchar* p = reinterpret_cast<uchar*>(bytes.data()) + sof;
+    qToBigEndian<quint16>(quint16(size.height()), p + 5);
+    qToBigEndian<quint16>(quint16(size.width()), p + 7);
+    for (int c = 0; c < p[9]; ++c)
+        p[10 + 3 * c + 1] = 0x11;
+    return bytes;
+}
+
+// A GIF whose logical screen is 65535 x 1500 and whose first frame is one
+// pixel: the graphic-control extension before it starts with an empty block,
+// which the decoder reads as a block of no bytes and not as its end.
+QByteArray wideScreenGif()
+{
+    QByteArray b("GIF89a", 6);
+    b += QByteArray("\xFF\xFF\xDC\x05\x00\x00\x00", 7);  // 65535 x 1500, no colour table
+    b += QByteArray("\x21\xF9\x00\x00", 4);              // an empty first block, then the end
+    b += QByteArray("\x2C\0\0\0\0\x01\0\x01\0\0", 10);   // a frame of 1 x 1
+    b += QByteArray("\x02\x02\x44\x01\x00", 5);          // its data
+    b += ';';
+    return b;
+}
+
+// What a decode takes is what was announced for it: a header that announces
+// more than kMostDecodeBytes with the decoder's own buffers is refused before
+// any is taken, and a picture within it is decoded in no more than announced.
+TEST_F(PictureBoundTest, ADecodeTakesNoMoreMemoryThanItsHeaderAnnounced)
+{
+    const QtReaderLimit limit;
+    constexpr qint64 kMegabyte = 1 << 20;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        bool refused;
+    } cases[] = {
+        {"progressive 9999 x 9999", progressiveJpeg({9999, 9999}), {9999, 9999}, true},
+        {"screen 65535 x 1500 after an empty block", wideScreenGif(), {65535, 1500}, true},
+        {"progressive 4000 x 4000", progressiveJpeg({4000, 4000}), {4000, 4000}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray copy = c.bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        EXPECT_EQ(AnnouncedPictureSize(reader), c.size);
+        const qint64 announced = AnnouncedDecodeBytes(reader);
+        const qint64 decodes = BoundedDecodesBegun();
+        QSize refused;
+        const PeakMemory peak;
+        const QImage picture = ReadBoundedPicture(reader, &refused);
+        const qint64 growth = peak.growth();
+        if (c.refused) {
+            EXPECT_TRUE(announced > kMostDecodeBytes || !PictureSizeAllowed(c.size.width(), c.size.height()));
+            EXPECT_EQ(refused, c.size);
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_EQ(BoundedDecodesBegun(), decodes) << "refused only once decoded";
+            EXPECT_LT(growth, 32 * kMegabyte) << growth / kMegabyte;
+        } else {
+            EXPECT_EQ(picture.size(), c.size);
+            EXPECT_LE(announced, kMostDecodeBytes);
+            // Pages the allocator keeps and the sanitizers' shadow of them
+            // (an eighth) are all the room there is.
+            EXPECT_LE(growth, announced + announced / 8 + 8 * kMegabyte)
+                << growth / kMegabyte << " MB against " << announced / kMegabyte << " MB announced";
+        }
+    }
 }
 
 // Whatever the bytes, the header readers stay within them and a picture

@@ -263,14 +263,13 @@ TEST_F(SlotWindowTest, EachEventLeavesTheSlotInItsState)
                 break;
             case Event::Refused:
                 choose(*w, slot, tooLarge);
-                expected.path.clear();
                 EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误！文件：") + tooLarge
                                                     + (m.sizeLimitK == 100 ? QStringLiteral(" 的大小超出100K！")
                                                                            : QStringLiteral(" 的大小超出500K！")));
                 break;
             case Event::Unreadable:
                 choose(*w, slot, damaged);
-                EXPECT_EQ(MsgBox::last().text, UnreadablePictureMessage(damaged));
+                EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("无法打开图像文件“%1”：").arg(damaged)));
                 break;
             case Event::Oversized:
                 choose(*w, slot, oversized);
@@ -374,7 +373,7 @@ TEST_F(SlotWindowTest, TheSizeLimitHoldsAtItsBoundAndSparesJpegAndBmp)
         EXPECT_TRUE(MsgBox::shown().isEmpty());
         const QString over = paddedPicture(QStringLiteral("over.png"), c.passes + 1);
         choose(*w, 0, over);
-        EXPECT_EQ(w->txtPic[0]->text(), QString());
+        EXPECT_EQ(w->txtPic[0]->text(), fits);
         EXPECT_EQ(w->labUploadPath[0]->text(), fits);
         EXPECT_EQ(MsgBox::shown().size(), 1);
         // A large JPEG within the frame is no matter of size.

@@ -373,6 +373,9 @@ TEST_F(PicWidgetDialogTest, ThePromptsAnswersDecideWhatStaysPending)
 
 TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
 {
+    const auto notAPicture = [](const QString& path) {
+        return QStringLiteral("无法打开图像文件“%1”：它不是 JPG、GIF、PNG 或 BMP 图片。").arg(path);
+    };
     const QString kept = picture("kept.png", 10, 10);
     struct Case {
         const char* what;
@@ -386,11 +389,11 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
     const QString notGif = sizedFile("broken.gif", 2000);
     const QString notPng = sizedFile("broken.png", 2000);
     const Case cases[] = {
-        {"a PNG over the limit", large, QStringLiteral("错误！文件：") + large + QStringLiteral(" 的大小超出500K！"), ""},
-        {"a .jpg that is no picture", notJpeg, UnreadablePictureMessage(notJpeg), kept},
-        {"a .BMP that is no picture", notBmp, UnreadablePictureMessage(notBmp), kept},
-        {"a .gif that is no picture", notGif, UnreadablePictureMessage(notGif), kept},
-        {"a .png that is no picture", notPng, UnreadablePictureMessage(notPng), kept},
+        {"a PNG over the limit", large, QStringLiteral("错误！文件：") + large + QStringLiteral(" 的大小超出500K！"), kept},
+        {"a .jpg that is no picture", notJpeg, notAPicture(notJpeg), kept},
+        {"a .BMP that is no picture", notBmp, notAPicture(notBmp), kept},
+        {"a .gif that is no picture", notGif, notAPicture(notGif), kept},
+        {"a .png that is no picture", notPng, notAPicture(notPng), kept},
     };
     openAsEditor(PicWidgetKind::Hot, {"x,120,160", emptyList(15), emptyList(15), emptyList(15)}, [&](PicWidgetDialog& d) {
         choose(d, 0, kept);
@@ -425,7 +428,7 @@ TEST_F(PicWidgetDialogTest, RefusedFilesLeaveTheSlotAsItWas)
         // A file gone since the box listed it changes nothing of the slot.
         MsgBox::clear();
         choose(d, 0, dataPath("pictures/gone.png"));
-        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_EQ(MsgBox::shown().size(), 1);
         EXPECT_EQ(d.labUploadPath[0]->text(), kept);
         EXPECT_EQ(pageOf(0), page);
         // Cancelling the file box changes nothing, not even the path box.

@@ -629,8 +629,8 @@ TEST_F(SignBackgroundTest, LocalFilesMeasuredCroppedTiledOrRefused)
         MsgBox::clear();
         f->labBJFlag->setText(QStringLiteral("x"));
         choose(notPicture);
-        EXPECT_EQ(MsgBox::last().text, frm店招图片设置::kUnreadablePrefix + notPicture +
-                                           frm店招图片设置::kUnreadableSuffix);
+        EXPECT_EQ(MsgBox::last().text,
+                  QStringLiteral("无法打开图像文件“%1”：它不是 JPG、GIF、PNG 或 BMP 图片。").arg(notPicture));
         EXPECT_EQ(DialogParams[3], png);
         EXPECT_EQ(f->txtBJ->text(), png);
         EXPECT_EQ(f->labBJFlag->text(), QStringLiteral("x"));

@@ -1,0 +1,144 @@
+#include "platform/forms/ChosenPicture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/PictureBound.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/http/Http.h"
+
+namespace {
+
+QList<const PictureRoad*>& roads()
+{
+    static QList<const PictureRoad*> all;
+    return all;
+}
+
+QList<const PictureRoad*> taken;
+
+// Megabytes to a tenth, rounded up or down: a file over the bound never
+// reads as equal to it.
+QString megabytes(qint64 bytes, bool up)
+{
+    const qint64 tenths = up ? (bytes * 10 + (1 << 20) - 1) >> 20 : (bytes * 10) >> 20;
+    return QString::number(double(tenths) / 10, 'f', 1) + QStringLiteral(" MB");
+}
+
+QString refusal(const QString& path, const QString& why)
+{
+    return QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”：") + why;
+}
+
+// The formats a chosen picture may be: those whose size and decode are read
+// here from the bytes, which a browser shows too.
+bool readableFormat(const QByteArray& format, bool icons)
+{
+    static const QList<QByteArray> pictures = {"bmp", "gif", "jpeg", "jpg", "png"};
+    return pictures.contains(format) || (icons && (format == "ico" || format == "cur"));
+}
+
+QString titleOf(const PictureRoad& road)
+{
+    return road.options.title.isEmpty() ? MsgBox::kTitle : road.options.title;
+}
+
+}  // namespace
+
+PictureRoad::PictureRoad(const char* form_, const char* control_, Options options_)
+    : form(QString::fromUtf8(form_)), control(QString::fromUtf8(control_)), options(std::move(options_))
+{
+    roads().append(this);
+}
+
+QList<const PictureRoad*> PictureRoads() { return roads(); }
+
+qint64 MostUploadFileBytes()
+{
+    constexpr qint64 kCallRoom = 64 << 10;
+    return (Http::kMostBodyBytes - kCallRoom) / 4 * 3;
+}
+
+QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImage* picture)
+{
+    taken.append(&road);
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return refusal(path, QStringLiteral("文件不存在。"));
+    // Said before a byte is read: the service takes no larger request, and
+    // the road may take less.
+    const qint64 size = info.size();
+    if (road.options.upload && size > MostUploadFileBytes())
+        return refusal(path, QStringLiteral("文件的大小是 %1，超出了一次能上传的最大大小（%2）。")
+                                 .arg(megabytes(size, true), megabytes(MostUploadFileBytes(), false)));
+    if (road.options.sizeRule)
+        if (QString refused = road.options.sizeRule(path, size); !refused.isEmpty())
+            return refused;
+    if (road.options.asIs.contains(path.trimmed().right(4).toLower()))
+        return {};
+    if (size == 0)
+        return refusal(path, QStringLiteral("文件是空的。"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refusal(path, QStringLiteral("无法读取文件（%1）。").arg(file.errorString()));
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    if (!readableFormat(reader.format().toLower(), road.options.icons))
+        return refusal(path, road.options.icons ? QStringLiteral("它不是 JPG、GIF、PNG、BMP 或图标图片。")
+                                                : QStringLiteral("它不是 JPG、GIF、PNG 或 BMP 图片。"));
+    if (const QSize tooLarge = RefusedPictureSize(reader); tooLarge.isValid())
+        return PictureTooLargeMessage(path, tooLarge);
+    // Mapped, not read: only the pages looked at are loaded.
+    const uchar* bytes = file.map(0, size);
+    const bool whole = bytes && PictureBytesAreWhole(bytes, size);
+    if (bytes)
+        file.unmap(const_cast<uchar*>(bytes));
+    if (!whole)
+        return refusal(path, QStringLiteral("图片不完整，文件在图像结束之前就结束了。"));
+    QSize tooLarge;
+    const QImage decoded = [&] {
+        const WaitCursor wait;
+        return ReadBoundedPicture(reader, &tooLarge);
+    }();
+    if (tooLarge.isValid())
+        return PictureTooLargeMessage(path, tooLarge);
+    if (decoded.isNull())
+        return refusal(path, QStringLiteral("图片已损坏，无法读取。"));
+    if (picture)
+        *picture = decoded;
+    return {};
+}
+
+ChosenPicture OpenChosenPicture(const PictureRoad& road, const QString& path)
+{
+    ChosenPicture out;
+    out.refusal = ChosenPictureRefusal(road, path, &out.picture);
+    if (out.refusal.isEmpty())
+        out.path = path;
+    else
+        MsgBox::show(out.refusal, MsgBox::Icon::Information, titleOf(road));
+    return out;
+}
+
+ChosenPicture ChoosePicture(const PictureRoad& road, const FileDialog::Request& request)
+{
+    const QString chosen = FileDialog::getOpenFileName(request);
+    if (chosen.isEmpty())
+        return {};
+    return OpenChosenPicture(road, chosen);
+}
+
+QList<ChosenPicture> ChoosePictures(const PictureRoad& road, const FileDialog::Request& request)
+{
+    QList<ChosenPicture> out;
+    for (const QString& path : FileDialog::getOpenFileNames(request))
+        if (ChosenPicture one = OpenChosenPicture(road, path); one.chosen())
+            out.append(one);
+    return out;
+}
+
+QList<const PictureRoad*> PictureRoadsTaken() { return taken; }
+void ClearPictureRoadsTaken() { taken.clear(); }
