@@ -18,8 +18,6 @@ class InsertedPicture {
 public:
     static inline const QString kFilter = QStringLiteral(
         "图像文件(*.gif;*.jpg;)|*.gif;*.jpg|其他图像文件(*.bmp;*.png;*.ico)|*.bmp;*.png;*.ico");
-    // The error number of a picture that cannot be read.
-    static constexpr int kUnreadable = 26002;
 
     struct Parts {
         ImageControl* picture = nullptr;
@@ -30,8 +28,6 @@ public:
         ControlArray<WaterMarkLabel>* lines = nullptr;
         // Shows the insert button's face by its key.
         std::function<void(const QString& key)> face;
-        // Tells the member why a picture could not be inserted.
-        std::function<void(int number, const QString& description)> error;
     };
     // `fileName` is the name the open dialog keeps between uses.
     InsertedPicture(const EditorGeometry& geo, Parts parts, QString& fileName);

@@ -49,12 +49,6 @@ private:
 
 }  // namespace
 
-void frm图像编辑::showCaptureError(int number, const QString& description)
-{
-    MsgBox::show(QStringLiteral("错误：") + QString::number(number) + QStringLiteral("\r\n\r\n") + description,
-                 MsgBox::Icon::Information, kErrorTitle);
-}
-
 void frm图像编辑::showCaptureFailure(const QString& command)
 {
     // The frame's picture is the only memory a capture asks for.

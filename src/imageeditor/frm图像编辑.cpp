@@ -393,8 +393,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
     m_inserted = std::make_unique<InsertedPicture>(
         m_geo,
         InsertedPicture::Parts{imgAddPic, chePicBorder, labPicture, labWaterMark.get(),
-                               [this](const QString& key) { setFace(imgSetAddPic, key); },
-                               [this](int number, const QString& description) { showCaptureError(number, description); }},
+                               [this](const QString& key) { setFace(imgSetAddPic, key); }},
         m_dia1Name);
     m_capture = std::make_unique<FrameCapture>(
         m_geo,

@@ -227,7 +227,6 @@ private:
     void openPicture();
     void showOpenedPicture(const QString& path, const QImage& picture);
     void savePicture();
-    void showCaptureError(int number, const QString& description);
     // A save, merge or crop that could not get the frame's picture.
     void showCaptureFailure(const QString& command);
     // The picture area laid from PictureAreaLayout's places, and re-centred.

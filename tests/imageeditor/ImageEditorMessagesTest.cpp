@@ -86,8 +86,8 @@ TEST_F(ImageEditorTest, APictureLargerThanTheEditorTakesIsRefusedWithItsSize)
         FileDialog::queueAnswer(tall);
         click(editor->imgSetAddPic);
         ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_EQ(MsgBox::last().text, QStringLiteral("错误：26002\r\n\r\n无法打开图像文件“") + tall + size);
-        EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("无法打开图像文件“") + tall + size);
+        EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
         EXPECT_EQ(editor->labPicture->text(), QStringLiteral("1"));
         FileDialog::queueAnswer(tall);
         click(editor->imgSetBorder);

@@ -248,9 +248,8 @@ TEST_F(ImageEditorOverlaysTest, InsertedPictureAndBorderTools)
     FileDialog::queueAnswer(bad);
     click(editor->imgSetAddPic);
     ASSERT_EQ(int(MsgBox::shown().size()), 1);
-    EXPECT_EQ(MsgBox::last().title, QStringLiteral("错误提示"));
-    EXPECT_EQ(MsgBox::last().text,
-              QStringLiteral("错误：26002\r\n\r\n无法打开图像文件“") + bad + QStringLiteral("”，它不是可以读取的图像。"));
+    EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
+    EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("无法打开图像文件“") + bad + QStringLiteral("”：")));
     EXPECT_EQ(editor->labPicture->text(), QStringLiteral("1"));
 
     // A picture wider and taller than the frame is centred on it.

@@ -5,6 +5,7 @@
 #include "imaging/WaterMarkLabel.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/Twips.h"
 
 #include "TestSupport.h"
@@ -49,11 +50,9 @@ protected:
     QCheckBox* border = new QCheckBox(&canvas);
     QLabel* flag = new QLabel(QStringLiteral("1"), &canvas);
     QStringList faces;
-    QList<int> errors;
     QString fileName = QStringLiteral("last.gif");
     InsertedPicture inserted{geo,
-                             {picture, border, flag, &lines, [this](const QString& key) { faces << key; },
-                              [this](int number, const QString&) { errors << number; }},
+                             {picture, border, flag, &lines, [this](const QString& key) { faces << key; }},
                              fileName};
 };
 
@@ -97,7 +96,8 @@ TEST_F(InsertedPictureTest, ACancelOrAnUnreadableFileInsertsNothing)
     writeFileBytes(bad, "GIF? no");
     FileDialog::queueAnswer(bad);
     inserted.toggle();
-    EXPECT_EQ(errors, QList<int>({InsertedPicture::kUnreadable}));
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("无法打开图像文件“") + bad + QStringLiteral("”：")));
     EXPECT_TRUE(picture->isHidden());
     EXPECT_EQ(flag->text(), "1");
     EXPECT_TRUE(faces.isEmpty());
