@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "localservice/Catalogue.h"
@@ -966,14 +967,24 @@ void Server::gate()
             if (n < 64)
                 break;
         }
-        if (waiting.size() < m_mostHeld || evictable.empty())
-            return;
-        const int sock = evictable.begin()->second;
-        if (waiting.at(sock).headerDone)
-            refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
-        else {
-            drop(sock);
-            ::close(sock);
+        // The one about to be closed is looked at itself first, whatever
+        // epoll says: its readiness may lie past the rounds above, and an
+        // edge already reported is not reported again. Each is looked at
+        // once, so that clients that keep sending cannot keep the gate here.
+        std::unordered_set<uint64_t> looked;
+        while (waiting.size() >= m_mostHeld && !evictable.empty()) {
+            const int sock = evictable.begin()->second;
+            const Waiting& w = waiting.at(sock);
+            if (looked.insert(w.order).second) {
+                examine(sock, false);
+                continue;
+            }
+            if (w.headerDone)
+                refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
+            else {
+                drop(sock);
+                ::close(sock);
+            }
         }
     };
     const auto rest = [&] {
@@ -1063,19 +1074,28 @@ void Server::gate()
                  : -1;
         epoll_event ready[32];
         const int n = ::epoll_wait(poll, ready, 32, waitMs);
+        // New connections are accepted after every connection of this batch
+        // is examined: accepting may close held ones to make room, and a
+        // connection whose readiness sits unexamined in this batch would be
+        // judged by what it had sent before (a request that came whole taken
+        // for one whose header never came), while the event itself, left for
+        // later, would fall on whichever new connection took its descriptor.
+        bool listenerReady = false;
         for (int i = 0; i < n && !m_stopping; ++i) {
             const int fd = ready[i].data.fd;
             if (fd == m_wake) {
                 uint64_t count = 0;
                 (void)!::read(m_wake, &count, sizeof count);
             } else if (fd == m_listen) {
-                acceptAll();
+                listenerReady = true;
             } else if (waiting.count(fd)) {
                 // The client sends no more: whatever came is all there is,
                 // and the library tells the client what it makes of it.
                 examine(fd, ready[i].events & (EPOLLRDHUP | EPOLLHUP));
             }
         }
+        if (listenerReady && !m_stopping)
+            acceptAll();
         serveQueue(streamQueue, Lane::Stream, m_streamBusy, kMostStreamConnections);
         serveQueue(bulkQueue, Lane::Bulk, m_bulkBusy, kMostBulkConnections);
         const auto now = Clock::now();
