@@ -248,12 +248,21 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The box is asked about only for the events that paste: the filter
-        // sees every event of the application, those sent to widgets being
-        // destroyed too.
+        // The box is asked about only for the events that paste, told from
+        // the event alone: the filter sees every event of the application,
+        // those sent to widgets being destroyed too (a web view going away
+        // moves the focus with a key event), and asking such a widget what
+        // it is reads its half-torn-down type.
         switch (event->type()) {
         case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+                return false;
+            break;
         case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            break;
         case QEvent::Drop:
         case QEvent::ContextMenu:
             break;
@@ -268,8 +277,6 @@ public:
             return keyPressed(box, static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
-                return false;
             const int at = box.positionAt(mouse->position().toPoint());
             if (QLineEdit* line = box.line())
                 line->deselect();
@@ -295,8 +302,6 @@ public:
 private:
     static bool keyPressed(const Box& box, QKeyEvent* key)
     {
-        if (!key->matches(QKeySequence::Paste))
-            return false;
         // Ctrl+Shift+Insert pastes the X11 selection into a line box, as Qt's own does.
         const bool selection = box.line() && key->key() == Qt::Key_Insert &&
                                key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
