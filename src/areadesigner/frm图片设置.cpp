@@ -603,6 +603,10 @@ void frm图片设置::cmdOK_Click()
     if (DialogResult == 99 && lastApplyCommitted) {
         settleCommands();
         RebuildBuilderAreaPage(n);
+        // A picture whose upload failed is still pending and still in the
+        // preview: the member is told to apply again, and closing must ask.
+        if (labBJFlag->text() == QLatin1String("1") || labQJFlag->text() == QLatin1String("1"))
+            enableCommands();
     }
 }
 

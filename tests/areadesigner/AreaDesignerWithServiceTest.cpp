@@ -706,6 +706,52 @@ TEST_F(AreaDesignerWindowTest, ARefusedPublishAfterAStoredUploadKeepsApplyAndThe
     });
 }
 
+// The rest is published when a picture's upload fails; the picture stays in
+// the preview and pending, so apply stays offered (and closing asks), and the
+// next apply uploads it.
+TEST_F(AreaDesignerWindowTest, APictureWhoseUploadFailedStaysToBeAppliedAgain)
+{
+    SetUserSetting(39, QStringLiteral("1"));
+    const struct {
+        const char* name;
+        Fault fault;
+        bool foreground;
+    } cases[] = {
+        {"background refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0004", -1}, false},
+        {"background error status", Fault{Fault::Kind::HttpStatus, "UploadFile01", 503, 0, {}, -1}, false},
+        {"background cut short", Fault{Fault::Kind::TruncatedBody, "UploadFile01", 500, 0, {}, -1}, false},
+        {"foreground refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0002", -1}, true},
+        {"foreground soap fault", Fault{Fault::Kind::SoapFault, "UploadFile01", 500, 0, "boom", -1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = picture(QStringLiteral("pending.jpg"), 40, 20, Qt::green);
+        open(3, [&](frm图片设置* f) {
+            QPushButton* browse = c.foreground ? f->cmdSearchQJ : f->cmdSearchBJ;
+            QLabel* flag = c.foreground ? f->labQJFlag : f->labBJFlag;
+            FileDialog::queueAnswer(local);
+            QTest::mouseClick(browse, Qt::LeftButton);
+            ASSERT_EQ(flag->text(), QStringLiteral("1"));
+            service->faults().add(c.fault);
+            f->cmdOK->click();
+            service->faults().clear();
+            EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("上传失败"))) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(flag->text(), QStringLiteral("1"));
+            EXPECT_TRUE(areatest::PageText(QStringLiteral("setpic")).contains(local));
+            EXPECT_TRUE(f->cmdOK->isEnabled());
+            EXPECT_TRUE(f->cmdReSet->isEnabled());
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+            EXPECT_EQ(flag->text(), QStringLiteral("0"));
+            EXPECT_FALSE(f->cmdOK->isEnabled());
+        });
+        EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("上传成功"))) << MsgBox::last().text.toStdString();
+        const int b = GetAreaFieldBase(3) + (c.foreground ? 1 : 0);
+        EXPECT_TRUE(SiteField(AcceptedVersion, b).endsWith(c.foreground ? QStringLiteral("/shopp3.jpg")
+                                                                         : QStringLiteral("/shopb3.jpg")))
+            << SiteField(AcceptedVersion, b).toStdString();
+    }
+}
+
 TEST_F(AreaDesignerWindowTest, ClosingAsksOnlyAfterChangesAndAFailedApplyKeepsTheWindow)
 {
     // No change: no question.
