@@ -1,6 +1,7 @@
 #include "areadesigner/AreaUpdateMessages.h"
 
 #include "site/SiteConstants.h"
+#include "store/PictureSpace.h"
 
 QString AreaUploadMessage(AreaLayer layer, const QString& answer)
 {
@@ -19,6 +20,8 @@ QString AreaUploadMessage(AreaLayer layer, const QString& answer)
                QStringLiteral("上传失败！网络空间已满，请您删除部份文件或扩容后再试。");
     if (answer == QStringLiteral("文件不存在，上传失败！"))
         return back ? QStringLiteral("背景文件不存在，背景上传失败。") : QStringLiteral("前景文件不存在，前景上传失败！");
+    if (IsUploadTooLargeAnswer(answer))
+        return name + answer;
     if (answer == QStringLiteral("不支持此文件类型上传。"))
         return back ? QStringLiteral("不支持此背景文件类型上传，背景上传失败。")
                     : QStringLiteral("不支持此前景文件类型上传，前景上传失败！");

@@ -48,12 +48,9 @@ QString ReplaceFileUpload(const QString& path, const QString& album, const QStri
                                        QStringLiteral(".bmp"), QStringLiteral(".swf")};
     if (!kTypes.contains(ext))
         return kUnsupported;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return kReplaceLocalFailure;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return kReplaceLocalFailure;
+    QByteArray bytes;
+    if (QString refusal; !ReadUploadFile(file, &bytes, &refusal))
+        return refusal;
     const CallOutcome outcome =
         CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
                     QStringLiteral("UploadFile02"),
@@ -75,6 +72,8 @@ QString ReplaceAnswerMessage(const QString& answer)
     for (const auto& [code, message] : kMessages)
         if (answer == code)
             return message;
+    if (IsUploadTooLargeAnswer(answer))
+        return answer;
     return QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。");
 }
 

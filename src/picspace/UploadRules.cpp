@@ -76,6 +76,8 @@ RowUploadStatus UploadStatusForAnswer(const QString& answer)
     for (const auto& row : table)
         if (answer == QString::fromUtf8(row.code))
             return {false, QString::fromUtf8(row.text), row.retry};
+    if (IsUploadTooLargeAnswer(answer))
+        return {false, answer, false};
     return {false, kStatusUnexpected, true};
 }
 

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/PictureBound.h"
+#include "platform/http/Http.h"
 #include "platform/system/Paths.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -114,12 +115,9 @@ QString uploadPicture(const QString& method, const QString& path, const QString&
     const QString ext = path.right(4).toLower();
     if (!kTypes.contains(ext))
         return QStringLiteral("不支持此文件类型上传。");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return kLocalFailure;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return kLocalFailure;
+    QByteArray bytes;
+    if (QString refusal; !ReadUploadFile(path, &bytes, &refusal))
+        return refusal;
     const CallOutcome outcome = callPictureService(method, memberArgs({album, fixedName, fileName, ext, memo, bytes}));
     return outcome.ok ? outcome.answer : kLocalFailure;
 }
@@ -131,6 +129,40 @@ void unloadPictureWindow()
 }
 
 }  // namespace
+
+QString UploadTooLargeAnswer(qint64 bytes)
+{
+    return QStringLiteral("文件太大，上传失败：") + Http::uploadTooLarge(bytes);
+}
+
+bool IsUploadTooLargeAnswer(const QString& answer) { return answer.startsWith(QStringLiteral("文件太大，上传失败：")); }
+
+bool ReadUploadFile(const QString& path, QByteArray* bytes, QString* refusal)
+{
+    // The size the file has now, not when it was chosen: a file that grew, or
+    // one prepared on the way, is refused before a byte is read.
+    if (const qint64 size = QFileInfo(path).size(); size > Http::kMostUploadFileBytes) {
+        *refusal = UploadTooLargeAnswer(size);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *refusal = kLocalFailure;
+        return false;
+    }
+    // One byte past the bound tells a file that grew after it was measured.
+    *bytes = file.read(Http::kMostUploadFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *refusal = kLocalFailure;
+        return false;
+    }
+    if (bytes->size() > Http::kMostUploadFileBytes) {
+        *refusal = UploadTooLargeAnswer(qMax(file.size(), qint64(bytes->size())));
+        bytes->clear();
+        return false;
+    }
+    return true;
+}
 
 QString DownDirFlag() { return downDirFlag; }
 

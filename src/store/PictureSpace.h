@@ -42,12 +42,22 @@ bool RefreshAlbumInfo();
 bool RefreshAlbumFiles(const QString& album);
 
 // One local picture into an album: the service's answer unchanged, or
-// "文件不存在，上传失败！", "不支持此文件类型上传。" (nothing sent), or
-// "Error_0000" for any failure on the way. Shows nothing.
+// "文件不存在，上传失败！", "不支持此文件类型上传。", UploadTooLargeAnswer
+// (nothing sent), or "Error_0000" for any failure on the way. Shows nothing.
 QString UploadPicture01(const QString& path, const QString& album, const QString& fixedName,
                         const QString& fileName, const QString& memo);
 QString UploadPicture03(const QString& path, const QString& album, const QString& fixedName,
                         const QString& fileName, const QString& memo);
+
+// A file larger than one upload sends (Http::kMostUploadFileBytes), said
+// with its size before it is read: "文件太大，上传失败：文件的大小是 …".
+// A file that grew since it was chosen is held to the same bound.
+QString UploadTooLargeAnswer(qint64 bytes);
+bool IsUploadTooLargeAnswer(const QString& answer);
+// The file's bytes for an upload: false with `refusal` set when it is larger
+// than one upload sends (never read past the bound), "Error_0000" when it
+// cannot be read.
+bool ReadUploadFile(const QString& path, QByteArray* bytes, QString* refusal);
 
 // Why a picture memo cannot be sent as typed, for the member, or "" when it can.
 // The service keeps a memo in its record files and sends it back in its file

@@ -7,21 +7,30 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDirIterator>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QtEndian>
+
+#include <algorithm>
+#include <functional>
 
 #include "EveryForm.h"
 #include "TestSupport.h"
 #include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormScreens.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
+#include "platform/system/Desktop.h"
 #include "platform/web/WebView.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -78,6 +87,26 @@ QList<BadFile> BadFiles()
         {"text.png", "This is a note, not a picture.\n"},
         {"noframe.gif", QByteArray("GIF89a", 6) + le16(10) + le16(10) + QByteArray("\0\0\0;", 4)},
     };
+}
+
+// The files above written into `folder`: their paths.
+QStringList WriteBadFiles(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (const BadFile& f : BadFiles()) {
+        paths << folder + QLatin1Char('/') + QString::fromLatin1(f.name);
+        writeFileBytes(paths.last(), f.bytes);
+    }
+    return paths;
+}
+
+// An ordinary small picture.
+bool WritePicture(const QString& path, const char* format)
+{
+    QImage plain(8, 6, QImage::Format_RGB32);
+    plain.fill(qRgb(30, 140, 90));
+    return plain.save(path, format);
 }
 
 // What a window shows and holds: its boxes' and labels' texts, its pictures,
@@ -138,6 +167,7 @@ protected:
         Forms::resetForTests();
         Program::resetForTests();
         ClearPictureRoadsTaken();
+        Desktop::setOpenUrlHook({});
         DataRootTest::TearDown();
     }
 
@@ -184,16 +214,9 @@ TEST_F(PictureRoadsTest, EveryRoadRefusesAtTheChoiceWhatCannotBeShownAndTakesAPi
         EXPECT_TRUE(forms.contains(QString::fromUtf8(form))) << form;
 
     const QString folder = dataPath("chosen");
-    QDir().mkpath(folder);
-    QList<QString> bad;
-    for (const BadFile& f : BadFiles()) {
-        bad << folder + QLatin1Char('/') + QString::fromLatin1(f.name);
-        writeFileBytes(bad.last(), f.bytes);
-    }
-    QImage plain(8, 6, QImage::Format_RGB32);
-    plain.fill(qRgb(30, 140, 90));
+    const QStringList bad = WriteBadFiles(folder);
     const QString ordinary = folder + QStringLiteral("/ordinary.jpg");
-    ASSERT_TRUE(plain.save(ordinary, "JPG"));
+    ASSERT_TRUE(WritePicture(ordinary, "JPG"));
 
     // Larger than one request to the service takes: refused by its length,
     // before a byte is read (a sparse file of no data).
@@ -229,6 +252,166 @@ TEST_F(PictureRoadsTest, EveryRoadRefusesAtTheChoiceWhatCannotBeShownAndTakesAPi
         for (const MsgBox::Shown& shown : MsgBox::shown())
             EXPECT_FALSE(shown.text.startsWith(QStringLiteral("无法打开图像文件"))) << shown.text.toStdString();
     }
+}
+
+// The open box itself, called as a road that never declared itself would:
+// a box that offers pictures gives no file that cannot be shown, and tells
+// why; what else its filter offers (flash) passes, and a box of no pictures
+// gives what was chosen.
+TEST_F(PictureRoadsTest, AnOpenBoxThatOffersPicturesRefusesWhatCannotBeShownWhoeverCallsIt)
+{
+    const QString folder = dataPath("direct");
+    const QStringList bad = WriteBadFiles(folder);
+    const QString ordinary = folder + QStringLiteral("/ordinary.png");
+    ASSERT_TRUE(WritePicture(ordinary, "PNG"));
+    const QString flash = folder + QStringLiteral("/movie.swf");
+    writeFileBytes(flash, "FWS not read here");
+
+    const QString pictureFilters[] = {
+        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png"),
+        QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.swf;*.png)|*.jpg;*.gif;*.bmp;*.swf;*.png"),
+        QStringLiteral("图像文件(*.gif;*.jpg)|*.gif;*.jpg|其他图像文件(*.bmp;*.png;*.ico)|*.bmp;*.png;*.ico"),
+        QStringLiteral("边框文件 (*.GIF)|*.GIF|所有文件(*.*)|*.*"),
+    };
+    const std::function<QStringList(const FileDialog::Request&)> calls[] = {
+        [](const FileDialog::Request& r) { return QStringList{FileDialog::getOpenFileName(r)}; },
+        [](const FileDialog::Request& r) { return FileDialog::getOpenFileNames(r); },
+    };
+    for (const QString& filter : pictureFilters) {
+        SCOPED_TRACE(filter.toStdString());
+        EXPECT_TRUE(FileDialog::offersPictures(filter));
+        const FileDialog::Request request(QString(), filter);
+        for (const auto& call : calls) {
+            for (const QString& path : bad) {
+                SCOPED_TRACE(path.toStdString());
+                FileDialog::clear();
+                MsgBox::clear();
+                FileDialog::queueAnswer(path);
+                QStringList given = call(request);
+                given.removeAll(QString());
+                EXPECT_EQ(given, QStringList());
+                ASSERT_EQ(MsgBox::shown().size(), 1);
+                EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”："))) << MsgBox::last().text.toStdString();
+                EXPECT_EQ(FileDialog::undeclaredPictureBoxes().size(), 1);
+            }
+            MsgBox::clear();
+            FileDialog::queueAnswer(ordinary);
+            EXPECT_EQ(call(request), QStringList{ordinary});
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+        }
+    }
+    // The many-file box keeps the files that can be shown.
+    MsgBox::clear();
+    FileDialog::queueAnswers({bad.first(), ordinary, bad.last()});
+    EXPECT_EQ(FileDialog::getOpenFileNames({QString(), pictureFilters[0]}), QStringList{ordinary});
+    EXPECT_EQ(MsgBox::shown().size(), 2);
+    // Flash offered beside the pictures is taken as it is.
+    MsgBox::clear();
+    FileDialog::queueAnswer(flash);
+    EXPECT_EQ(FileDialog::getOpenFileName({QString(), pictureFilters[1]}), flash);
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    // A box of no pictures gives what was chosen, and is no picture box.
+    FileDialog::clear();
+    for (const QString& filter : {QStringLiteral("模板文件(*.mb)|*.mb"), QStringLiteral("HTML 文件(*.html;*.htm)|*.html;*.htm|所有文件(*.*)|*.*")}) {
+        EXPECT_FALSE(FileDialog::offersPictures(filter));
+        FileDialog::queueAnswer(bad.first());
+        EXPECT_EQ(FileDialog::getOpenFileName({QString(), filter}), bad.first());
+    }
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    EXPECT_TRUE(FileDialog::undeclaredPictureBoxes().isEmpty());
+}
+
+// Every command of every window of the program pressed, every open box it
+// shows answered with a picture that cannot be shown: each box that offers
+// pictures belongs to a declared road (so the table above drives it) and
+// refused the file. The roads are found from the program, not from the list.
+TEST_F(PictureRoadsTest, EveryPictureBoxOfEveryWindowIsADeclaredRoad)
+{
+    // No service answers: a command that calls one is told at once; the
+    // member's browser is not started.
+    ServiceDomain = QStringLiteral(".velmora.localhost:1");
+    Desktop::setOpenUrlHook([](const QUrl&) { return true; });
+    const QString folder = dataPath("pressed");
+    QDir().mkpath(folder);
+    const QString icon = folder + QStringLiteral("/icon.png");
+    const QByteArray iconBytes = BadFiles().at(1).bytes;
+
+    // Commands, and pictures that act as commands; a button that opens a
+    // menu waits for the member's choice there.
+    const auto commands = [](const QWidget* window) {
+        QList<QWidget*> out;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const auto* push = qobject_cast<QPushButton*>(w);
+            const auto* tool = qobject_cast<QToolButton*>(w);
+            if ((push && push->menu()) || (tool && tool->menu()))
+                continue;
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<ImageControl*>(w))
+                out << w;
+        }
+        return out;
+    };
+    const auto load = [](const QString& name) -> Form* {
+        try {
+            return Forms::load(name);
+        } catch (...) {
+            return nullptr;
+        }
+    };
+
+    QStringList met;  // form.control of each command that opened a file by a road
+    QStringList undeclared;
+    for (const QString& name : Forms::registeredNames()) {
+        SCOPED_TRACE(name.toStdString());
+        freshWindows();
+        const Form* first = load(name);
+        if (!first)
+            continue;
+        const qsizetype count = commands(first).size();
+        // Each command pressed in a window just opened, as the member meets it.
+        for (qsizetype i = 0; i < count; ++i) {
+            freshWindows();
+            Form* form = load(name);
+            ASSERT_NE(form, nullptr);
+            const QList<QWidget*> all = commands(form);
+            ASSERT_EQ(all.size(), count);
+            QPointer<QWidget> control = all.at(i);
+            const QString what = name + QLatin1Char('.') + control->objectName();
+            writeFileBytes(icon, iconBytes);
+            FileDialog::clear();
+            MsgBox::clear();
+            FileDialog::queueAnswer(icon);
+            ClearPictureRoadsTaken();
+            {
+                const StallGuard guard("pressing " + what.toStdString());
+                if (auto* button = qobject_cast<QAbstractButton*>(control.data())) {
+                    button->setEnabled(true);
+                    button->click();
+                } else {
+                    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(1, 1));
+                }
+            }
+            if (!FileDialog::undeclaredPictureBoxes().isEmpty())
+                undeclared << what;
+            if (!PictureRoadsTaken().isEmpty())
+                met << what;
+            for (const FileDialog::Request& r : FileDialog::requests()) {
+                if (r.kind == FileDialog::Request::Save || !FileDialog::offersPictures(r.filter))
+                    continue;
+                bool refused = false;
+                for (const MsgBox::Shown& shown : MsgBox::shown())
+                    refused = refused || shown.text.startsWith(QStringLiteral("无法打开图像文件“") + icon);
+                EXPECT_TRUE(refused) << what.toStdString();
+            }
+            Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_TRUE(undeclared.isEmpty()) << "picture boxes no road declared: " << undeclared.join(u' ').toStdString();
+    // The search reaches every road the program declares.
+    for (const PictureRoad* road : PictureRoads())
+        EXPECT_TRUE(met.contains(road->form + QLatin1Char('.') + road->control))
+            << (road->form + QLatin1Char('.') + road->control).toStdString() << " not met; met "
+            << met.join(u' ').toStdString();
 }
 
 }  // namespace

@@ -257,6 +257,27 @@ TEST_F(PictureSpaceTest, UploadAnswers)
     EXPECT_TRUE(MsgBox::shown().isEmpty());
 }
 
+// A file larger than one upload sends, as a file that grew after it was
+// chosen is: refused with its size before it is read, and nothing is sent
+// (every upload call would fail, and the answer is not that failure).
+TEST_F(PictureSpaceTest, AFileLargerThanOneUploadSendsIsRefusedWithItsSize)
+{
+    addFault(failingCalls("UploadFile01"));
+    addFault(failingCalls("UploadFile03"));
+    const QString big = dataPath("grown.jpg");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(Http::kMostUploadFileBytes + 1));  // sparse: no data is written
+    }
+    const QString refused =
+        QStringLiteral("文件太大，上传失败：文件的大小是 48.0 MB，超出了一次能上传的最大大小（47.9 MB）。");
+    EXPECT_EQ(UploadPicture01(big, "wwwshop", "0", "www", ""), refused);
+    EXPECT_EQ(UploadPicture03(big, "wwwshop", "0", "", "m"), refused);
+    EXPECT_TRUE(IsUploadTooLargeAnswer(refused));
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+}
+
 TEST_F(PictureSpaceTest, RefusalsOfTheServiceAndLocalFailuresComeBackAsAnswers)
 {
     const QString jpg = pictureFile("p.jpg");

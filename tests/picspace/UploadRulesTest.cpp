@@ -148,6 +148,7 @@ TEST(UploadStatusForAnswer, MapsEachAnswerExactlyAndSaysWhetherToOfferARetry)
         {"Error_0004", false, "错误 0004：上传失败！网络空间已满，请您删除部份文件或扩容后再试。", false},
         {"文件不存在，上传失败！", false, "文件不存在，上传失败！", false},
         {"不支持此文件类型上传。", false, "不支持此文件类型上传，上传失败！", false},
+        {"文件太大，上传失败：文件的大小是 48.0 MB，超出了一次能上传的最大大小（47.9 MB）。", false, "文件太大，上传失败：文件的大小是 48.0 MB，超出了一次能上传的最大大小（47.9 MB）。", false},
         {"error_0001", false, "错误 0006：上传失败！意外错误，请您重新登录本软件再试。", true},
         {"Error_0004 ", false, "错误 0006：上传失败！意外错误，请您重新登录本软件再试。", true},
         {"OK_0001", false, "错误 0006：上传失败！意外错误，请您重新登录本软件再试。", true},

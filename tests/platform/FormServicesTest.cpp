@@ -71,7 +71,8 @@ TEST(FileDialogTest, MultipleChoiceAnswersComeFromTheQueueAsLists)
     FileDialog::queueAnswers({});             // cancelled
     FileDialog::queueAnswers({"/tmp/first.jpg", "/tmp/second.jpg"});  // a single box takes the first
 
-    const FileDialog::Request request("", "图像文件(*.jpg;*.gif)|*.jpg;*.gif");
+    // Files of no picture: a picture box gives only pictures it could read.
+    const FileDialog::Request request("", "模板文件(*.jpg;*.gif)|*.mb");
     EXPECT_EQ(FileDialog::getOpenFileNames(request), three);
     EXPECT_EQ(FileDialog::getOpenFileNames(request), QStringList{"/tmp/one.bmp"});
     EXPECT_EQ(FileDialog::getOpenFileNames(request), QStringList());

@@ -535,8 +535,8 @@ TEST_F(FormsTest, BoxesAnswerFromTheQueueAndRecordWhatWasAsked)
     EXPECT_EQ(InputBox::asked()[0].defaultText, "默认");
 
     FileDialog::clear();
-    FileDialog::queueAnswer("/tmp/a.jpg");
-    EXPECT_EQ(FileDialog::getOpenFileName({"打开", "图片|*.jpg;*.gif"}), "/tmp/a.jpg");
+    FileDialog::queueAnswer("/tmp/a.mb");
+    EXPECT_EQ(FileDialog::getOpenFileName({"打开", "模板|*.mb"}), "/tmp/a.mb");
     EXPECT_EQ(FileDialog::getSaveFileName({"保存"}), "");  // nothing queued: cancelled
     ASSERT_EQ(FileDialog::requests().size(), 2);
     EXPECT_EQ(FileDialog::requests()[1].kind, FileDialog::Request::Save);

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -46,6 +47,13 @@
 #include "platform/system/Paths.h"
 
 namespace {
+
+void writePicture(const QString& path)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(path, "JPG"));
+}
 
 // Shows the boxes for real for the length of a test.
 class RealBoxes {
@@ -244,7 +252,8 @@ TEST_F(QtBoxesTest, ABoxOpensWhereItWasLastLeftElseInTheHomeFolder)
     // The member picks a file in a folder of theirs.
     QTemporaryDir chosenDir;
     const QString chosen = QDir(chosenDir.path()).filePath(QStringLiteral("店招.jpg"));
-    writeFileBytes(chosen, "jpg");
+    // A picture: a box that offers pictures gives only ones it can read.
+    writePicture(chosen);
     {
         RealBoxes real;
         chooseWhenShown(chosenDir.path(), chosen);
@@ -390,7 +399,8 @@ TEST_F(QtBoxesTest, WhatTheBoxesRememberStaysInTheProgramsDataFolder)
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString chosen = QDir(chosenDir.path()).filePath(QStringLiteral("店招.jpg"));
-    writeFileBytes(chosen, "jpg");
+    // A picture: a box that offers pictures gives only ones it can read.
+    writePicture(chosen);
     {
         RealBoxes real;
         chooseWhenShown(chosenDir.path(), chosen);

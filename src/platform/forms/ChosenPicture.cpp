@@ -19,14 +19,6 @@ QList<const PictureRoad*>& roads()
 
 QList<const PictureRoad*> taken;
 
-// Megabytes to a tenth, rounded up or down: a file over the bound never
-// reads as equal to it.
-QString megabytes(qint64 bytes, bool up)
-{
-    const qint64 tenths = up ? (bytes * 10 + (1 << 20) - 1) >> 20 : (bytes * 10) >> 20;
-    return QString::number(double(tenths) / 10, 'f', 1) + QStringLiteral(" MB");
-}
-
 QString refusal(const QString& path, const QString& why)
 {
     return QStringLiteral("无法打开图像文件“") + path + QStringLiteral("”：") + why;
@@ -53,17 +45,17 @@ PictureRoad::PictureRoad(const char* form_, const char* control_, Options option
     roads().append(this);
 }
 
+PictureRoad::PictureRoad(Unlisted, Options options_) : options(std::move(options_)) {}
+
 QList<const PictureRoad*> PictureRoads() { return roads(); }
 
-qint64 MostUploadFileBytes()
-{
-    constexpr qint64 kCallRoom = 64 << 10;
-    return (Http::kMostBodyBytes - kCallRoom) / 4 * 3;
-}
+qint64 MostUploadFileBytes() { return Http::kMostUploadFileBytes; }
 
 QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImage* picture)
 {
-    taken.append(&road);
+    // An unlisted road lives only while its box is answered.
+    if (!road.form.isEmpty())
+        taken.append(&road);
     const QFileInfo info(path);
     if (!info.isFile())
         return refusal(path, QStringLiteral("文件不存在。"));
@@ -71,12 +63,12 @@ QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImag
     // the road may take less.
     const qint64 size = info.size();
     if (road.options.upload && size > MostUploadFileBytes())
-        return refusal(path, QStringLiteral("文件的大小是 %1，超出了一次能上传的最大大小（%2）。")
-                                 .arg(megabytes(size, true), megabytes(MostUploadFileBytes(), false)));
+        return refusal(path, Http::uploadTooLarge(size));
     if (road.options.sizeRule)
         if (QString refused = road.options.sizeRule(path, size); !refused.isEmpty())
             return refused;
-    if (road.options.asIs.contains(path.trimmed().right(4).toLower()))
+    if (road.options.asIs.contains(path.trimmed().right(4).toLower()) ||
+        road.options.asIs.contains(QLatin1Char('.') + info.suffix().toLower()))
         return {};
     if (size == 0)
         return refusal(path, QStringLiteral("文件是空的。"));
@@ -120,23 +112,6 @@ ChosenPicture OpenChosenPicture(const PictureRoad& road, const QString& path)
         out.path = path;
     else
         MsgBox::show(out.refusal, MsgBox::Icon::Information, titleOf(road));
-    return out;
-}
-
-ChosenPicture ChoosePicture(const PictureRoad& road, const FileDialog::Request& request)
-{
-    const QString chosen = FileDialog::getOpenFileName(request);
-    if (chosen.isEmpty())
-        return {};
-    return OpenChosenPicture(road, chosen);
-}
-
-QList<ChosenPicture> ChoosePictures(const PictureRoad& road, const FileDialog::Request& request)
-{
-    QList<ChosenPicture> out;
-    for (const QString& path : FileDialog::getOpenFileNames(request))
-        if (ChosenPicture one = OpenChosenPicture(road, path); one.chosen())
-            out.append(one);
     return out;
 }
 

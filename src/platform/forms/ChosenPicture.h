@@ -11,6 +11,10 @@
 //   const PictureRoad kBackground{"frm店招图片设置", "cmdSearchBJ"};
 //   const ChosenPicture chosen = ChoosePicture(kBackground, request);
 // The roads are kept in a list (PictureRoads) so that each can be driven.
+// The open box holds the rule by itself: a box whose filter offers pictures
+// gives only files that pass this check, with the strictest road's options
+// when no road opened it (FileDialog.h), so a road that calls the box
+// directly still refuses at the choice, and is counted as undeclared.
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -32,6 +36,10 @@ struct PictureRoad {
     };
     PictureRoad(const char* form, const char* control, Options options);
     PictureRoad(const char* form, const char* control) : PictureRoad(form, control, Options()) {}
+    // A road that is not listed: the open box's own check for a picture box
+    // no road was declared for.
+    struct Unlisted {};
+    PictureRoad(Unlisted, Options options);
     PictureRoad(const PictureRoad&) = delete;
     PictureRoad& operator=(const PictureRoad&) = delete;
 
@@ -55,7 +63,9 @@ struct ChosenPicture {
     bool chosen() const { return !path.isEmpty(); }
 };
 
-// The open box, then OpenChosenPicture on the chosen file.
+// The open box, then OpenChosenPicture on the chosen file. Both are defined
+// beside the open box (FileDialog.cpp): every open box, a road's or not, is
+// shown and checked in one place.
 ChosenPicture ChoosePicture(const PictureRoad& road, const FileDialog::Request& request);
 // The open box with many files: each chosen file opened in turn; the refused
 // ones are told one by one and left out.

@@ -6,12 +6,17 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSettings>
 
+#include <algorithm>
+#include <optional>
+
+#include "platform/forms/ChosenPicture.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/system/Paths.h"
 
@@ -141,9 +146,101 @@ QStringList run(const FileDialog::Request& r)
     return chosen;
 }
 
-// A single box gives one path; a queued list answers it with its first path.
 QString single(const QStringList& answer) { return answer.isEmpty() ? QString() : answer.first(); }
+
+QList<FileDialog::Request> g_undeclared;
+
+// The extensions a filter names ("*.jpg" gives "jpg"), lower-case.
+QStringList namedExtensions(const QString& filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 1; i < parts.size(); i += 2)
+        for (const QString& pattern : parts[i].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (const QString p = pattern.trimmed().toLower();
+                p.startsWith(QLatin1String("*.")) && p.size() > 2 && p.indexOf(QLatin1Char('*'), 2) < 0)
+                out << p.mid(2);
+    return out;
+}
+
+bool isPictureExtension(const QString& ext)
+{
+    static const QStringList pictures = [] {
+        QStringList all = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe"), QStringLiteral("gif"),
+                           QStringLiteral("png"), QStringLiteral("bmp"),  QStringLiteral("dib"), QStringLiteral("ico"),
+                           QStringLiteral("cur")};
+        for (const QByteArray& format : QImageReader::supportedImageFormats())
+            all << QString::fromLatin1(format).toLower();
+        return all;
+    }();
+    return pictures.contains(ext);
+}
+
+// A box no road was declared for still checks what it gives as the strictest
+// road does: held to what one upload takes (the file may go to the service),
+// icons only when the filter offers them, and the files of other kinds the
+// filter offers (flash) taken as they are.
+PictureRoad::Options undeclaredRoadOptions(const QString& filter)
+{
+    PictureRoad::Options options;
+    options.upload = true;
+    for (const QString& ext : namedExtensions(filter)) {
+        if (ext == QLatin1String("ico") || ext == QLatin1String("cur"))
+            options.icons = true;
+        else if (!isPictureExtension(ext))
+            options.asIs << QLatin1Char('.') + ext;
+    }
+    return options;
+}
+
+// Every open box is shown here. One that offers pictures, or that a road
+// opens, gives only files that passed the chosen-picture check: whatever
+// called it, a picture that cannot be shown is refused at the choice.
+QList<ChosenPicture> open(FileDialog::Request r, FileDialog::Request::Kind kind, const PictureRoad* road)
+{
+    r.kind = kind;
+    QStringList chosen = run(r);
+    // A single box gives one path; a queued list answers it with its first.
+    if (kind == FileDialog::Request::Open && chosen.size() > 1)
+        chosen = chosen.mid(0, 1);
+    chosen.removeAll(QString());
+    QList<ChosenPicture> out;
+    if (!road && !FileDialog::offersPictures(r.filter)) {
+        for (const QString& path : chosen)
+            out.append({path, QImage(), QString()});
+        return out;
+    }
+    std::optional<PictureRoad> undeclared;
+    if (!road) {
+        g_undeclared.append(r);
+        road = &undeclared.emplace(PictureRoad::Unlisted(), undeclaredRoadOptions(r.filter));
+    }
+    for (const QString& path : chosen)
+        if (ChosenPicture one = OpenChosenPicture(*road, path); one.chosen())
+            out.append(one);
+    return out;
+}
+
+QStringList pathsOf(const QList<ChosenPicture>& chosen)
+{
+    QStringList out;
+    for (const ChosenPicture& c : chosen)
+        out << c.path;
+    return out;
+}
 }  // namespace
+
+// Beside the box, so that a road's box goes through `open` as every other.
+ChosenPicture ChoosePicture(const PictureRoad& road, const FileDialog::Request& request)
+{
+    const QList<ChosenPicture> chosen = open(request, FileDialog::Request::Open, &road);
+    return chosen.isEmpty() ? ChosenPicture() : chosen.first();
+}
+
+QList<ChosenPicture> ChoosePictures(const PictureRoad& road, const FileDialog::Request& request)
+{
+    return open(request, FileDialog::Request::OpenMany, &road);
+}
 
 namespace FileDialog {
 
@@ -196,21 +293,17 @@ std::unique_ptr<QFileDialog> makeBox(const Request& r)
     return box;
 }
 
-QString getOpenFileName(const Request& request)
+QString getOpenFileName(const Request& request) { return single(pathsOf(open(request, Request::Open, nullptr))); }
+
+QStringList getOpenFileNames(const Request& request) { return pathsOf(open(request, Request::OpenMany, nullptr)); }
+
+bool offersPictures(const QString& filter)
 {
-    Request r = request;
-    r.kind = Request::Open;
-    return single(run(r));
+    const QStringList named = namedExtensions(filter);
+    return std::any_of(named.begin(), named.end(), isPictureExtension);
 }
 
-QStringList getOpenFileNames(const Request& request)
-{
-    Request r = request;
-    r.kind = Request::OpenMany;
-    QStringList chosen = run(r);
-    chosen.removeAll(QString());
-    return chosen;
-}
+QList<Request> undeclaredPictureBoxes() { return g_undeclared; }
 
 QString getSaveFileName(const Request& request)
 {
@@ -261,6 +354,7 @@ void clear()
     g_fileAnswers.clear();
     g_requests.clear();
     g_lastFolders.clear();
+    g_undeclared.clear();
 }
 
 }  // namespace FileDialog

@@ -27,12 +27,22 @@ struct Request {
     enum Kind { Open, OpenMany, Save } kind = Open;
 };
 
-// The chosen full path, or "" when the member cancels.
+// The chosen full path, or "" when the member cancels. A box whose filter
+// offers pictures gives only a file that passed the chosen-picture check
+// (ChosenPicture.h): one that cannot be shown is refused at the choice, told,
+// and given as a cancel. Files of other kinds the filter names (flash) pass
+// as they are. A picture road declares itself and calls ChoosePicture; a box
+// that offers pictures without one is checked as the strictest road and
+// counted (undeclaredPictureBoxes).
 QString getOpenFileName(const Request& request);
 QString getSaveFileName(const Request& request);
 // The open box with multiple selection: the chosen files' full paths in the
 // order the box gives them, or an empty list when the member cancels.
 QStringList getOpenFileNames(const Request& request);
+
+// True when the filter names a picture extension ("*.jpg", "*.ico"); "*.*"
+// alone is no picture filter.
+bool offersPictures(const QString& filter);
 
 // The save box asks before replacing the name it was given. When the program
 // then puts an extension on that name, the file so named is asked about here
@@ -66,6 +76,8 @@ void KeepQtBoxStateInDataFolder();
 void queueAnswer(const QString& path);
 void queueAnswers(const QStringList& paths);
 QList<Request> requests();
+// The open boxes shown with a picture filter that no declared road opened.
+QList<Request> undeclaredPictureBoxes();
 void clear();
 
 }  // namespace FileDialog

@@ -486,4 +486,16 @@ Response post(const QString& url, const QByteArray& body, const QList<QPair<QByt
     return perform(q);
 }
 
+QString uploadTooLarge(qint64 bytes)
+{
+    // Megabytes to a tenth, rounded up for the file and down for the bound:
+    // a file over the bound never reads as equal to it.
+    const auto megabytes = [](qint64 n, bool up) {
+        const qint64 tenths = up ? (n * 10 + (1 << 20) - 1) >> 20 : (n * 10) >> 20;
+        return QString::number(double(tenths) / 10, 'f', 1) + QStringLiteral(" MB");
+    };
+    return QStringLiteral("文件的大小是 %1，超出了一次能上传的最大大小（%2）。")
+        .arg(megabytes(bytes, true), megabytes(kMostUploadFileBytes, false));
+}
+
 }  // namespace Http

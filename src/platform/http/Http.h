@@ -53,6 +53,13 @@ struct Timeouts {
 // none is held to: the largest the program asks for is a download of a file
 // of the service (48 MiB).
 inline constexpr qint64 kMostBodyBytes = qint64(64) << 20;
+// The largest file one upload sends: what fits in one request to the service
+// (held to kMostBodyBytes too) once written in base64, with room for the rest
+// of the call.
+inline constexpr qint64 kMostUploadFileBytes = (kMostBodyBytes - (qint64(64) << 10)) / 4 * 3;
+// Why a file of `bytes` is not sent, for the member: "文件的大小是 48.0 MB，
+// 超出了一次能上传的最大大小（47.9 MB）。"
+QString uploadTooLarge(qint64 bytes);
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
 
