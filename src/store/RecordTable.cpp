@@ -11,14 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -341,72 +337,6 @@ void copyCellsOut(Table& table)
                 cell = QString(cell.constData(), cell.size());
 }
 
-// Releasing a large table costs one reference count step per cell, a quarter
-// of reading it. A table cut from a large file is therefore also held here,
-// and let go on this thread once every other copy of it is gone: the caller's
-// release is then one step on the outer list. A caller that changes the table
-// detaches its copy first, as any shared list does, and this one goes then.
-// Nothing signals that the last other copy went, so the thread looks now and
-// then, more often while tables come and go.
-// From this size of file text (4 MB) on, a table goes through TableReleaser.
-constexpr qsizetype kLargeText = qsizetype(2) << 20;
-
-class TableReleaser {
-public:
-    // Never destroyed: the thread waits for tables until the program ends.
-    static TableReleaser& instance()
-    {
-        static auto* releaser = new TableReleaser;
-        return *releaser;
-    }
-
-    void hold(const Table& table)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_tables.push_back(table);
-            m_wait = kShortest;
-        }
-        m_ready.notify_one();
-    }
-
-private:
-    static constexpr std::chrono::milliseconds kShortest{4};
-    static constexpr std::chrono::milliseconds kLongest{1000};
-
-    TableReleaser()
-    {
-        std::thread([this] {
-            std::unique_lock lock(m_mutex);
-            for (;;) {
-                if (m_tables.empty())
-                    m_ready.wait(lock, [this] { return !m_tables.empty(); });
-                else
-                    m_ready.wait_for(lock, m_wait);
-                std::vector<Table> gone;
-                for (auto it = m_tables.begin(); it != m_tables.end();) {
-                    if (it->isDetached()) {
-                        gone.push_back(std::move(*it));
-                        it = m_tables.erase(it);
-                    } else {
-                        ++it;
-                    }
-                }
-                // A table kept for long is looked at ever less often.
-                m_wait = gone.empty() ? std::min(m_wait * 2, kLongest) : kShortest;
-                lock.unlock();
-                gone.clear();
-                lock.lock();
-            }
-        }).detach();
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::vector<Table> m_tables;
-    std::chrono::milliseconds m_wait = kShortest;
-};
-
 // The named table of a file, or the "null" table when there is no file, the
 // file is empty or holds no such table.
 //
@@ -485,8 +415,6 @@ Table readTable(const QString& path, const QString& tableName, const ByteScrambl
         }
     if (2 * shared < text.size())
         copyCellsOut(table);
-    else if (text.size() >= kLargeText)
-        TableReleaser::instance().hold(table);
     return table;
 }
 

@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QThread>
 
 #include <algorithm>
 #include <csignal>
@@ -539,30 +537,6 @@ TEST_F(RecordTableTest, SelectedRowsDoNotHoldTheFilesText)
     ASSERT_EQ(rows[0][19], S("c419"));
     for (const QString& cell : rows[0])
         EXPECT_FALSE(holdsTextOf(cell, textUnits)) << cell.toStdString() << " holds " << cell.capacity() << " units";
-}
-
-// A large table is let go off the caller's thread once every copy of it is
-// gone, and a table changed at once stays as changed while it is held there.
-TEST_F(RecordTableTest, ALargeTableIsLetGoOnceItsLastCopyGoes)
-{
-    // Over 4 MB of text, past the size from which tables are let go elsewhere.
-    ASSERT_GT(writeManyCells(path, 12000), 2 << 20);
-    Table table = ReadTable(path, S("T"));
-    ASSERT_EQ(table.size(), 12000);
-    QString kept = table[5][1];
-    ASSERT_EQ(kept, S("c101"));
-    table[7][2] = S("changed");  // the caller's copy detaches from the one held
-    EXPECT_EQ(table[7][2], S("changed"));
-    EXPECT_EQ(table[11999][19], S("c239999"));
-    // The cell shares the block of the whole file's text until the last table holding it goes.
-    EXPECT_FALSE(kept.isDetached());
-    table = Table();
-    QElapsedTimer waited;
-    waited.start();
-    while (!kept.isDetached() && waited.elapsed() < 10000)
-        QThread::msleep(2);
-    EXPECT_TRUE(kept.isDetached());
-    EXPECT_EQ(kept, S("c101"));
 }
 
 // ------------------------------------------------------------------ splitting
