@@ -4,11 +4,8 @@
 #include <QLocale>
 #include <QSessionManager>
 
+#include "EveryForm.h"
 #include "StartProbe.h"
-#include "areadesigner/AreaDesignerForms.h"
-#include "imageeditor/ImageEditorForms.h"
-#include "imaging/ImagingForms.h"
-#include "picspace/PicspaceForms.h"
 #include "platform/core/Memory.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
@@ -17,13 +14,7 @@
 #include "platform/system/Fonts.h"
 #include "platform/web/EngineWebView.h"
 #include "platform/web/WebView.h"
-#include "shell/ShellForms.h"
 #include "shell/Startup.h"
-#include "shopeditor/ShopeditorForms.h"
-#include "sitecontent/SiteContentForms.h"
-#include "tutorial/TutorialForms.h"
-#include "website/WebsiteForms.h"
-#include "widgets/WidgetsForms.h"
 
 namespace {
 
@@ -83,17 +74,7 @@ int main(int argc, char** argv)
     PrepareWindowsForPages();
     AskWindowsWhenTheSessionEnds(app);
 
-    // The shell first: its placeholders give way to the real windows.
-    RegisterShellForms();
-    RegisterImagingForms();
-    RegisterTutorialForms();
-    RegisterShopeditorForms();
-    RegisterWidgetsForms();
-    RegisterPicspaceForms();
-    RegisterSiteContentForms();
-    RegisterAreaDesignerForms();
-    RegisterWebsiteForms();
-    RegisterImageEditorForms();
+    RegisterEveryForm();
 
     if (Main() == StartOutcome::Ended)
         return Program::exitCode();

@@ -20,7 +20,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
-#include "EveryForm.h"
+#include "app/EveryForm.h"
 #include "TestSupport.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "EveryForm.h"
+#include "app/EveryForm.h"
 #include "TestSupport.h"
 #include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"

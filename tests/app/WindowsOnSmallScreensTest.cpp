@@ -23,7 +23,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "EveryForm.h"
+#include "app/EveryForm.h"
 #include "TestSupport.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"

@@ -1,5 +1,7 @@
 #pragma once
-// Every window of the program, as the program registers them.
+// Every window of the program. main() registers them here, and the tests
+// that go over every window call the same function, so a window the program
+// has is a window they meet.
 #include "areadesigner/AreaDesignerForms.h"
 #include "imageeditor/ImageEditorForms.h"
 #include "imaging/ImagingForms.h"
@@ -13,6 +15,7 @@
 
 inline void RegisterEveryForm()
 {
+    // The shell first: its placeholders give way to the real windows.
     RegisterShellForms();
     RegisterImagingForms();
     RegisterTutorialForms();
