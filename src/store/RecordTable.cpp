@@ -29,6 +29,7 @@ namespace {
 constexpr QStringView kField = u"</F>";
 constexpr QStringView kRow = u"<//R>";
 constexpr QStringView kTable = u"<///T>";
+constexpr char16_t kOpening = u'<';  // the first unit of every marker
 
 const QString kSaveFailed = QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。");
 
@@ -91,7 +92,7 @@ private:
 struct Markers {
     Markers() : field(RecordSource::find(kField)), row(RecordSource::find(kRow)), table(RecordSource::find(kTable)) {}
     std::u16string field, row, table;
-    char16_t opening = u'<';  // the first unit of every marker
+    char16_t opening = kOpening;
 };
 
 // The next marker opening at or after i, or n. Markers are dense in record
@@ -117,6 +118,82 @@ inline bool standsAt(const char16_t* p, qsizetype i, qsizetype n, const std::u16
 {
     return i + qsizetype(what.size()) <= n && std::char_traits<char16_t>::compare(p + i, what.data(), what.size()) == 0;
 }
+
+// Whether `what` may have stood at i before the cutting ended cells in
+// place: a null in the text may be a marker's opening it overwrote.
+inline bool mayHaveStoodAt(const char16_t* p, qsizetype i, qsizetype n, const std::u16string& what, char16_t opening)
+{
+    if (i + qsizetype(what.size()) > n)
+        return false;
+    for (size_t k = 0; k < what.size(); ++k)
+        if (p[i + qsizetype(k)] != what[k] && !(p[i + qsizetype(k)] == u'\0' && what[k] == opening))
+            return false;
+    return true;
+}
+
+// The marker openings of a text, for a cut that moves forward only. Each
+// block of 64 units is compared once, into a mask whose bits are then taken
+// lowest first: markers stand a field apart, and searching afresh from each
+// one would load most blocks several times over.
+class Openings {
+public:
+    Openings(const char16_t* p, qsizetype n, char16_t opening) : m_p(p), m_n(n), m_opening(opening) {}
+
+    // The text now runs on to n (never shorter than before): a block compared
+    // only in part is compared again.
+    void reach(qsizetype n)
+    {
+        if (m_loadedTo < m_base + 64 && n > m_loadedTo)
+            m_base = kNone;
+        m_n = n;
+    }
+
+    // The first opening at or after i (never less than the i asked before), or n.
+    Q_ALWAYS_INLINE qsizetype next(qsizetype i)
+    {
+        for (;;) {
+            if (i - m_base < 64) {
+                const uint64_t left = m_mask & (~uint64_t(0) << (i - m_base));
+                if (left)
+                    return m_base + qCountTrailingZeroBits(left);
+                i = m_base + 64;
+            }
+            if (i >= m_n)
+                return m_n;
+            load(i & ~qsizetype(63));
+        }
+    }
+
+private:
+    Q_ALWAYS_INLINE void load(qsizetype base)
+    {
+        m_base = base;
+        m_mask = 0;
+        qsizetype k = 0;
+#if defined(__SSE2__)
+        if (base + 64 <= m_n) {
+            const __m128i wanted = _mm_set1_epi16(short(m_opening));
+            for (; k < 64; k += 16) {
+                const auto* at = reinterpret_cast<const __m128i*>(m_p + base + k);
+                const __m128i lo = _mm_cmpeq_epi16(_mm_loadu_si128(at), wanted);
+                const __m128i hi = _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), wanted);
+                m_mask |= uint64_t(uint16_t(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))) << k;
+            }
+        }
+#endif
+        for (; k < 64 && base + k < m_n; ++k)
+            m_mask |= uint64_t(m_p[base + k] == m_opening) << k;
+        m_loadedTo = base + k;
+    }
+
+    const char16_t* m_p;
+    qsizetype m_n;
+    char16_t m_opening;
+    static constexpr qsizetype kNone = std::numeric_limits<qsizetype>::min() / 2;  // no block loaded
+    qsizetype m_base = kNone;
+    qsizetype m_loadedTo = 0;  // the block's units compared so far end here
+    uint64_t m_mask = 0;
+};
 
 struct Span {
     qsizetype from;
@@ -226,72 +303,142 @@ inline uint64_t head4(const char16_t* p)
     return w;
 }
 
+// head4 of a marker, as the text in memory holds it.
+constexpr uint64_t headOf(QStringView marker)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    uint64_t w = 0;
+    for (int k = 3; k >= 0; --k)
+        w = w << 16 | marker.utf16()[k];
+    return w;
+}
+
 // The first table named `name`, cut in one pass: rows are built as their
 // markers go by, and the rows of every other table are dropped at its table
 // marker. `cell(from, len, table, column)` makes the text of a field. The
 // result is cutWholeText's, except where the name found before a table marker
-// reaches back over the marker before it; then `unsure` is set and the caller
-// asks cutWholeText.
+// reaches back over the marker before it; then the cut is unsure and the
+// caller asks cutWholeText. The cell maker may end each cell in place,
+// overwriting the first unit of the field marker after it: the cut has read
+// that marker and never reads it again, and where a name reaches back over it
+// the cut is unsure, as it would be for the marker itself.
+//
+// The text may be given a piece at a time, each cut while it is still in the
+// cache it was written through: advance(n) cuts through the first n units,
+// leaving a marker that may run past them to the next call.
+template <typename MakeCell>
+class TableCut {
+public:
+    TableCut(const char16_t* p, const std::u16string& name, MakeCell& cell)
+        : m_p(p), m_name(name), m_cell(cell), m_openings(p, 0, kOpening)
+    {
+        static_assert(kField.size() == 4 && kRow.size() == 5 && kTable.size() == 6);
+    }
+
+    // Cuts through the first n units of the text, all of them when `whole`
+    // (n is then the text's end). True once the cut is over: the table found,
+    // or the cut unsure.
+    bool advance(qsizetype n, bool whole)
+    {
+        if (m_over)
+            return true;
+        constexpr uint64_t field = headOf(kField), row4 = headOf(kRow), table4 = headOf(kTable);
+        const qsizetype len = qsizetype(m_name.size());
+        const char16_t* const p = m_p;
+        // An opening before `stop` has every unit of the longest marker.
+        const qsizetype stop = whole ? n : n - qsizetype(kTable.size()) + 1;
+        m_openings.reach(n);
+        // The cut's place in locals, which the loop keeps in registers.
+        qsizetype i = m_i, start = m_start, column = m_column, fieldCount = m_fieldCount;
+        QString* cells = m_cells;
+        Openings openings = m_openings;
+        const auto over = [&](Table table, bool unsure) {
+            m_table = std::move(table);
+            m_unsure = unsure;
+            m_over = true;
+            return true;
+        };
+        for (i = openings.next(i); i < stop; i = openings.next(i)) {
+            const uint64_t head = n - i >= 4 ? head4(p + i) : 0;  // 0 matches no marker
+            if (head == field) {
+                if (fieldCount < 0)
+                    m_row.append(m_cell(p + start, i - start, m_table, column));
+                else if (column < fieldCount)
+                    cells[column] = m_cell(p + start, i - start, m_table, column);
+                ++column;
+                i += 4;
+                start = i;
+            } else if (head == row4 && n - i >= 5 && p[i + 4] == kRow.utf16()[4]) {
+                if (fieldCount < 0)
+                    fieldCount = m_row.size();
+                m_table.append(std::move(m_row));
+                m_row = QStringList(fieldCount);
+                cells = m_row.data();
+                column = 0;
+                i += 5;
+                start = i;
+            } else if (head == table4 && n - i >= 6 && p[i + 4] == kTable.utf16()[4] && p[i + 5] == kTable.utf16()[5]) {
+                const qsizetype e = i - len;
+                if (e >= 0 && e < start && mayHaveStoodAt(p, e, n, m_name, kOpening))
+                    return over(Table(), true);
+                if (e >= start && standsAt(p, e, n, m_name)) {
+                    // The text between the last row marker and the name is no row.
+                    if (m_table.isEmpty() || fieldCount <= 0)
+                        return over(NullTable(), false);
+                    return over(std::move(m_table), false);
+                }
+                m_table.clear();
+                m_row = QStringList();
+                cells = nullptr;
+                column = 0;
+                fieldCount = -1;
+                i += 6;
+                start = i;
+            } else {
+                ++i;
+            }
+        }
+        if (whole)
+            return over(NullTable(), false);
+        m_i = i;
+        m_start = start;
+        m_column = column;
+        m_fieldCount = fieldCount;
+        m_cells = cells;
+        m_openings = openings;
+        return false;
+    }
+
+    bool unsure() const { return m_unsure; }
+    // The table once the cut is over ("null" when the text holds none).
+    Table take() { return std::move(m_table); }
+
+private:
+    const char16_t* m_p;
+    const std::u16string& m_name;
+    MakeCell& m_cell;
+    Openings m_openings;
+    Table m_table;
+    // Rows after the first are made as wide as the first at once and filled
+    // in place, so that a short row keeps empty fields at its end.
+    QStringList m_row;
+    QString* m_cells = nullptr;
+    qsizetype m_column = 0;
+    qsizetype m_fieldCount = -1;
+    qsizetype m_start = 0;  // where the current field begins, just after the last marker
+    qsizetype m_i = 0;      // where the next call looks on from
+    bool m_unsure = false;
+    bool m_over = false;
+};
+
+// The whole of a text in memory cut at once.
 template <typename MakeCell>
 Table cutTable(const RecordSource& src, const std::u16string& name, MakeCell&& cell, bool& unsure)
 {
-    static_assert(kField.size() == 4 && kRow.size() == 5 && kTable.size() == 6);
-    const Markers mk;
-    const uint64_t field = head4(mk.field.data()), row4 = head4(mk.row.data()), table4 = head4(mk.table.data());
-    const qsizetype len = qsizetype(name.size());
-    const char16_t* p = src.units();
-    const qsizetype n = src.size();
-    Table table;
-    // Rows after the first are made as wide as the first at once and filled
-    // in place, so that a short row keeps empty fields at its end.
-    QStringList row;
-    QString* cells = nullptr;
-    qsizetype column = 0;
-    qsizetype fieldCount = -1;
-    qsizetype start = 0;  // where the current field begins, just after the last marker
-    for (qsizetype i = nextOpening(p, 0, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
-        const uint64_t head = n - i >= 4 ? head4(p + i) : 0;  // 0 matches no marker
-        if (head == field) {
-            if (fieldCount < 0)
-                row.append(cell(p + start, i - start, table, column));
-            else if (column < fieldCount)
-                cells[column] = cell(p + start, i - start, table, column);
-            ++column;
-            i += 4;
-            start = i;
-        } else if (head == row4 && n - i >= 5 && p[i + 4] == mk.row[4]) {
-            if (fieldCount < 0)
-                fieldCount = row.size();
-            table.append(std::move(row));
-            row = QStringList(fieldCount);
-            cells = row.data();
-            column = 0;
-            i += 5;
-            start = i;
-        } else if (head == table4 && n - i >= 6 && p[i + 4] == mk.table[4] && p[i + 5] == mk.table[5]) {
-            const qsizetype e = i - len;
-            if (e >= 0 && standsAt(p, e, n, name)) {
-                if (e < start) {
-                    unsure = true;
-                    return {};
-                }
-                // The text between the last row marker and the name is no row.
-                if (table.isEmpty() || fieldCount <= 0)
-                    return NullTable();
-                return table;
-            }
-            table.clear();
-            row = QStringList();
-            cells = nullptr;
-            column = 0;
-            fieldCount = -1;
-            i += 6;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    return NullTable();
+    TableCut<std::remove_reference_t<MakeCell>> cut(src.units(), name, cell);
+    cut.advance(src.size(), true);
+    unsure = cut.unsure();
+    return cut.take();
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -344,7 +491,8 @@ void copyCellsOut(Table& table)
 // once into one string, and every cell is a string that shares that string's
 // block, its piece ended in place (the first unit of the marker after it
 // becomes the terminating null). A table of two hundred thousand cells thus
-// costs no allocation per cell to build and none to release. A cell changed
+// costs no allocation per cell to build and no free to release, only the
+// step of the block's reference count that every string takes when it goes. A cell changed
 // later gets a block of its own, as any shared string does; the block goes
 // when its last cell goes. A table much smaller than its file (one of several
 // tables) gets cells of their own instead, so that a cell kept long after
@@ -356,22 +504,16 @@ void copyCellsOut(Table& table)
 #if QT_VERSION >= QT_VERSION_CHECK(7, 0, 0)
 #error "readTable cuts cells out of one QString block through Qt 6's QString::DataPointer (header, ref_, a data pointer inside the block). Check that Qt 7 still lets a string point into another's block; if not, give each cell its own string (QString(from, len)) and measure the read of a large table again."
 #endif
-Table readTable(const QString& path, const QString& tableName, const ByteScrambler& scrambler)
+// Cuts a table out of `text` with cells that share its block: `cut(slice)`
+// cuts it, making each cell with slice(from, len). Each cell holds one
+// reference to the block. They are taken for all the cells at once, not one
+// atomic step per cell: the most the text can hold (every cell but an empty
+// one is followed by a marker of four units) before cutting, the ones not
+// made given back after.
+template <typename Cut>
+Table cutSharing(QString& text, Cut&& cut)
 {
-    QFile f(path);
-    if (!f.exists())
-        return NullTable();
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileError(path, f.errorString());
-    QString text = readPlainText(f, scrambler);
-    if (text.isEmpty())
-        return NullTable();
-    QString::DataPointer& block = text.data_ptr();
-    auto* const header = block.d_ptr();
-    // Each cell holds one reference to the block. They are taken for all the
-    // cells at once, not one atomic step per cell: the most the text can
-    // hold (every cell but an empty one is followed by a marker of four
-    // units) before cutting, the ones not made back after.
+    auto* const header = text.data_ptr().d_ptr();
     const qsizetype most = text.size() / 4 + 1;
     const bool reserve = most < std::numeric_limits<int>::max() / 2;
     qsizetype made = 0;
@@ -382,38 +524,112 @@ Table readTable(const QString& path, const QString& tableName, const ByteScrambl
             header->ref_.fetchAndAddOrdered(-int(most - made));
     });
     const QString empty(0, Qt::Uninitialized);  // an empty field reads as empty, not null
-    const auto slice = [&](const char16_t* from, qsizetype len) {
+    return cut([&](const char16_t* from, qsizetype len) {
         if (len == 0)
             return empty;
         if (!reserve)
             header->ref();
         ++made;
         return QString(QString::DataPointer(header, const_cast<char16_t*>(from), len));
-    };
-    const RecordSource src(text);
-    bool unsure = false;
-    Table table = cutTable(
-        src, src.find(tableName), [&](const char16_t* from, qsizetype len, const Table&, qsizetype) { return slice(from, len); },
-        unsure);
-    if (unsure) {
-        // The cells of the first pass are gone, and their references with them.
-        if (reserve)
-            header->ref_.fetchAndAddOrdered(int(made));
-        made = 0;
-        table = cutWholeText(src, tableName, slice);
-    }
-    // Every cell ends in place; a table that holds less than half of its
-    // file's text copies its cells out instead.
+    });
+}
+
+// The table named `name` read from f into `text`, which is as long as the
+// file was found to be, its cells sharing text's block: the bytes are read
+// through a small buffer, and each piece is descrambled and cut while it is
+// still in the cache, the cut ending every cell in place. The reading stops
+// once the table is found. Nothing when the cut is unsure or the file has
+// grown meanwhile: the caller then reads it again whole.
+std::optional<Table> readCutting(QFile& f, QString& text, const std::u16string& name, const ByteScrambler& scrambler)
+{
+    const qsizetype units = text.size();
+    char16_t* const out = reinterpret_cast<char16_t*>(text.data());
+    // The units the cells of the table being cut hold so far (a cell of a
+    // row the table marker then drops counted too).
+    qsizetype shared = 0;
+    bool again = false;
+    Table table = cutSharing(text, [&](auto&& slice) {
+        auto cell = [&](const char16_t* from, qsizetype len, const Table& cut, qsizetype column) {
+            if (cut.isEmpty() && column == 0)  // the first field of a table
+                shared = 0;
+            shared += len;
+            if (len > 0)
+                const_cast<char16_t*>(from)[len] = u'\0';
+            return slice(from, len);
+        };
+        TableCut<decltype(cell)> cut(out, name, cell);
+        std::unique_ptr<char[]> buf(new char[kReadBytes]);
+        qsizetype done = 0;
+        qsizetype kept = 0;  // an odd byte at the end of a piece waits for its partner
+        for (;;) {
+            const qint64 got = f.read(buf.get() + kept, kReadBytes - kept);
+            if (got < 0)
+                throw FileError(f.fileName(), f.errorString());
+            if (got == 0)
+                break;
+            const qsizetype bytes = kept + qsizetype(got);
+            const qsizetype n = bytes / 2;
+            if (n > units - done) {
+                again = true;
+                return Table();
+            }
+            scrambler.decode(buf.get(), n, out + done);
+            done += n;
+            kept = bytes % 2;
+            if (kept)
+                buf[0] = buf[bytes - 1];
+            if (cut.advance(done, false))
+                break;
+        }
+        cut.advance(done, true);
+        again = cut.unsure();
+        return cut.take();
+    });
+    if (again)
+        return std::nullopt;
+    // A table that holds less than half of the text's block copies its cells out.
+    if (2 * shared < units)
+        copyCellsOut(table);
+    return table;
+}
+
+// Gives every cell of `table` that shares text's block its terminating null
+// over the marker after it; the units they hold.
+qsizetype endInPlace(Table& table, QString& text)
+{
     qsizetype shared = 0;
     for (QStringList& row : table)
         for (QString& cell : row) {
             QString::DataPointer& d = cell.data_ptr();
-            if (d.d_ptr() != header)
+            if (d.d_ptr() != text.data_ptr().d_ptr())
                 continue;
             d.data()[d.size] = u'\0';
             shared += d.size;
         }
-    if (2 * shared < text.size())
+    return shared;
+}
+
+Table readTable(const QString& path, const QString& tableName, const ByteScrambler& scrambler)
+{
+    QFile f(path);
+    if (!f.exists())
+        return NullTable();
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw FileError(path, f.errorString());
+    const qsizetype units = qsizetype(std::max<qint64>(f.size(), 0) / 2);
+    if (units > 0) {
+        QString text(units, Qt::Uninitialized);
+        if (std::optional<Table> table = readCutting(f, text, RecordSource::find(tableName), scrambler))
+            return std::move(*table);
+        if (!f.seek(0))
+            throw FileError(path, f.errorString());
+    }
+    // The general road: the whole text first, then the whole text's cut.
+    QString text = readPlainText(f, scrambler);
+    if (text.isEmpty())
+        return NullTable();
+    Table table = cutSharing(text, [&](auto&& slice) { return cutWholeText(RecordSource(text), tableName, slice); });
+    if (2 * endInPlace(table, text) < text.size())
         copyCellsOut(table);
     return table;
 }
