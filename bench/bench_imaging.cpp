@@ -4,7 +4,8 @@
 // doing the same work: libjpeg-turbo called directly on the same pixel rows
 // (encode, then write the file through a synced temporary file renamed over
 // the target, as SaveJPG does), and QImage::transformed for the turns.
-// Pairs: SaveJPG : TurboJpegDirect, RotateDIB/n : QImageTransformed/n.
+// Pairs: SaveJPG : TurboJpegDirect, RotateDIB/n : QImageTransformed/n, and
+// RotateDIBOnPath/path/n : QImageTransformed/n.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include "BenchPhoto.h"
 #include "PlainFileReplace.h"
 #include "imaging/SaveJPG.h"
+#include "imaging/TurnPath.h"
 #include "imaging/cDIBProcess.h"
 #include "imaging/cDIBSection.h"
 #include "imaging/cDIBSection1.h"
@@ -111,27 +113,49 @@ const QImage& turnSource(int width)
     return width == 800 ? small : picture();
 }
 
-void labelPagePolicy(benchmark::State& state)
+void labelPagePolicy(benchmark::State& state, int width)
 {
     const QByteArray tunables = qgetenv("GLIBC_TUNABLES");
-    if (state.range(1) > 800 && !tunables.contains("glibc.malloc.hugetlb=1"))
+    if (width > 800 && !tunables.contains("glibc.malloc.hugetlb=1"))
         state.SetLabel("QImage on 4 KiB pages");
 }
 
-void BM_RotateDIB(benchmark::State& state)
+void turnPicture(benchmark::State& state, int degrees, int width)
 {
     const auto source = std::make_shared<cDIBSection1>();
-    source->CreateFromHandle(turnSource(int(state.range(1))));
+    source->CreateFromHandle(turnSource(width));
     cDIBProcess process;
     for (auto _ : state) {
         std::shared_ptr<cDIBSection1> dib = source;
-        float angle = float(state.range(0));
+        float angle = float(degrees);
         process.RotateDIB(dib, angle, 0);
         benchmark::DoNotOptimize(dib->DIBSectionBitsPtr());
     }
-    labelPagePolicy(state);
+    labelPagePolicy(state, width);
 }
+
+void BM_RotateDIB(benchmark::State& state) { turnPicture(state, int(state.range(0)), int(state.range(1))); }
 BENCHMARK(BM_RotateDIB)->Apply(turnArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same turns on each road a turn may take, as on a processor without
+// AVX2 (path 1: four lanes, with what every x86-64 processor has) or without
+// vectors (path 0); path 2 is AVX2, the road BM_RotateDIB takes here.
+void BM_RotateDIBOnPath(benchmark::State& state)
+{
+    const auto path = TurnPath(state.range(0));
+    if (path > widestTurnPath()) {
+        state.SkipWithError("this processor has no such road");
+        return;
+    }
+    const TurnPath previous = limitTurnPath(path);
+    turnPicture(state, int(state.range(1)), int(state.range(2)));
+    limitTurnPath(previous);
+}
+BENCHMARK(BM_RotateDIBOnPath)
+    ->ArgNames({"path", "degrees", "width"})
+    ->ArgsProduct({{int(TurnPath::Scalar), int(TurnPath::Baseline), int(TurnPath::Avx2)}, {1, 30}, {800, 4000}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_QImageTransformed(benchmark::State& state)
 {
@@ -141,7 +165,7 @@ void BM_QImageTransformed(benchmark::State& state)
         const QImage turned = image.transformed(turn);
         benchmark::DoNotOptimize(turned.constBits());
     }
-    labelPagePolicy(state);
+    labelPagePolicy(state, int(state.range(1)));
 }
 BENCHMARK(BM_QImageTransformed)->Apply(turnArguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,8 @@
 #include "imaging/cDIBProcess.h"
 
 #include "imaging/SystemColor.h"
+#include "imaging/TurnLanes.h"
+#include "imaging/TurnPath.h"
 #include "platform/core/Numbers.h"
 
 #include <QElapsedTimer>
@@ -12,9 +14,8 @@
 #include <utility>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VELMORA_X86_TURNS 1
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace {
@@ -76,8 +77,6 @@ Turn turnFor(float radians, int w1, int h1)
 
 // Pictures larger than this are written past the caches.
 constexpr int64_t kStreamedBytes = int64_t(16) << 20;
-// Source pictures larger than this have the rows a turn reaches next fetched ahead.
-constexpr int64_t kFetchAheadBytes = int64_t(8) << 20;
 
 struct Planes {
     const uint32_t* src;
@@ -231,163 +230,6 @@ std::pair<int64_t, int64_t> linearRange(int64_t n0, int64_t step, int64_t low, i
     return {-floorDiv(n0 - low, step), floorDiv(high - n0, step) + 1};
 }
 
-#if VELMORA_X86_TURNS
-// True when r0 + i * step (mod 2^32) is 0 for some i in 0 .. count - 1: the
-// fraction of a coordinate lands on a half somewhere in a run.
-bool hitsZero(uint32_t r0, uint32_t step, int count)
-{
-    if (r0 == 0)
-        return true;
-    if (step == 0)
-        return false;
-    // i * step = -r0 (mod 2^32) has solutions only where 2^z, the power of 2
-    // in step, divides -r0; they are i0 + j * 2^(32 - z), i0 from the odd part's
-    // inverse (Newton's iteration doubles the bits it gets right).
-    const int z = __builtin_ctz(step);
-    const uint32_t need = 0u - r0;
-    if (need & ((1u << z) - 1))
-        return false;
-    const uint32_t odd = step >> z;
-    uint32_t inverse = odd;
-    for (int j = 0; j < 5; ++j)
-        inverse *= 2u - odd * inverse;
-    const uint32_t i0 = ((need >> z) * inverse) & (0xFFFFFFFFu >> z);
-    return i0 < uint32_t(count);
-}
-
-// The run's pixels eight at a time while eight remain: returns how many it
-// wrote. mx and my are the first pixel's N + 2^(k-1) for the column and the
-// row, stepping by cx and cy per pixel; k <= 32. Each lane holds N + 2^(k-1)
-// as a whole part q and the k fraction bits at the top of r, so the sums are
-// exact in 32-bit lanes: N rounded is q, less 1 when the fraction is 0 and q
-// is odd (a half rounded to even). Halves: the run may hold one. Neighbours:
-// the turn is a few degrees off the upright, so eight pixels mostly come from
-// eight neighbours in a source row, read with one load.
-// The eight source pixels at the lanes' offsets. Eight plain loads: the
-// processors this runs on take longer over one gather instruction than over
-// the loads it stands for. A non-zero `ahead` (an offset into the source)
-// also fetches the pixels that far from every other lane into cache: a steep
-// line crosses a source row about every two pixels.
-__attribute__((target("avx2"))) inline __m256i loadLanes(const int* src, __m256i at, ptrdiff_t ahead = 0)
-{
-    alignas(32) int32_t i[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(i), at);
-    // Kept from being folded back into a gather.
-    asm("" : "+m"(i));
-    if (ahead != 0) {  // a prefetch of a place outside the picture is harmless
-        _mm_prefetch(reinterpret_cast<const char*>(src + i[0] + ahead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(src + i[2] + ahead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(src + i[4] + ahead), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(src + i[6] + ahead), _MM_HINT_T0);
-    }
-    __m128i lo = _mm_cvtsi32_si128(src[i[0]]);
-    __m128i hi = _mm_cvtsi32_si128(src[i[4]]);
-    lo = _mm_insert_epi32(lo, src[i[1]], 1);
-    hi = _mm_insert_epi32(hi, src[i[5]], 1);
-    lo = _mm_insert_epi32(lo, src[i[2]], 2);
-    hi = _mm_insert_epi32(hi, src[i[6]], 2);
-    lo = _mm_insert_epi32(lo, src[i[3]], 3);
-    hi = _mm_insert_epi32(hi, src[i[7]], 3);
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
-template <bool Halves, bool Neighbours>
-__attribute__((target("avx2"))) int gatherLanes(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx,
-                                                int64_t cy, bool streamed, uint32_t* out, int count)
-{
-    const int up = 32 - k;
-    auto whole = [&](int64_t m) { return int32_t(m >> k); };
-    auto fraction = [&](int64_t m) { return int32_t(uint32_t(uint64_t(m) << up)); };
-    alignas(32) int32_t qx[8], rx[8], qy[8], ry[8];
-    for (int l = 0; l < 8; ++l) {
-        qx[l] = whole(mx + l * cx);
-        rx[l] = fraction(mx + l * cx);
-        qy[l] = whole(my + l * cy);
-        ry[l] = fraction(my + l * cy);
-    }
-    __m256i QX = _mm256_load_si256(reinterpret_cast<const __m256i*>(qx));
-    __m256i RX = _mm256_load_si256(reinterpret_cast<const __m256i*>(rx));
-    __m256i QY = _mm256_load_si256(reinterpret_cast<const __m256i*>(qy));
-    __m256i RY = _mm256_load_si256(reinterpret_cast<const __m256i*>(ry));
-    // Eight steps at once; a carry out of the fraction adds 1 to the whole
-    // part, which the step's whole part holds already (+1) unless the sum did
-    // not wrap (the mask, -1).
-    const __m256i stepQX = _mm256_set1_epi32(whole(8 * cx) + 1), stepRX = _mm256_set1_epi32(fraction(8 * cx));
-    const __m256i stepQY = _mm256_set1_epi32(whole(8 * cy) + 1), stepRY = _mm256_set1_epi32(fraction(8 * cy));
-    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
-    const __m256i width = _mm256_set1_epi32(p.srcW);
-    const __m256i ascending = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const int* src = reinterpret_cast<const int*>(p.src);
-    // The line kAhead target rows further down runs through the source rows
-    // this one reaches next: fetched now, they are in cache when it comes.
-    // Only the first touch of each source line misses, and without this
-    // every one of them waits the whole way to memory.
-    // A source that stays in cache gains nothing and pays for the fetches.
-    constexpr int kAhead = 8;
-    const ptrdiff_t ahead = int64_t(p.srcW) * p.srcH * 4 <= kFetchAheadBytes
-                                ? 0
-                                : ptrdiff_t(std::llround(std::ldexp(double(-kAhead * cy), -k))) +
-                                      ptrdiff_t(std::llround(std::ldexp(double(kAhead * cx), -k))) * p.srcW;
-// The lanes' rounded values, and one step of eight pixels.
-#define VELMORA_ROUNDED(q, r) \
-    (Halves ? _mm256_sub_epi32(q, _mm256_and_si256(_mm256_cmpeq_epi32(r, zero), _mm256_and_si256(q, one))) : q)
-#define VELMORA_STEP(q, r, stepQ, stepR)                                                      \
-    do {                                                                                      \
-        r = _mm256_add_epi32(r, stepR);                                                       \
-        q = _mm256_add_epi32(_mm256_add_epi32(q, stepQ),                                      \
-                             _mm256_cmpeq_epi32(_mm256_max_epu32(r, stepR), r));             \
-    } while (false)
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i at =
-            _mm256_add_epi32(_mm256_mullo_epi32(VELMORA_ROUNDED(QY, RY), width), VELMORA_ROUNDED(QX, RX));
-        __m256i pixels;
-        if (Neighbours) {
-            const int first = _mm256_cvtsi256_si32(at);
-            const __m256i run = _mm256_add_epi32(_mm256_set1_epi32(first), ascending);
-            pixels = _mm256_movemask_epi8(_mm256_cmpeq_epi32(at, run)) == -1
-                         ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first))
-                         : loadLanes(src, at);
-        } else {
-            pixels = loadLanes(src, at, ahead);
-        }
-        if (streamed)
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), pixels);
-        else
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), pixels);
-        VELMORA_STEP(QX, RX, stepQX, stepRX);
-        VELMORA_STEP(QY, RY, stepQY, stepRY);
-    }
-#undef VELMORA_ROUNDED
-#undef VELMORA_STEP
-    return i;
-}
-
-// As gatherLanes; streamed asks for stores past the caches, out then on a
-// 32-byte boundary.
-int gatherRunAvx2(const Planes& p, int k, int64_t mx, int64_t my, int64_t cx, int64_t cy, bool neighbours,
-                  bool streamed, uint32_t* out, int count)
-{
-    count &= ~7;
-    if (count == 0)
-        return 0;
-    const int up = 32 - k;
-    auto fraction = [&](int64_t m) { return uint32_t(uint64_t(m) << up); };
-    const bool halves = hitsZero(fraction(mx), fraction(cx), count) || hitsZero(fraction(my), fraction(cy), count);
-    if (halves)
-        return neighbours ? gatherLanes<true, true>(p, k, mx, my, cx, cy, streamed, out, count)
-                          : gatherLanes<true, false>(p, k, mx, my, cx, cy, streamed, out, count);
-    return neighbours ? gatherLanes<false, true>(p, k, mx, my, cx, cy, streamed, out, count)
-                      : gatherLanes<false, false>(p, k, mx, my, cx, cy, streamed, out, count);
-}
-
-bool hasAvx2()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
-#endif
-
 // Any other angle, in whole numbers. Sine and cosine are single-precision
 // values, so c*X + s*Y is a multiple of 2^-k (k fraction bits) and, while it
 // needs fewer than 53 bits, the double sum of the formula is exact: holding
@@ -425,17 +267,26 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
         const int64_t hi = std::min<int64_t>({p.dstW, xHi, yHi});
         runs[size_t(dy)] = lo < hi ? std::pair{int(lo), int(hi)} : std::pair{0, 0};
     }
-#if VELMORA_X86_TURNS
-    const bool vector = k <= 32 && hasAvx2();
-#endif
+    // The lanes gather while the whole and the fraction parts of a
+    // coordinate each fit 32 bits.
+    const TurnPath path = k <= 32 ? activeTurnPath() : TurnPath::Scalar;
+    const auto gatherRun = path == TurnPath::Avx2 ? turnlanes::gatherRunAvx2 : turnlanes::gatherRunBaseline;
+    const int vectorBytes = path == TurnPath::Avx2 ? 32 : 16;
     const bool streamed = p.dstW * int64_t(p.dstH) * 4 > kStreamedBytes;
-#if VELMORA_X86_TURNS
-    // Whole rows, in one tile each: eight-pixel steps want long runs, and
+    // Whole rows, in one tile each: vector steps want long runs, and
     // smaller tiles measured no quicker here, the source's rows being read
     // along a line that moves on by at most one row per pixel.
     // Within 1/16 of the upright: at most one row change in eight pixels.
     const bool neighbours = C > 0 && 16 * std::abs(S) < (int64_t(1) << k);
-#endif
+    // The line kAhead target rows further down runs through the source rows
+    // this one reaches next: fetched now, they are in cache when it comes.
+    // Only the first touch of each source line misses, and without this
+    // every one of them waits for the next cache level or memory. Even a
+    // source that fits the last level gains (a screen-sized one by a third),
+    // and a small one loses nothing.
+    constexpr int kAhead = 8;
+    const ptrdiff_t ahead = ptrdiff_t(std::llround(std::ldexp(double(kAhead * S), -k))) +
+                            ptrdiff_t(std::llround(std::ldexp(double(kAhead * C), -k))) * p.srcW;
     byTiles(p, events, [&](int dy, int dx, int n, uint32_t* out) {
         const auto [lo, hi] = runs[size_t(dy)];
         const int a = std::clamp(lo - dx, 0, n), b = std::clamp(hi - dx, a, n);
@@ -444,18 +295,18 @@ bool fixedTurn(const Turn& t, const Planes& p, cDIBProcess& events)
         int64_t nx = C * X + S * Y;
         int64_t ny = C * Y - S * X;
         int i = a;
-#if VELMORA_X86_TURNS
-        if (vector) {
-            // Up to the first 32-byte boundary one by one, for streamed stores.
-            const int head = streamed ? std::min(b - a, int((32 - (reinterpret_cast<uintptr_t>(out + a) & 31)) & 31) / 4) : 0;
+        if (path != TurnPath::Scalar) {
+            // Up to the first vector boundary one by one, for streamed stores.
+            const uintptr_t misaligned = reinterpret_cast<uintptr_t>(out + a) & uintptr_t(vectorBytes - 1);
+            const int head = streamed && misaligned != 0 ? std::min(b - a, int(vectorBytes - misaligned) / 4) : 0;
             for (; i < a + head; ++i, nx += C, ny -= S)
                 out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
-            const int done = gatherRunAvx2(p, k, nx + half, ny + half, C, -S, neighbours, streamed, out + i, b - i);
+            const int done = gatherRun(
+                {p.src, p.srcW, k, nx + half, ny + half, C, -S, ahead, neighbours, streamed, out + i, b - i});
             i += done;
             nx += done * C;
             ny -= done * S;
         }
-#endif
         for (; i < b; ++i, nx += C, ny -= S)
             out[i] = p.src[rounded(ny) * p.srcW + rounded(nx)];
         fillPixels(out + b, n - b, p.background, streamed);

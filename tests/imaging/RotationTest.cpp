@@ -3,6 +3,7 @@
 #include "PixelAccess.h"
 
 #include "imaging/SystemColor.h"
+#include "imaging/TurnPath.h"
 #include "imaging/cDIBProcess.h"
 #include "platform/core/Numbers.h"
 
@@ -18,6 +19,12 @@
 #include <random>
 #include <utility>
 #include <vector>
+
+// By name in the tests' names and messages; found by GoogleTest beside the type.
+void PrintTo(TurnPath path, std::ostream* out)
+{
+    *out << (path == TurnPath::Scalar ? "Scalar" : path == TurnPath::Baseline ? "Baseline" : "Avx2");
+}
 
 namespace {
 
@@ -114,6 +121,27 @@ TEST(Rotation, ASystemColourValueGivesThatColourAsBackground)
                                           uint32_t(qRed(face)) << 16);
 }
 
+// The tests that check pixels run on every road a turn may take, each road
+// limited to in turn; a road the processor lacks is skipped.
+class TurnOnEveryPath : public testing::TestWithParam<TurnPath> {
+protected:
+    void SetUp() override
+    {
+        previous = limitTurnPath(GetParam());
+        if (GetParam() > widestTurnPath())
+            GTEST_SKIP() << "this processor has no such road";
+        ASSERT_EQ(activeTurnPath(), GetParam());
+    }
+    void TearDown() override { limitTurnPath(previous); }
+
+private:
+    TurnPath previous = TurnPath::Avx2;
+};
+
+INSTANTIATE_TEST_SUITE_P(Rotation, TurnOnEveryPath,
+                         testing::Values(TurnPath::Scalar, TurnPath::Baseline, TurnPath::Avx2),
+                         testing::PrintToStringParamName());
+
 // The turn written out plainly, pixel by pixel, as the reference.
 uint32_t plainTurnPixel(const cDIBSection1& src, float radians, int minX, int minY, int dx, int dy,
                         uint32_t background)
@@ -127,7 +155,7 @@ uint32_t plainTurnPixel(const cDIBSection1& src, float radians, int minX, int mi
     return pixel32(src, int(sx), src.Height() - 1 - int(sy));
 }
 
-TEST(Rotation, EveryAngleMatchesThePlainFormula)
+TEST_P(TurnOnEveryPath, EveryAngleMatchesThePlainFormula)
 {
     struct Case {
         int w, h;
@@ -137,7 +165,11 @@ TEST(Rotation, EveryAngleMatchesThePlainFormula)
                           {37, 23, 135}, {37, 23, 1},  {37, 23, 90},     {37, 23, -90},
                           {37, 23, 180}, {37, 23, 200},
                           // Long pictures a hair off a quarter turn, where rounding decides.
-                          {9000, 3, 90.0035f}, {9000, 3, -0.0035f}, {3, 9000, 179.9965f}};
+                          {9000, 3, 90.0035f}, {9000, 3, -0.0035f}, {3, 9000, 179.9965f},
+                          // Cosines of few bits put columns on halves all along the row
+                          // through the corner: 3/4, and 1 - 2^-9 (a few degrees off
+                          // the upright, where runs of neighbours are read at once).
+                          {37, 23, 41.40962219238281f}, {800, 50, 3.581542491912842f}};
     for (const Case& k : cases) {
         const float degrees = k.degrees;
         SCOPED_TRACE(testing::Message() << k.w << " x " << k.h << " by " << degrees);
@@ -349,7 +381,7 @@ std::vector<uint32_t> turn(const cDIBSection1& source, float degrees, uint32_t b
 
 }  // namespace before
 
-TEST(Rotation, RandomPicturesAndAnglesTurnAsBefore)
+TEST_P(TurnOnEveryPath, RandomPicturesAndAnglesTurnAsBefore)
 {
     // Sizes from a pixel to a few hundred, odd and even, angles anywhere,
     // quarter turns and hairs off them among them; the background a colour
@@ -382,7 +414,7 @@ TEST(Rotation, RandomPicturesAndAnglesTurnAsBefore)
     }
 }
 
-TEST(Rotation, LargePicturesTurnAsBefore)
+TEST_P(TurnOnEveryPath, LargePicturesTurnAsBefore)
 {
     // Turned pictures beyond the caches are written another way.
     std::mt19937 random(4000);
