@@ -60,9 +60,9 @@ QString AreaPictureChooser::tempPicture(const QString& stem, int area)
 
 namespace {
 QString areaSizeRule(const QString& path, qint64 bytes) { return ChosenFileSizeRefusal(path.trimmed(), bytes); }
-const PictureRoad kAreaBackground{"frm图片设置", "cmdSearchBJ", {.upload = true, .sizeRule = areaSizeRule}};
+const PictureRoad kAreaBackground{"frm图片设置", "cmdSearchBJ", {.upload = true, .sizeRule = areaSizeRule, .sizeOnly = true}};
 const PictureRoad kAreaForeground{"frm图片设置", "cmdSearchQJ",
-                                  {.upload = true, .asIs = {QStringLiteral(".swf")}, .sizeRule = areaSizeRule}};
+                                  {.upload = true, .asIs = {QStringLiteral(".swf")}, .sizeRule = areaSizeRule, .sizeOnly = true}};
 }  // namespace
 
 QString AreaPictureChooser::askPictureFile(QLineEdit* box, const QString& filter, ChosenFile& rule)
@@ -77,9 +77,10 @@ QString AreaPictureChooser::askPictureFile(QLineEdit* box, const QString& filter
     const QString path = TrimBlanks(chosen.path);
     if (path.isEmpty())
         return {};
+    if (!PutChosenPicture(m_measure, chosen))
+        return {};
     rule = ClassifyChosenFile(path, QFileInfo(path).size());
     box->setText(chosen.path);
-    m_measure->setPicture(chosen.picture);
     return path;
 }
 

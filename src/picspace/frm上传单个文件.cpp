@@ -179,7 +179,7 @@ void frm上传单个文件::showFitted(const QImage& picture)
 // ---- choosing ----
 
 namespace {
-const PictureRoad kReplaceRoad{"frm上传单个文件", "cmdSearch", {.upload = true, .asIs = {QStringLiteral(".swf")}}};
+const PictureRoad kReplaceRoad{"frm上传单个文件", "cmdSearch", {.upload = true, .asIs = {QStringLiteral(".swf")}, .sizeOnly = true}};
 }  // namespace
 
 void frm上传单个文件::cmdSearch_Click()

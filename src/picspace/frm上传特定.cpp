@@ -493,7 +493,7 @@ void frm上传特定::deleteCropOutputs()
 // ---- choosing files ----
 
 namespace {
-const PictureRoad kRowRoad{"frm上传特定", "cmdSearch(0)", {.upload = true}};
+const PictureRoad kRowRoad{"frm上传特定", "cmdSearch(0)", {.upload = true, .sizeOnly = true}};
 }  // namespace
 
 void frm上传特定::cmdSearch_Click(int index)

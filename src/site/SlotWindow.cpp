@@ -351,10 +351,10 @@ QString sizeRule(const QString& path, qint64 bytes)
     return ChosenFileSizeRefusal(path.trimmed(), bytes, SlotMembersOf(kind).sizeLimitK);
 }
 
-const PictureRoad kHotAttentionRoad{"frm热点关注设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::HotAttention>}};
-const PictureRoad kGoodsRoad{"frm商品设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::Goods>}};
-const PictureRoad kRecommendedGoodsRoad{"frm推荐商品设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::RecommendedGoods>}};
-const PictureRoad kBranchShopsRoad{"frm分店设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::BranchShops>}};
+const PictureRoad kHotAttentionRoad{"frm热点关注设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::HotAttention>, .sizeOnly = true}};
+const PictureRoad kGoodsRoad{"frm商品设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::Goods>, .sizeOnly = true}};
+const PictureRoad kRecommendedGoodsRoad{"frm推荐商品设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::RecommendedGoods>, .sizeOnly = true}};
+const PictureRoad kBranchShopsRoad{"frm分店设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule<SlotDialogKind::BranchShops>, .sizeOnly = true}};
 
 const PictureRoad& slotRoad(SlotDialogKind kind)
 {
@@ -379,10 +379,11 @@ void SlotWindow::cmdSearchPic_Click(int index)
     const QString path = chosen.path.trimmed();
     if (path.isEmpty())
         return;
+    if (!PutChosenPicture(imgSize, chosen))
+        return;
     QLineEdit* box = txtPic[index];
     const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size(), m_members.sizeLimitK);
     box->setText(chosen.path);
-    imgSize->setPicture(chosen.picture);
     QString pendingPicture = box->text();
     if (m_members.kind == SlotDialogKind::BranchShops) {
         labPicSC[index]->clear();

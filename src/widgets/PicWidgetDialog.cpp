@@ -389,9 +389,9 @@ void PicWidgetDialog::cmdDelPic_Click(int index)
 
 namespace {
 QString sizeRule(const QString& path, qint64 bytes) { return ChosenFileSizeRefusal(path.trimmed(), bytes); }
-const PictureRoad kShopPicturesRoad{"frm网店图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule}};
-const PictureRoad kMarqueeRoad{"frm走马灯图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule}};
-const PictureRoad kHotRoad{"frmHot图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule}};
+const PictureRoad kShopPicturesRoad{"frm网店图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule, .sizeOnly = true}};
+const PictureRoad kMarqueeRoad{"frm走马灯图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule, .sizeOnly = true}};
+const PictureRoad kHotRoad{"frmHot图片设置", "cmdSearchPic(0)", {.upload = true, .sizeRule = sizeRule, .sizeOnly = true}};
 
 const PictureRoad& pictureRoad(PicWidgetKind kind)
 {
@@ -416,9 +416,10 @@ void PicWidgetDialog::cmdSearchPic_Click(int index)
     if (path.isEmpty())
         return;
     const ChosenFile rule = ClassifyChosenFile(path, QFileInfo(path).size());
+    if (rule == ChosenFile::CompareWithArea && !PutChosenPicture(imgSize, chosen))
+        return;
     txtPic[index]->setText(chosen.path);
     if (rule == ChosenFile::CompareWithArea) {
-        imgSize->setPicture(chosen.picture);
         labUploadPath[index]->setText(txtPic[index]->text());
         const int w = Twips::toPixels(imgSize->Width());
         const int h = Twips::toPixels(imgSize->Height());

@@ -685,7 +685,7 @@ QString signSizeRule(const QString& path, qint64 bytes)
     const QString trimmed = TrimBlanks(path);
     return Sign::BackgroundFileRule(trimmed, bytes) == Sign::FileRule::Refuse ? Sign::TooLargeMessage(trimmed) : QString();
 }
-const PictureRoad kSignBackground{"frm店招图片设置", "cmdSearchBJ", {.upload = true, .sizeRule = signSizeRule}};
+const PictureRoad kSignBackground{"frm店招图片设置", "cmdSearchBJ", {.upload = true, .sizeRule = signSizeRule, .sizeOnly = true}};
 }  // namespace
 
 void frm店招图片设置::cmdSearchBJ_Click()
@@ -694,7 +694,8 @@ void frm店招图片设置::cmdSearchBJ_Click()
     request.filter = kOpenFilter;
     // The page shows a .gif or .png without the designer decoding it: a file
     // that cannot be shown would leave the preview white and the saved sign
-    // without its background. Every type is read at the choice.
+    // without its background. Every type is checked at the choice, and every
+    // kind whose decoder can fail on damaged data is decoded there.
     const ChosenPicture chosen = ChoosePicture(kSignBackground, request);
     if (!chosen.chosen())
         return;
@@ -710,7 +711,10 @@ void frm店招图片设置::cmdSearchBJ_Click()
     while (DialogParams.size() < 14)
         DialogParams << QString();
     if (rule == Sign::FileRule::Measure) {
-        imgSize->setPicture(chosen.picture);
+        if (!PutChosenPicture(imgSize, chosen)) {
+            txtBJ->setText(shown);
+            return;
+        }
         DialogParams[3] = path;
         const qint64 w = Numbers::roundHalfEven(imgSize->Width() / 15.0);
         const qint64 h = Numbers::roundHalfEven(imgSize->Height() / 15.0);

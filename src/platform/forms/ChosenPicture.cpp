@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/PictureBound.h"
 #include "platform/forms/WaitCursor.h"
@@ -51,7 +52,7 @@ QList<const PictureRoad*> PictureRoads() { return roads(); }
 
 qint64 MostUploadFileBytes() { return Http::kMostUploadFileBytes; }
 
-QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImage* picture)
+QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImage* picture, bool* deferred)
 {
     // An unlisted road lives only while its box is answered.
     if (!road.form.isEmpty())
@@ -78,7 +79,8 @@ QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImag
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!readableFormat(reader.format().toLower(), road.options.icons))
+    const QByteArray format = reader.format().toLower();
+    if (!readableFormat(format, road.options.icons))
         return refusal(path, road.options.icons ? QStringLiteral("它不是 JPG、GIF、PNG、BMP 或图标图片。")
                                                 : QStringLiteral("它不是 JPG、GIF、PNG 或 BMP 图片。"));
     if (const QSize tooLarge = RefusedPictureSize(reader); tooLarge.isValid())
@@ -90,6 +92,13 @@ QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImag
         file.unmap(const_cast<uchar*>(bytes));
     if (!whole)
         return refusal(path, QStringLiteral("图片不完整，文件在图像结束之前就结束了。"));
+    // A road that needs no pixels has a JPEG decoded to an eighth of each
+    // side: that reads every scan the whole decode reads, and fails where it
+    // fails, for a part of the work.
+    const bool probeOnly = road.options.sizeOnly && (format == "jpeg" || format == "jpg");
+    if (probeOnly)
+        if (const QSize full = reader.size(); full.isValid())
+            reader.setScaledSize(QSize((full.width() + 7) / 8, (full.height() + 7) / 8));
     QSize tooLarge;
     const QImage decoded = [&] {
         const WaitCursor wait;
@@ -99,20 +108,30 @@ QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImag
         return PictureTooLargeMessage(path, tooLarge);
     if (decoded.isNull())
         return refusal(path, QStringLiteral("图片已损坏，无法读取。"));
-    if (picture)
+    if (picture && !probeOnly)
         *picture = decoded;
+    if (deferred)
+        *deferred = probeOnly;
     return {};
 }
 
 ChosenPicture OpenChosenPicture(const PictureRoad& road, const QString& path)
 {
     ChosenPicture out;
-    out.refusal = ChosenPictureRefusal(road, path, &out.picture);
+    out.refusal = ChosenPictureRefusal(road, path, &out.picture, &out.deferred);
     if (out.refusal.isEmpty())
         out.path = path;
     else
         MsgBox::show(out.refusal, MsgBox::Icon::Information, titleOf(road));
     return out;
+}
+
+bool PutChosenPicture(ImageControl* control, const ChosenPicture& chosen)
+{
+    if (chosen.deferred)
+        return control->setPictureFileDeferred(chosen.path);
+    control->setPicture(chosen.picture);
+    return true;
 }
 
 QList<const PictureRoad*> PictureRoadsTaken() { return taken; }

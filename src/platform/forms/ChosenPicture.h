@@ -33,6 +33,11 @@ struct PictureRoad {
         // anything is read: a message, or "" to go on.
         std::function<QString(const QString& path, qint64 bytes)> sizeRule;
         QString title;              // the refusal box's title, when not the usual one
+        // The road uses the picture's size, not its pixels (the file goes on
+        // as it is, to a page or the service; a crop decodes it when asked):
+        // a JPEG is then checked with a decode to an eighth of each side, and
+        // ChosenPicture holds no picture (PutChosenPicture).
+        bool sizeOnly = false;
     };
     PictureRoad(const char* form, const char* control, Options options);
     PictureRoad(const char* form, const char* control) : PictureRoad(form, control, Options()) {}
@@ -58,8 +63,9 @@ qint64 MostUploadFileBytes();
 
 struct ChosenPicture {
     QString path;      // the chosen file; empty when cancelled or refused
-    QImage picture;    // the decoded picture; null for a file taken as it is
+    QImage picture;    // the decoded picture; null for a file taken as it is, or a JPEG on a size-only road
     QString refusal;   // the message told, when refused
+    bool deferred = false;  // a picture checked but not decoded: PutChosenPicture decodes it when asked for
     bool chosen() const { return !path.isEmpty(); }
 };
 
@@ -73,8 +79,17 @@ QList<ChosenPicture> ChoosePictures(const PictureRoad& road, const FileDialog::R
 // A file the member chose by other means (a drop, a typed path): decoded, or
 // refused with the message shown.
 ChosenPicture OpenChosenPicture(const PictureRoad& road, const QString& path);
-// The same without the message: the refusal text, or "" with `picture` set.
-QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImage* picture = nullptr);
+// The same without the message: the refusal text, or "" with `picture` and
+// `deferred` set as ChosenPicture's.
+QString ChosenPictureRefusal(const PictureRoad& road, const QString& path, QImage* picture = nullptr,
+                             bool* deferred = nullptr);
+
+class ImageControl;
+// Puts the chosen picture in a control that measures it and hands it to the
+// crop: the decoded picture, or, where the road left it undecoded, the file,
+// decoded when the picture is first asked for. False, with nothing changed,
+// when the file can no longer be read as it was at the choice.
+bool PutChosenPicture(ImageControl* control, const ChosenPicture& chosen);
 
 // Test hooks: the roads that opened a file, in order, and forgetting them.
 QList<const PictureRoad*> PictureRoadsTaken();
