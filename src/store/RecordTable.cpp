@@ -95,25 +95,6 @@ struct Markers {
     char16_t opening = kOpening;
 };
 
-// The next marker opening at or after i, or n. Markers are dense in record
-// texts (one per field), so an inline scan of eight units at a time beats a
-// library search that must be set up again for every field.
-inline qsizetype nextOpening(const char16_t* p, qsizetype i, qsizetype n, char16_t opening)
-{
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(opening));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted));
-        if (hits)
-            return i + qCountTrailingZeroBits(uint(hits)) / 2;
-    }
-#endif
-    while (i < n && p[i] != opening)
-        ++i;
-    return i;
-}
-
 inline bool standsAt(const char16_t* p, qsizetype i, qsizetype n, const std::u16string& what)
 {
     return i + qsizetype(what.size()) <= n && std::char_traits<char16_t>::compare(p + i, what.data(), what.size()) == 0;
@@ -209,7 +190,8 @@ std::optional<Span> findBody(const RecordSource& src, const Markers& mk, const s
     const qsizetype n = src.size();
     const qsizetype len = qsizetype(name.size());
     std::vector<qsizetype> ends;  // ends of the table markers passed so far
-    for (qsizetype m = nextOpening(p, 0, n, mk.opening); m < n; m = nextOpening(p, m, n, mk.opening)) {
+    Openings openings(p, n, mk.opening);
+    for (qsizetype m = openings.next(0); m < n; m = openings.next(m)) {
         if (!standsAt(p, m, n, mk.table)) {
             ++m;
             continue;
@@ -253,7 +235,8 @@ Table cutWholeText(const RecordSource& src, const QString& name, MakeCell&& cell
     QStringList row;
     qsizetype fieldCount = -1;
     qsizetype start = body->from;  // where the current field begins
-    for (qsizetype i = nextOpening(p, start, n, mk.opening); i < n; i = nextOpening(p, i, n, mk.opening)) {
+    Openings openings(p, n, mk.opening);
+    for (qsizetype i = openings.next(start); i < n; i = openings.next(i)) {
         if (standsAt(p, i, n, mk.row)) {
             if (fieldCount < 0)
                 fieldCount = row.size();

@@ -3,12 +3,11 @@
 // control a picture the crop can still take whole.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRandomGenerator>
 
+#include "LargeHeaders.h"
 #include "TestSupport.h"
 #include "platform/forms/ChosenPicture.h"
 #include "platform/forms/ImageControl.h"
@@ -27,18 +26,6 @@ QImage pattern(int w, int h)
     return image;
 }
 
-QByteArray jpeg(const QImage& image, bool progressive)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(image));
-    return bytes;
-}
-
 }  // namespace
 
 class ChosenPictureTest : public DataRootTest {};
@@ -53,7 +40,7 @@ TEST_F(ChosenPictureTest, ASizeOnlyRoadRefusesTheJpegsARoadThatDecodesRefuses)
     QRandomGenerator rng(11);
     for (const bool progressive : {false, true}) {
         SCOPED_TRACE(progressive ? "progressive" : "baseline");
-        const QByteArray clean = jpeg(pattern(320, 240), progressive);
+        const QByteArray clean = jpegOf(pattern(320, 240), progressive, 90);
         const qsizetype scans = clean.indexOf("\xFF\xDA");
         ASSERT_GT(scans, 0);
         int undecodable = 0, taken = 0;
@@ -77,7 +64,7 @@ TEST_F(ChosenPictureTest, ASizeOnlyRoadRefusesTheJpegsARoadThatDecodesRefuses)
 TEST_F(ChosenPictureTest, TheMeasuringControlHoldsTheWholePicture)
 {
     const QImage original = pattern(1200, 700);
-    const QByteArray bytes = jpeg(original, false);
+    const QByteArray bytes = jpegOf(original, false, 90);
     const QString path = dataPath(QStringLiteral("photo.jpg"));
     writeFileBytes(path, bytes);
     QImageReader reader(path);

@@ -235,14 +235,8 @@ QByteArray jpegWithSegments(const QByteArray& jpeg)
 QList<Ordinary> OrdinaryPictures()
 {
     QImageWriter::supportedImageFormats();  // loads the plugins
-    QByteArray progressive;
-    {
-        QBuffer buffer(&progressive);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setProgressiveScanWrite(true);
-        EXPECT_TRUE(writer.write(colours(200, 120, QImage::Format_RGB32)));
-    }
+    const QByteArray progressive = jpegOf(colours(200, 120, QImage::Format_RGB32), true);
+    EXPECT_FALSE(progressive.isEmpty());
     const QByteArray photo = encoded(colours(320, 240, QImage::Format_RGB32), "JPEG", 90);
     return {
         {"photo.jpg", photo, {320, 240}},
@@ -323,12 +317,8 @@ private:
 // block of each component, besides the picture.
 QByteArray progressiveJpeg(QSize size)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(colours(16, 16, QImage::Format_RGB32)));
+    QByteArray bytes = jpegOf(colours(16, 16, QImage::Format_RGB32), true);
+    EXPECT_FALSE(bytes.isEmpty());
     const qsizetype sof = bytes.indexOf("\xFF\xC2");
     EXPECT_GT(sof, 0);
     uchar* p = reinterpret_cast<uchar*>(bytes.data()) + sof;

@@ -1,13 +1,31 @@
 #pragma once
 // Small picture files whose headers announce large pictures, made byte by
-// byte: what a picture loader must refuse before it takes the memory.
+// byte: what a picture loader must refuse before it takes the memory. And
+// the JPEGs they are made from.
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QList>
 #include <QSize>
 #include <QString>
 
 #include <cstdint>
+
+// `image` as Qt writes a JPEG: at `quality` (-1 for the writer's own), in
+// several scans when `progressive`.
+inline QByteArray jpegOf(const QImage& image, bool progressive, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
 
 // A GIF of exactly `bytes` bytes whose screen and only frame announce w x h
 // pixels: a 2-colour table and as much picture data (3-bit codes, a clear code
