@@ -1,5 +1,11 @@
 #include "site/Publish.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QWidget>
 
 #include <exception>
@@ -8,12 +14,15 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
+#include "platform/http/Http.h"
 #include "platform/soap/SoapLimits.h"
+#include "platform/system/Paths.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
 #include "site/SitePlaces.h"
 #include "store/DialogExchange.h"
+#include "store/FileReplace.h"
 #include "store/MD5.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -125,20 +134,129 @@ QString withWireBrackets(const QString& page)
 SiteSend sendVersionOne();
 
 // A publish whose answer never came, kept until a reading of the site tells
-// what became of it: the site as the service would keep it had it landed.
-// While one is kept nothing is published, since the next publish would send
-// tables without it and take it off the site again if it landed.
+// what became of it. While one is kept nothing is published: the next publish
+// would send tables without it, and if it then landed it would take that
+// publish off the site again without a word. A reading that does not find it
+// settles it only once it can no longer land (Http::kLateLandingMs after the
+// program gave up on it), and it is kept in the member's data meanwhile, so
+// that a restart inside the window does not forget it.
 struct UnsettledPublish {
-    QString sent;
-    // The member has been told it is not on the site; it may still land, as
-    // the service may finish a request its client gave up on.
-    bool toldNotLanded = false;
+    QString sent;          // the site as the service would keep it had it landed
+    QString before;        // the site as last known on the service before it; "" when not known
+    qint64 landsUntil = 0; // ms since the epoch: it may still land until then
 };
 
-std::optional<UnsettledPublish>& unsettledPublish()
+const QString kUnsettledFile = QStringLiteral("unsettled-publish.json");
+
+// Two site texts as a JSON file: each text is held to what one answer of the
+// service carries, and JSON writes a character in six bytes at the most.
+constexpr qint64 kMaxUnsettledFileBytes = 2 * 6 * qint64(Soap::kMaxDocumentBytes) + 4096;
+
+qint64 lateLandingWindow = 0;
+
+qint64 landingWindowMs() { return lateLandingWindow > 0 ? lateLandingWindow : Http::kLateLandingMs; }
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// What the program knows of the member's site on the service, for the member
+// logged in now (`path`, the record of the unsettled publish, names them).
+struct PublishState {
+    bool looked = false;
+    QString path;
+    std::optional<UnsettledPublish> unsettled;
+    QString knownSite;  // what the service last held to the program's knowledge
+};
+
+PublishState& publishState()
 {
-    static std::optional<UnsettledPublish> kept;
+    static PublishState s;
+    return s;
+}
+
+QString unsettledPath()
+{
+    return UserDataPath.isEmpty() ? QString() : Paths::resolve(UserDataPath, kUnsettledFile);
+}
+
+// The record of an earlier run. One that cannot be read is never taken as
+// none: it stands for a publish of unknown contents, which may land until a
+// window from when the record was written has passed.
+std::optional<UnsettledPublish> readUnsettled(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    const qint64 now = nowMs();
+    QFile file(path);
+    UnsettledPublish kept;
+    bool whole = false;
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxUnsettledFileBytes) {
+        const QJsonObject o = QJsonDocument::fromJson(file.read(kMaxUnsettledFileBytes)).object();
+        const QJsonValue until = o.value(QLatin1String("landsUntil"));
+        kept.sent = o.value(QLatin1String("sent")).toString();
+        kept.before = o.value(QLatin1String("before")).toString();
+        kept.landsUntil = qint64(until.toDouble());
+        whole = until.isDouble() && IsWholeRecordText(kept.sent) &&
+                (kept.before.isEmpty() || IsWholeRecordText(kept.before));
+    }
+    if (!whole) {
+        const QDateTime written = QFileInfo(path).lastModified();
+        kept = UnsettledPublish{};
+        kept.landsUntil = (written.isValid() ? written.toMSecsSinceEpoch() : now) + landingWindowMs();
+    }
+    // A clock put back since, or a record from elsewhere, never holds the
+    // publishes back for longer than one window from now.
+    kept.landsUntil = std::min(kept.landsUntil, now + landingWindowMs());
     return kept;
+}
+
+// The state for the member logged in now, with the record an earlier run
+// left read at the first look.
+PublishState& currentState()
+{
+    PublishState& s = publishState();
+    const QString path = unsettledPath();
+    if (!s.looked || s.path != path) {
+        s = PublishState{};
+        s.looked = true;
+        s.path = path;
+        s.unsettled = readUnsettled(path);
+    }
+    return s;
+}
+
+const std::optional<UnsettledPublish>& unsettledPublish() { return currentState().unsettled; }
+
+// Keeps `kept` in memory and in the member's data. "" when it is in both;
+// otherwise why it could not be written, for the member: a restart would
+// then forget it.
+QString keepUnsettled(const UnsettledPublish& kept)
+{
+    PublishState& s = currentState();
+    s.unsettled = kept;
+    if (s.path.isEmpty())
+        return QString();
+    QJsonObject o;
+    o.insert(QLatin1String("landsUntil"), double(kept.landsUntil));
+    o.insert(QLatin1String("sent"), kept.sent);
+    o.insert(QLatin1String("before"), kept.before);
+    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    QString error;
+    int errorNumber = 0;
+    if (ReplaceFileContents(
+            s.path, [&](QIODevice& d) { return d.write(json) == json.size(); }, &error, ReplaceSync::ToDisk,
+            &errorNumber))
+        return QString();
+    return WriteFailureReason(s.path, errorNumber, error);
+}
+
+// The publish is settled and the service holds `site`.
+void settleWith(const QString& site)
+{
+    PublishState& s = currentState();
+    s.unsettled.reset();
+    s.knownSite = site;
+    if (!s.path.isEmpty())
+        QFile::remove(s.path);
 }
 
 std::function<void()>& siteAdoptedHook()
@@ -158,6 +276,19 @@ bool sameSite(const QString& a, const QString& b)
     return true;
 }
 
+QString clockTime(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss")); }
+
+// What the site holds besides the publish, which it does not hold: what it
+// held before, something else (changed from another machine or the web
+// editor), or "" when what it held before is not known.
+QString siteBesides(const QString& site, const UnsettledPublish& kept)
+{
+    if (kept.before.isEmpty())
+        return QString();
+    return sameSite(site, kept.before) ? QStringLiteral("，网站仍是原来的内容")
+                                       : QStringLiteral("，网站上现在的内容也不是原来的，可能在别处修改过网站");
+}
+
 // The outcome's description with another sentence in front of its detail,
 // which the member reads as the cause of the failure (CallFailureCause).
 void tellCause(CallOutcome& outcome, const QString& sentence)
@@ -172,38 +303,79 @@ QString noAnswerCause(const CallOutcome& outcome)
     return cause.isEmpty() ? QStringLiteral("服务没有回答。") : cause;
 }
 
+QString notKeptSentence(const QString& reason)
+{
+    return reason.isEmpty() ? QString()
+                            : QStringLiteral("这次发布的情况无法记到本机（%1），程序重新打开后不会再等它。").arg(reason);
+}
+
 // Right after a publish that got no answer: reads the site back and makes
-// the outcome what the site says: accepted when it holds what was sent, a
-// failure that says so when it does not, and a failure that says nothing is
-// known when it cannot be read, which keeps every publish back until it can.
+// the outcome what the site says: accepted when it holds what was sent;
+// otherwise a failure that says what the site holds now, or that it cannot
+// be read, and that the publish may still land, which keeps every publish
+// back until it is found on the site or can no longer land.
 void settleNoAnswer(SiteSend& send, const QString& sent)
 {
+    const qint64 until = nowMs() + landingWindowMs();
+    const QString before = currentState().knownSite;
     const SiteRead read = ReadSiteFromService();
     const QString cause = noAnswerCause(send.outcome);
-    if (!read.site) {
-        unsettledPublish() = UnsettledPublish{sent, false};
-        tellCause(send.outcome, cause + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
-                                                        "在弄清之前不会再发布网站，下次发布前会先读取网站。"));
-        return;
-    }
-    if (sameSite(read.text, sent)) {
-        unsettledPublish().reset();
+    if (read.site && sameSite(read.text, sent)) {
+        settleWith(sent);
         send.outcome = CallOutcome{};
         send.outcome.ok = true;
         send.outcome.answer = kPlainOk;
         return;
     }
-    unsettledPublish() = UnsettledPublish{sent, true};
-    tellCause(send.outcome, cause + QStringLiteral("重新读取网站后确认：这次的修改没有发布到网站上，网站仍是原来的内容。"));
+    const UnsettledPublish kept{sent, before, until};
+    const QString notKept = notKeptSentence(keepUnsettled(kept));
+    if (!read.site) {
+        tellCause(send.outcome, cause + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
+                                                        "在弄清之前不会再发布网站，下次发布前会先读取网站。") +
+                                    notKept);
+        return;
+    }
+    tellCause(send.outcome, cause +
+                                QStringLiteral("重新读取网站后看到：这次的修改现在还没有在网站上%1。"
+                                               "服务可能还在处理这次发布，在 %2 之前它仍可能发布到网站上；"
+                                               "在此之前不会再发布网站，请您在 %2 之后再操作。")
+                                    .arg(siteBesides(read.text, kept), clockTime(until)) +
+                                notKept);
+}
+
+// The tables, site.dat and the area pages take the site as the service holds
+// it, so that what the member sees and what the next publish sends hold it;
+// the member is told `told`. False: it did not load, and the next settling
+// tries again.
+bool adoptSite(const QString& site, const UnsettledPublish& kept, const QString& told, const QString& notLoaded)
+{
+    bool adopted = false;
+    try {
+        adopted = AdoptSiteText(site);
+    } catch (const std::exception&) {
+        adopted = false;
+    }
+    if (!adopted) {
+        // Found again as landed, whatever the clock says then.
+        keepUnsettled(UnsettledPublish{site, kept.before, kept.landsUntil});
+        MsgBox::info(notLoaded + QStringLiteral("网站的内容无法读入，这次没有发布，请您重新打开网站后再试。"));
+        return false;
+    }
+    settleWith(site);
+    DialogResult = 99;
+    if (siteAdoptedHook())
+        siteAdoptedHook()();
+    MsgBox::info(told);
+    return true;
 }
 
 }  // namespace
 
 bool SettlePublish()
 {
-    std::optional<UnsettledPublish>& kept = unsettledPublish();
-    if (!kept)
+    if (!unsettledPublish())
         return true;
+    const UnsettledPublish kept = *unsettledPublish();
     const SiteRead read = ReadSiteFromService();
     if (!read.site) {
         MsgBox::info(CallFailureMessage(
@@ -212,47 +384,63 @@ bool SettlePublish()
             read.outcome));
         return false;
     }
-    if (!sameSite(read.text, kept->sent)) {
-        const bool told = kept->toldNotLanded;
-        kept.reset();
-        if (!told)
-            MsgBox::info(QStringLiteral("已确认上次的修改没有发布到网站上，网站仍是原来的内容。"));
-        return true;
-    }
-    // It landed after all: the tables take the site as it is, so that what
-    // the member sees and what the next publish sends hold it.
-    kept.reset();
-    bool adopted = false;
-    try {
-        adopted = AdoptSiteText(read.text);
-    } catch (const std::exception&) {
-        adopted = false;
-    }
-    if (!adopted) {
-        kept = UnsettledPublish{read.text, false};
-        MsgBox::info(QStringLiteral("上次的修改已经发布到网站上，但网站的内容无法读入，这次没有发布，请您重新打开网站后再试。"));
+    const QString tryAgain = QStringLiteral("这次的修改还没有发布，请您再操作一次。");
+    if (sameSite(read.text, kept.sent)) {
+        adoptSite(read.text, kept,
+                  QStringLiteral("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上，"
+                                 "这里已按网站现在的内容更新。") +
+                      tryAgain,
+                  QStringLiteral("上次的修改已经发布到网站上，但"));
         return false;
     }
-    DialogResult = 99;
-    if (siteAdoptedHook())
-        siteAdoptedHook()();
-    MsgBox::info(QStringLiteral("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上，"
-                                "这里已按网站现在的内容更新。这次的修改还没有发布，请您再操作一次。"));
+    const QString besides = siteBesides(read.text, kept);
+    if (nowMs() < kept.landsUntil) {
+        MsgBox::info(QStringLiteral("抱歉！上次发布时服务没有及时回答，那次的修改现在还没有在网站上%1。"
+                                    "但在 %2 之前它仍可能发布到网站上，那时会把这次的修改换掉，"
+                                    "所以这次没有发布，请您在 %2 之后再试。")
+                         .arg(besides, clockTime(kept.landsUntil)));
+        return false;
+    }
+    // It can no longer land.
+    if (!kept.before.isEmpty() && sameSite(read.text, kept.before)) {
+        settleWith(read.text);
+        MsgBox::info(QStringLiteral("已确认上次的修改没有发布到网站上，网站仍是原来的内容。"));
+        return true;
+    }
+    // The site holds what the program does not know: it is taken as it is
+    // rather than published over.
+    adoptSite(read.text, kept,
+              QStringLiteral("上次发布时服务没有及时回答，那次的修改现在不在网站上%1。这里已按网站现在的内容更新。")
+                      .arg(besides) +
+                  tryAgain,
+              QStringLiteral("网站上的内容不是上次发布的，但"));
     return false;
 }
 
 bool SettledByDownload(const QString& site)
 {
-    std::optional<UnsettledPublish>& kept = unsettledPublish();
-    if (!kept || !sameSite(site, kept->sent))
+    const std::optional<UnsettledPublish> kept = unsettledPublish();
+    currentState().knownSite = site;
+    if (!kept)
         return false;
-    kept.reset();
-    return true;
+    if (sameSite(site, kept->sent)) {
+        settleWith(site);
+        return true;
+    }
+    // The tables now hold the site as it is, and the publish can no longer
+    // land on it.
+    if (nowMs() >= kept->landsUntil)
+        settleWith(site);
+    return false;
 }
 
 bool PublishUnsettled() { return unsettledPublish().has_value(); }
 
-void ForgetUnsettledPublish() { unsettledPublish().reset(); }
+qint64 UnsettledPublishEnds() { return unsettledPublish() ? unsettledPublish()->landsUntil : 0; }
+
+void ForgetUnsettledPublish() { publishState() = PublishState{}; }
+
+void SetLateLandingWindow(qint64 ms) { lateLandingWindow = ms; }
 
 void SetSiteAdoptedHook(std::function<void()> hook) { siteAdoptedHook() = std::move(hook); }
 
@@ -406,6 +594,8 @@ SiteSend SendSite()
     }
     if (!result.sent || !result.outcome.ok || !IsPlainSuccess(result.outcome.answer))
         putBack();
+    else
+        currentState().knownSite = result.sentSite;
     return result;
 }
 

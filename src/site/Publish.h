@@ -45,26 +45,38 @@ struct SiteSend {
 };
 
 // A publish can end without an answer (a time-out, a connection that broke
-// after the request went) and still be carried out by the service. SendSite
-// then reads the site back at once: when it holds what was sent, the outcome
-// is an accepted publish; otherwise a failure whose cause says that the change
-// is not on the site, or, when the site cannot be read, that this is not
-// known. Such a publish stays unsettled (it may still land) and no publish
-// goes out until SettlePublish has read the site again.
+// after the request went) and still be carried out by the service, until
+// Http::kLateLandingMs after the program gave up on it. SendSite then reads
+// the site back at once: when it holds what was sent, the outcome is an
+// accepted publish; otherwise a failure whose cause says what the site holds
+// (what it held before, or something else), or that it cannot be read, and
+// until when the publish may still land. Such a publish stays unsettled, kept
+// in the member's data across restarts, and no publish goes out meanwhile.
 //
 // SettlePublish, at the start of every road that publishes (PublishGuard),
-// before the road keeps any value: true when nothing is unsettled or the site
-// shows the publish did not land (the member told so when that was not known
-// yet). When it landed, the tables, site.dat and the area pages take the site,
-// DialogResult becomes 99, the adopted-site hook runs and the member is told;
-// false then, and false when the site cannot be read (told too).
+// before the road keeps any value, reads the site: true when nothing is
+// unsettled, or when the window has passed and the site holds what it held
+// before (the member told that the publish never landed). When the publish
+// has landed, or the window has passed and the site holds something else,
+// the tables, site.dat and the area pages take the site, DialogResult becomes
+// 99, the adopted-site hook runs and the member is told; false then. Inside
+// the window, and when the site cannot be read, the member is told when to
+// try again; false.
 bool SettlePublish();
 bool PublishUnsettled();
-// The site download has loaded `site`: true when it holds the unsettled
-// publish, which has landed then and is settled; the caller tells the member.
+// When the unsettled publish can no longer land, in ms since the epoch; 0
+// when there is none.
+qint64 UnsettledPublishEnds();
+// The site download has loaded `site`, which the program takes as what the
+// service holds: true when it holds the unsettled publish, which has landed
+// then and is settled; the caller tells the member. An unsettled publish
+// whose window has passed is settled too (false).
 bool SettledByDownload(const QString& site);
-// Tests start without one.
+// What a restart does: the program forgets what it knows of the site; an
+// unsettled publish is read again from the member's data.
 void ForgetUnsettledPublish();
+// Tests shorten the window; 0 puts Http::kLateLandingMs back.
+void SetLateLandingWindow(qint64 ms);
 // What shows the site (the builder's canvas) is shown again when SettlePublish
 // took the site from the service. Empty: nothing.
 void SetSiteAdoptedHook(std::function<void()> hook);

@@ -3,6 +3,7 @@
 // and no request at all when nothing differs from the accepted site.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
+#include "site/Publish.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
@@ -76,7 +78,7 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
         std::optional<Fault> fault;
         bool moved;          // the new text stays in versions 0 and 1
         bool accepted;       // version 2 took it
-        const char* message; // "" when a failure report spoke instead
+        const char* message; // "" when a failure report spoke instead; %1: when a publish given up on can no longer land
         const char* state0;  // version 0 field 340 afterwards, "" for as before
         int dialogResult;
         int networkErrors;
@@ -98,7 +100,8 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
         {"no answer in time, not stored yet", Fault{Fault::Kind::Delay, "UploadWebsite", 500, 2500, "", 1}, false,
          false,
          "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务器没有及时回答。"
-         "重新读取网站后确认：这次的修改没有发布到网站上，网站仍是原来的内容。",
+         "重新读取网站后看到：这次的修改现在还没有在网站上，网站仍是原来的内容。"
+         "服务可能还在处理这次发布，在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，请您在 %1 之后再操作。",
          "", 0, 0},
     };
     for (const auto& c : cases) {
@@ -131,7 +134,10 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
         EXPECT_EQ(r.backgroundFlag, "0");
         if (*c.message) {
             ASSERT_FALSE(MsgBox::shown().isEmpty());
-            EXPECT_EQ(MsgBox::last().text, QString::fromUtf8(c.message));
+            QString message = QString::fromUtf8(c.message);
+            if (message.contains("%1"))
+                message = message.arg(QDateTime::fromMSecsSinceEpoch(UnsettledPublishEnds()).toString("HH:mm:ss"));
+            EXPECT_EQ(MsgBox::last().text, message);
         } else {
             EXPECT_TRUE(MsgBox::shown().isEmpty());
         }

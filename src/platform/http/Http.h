@@ -60,6 +60,14 @@ inline constexpr qint64 kMostUploadFileBytes = (kMostBodyBytes - (qint64(64) << 
 // Why a file of `bytes` is not sent, for the member: "文件的大小是 48.0 MB，
 // 超出了一次能上传的最大大小（47.9 MB）。"
 QString uploadTooLarge(qint64 bytes);
+// A request the program gave up on (a time-out, a connection that broke
+// after the body went) may still be carried out: the server works on what
+// reached it whether or not anyone waits for the answer, and a busy one may
+// get to it late. For this long after giving up the program counts on that
+// and keeps back anything that such a late landing would undo; after it the
+// request is taken as never carried out. Ten times the longest the program
+// itself waits for a silent server (Timeouts::stallMs).
+inline constexpr qint64 kLateLandingMs = qint64(10) * 60 * 1000;
 void setTimeouts(const Timeouts& t);
 Timeouts timeouts();
 
