@@ -194,9 +194,12 @@ std::optional<UnsettledPublish> readUnsettled(const QString& path)
         const QJsonValue until = o.value(QLatin1String("landsUntil"));
         kept.sent = o.value(QLatin1String("sent")).toString();
         kept.before = o.value(QLatin1String("before")).toString();
-        kept.landsUntil = qint64(until.toDouble());
-        whole = until.isDouble() && IsWholeRecordText(kept.sent) &&
-                (kept.before.isEmpty() || IsWholeRecordText(kept.before));
+        // A time past any clock's reach is no time: the cast would not hold it.
+        const double ms = until.toDouble();
+        whole = until.isDouble() && ms >= 0 && ms <= double(now) + double(landingWindowMs()) * 2 &&
+                IsWholeRecordText(kept.sent) && (kept.before.isEmpty() || IsWholeRecordText(kept.before));
+        if (whole)
+            kept.landsUntil = qint64(ms);
     }
     if (!whole) {
         const QDateTime written = QFileInfo(path).lastModified();

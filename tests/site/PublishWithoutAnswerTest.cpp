@@ -4,6 +4,8 @@
 // lands late is never taken off the site again by the next one.
 #include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <optional>
@@ -351,7 +353,9 @@ TEST_F(PublishWithoutAnswerTest, ADamagedRecordOfAnUnsettledPublishKeepsPublishe
     ASSERT_EQ(commit(37, "区域文字"), "");
     ASSERT_TRUE(waitForStored(37, "区域文字"));
     const QString record = Paths::resolve(UserDataPath, "unsettled-publish.json");
-    ASSERT_TRUE(QFile::exists(record));
+    QJsonObject farOff = QJsonDocument::fromJson(readFileBytes(record)).object();
+    ASSERT_TRUE(farOff.value("landsUntil").isDouble());
+    farOff.insert("landsUntil", 1e300);
     const struct {
         const char* name;
         QByteArray contents;
@@ -359,6 +363,7 @@ TEST_F(PublishWithoutAnswerTest, ADamagedRecordOfAnUnsettledPublishKeepsPublishe
         {"not JSON", "{\"landsUntil\": 1"},
         {"no site", "{\"landsUntil\": 1, \"sent\": \"x\"}"},
         {"empty", ""},
+        {"a time past any clock", QJsonDocument(farOff).toJson()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
