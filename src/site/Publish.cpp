@@ -306,10 +306,14 @@ QString noAnswerCause(const CallOutcome& outcome)
     return cause.isEmpty() ? QStringLiteral("服务没有回答。") : cause;
 }
 
-QString notKeptSentence(const QString& reason)
+QString notKeptSentence(QString reason)
 {
-    return reason.isEmpty() ? QString()
-                            : QStringLiteral("这次发布的情况无法记到本机（%1），程序重新打开后不会再等它。").arg(reason);
+    if (reason.isEmpty())
+        return QString();
+    // The member reads the cause up to its first full-width bracket, where
+    // the technical detail begins (CallFailureCause).
+    reason.replace(u'（', u'(').replace(u'）', u')');
+    return QStringLiteral("这次发布的情况无法记到本机：%1。程序重新打开后不会再等它。").arg(reason);
 }
 
 // Right after a publish that got no answer: reads the site back and makes

@@ -3,6 +3,7 @@
 // publish goes out until what became of it is known, so that a publish that
 // lands late is never taken off the site again by the next one.
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -342,6 +343,25 @@ TEST_F(PublishWithoutAnswerTest, APublishFoundNotToHaveLandedIsToldOnceAndPublis
             EXPECT_EQ(storedField(47), "别的修改");
         }
     }
+}
+
+// The record of an unsettled publish cannot be written: the member is told
+// that a restart will not wait for it, and this run still does.
+TEST_F(PublishWithoutAnswerTest, AnUnsettledPublishThatCannotBeKeptIsSaidSo)
+{
+    // A folder where the record goes.
+    ASSERT_TRUE(QDir().mkpath(Paths::resolve(UserDataPath, "unsettled-publish.json")));
+    service->faults().add(kLate);
+    ASSERT_EQ(commit(37, "区域文字"), "");
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("原因：服务器没有及时回答。重新读取网站后看到：")))
+        << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("这次发布的情况无法记到本机：")))
+        << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(MsgBox::last().text.endsWith(QString::fromUtf8("程序重新打开后不会再等它。")))
+        << MsgBox::last().text.toStdString();
+    EXPECT_FALSE(SendSite().sent);
+    EXPECT_TRUE(waitForStored(37, "区域文字"));
 }
 
 // The record of an unsettled publish in the member's data may be damaged:
