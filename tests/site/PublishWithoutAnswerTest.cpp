@@ -269,6 +269,10 @@ TEST_F(PublishWithoutAnswerTest, APublishInsideTheWindowIsNeverTakenOffByTheLate
                                     "所以这次没有发布，请您在 %1 之后再试。")
                       .arg(clockTime(ends)));
         expectFieldEverywhere(47, other);
+        // The other roads that publish hold back the same way.
+        EXPECT_EQ(UpdateWebsite(), "");
+        EXPECT_FALSE(SendSite().sent);
+        EXPECT_EQ(uploads(), 1);
 
         ASSERT_TRUE(waitForStored(37, text));
         // Whatever the member was told was published is still there.
