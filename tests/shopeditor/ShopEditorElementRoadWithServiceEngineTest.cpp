@@ -47,6 +47,16 @@ void retype(QWidget* box, const QString& text)
     }
 }
 
+// The library's template opened into the editor, its page shown.
+void openFromLibrary(frm网店网页装修* f, EngineWebView** page)
+{
+    *page = dynamic_cast<EngineWebView*>(f->webPage);
+    ASSERT_NE(*page, nullptr);
+    QTest::mouseClick(f->cmdTemplate, Qt::LeftButton);
+    ASSERT_EQ(f->labOpenFlag->text(), QStringLiteral("1")) << MsgBox::last().text.toStdString();
+    ASSERT_TRUE(showsText(*page, QStringLiteral("店铺公告")));
+}
+
 QPushButton* overlayButton(frm网店网页装修* f, const QString& name)
 {
     auto* b = f->picPage->findChild<QPushButton*>(name);
@@ -101,11 +111,8 @@ TEST_F(EditorRoadEngineTest, ElementsEditedThroughTheirDialogsReachTheCodeAndThe
     bool ran = false;
     road = [&](frm网店网页装修* f) {
         ran = true;
-        auto* page = dynamic_cast<EngineWebView*>(f->webPage);
-        ASSERT_NE(page, nullptr);
-        QTest::mouseClick(f->cmdTemplate, Qt::LeftButton);
-        ASSERT_EQ(f->labOpenFlag->text(), QStringLiteral("1")) << MsgBox::last().text.toStdString();
-        ASSERT_TRUE(showsText(page, QStringLiteral("店铺公告")));
+        EngineWebView* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFromLibrary(f, &page));
 
         QTest::mouseClick(overlayButton(f, QStringLiteral("cmdEditTxt(0)")), Qt::LeftButton);
         EXPECT_TRUE(showsText(page, QStringLiteral("夏装上新 全场九折")));
@@ -210,11 +217,8 @@ TEST_F(EditorRoadEngineTest, TypedNamesAndTextsReadBackAsTyped)
     bool ran = false;
     road = [&](frm网店网页装修* f) {
         ran = true;
-        auto* page = dynamic_cast<EngineWebView*>(f->webPage);
-        ASSERT_NE(page, nullptr);
-        QTest::mouseClick(f->cmdTemplate, Qt::LeftButton);
-        ASSERT_EQ(f->labOpenFlag->text(), QStringLiteral("1")) << MsgBox::last().text.toStdString();
-        ASSERT_TRUE(showsText(page, QStringLiteral("店铺公告")));
+        EngineWebView* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFromLibrary(f, &page));
 
         QTest::mouseClick(f->cmdEditIM, Qt::LeftButton);
         EXPECT_TRUE(showsText(page, hostile));
