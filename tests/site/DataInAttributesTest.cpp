@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <set>
+#include <vector>
 
 #include "ParsedPages.h"
 #include "SiteFixture.h"
@@ -295,6 +296,9 @@ TEST_F(StoredTextInPagesTest, EveryStoredTextReachesThePagesAsText)
     for (const Filling& filling : kFillings) {
         const QString& base = filling.base;
         loadSite(base);
+        std::vector<Table> loaded;
+        for (int t = 0; t < kSiteTableCount; ++t)
+            loaded.push_back(*SiteTables()[t].table);
         const QStringList plain = sitePages();
         for (int t = 0; t < kSiteTableCount; ++t) {
             const SiteTableRef ref = SiteTables()[t];
@@ -302,7 +306,9 @@ TEST_F(StoredTextInPagesTest, EveryStoredTextReachesThePagesAsText)
             for (qsizetype f = 0; f < fields; ++f) {
                 if (holdsHtml(ref.table, f))
                     continue;
-                loadSite(base);
+                for (int u = 0; u < kSiteTableCount; ++u)
+                    *SiteTables()[u].table = loaded[size_t(u)];
+                CurrentGoodsType = 0;
                 for (QStringList& record : *ref.table)
                     if (f < record.size())
                         record[f] = filled(filling, kTyped);
