@@ -7,6 +7,10 @@ namespace HtmlCode {
 
 void appendEscaped(QString& out, QStringView value) { AppendHtmlAttributeText(out, value); }
 
+void appendText(QString& out, QStringView value) { AppendHtmlText(out, value); }
+
+void appendTextWithBreaks(QString& out, QStringView value) { AppendHtmlTextWithBreaks(out, value); }
+
 void appendAttribute(QString& out, QStringView name, QStringView value)
 {
     out += u' ';

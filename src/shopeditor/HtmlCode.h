@@ -21,6 +21,16 @@ inline void appendLine(QString& out, QStringView line)
 // read as "®_from", "&amp;" as "&").
 void appendEscaped(QString& out, QStringView value);
 
+// The value as the text of an element, read back as it was stored: a "<" in
+// a name would open a tag, an "&" start a reference. Every stored text that
+// a region shows goes through here; only the fields that hold code by design
+// (the page, the messenger buttons, the description and the notes) are
+// written as they stand.
+void appendText(QString& out, QStringView value);
+// The same for a text whose lines are broken with "<br />", the one tag the
+// text of a text slot has always carried.
+void appendTextWithBreaks(QString& out, QStringView value);
+
 // « name="value"», the value escaped.
 void appendAttribute(QString& out, QStringView name, QStringView value);
 

@@ -1,6 +1,7 @@
 #include "shopeditor/HtmlEditing.h"
 
 #include "shopeditor/TemplateLibrary.h"
+#include "store/HtmlEscape.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 #include "store/TextHelpers.h"
@@ -149,7 +150,7 @@ QString PictureTagHtml(const QString& url, const QString& width, const QString& 
         const qint64 n = value.trimmed().toLongLong(&ok);
         return ok && n > 0 ? QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name)).arg(n) : QString();
     };
-    return QStringLiteral("<img src=\"") + url.toHtmlEscaped() + QLatin1Char('"') + attribute("width", width) +
+    return QStringLiteral("<img src=\"") + HtmlAttributeText(url) + QLatin1Char('"') + attribute("width", width) +
            attribute("height", height) + QStringLiteral(" border=\"0\">");
 }
 

@@ -107,7 +107,9 @@ std::optional<QString> ItemPictureCode(const TemplateRecord& r)
         } else {
             appendLine(out, widthCell + img + QStringLiteral("</td></tr>"));
             appendLine(out, kSpacer5);
-            appendLine(out, QStringLiteral("    <tr><td align=\"center\"><font size=\"2\">") + caption + QStringLiteral("</font></td></tr>"));
+            appendLine(out, u"    <tr><td align=\"center\"><font size=\"2\">");
+            HtmlCode::appendText(out, caption);
+            out += u"</font></td></tr>";
         }
         appendLine(out, u"    <tr><td height=\"20\" align=\"center\"></td></tr>");
     }

@@ -10,6 +10,7 @@
 using HtmlCode::appendAttribute;
 using HtmlCode::appendEscaped;
 using HtmlCode::appendLine;
+using HtmlCode::appendText;
 
 namespace {
 
@@ -229,9 +230,10 @@ std::optional<QString> ImCode(const TemplateRecord& r, QString* damage)
         out += u" align=\"left\" valign=\"middle\">";
         for (qint64 column = 0; column < columns; ++column, ++k) {
             out += u"<font size=\"2\">";
-            out += ListItem(names, k);
+            appendText(out, ListItem(names, k));
             out += u"&nbsp;</font>";
-            // The button code as the site's branch panel publishes it.
+            // The button is code by design, as the chat service gives it out:
+            // it passes the filter the site's branch panel publishes it with.
             out += FilterImCode(ListItem(codes, k).toString());
             out += u"&nbsp;&nbsp;";
         }
@@ -355,7 +357,9 @@ std::optional<QString> TextSlotCode(const TemplateRecord& r, qint64 j)
         appendAttribute(out, u"href", link);
         out += u" target=\"_blank\">";
     }
-    out += text;
+    // The text box takes plain text: what the member typed is what the
+    // visitor reads, "<" and "&" included; only its line breaks are code.
+    HtmlCode::appendTextWithBreaks(out, text);
     if (!link.isEmpty())
         out += u"</a>";
     for (auto w = std::rbegin(kWrappers); w != std::rend(kWrappers); ++w)

@@ -107,7 +107,8 @@ QString LyricsMarquee(const LyricsStyleValues& s, bool playerRow, QString lyrics
 
     return QStringLiteral("<marquee align=\"left\" behavior=\"scroll\" direction=\"up\" height=\"") + h +
            QStringLiteral("\" width=\"240\" scrollamount=\"15\" scrolldelay=\"") + HtmlAttributeText(s.scrollDelay) +
-           QStringLiteral("\" onMouseOut=\"this.start()\" onMouseOver=\"this.stop()\">") + s.hint + lettering +
+           QStringLiteral("\" onMouseOut=\"this.start()\" onMouseOver=\"this.stop()\">") +
+           (s.hint.isEmpty() ? QString() : kLyricsPauseHint) + lettering +
            QStringLiteral("</marquee>");
 }
 

@@ -32,9 +32,15 @@ struct LyricsStyleValues {
     QString fontStyle = QStringLiteral("0");
     QString scrollDelay = QStringLiteral("3000");
     QString artText = QStringLiteral("0");
-    QString hint;                                // HTML before the lyrics
+    QString hint;                                // not empty: the pause hint above the lyrics
 };
 LyricsStyleValues ParseLyricsStyle(const QString& style);
+
+// The pause hint as the site shows it above the lyrics. The style stores it
+// whole, but only whether it is there counts: a page writes this text, never
+// the stored one, which comes back from the service as any text may.
+inline const QString kLyricsPauseHint =
+    QStringLiteral("<font size=2 color=red>&lt;移入鼠标可暂停歌词&gt;</font><br>");
 
 // The pieces of the lyrics-and-player block, shared by the site and the music
 // dialog's preview. The frame holds the placeholders

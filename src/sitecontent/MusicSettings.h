@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "site/StyleStrings.h"
+
 // The drop-down lists of the dialog, in their order.
 const QStringList& MusicTimesEntries();   // "1" to "20"
 const QStringList& OpacityEntries();      // "50%", "100%" ... "10%" ("50%" twice)
@@ -20,9 +22,6 @@ inline constexpr int kMusicItemCount = 15;
 inline constexpr qsizetype kLyricsByteLimit = 3000;
 inline constexpr int kMusicTipSetting = 51;
 
-// The pause hint as the site shows it above the lyrics.
-inline const QString kLyricsPauseHint =
-    QStringLiteral("<font size=2 color=red>&lt;移入鼠标可暂停歌词&gt;</font><br>");
 inline const QString kMusicTipText =
     QStringLiteral("提示：\r    您设置了取消背景音乐，若要恢复请把此处的勾去掉。");
 inline const QString kBadMusicAddress =

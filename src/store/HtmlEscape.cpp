@@ -81,6 +81,43 @@ void AppendHtmlAttributeText(QString& out, QStringView value)
 
 QString HtmlText(const QString& value) { return escapedHtml(value, TextEntity{}); }
 
+void AppendHtmlText(QString& out, QStringView value)
+{
+    appendEscaped(out, value, firstSpecial(value, TextEntity{}), TextEntity{});
+}
+
+namespace {
+
+// The length of the line-break tag at the start of `s`, 0 when there is none.
+qsizetype lineBreakTagSize(QStringView s)
+{
+    if (s.size() < 4 || s[0] != u'<' || (s[1] != u'b' && s[1] != u'B') || (s[2] != u'r' && s[2] != u'R'))
+        return 0;
+    qsizetype i = 3;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
+    if (i < s.size() && s[i] == u'/')
+        ++i;
+    return i < s.size() && s[i] == u'>' ? i + 1 : 0;
+}
+
+}  // namespace
+
+void AppendHtmlTextWithBreaks(QString& out, QStringView value)
+{
+    qsizetype from = 0;
+    for (qsizetype at = value.indexOf(u'<'); at >= 0; at = value.indexOf(u'<', at + 1)) {
+        const qsizetype tag = lineBreakTagSize(value.mid(at));
+        if (tag == 0)
+            continue;
+        AppendHtmlText(out, value.mid(from, at - from));
+        out += value.mid(at, tag);
+        from = at + tag;
+        at = from - 1;
+    }
+    AppendHtmlText(out, value.mid(from));
+}
+
 QString QueryValueText(const QString& value)
 {
     return QString::fromLatin1(CodePage::queryBytes(value).toPercentEncoding());

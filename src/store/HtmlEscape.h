@@ -19,8 +19,16 @@ void AppendHtmlAttributeText(QString& out, QStringView value);
 // ending it or being read as something else.
 QString QueryValueText(const QString& value);
 
-// A value shown as text: '&', '<' and '>' escaped.
+// A value shown as text: '&', '<' and '>' escaped, so that it can open no tag
+// and an entity it holds stays text.
 QString HtmlText(const QString& value);
+// The same, appended to `out`.
+void AppendHtmlText(QString& out, QStringView value);
+// A text whose lines were broken with the line-break tag ("<br>", "<br/>",
+// "<br />" in any case, blanks before the "/"): each such tag stays as it is,
+// everything else is written as HtmlText writes it. The tag is the one piece
+// of code such a text carries; any other stays text.
+void AppendHtmlTextWithBreaks(QString& out, QStringView value);
 
 // A value inside a quoted string of a script that an attribute holds (a
 // "javascript:" link the page writes itself): every character but ASCII

@@ -6,6 +6,7 @@
 #include "site/HomePage.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
+#include "store/HtmlEscape.h"
 #include "store/TextHelpers.h"
 
 namespace {
@@ -46,7 +47,7 @@ QString CategoryTitleHtml(const QString& name)
            QStringLiteral("    <td width=\"160\" height=\"70\" align=\"center\" valign=\"middle\"><SPAN style=\"DISPLAY: "
                           "inline-block; FILTER: glow(color=#FF0080,strength=3); COLOR:#FFFF80; LINE-HEIGHT: 1.3em; "
                           "FONT-SIZE: 16px; FONT-FAMILY: 宋体\">") +
-           name + QStringLiteral("</SPAN></td>") + CR + QStringLiteral("  </tr>") + CR + QStringLiteral("</table>");
+           HtmlText(name) + QStringLiteral("</SPAN></td>") + CR + QStringLiteral("  </tr>") + CR + QStringLiteral("</table>");
 }
 
 QString CategoryTitleStyle() { return QStringLiteral("2,11,0/0/0/0/,16,宋体,#FFFF80,#FF0080,0,0,0,2,0,0,,,,,,"); }

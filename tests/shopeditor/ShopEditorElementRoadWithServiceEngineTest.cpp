@@ -47,6 +47,16 @@ void retype(QWidget* box, const QString& text)
     }
 }
 
+// The library's template opened into the editor, its page shown.
+void openFromLibrary(frm网店网页装修* f, EngineWebView** page)
+{
+    *page = dynamic_cast<EngineWebView*>(f->webPage);
+    ASSERT_NE(*page, nullptr);
+    QTest::mouseClick(f->cmdTemplate, Qt::LeftButton);
+    ASSERT_EQ(f->labOpenFlag->text(), QStringLiteral("1")) << MsgBox::last().text.toStdString();
+    ASSERT_TRUE(showsText(*page, QStringLiteral("店铺公告")));
+}
+
 QPushButton* overlayButton(frm网店网页装修* f, const QString& name)
 {
     auto* b = f->picPage->findChild<QPushButton*>(name);
@@ -101,11 +111,8 @@ TEST_F(EditorRoadEngineTest, ElementsEditedThroughTheirDialogsReachTheCodeAndThe
     bool ran = false;
     road = [&](frm网店网页装修* f) {
         ran = true;
-        auto* page = dynamic_cast<EngineWebView*>(f->webPage);
-        ASSERT_NE(page, nullptr);
-        QTest::mouseClick(f->cmdTemplate, Qt::LeftButton);
-        ASSERT_EQ(f->labOpenFlag->text(), QStringLiteral("1")) << MsgBox::last().text.toStdString();
-        ASSERT_TRUE(showsText(page, QStringLiteral("店铺公告")));
+        EngineWebView* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFromLibrary(f, &page));
 
         QTest::mouseClick(overlayButton(f, QStringLiteral("cmdEditTxt(0)")), Qt::LeftButton);
         EXPECT_TRUE(showsText(page, QStringLiteral("夏装上新 全场九折")));
@@ -174,6 +181,54 @@ TEST_F(EditorRoadEngineTest, ElementsEditedThroughTheirDialogsReachTheCodeAndThe
         FileDialog::queueAnswer(itemPicked);
         QTest::mouseClick(f->cmdOpen, Qt::LeftButton);
         EXPECT_EQ(EditData[0], picked);
+    };
+    main->labTB_Click(1);
+    EXPECT_TRUE(ran);
+}
+
+// What members type beside their messenger buttons and into a text slot is
+// what the visitor reads: Chinese names, "&", quotes, an entity and a tag
+// stay text in the real engine, and the tag is no element of the page.
+TEST_F(EditorRoadEngineTest, TypedNamesAndTextsReadBackAsTyped)
+{
+    Forms::load(QStringLiteral("frmLogin"));
+    auto* main = qobject_cast<frmMain*>(Forms::show(QStringLiteral("frmMain")));
+    ASSERT_NE(main, nullptr);
+
+    const QString hostile = QStringLiteral("Tom&amp;Jerry <img src=x onerror=alert(1)> \"x\"");
+    const QString ordinary = QStringLiteral("小美 & \"阿杰\"");
+    const QString text = QStringLiteral("夏装 & \"新款\" <b>九折</b>");
+    // The messenger dialog comes with another part of the program; here it
+    // answers as it does when the member renames the first two buttons.
+    dialogs[QStringLiteral("frmIMSet")] = [&](Form& d) {
+        QStringList names = DialogArgs.value(0).split(QStringLiteral("{,}"));
+        names[0] = hostile;
+        names[1] = ordinary;
+        DialogArgs[0] = names.join(QStringLiteral("{,}"));
+        DialogResult = 1;
+        d.Unload();
+    };
+    dialogs[QStringLiteral("frm编辑文字")] = [&](Form& d) {
+        auto& t = static_cast<frm编辑文字&>(d);
+        retype(t.txtTxt, text);
+        QTest::mouseClick(t.cmdOK, Qt::LeftButton);
+    };
+
+    bool ran = false;
+    road = [&](frm网店网页装修* f) {
+        ran = true;
+        EngineWebView* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openFromLibrary(f, &page));
+
+        QTest::mouseClick(f->cmdEditIM, Qt::LeftButton);
+        EXPECT_TRUE(showsText(page, hostile));
+        EXPECT_TRUE(showsText(page, ordinary));
+        QTest::mouseClick(overlayButton(f, QStringLiteral("cmdEditTxt(0)")), Qt::LeftButton);
+        EXPECT_TRUE(showsText(page, text));
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+        // The engine's own tree: no handler from the name, no bold from the text.
+        EXPECT_EQ(runScript(*page, QStringLiteral("String(document.querySelectorAll('[onerror], b').length)")).toString(),
+                  QStringLiteral("0"));
     };
     main->labTB_Click(1);
     EXPECT_TRUE(ran);

@@ -1,12 +1,17 @@
 // Values of the site's data and of the service's login answer that the pages
-// write into attributes: whatever a value holds, it stays inside its own
-// attribute, as the pages are read by a conforming HTML parser.
+// write: whatever a value holds, it stays inside its own attribute or its own
+// text, as the pages are read by a conforming HTML parser.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
+
+#include <set>
+#include <vector>
 
 #include "ParsedPages.h"
 #include "SiteFixture.h"
@@ -17,6 +22,7 @@
 #include "site/Footer.h"
 #include "site/HomePage.h"
 #include "site/MusicArea.h"
+#include "store/RecordTable.h"
 
 namespace {
 
@@ -196,6 +202,165 @@ TEST_F(DataInAttributesTest, EveryPageNamesItsCodePage)
                                  QLatin1String("charset=gb2312"));
         EXPECT_TRUE(named) << names[i].toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a member types: an entity that must stay text, a tag with a handler,
+// and quotes.
+const QString kTyped = QStringLiteral("Tom&amp;Jerry <img src=x onerror=alert(1)> \"x\"");
+
+// The ways a field is filled: the value alone on a site whose fields are
+// empty; and on one whose fields all read "1" (so that the parts a switch
+// turns on are written too), each of many items of either list "1" and the
+// value.
+struct Filling {
+    QString base;
+    QString separator;  // none: the value alone
+};
+const Filling kFillings[] = {{QString(), QString()},
+                             {QStringLiteral("1"), QStringLiteral(",")},
+                             {QStringLiteral("1"), QStringLiteral("{,}")}};
+
+QString filled(const Filling& f, const QString& value)
+{
+    if (f.separator.isEmpty())
+        return value;
+    return QStringList(16, f.base + value).join(f.separator);
+}
+
+// The fields that hold HTML by design: each area's text, which the area
+// designer builds from the typed text (escaped, its lines broken, in its
+// style) and the panels of the content editors (menu, goods list, branches,
+// hot pictures, recommended goods) build from their own values; the lyrics,
+// which the music dialog stores escaped. A goods category's fields 1 to 70
+// are SiteInfo's 201 to 270 while its block is built.
+bool holdsHtml(const Table* table, qsizetype field)
+{
+    static const std::set<qsizetype> site = [] {
+        std::set<qsizetype> out{346};
+        for (int area = 0; area < kSiteAreas; ++area)
+            out.insert(GetAreaFieldBase(area) + 5);
+        return out;
+    }();
+    if (table == &SiteInfo)
+        return site.count(field) > 0;
+    if (table == &GoodsArea || table == &GoodsAreaMode)
+        return field >= 1 && field <= 70 && site.count(200 + field) > 0;
+    return false;
+}
+
+class StoredTextInPagesTest : public DataInAttributesTest {
+protected:
+    // A site as a download of an empty SiteInfo leaves it: every table in its
+    // own shape. `base` is what each field holds.
+    static void loadSite(const QString& base)
+    {
+        Table site = MakeTable(1, kSiteFields);
+        for (QString& f : site[0])
+            f = base;
+        ASSERT_TRUE(LoadSiteTablesFromText(BuildTableText(site, QStringLiteral("SiteInfo"))));
+        CurrentGoodsType = 0;
+    }
+
+    // The published page, every preview page the same build writes, and the
+    // area designer's page of every area.
+    QStringList sitePages()
+    {
+        QDir temp(QFileInfo(SitePagePath(QStringLiteral("x"))).absolutePath());
+        for (const QString& name : temp.entryList({QStringLiteral("*.html")}, QDir::Files))
+            temp.remove(name);
+        QStringList out{CreateSiteHtml(PublishVersion, PreviewFiles::Write)};
+        for (const QString& name : temp.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
+            out << CodePage::decode(readFileBytes(temp.filePath(name)));
+        for (int area = 1; area <= kSiteAreas; ++area) {
+            DesignerValues v;
+            v.area = QString::number(area);
+            out << CreateViewHtml(v) << CreateViewIFrameHtml(v);
+        }
+        return out;
+    }
+};
+
+// Each field of each of the site's tables in turn, in every record, holds the
+// typed value, in each of the fillings.
+TEST_F(StoredTextInPagesTest, EveryStoredTextReachesThePagesAsText)
+{
+    QStringList pages;
+    QStringList expected;
+    QStringList where;
+    QSet<QString> seen;
+    int swept = 0;
+    for (const Filling& filling : kFillings) {
+        const QString& base = filling.base;
+        loadSite(base);
+        std::vector<Table> loaded;
+        for (int t = 0; t < kSiteTableCount; ++t)
+            loaded.push_back(*SiteTables()[t].table);
+        const QStringList plain = sitePages();
+        for (int t = 0; t < kSiteTableCount; ++t) {
+            const SiteTableRef ref = SiteTables()[t];
+            const qsizetype fields = ref.table->isEmpty() ? 0 : ref.table->first().size();
+            for (qsizetype f = 0; f < fields; ++f) {
+                if (holdsHtml(ref.table, f))
+                    continue;
+                for (int u = 0; u < kSiteTableCount; ++u)
+                    *SiteTables()[u].table = loaded[size_t(u)];
+                CurrentGoodsType = 0;
+                for (QStringList& record : *ref.table)
+                    if (f < record.size())
+                        record[f] = filled(filling, kTyped);
+                ++swept;
+                const QStringList changed = sitePages();
+                // A field the build itself puts right (the footer's domain
+                // loses its blanks) is shown as the site now holds it.
+                QString kept = kTyped;
+                for (const QStringList& record : *ref.table)
+                    if (f < record.size() && record[f].contains(QLatin1String("Tom")) && !record[f].contains(kTyped))
+                        kept = record[f];
+                for (qsizetype i = 0; i < changed.size(); ++i) {
+                    if (i < plain.size() && changed[i] == plain[i])
+                        continue;
+                    if (seen.contains(changed[i]))
+                        continue;
+                    seen.insert(changed[i]);
+                    pages << changed[i];
+                    expected << kept;
+                    where << QStringLiteral("%1 field %2 as \"%3\", page %4")
+                                 .arg(QLatin1String(ref.name))
+                                 .arg(f)
+                                 .arg(filled(filling, QStringLiteral("v")))
+                                 .arg(i);
+                }
+            }
+        }
+    }
+    ASSERT_GT(swept, kSiteFields);
+    ASSERT_FALSE(pages.isEmpty());
+    const QList<ParsedPage> read = ParsedPages(pages);
+    ASSERT_EQ(read.size(), pages.size());
+    int shown = 0;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const std::string at = where[i].toStdString();
+        for (const ParsedElement& e : read[i].elements) {
+            EXPECT_FALSE(e.attributes.contains(QStringLiteral("onerror"))) << at << ": " << e.tag.toStdString();
+            EXPECT_FALSE(e.tag == QLatin1String("img") && e.attributes.value(QStringLiteral("src")) == u'x') << at;
+            // An address carries it percent-encoded in the pages' bytes.
+            for (const QString& value : e.attributes)
+                if (value.contains(QLatin1String("Tom")))
+                    EXPECT_TRUE(value.contains(expected[i]) ||
+                                CodePage::decode(QByteArray::fromPercentEncoding(value.toLatin1())).contains(expected[i]))
+                        << at << ": " << e.tag.toStdString() << " " << value.toStdString();
+            if (!e.text.contains(QLatin1String("Tom")))
+                continue;
+            EXPECT_TRUE(e.text.contains(expected[i])) << at << ": <" << e.tag.toStdString() << "> " << e.text.toStdString();
+            ++shown;
+        }
+    }
+    // The footer's domain and filing number, the categories' names, ...
+    EXPECT_GT(shown, 0);
 }
 
 }  // namespace

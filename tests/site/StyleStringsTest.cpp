@@ -141,13 +141,18 @@ TEST_F(LyricsBlockTest, LetteringByArtText)
         {",,,,0000FF,,,2,", "<SPAN style=\"DISPLAY: inline-block; FILTER: glow(color=#0000FF,strength=3); COLOR:#FFFF80; "
                             "LINE-HEIGHT: 1.3em; FONT-SIZE: 15px; FONT-FAMILY: 宋体\">"},
         {",,,,,,,2,", "glow(color=#00CCCC,strength=3)"},
+        // A stored hint only says that the pause hint is shown: the page
+        // writes its own, never what the style holds.
         {",,,,#000000,3,,0,<i>hint</i>,",
-         "<i>hint</i><font style=\"BACKGROUND-COLOR: #000000; FONT-FAMILY: 宋体; COLOR: #FFFF80; FONT-SIZE: 15px\">"
+         "<font size=2 color=red>&lt;移入鼠标可暂停歌词&gt;</font><br>"
+         "<font style=\"BACKGROUND-COLOR: #000000; FONT-FAMILY: 宋体; COLOR: #FFFF80; FONT-SIZE: 15px\">"
          "<em><strong>"},
     };
     for (const auto& c : cases) {
         music("m.mp3", "0", "1", c.style);
-        EXPECT_TRUE(CreateTextHtml(0, "1").contains(QString::fromUtf8(c.contains))) << c.style;
+        const QString html = CreateTextHtml(0, "1");
+        EXPECT_TRUE(html.contains(QString::fromUtf8(c.contains))) << c.style;
+        EXPECT_FALSE(html.contains(QLatin1String("<i>"))) << c.style;
     }
 }
 

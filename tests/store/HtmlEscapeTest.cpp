@@ -27,6 +27,40 @@ TEST(HtmlEscape, AttributeAndTextEscapes)
     }
 }
 
+// A text whose lines are broken with the line-break tag keeps that tag, in
+// the spellings templates carry; every other sign of a tag stays text. The
+// appending forms write what the others return, after what `out` holds.
+TEST(HtmlEscape, TextWithLineBreaksKeepsOnlyTheLineBreakTag)
+{
+    const struct {
+        const char* in;
+        const char* written;
+    } cases[] = {
+        {"", ""},
+        {"新品上架<br />春装到货", "新品上架<br />春装到货"},
+        {"a<br>b<BR/>c<Br \t/>d", "a<br>b<BR/>c<Br \t/>d"},
+        {"<br", "&lt;br"},
+        {"<br/ >", "&lt;br/ &gt;"},
+        {"<bra>", "&lt;bra&gt;"},
+        {"<br class=x>", "&lt;br class=x&gt;"},
+        {"<<br>>", "&lt;<br>&gt;"},
+        {"Tom&amp;Jerry <img src=x onerror=alert(1)> \"x\"",
+         "Tom&amp;amp;Jerry &lt;img src=x onerror=alert(1)&gt; \"x\""},
+    };
+    for (const auto& c : cases) {
+        const QString in = QString::fromUtf8(c.in);
+        QString out = QStringLiteral("kept|");
+        AppendHtmlTextWithBreaks(out, in);
+        EXPECT_EQ(out, QStringLiteral("kept|") + QString::fromUtf8(c.written)) << c.in;
+        QString text = QStringLiteral("kept|");
+        AppendHtmlText(text, in);
+        EXPECT_EQ(text, QStringLiteral("kept|") + HtmlText(in)) << c.in;
+        QString attribute = QStringLiteral("kept|");
+        AppendHtmlAttributeText(attribute, in);
+        EXPECT_EQ(attribute, QStringLiteral("kept|") + HtmlAttributeText(in)) << c.in;
+    }
+}
+
 // A query value reaches the service as the characters it holds: the bytes a
 // browser sends for them in a GBK page, and nothing that ends it early ("#",
 // "&") or reads as something else ("%", "+", "=").

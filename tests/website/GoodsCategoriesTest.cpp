@@ -42,6 +42,8 @@ TEST_F(CategoryRulesTest, TheTitleOfANewCategoryIsFiveLines)
         "  </tr>\r"
         "</table>");
     EXPECT_EQ(CategoryTitleHtml("女装"), expected);
+    // A name that came from elsewhere than the name check is shown as text.
+    EXPECT_TRUE(CategoryTitleHtml("A&amp;B<i>\"").contains(">A&amp;amp;B&lt;i&gt;\"</SPAN>"));
     EXPECT_EQ(CategoryTitleStyle(), "2,11,0/0/0/0/,16,宋体,#FFFF80,#FF0080,0,0,0,2,0,0,,,,,,");
 }
 
