@@ -1121,8 +1121,8 @@ TEST_F(LocalServiceProgram, AnOrdinaryCallIsNotKeptBehindLargeAnswers)
     }
 }
 
-// Connections that each send the first line of a request and no more, all
-// opened at once (without waiting for the service to accept them); with
+// Connections that each send a call's header and half its body and no more,
+// all opened at once (without waiting for the service to accept them); with
 // `reconnect`, one the service closes is opened again at once.
 class HalfSentRequests {
 public:
@@ -1144,7 +1144,8 @@ public:
 private:
     void run(int port, int count, bool reconnect)
     {
-        const QByteArray line = "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n";
+        const QByteArray line = "POST /services/shopimgser001.asmx HTTP/1.1\r\nHost: img1001.velmora.localhost:"
+            + QByteArray::number(port) + "\r\nContent-Length: 1000\r\n\r\n" + QByteArray(500, '<');
         std::vector<int> socks(size_t(count), -1);
         std::vector<bool> sent(size_t(count), false);
         for (bool first = true; !m_done; first = false) {
@@ -1196,13 +1197,24 @@ private:
 
 // Under a low descriptor limit, more half-sent requests than the service
 // has room for, left alone or opened again as soon as they are closed: whole
-// requests sent at once beside them are all answered, none closed unread.
+// requests sent at once beside them, small and large, are all answered, none
+// closed unread.
 TEST_F(LocalServiceProgram, WholeRequestsAtTheConnectionBoundAreAllAnswered)
 {
     constexpr int kHalfSent = 300;
     constexpr int kWhole = 25;
     const int port = startProgram(256);
     ASSERT_GT(port, 0);
+    // A call of 1 MiB: the envelope with blanks between its elements.
+    QByteArray large = getDirInfoEnvelope();
+    large.insert(large.indexOf("<soap:Body>"), QByteArray(1 << 20, ' '));
+    const QByteArray requests[] = {
+        dirInfoRequest(port),
+        callRequest(siteHost(port), "shopwebser001", "GetSiteInfo", siteInfoEnvelope()),
+        callRequest("img1001.velmora.localhost:" + QByteArray::number(port), "shopimgser001", "GetDirInfo", large),
+    };
+    const QByteArray results[] = {"<GetDirInfoResult>OK_0001_", "<GetSiteInfoResult>OK_0001_",
+                                  "<GetDirInfoResult>OK_0001_"};
     for (const bool reconnect : {false, true}) {
         SCOPED_TRACE(reconnect ? "reconnecting" : "left alone");
         HalfSentRequests half(port, kHalfSent, reconnect);
@@ -1210,11 +1222,11 @@ TEST_F(LocalServiceProgram, WholeRequestsAtTheConnectionBoundAreAllAnswered)
         std::vector<QByteArray> answers(kWhole);
         std::vector<std::thread> callers;
         for (int i = 0; i < kWhole; ++i)
-            callers.emplace_back([&, i] { answers[size_t(i)] = exchange(port, dirInfoRequest(port)); });
+            callers.emplace_back([&, i] { answers[size_t(i)] = exchange(port, requests[i % 3]); });
         for (std::thread& t : callers)
             t.join();
-        for (const QByteArray& answer : answers)
-            EXPECT_TRUE(answer.contains("<GetDirInfoResult>OK_0001_")) << answer.left(200).toStdString();
+        for (int i = 0; i < kWhole; ++i)
+            EXPECT_TRUE(answers[size_t(i)].contains(results[i % 3])) << i << ": " << answers[size_t(i)].left(200).toStdString();
     }
 }
 
