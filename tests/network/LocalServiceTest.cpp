@@ -512,6 +512,23 @@ TEST_F(LocalServiceTest, BodiesAnnouncedLargeAndTrickledHoldUpNoOrdinaryCall)
     EXPECT_EQ(bulk.answered(), 0);
 }
 
+// Sends `request` on a new connection, which stays open, and gives the first
+// bytes of the answer: what came within a second, not after the read
+// time-out of a body that never comes.
+QByteArray answerBegun(int port, const QByteArray& request)
+{
+    const int s = connectToService(port);
+    if (s < 0)
+        return {};
+    ::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    timeval wait{1, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[256];
+    const ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
+    ::close(s);
+    return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
+
 // A plain SOAP request, as a client other than ours writes it, for the demo member's albums.
 QByteArray demoDirInfoEnvelope()
 {
@@ -569,17 +586,26 @@ TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
              + "Transfer-Encoding: chunked\r\n\r\n1\r\nx\r\n", "HTTP/1.1 411"},
     };
     for (const Case& c : cases) {
-        const int s = connectToService(service().port());
-        ASSERT_GE(s, 0) << c.name;
-        ::send(s, c.request.constData(), size_t(c.request.size()), MSG_NOSIGNAL);
-        // Answered at once, not after the read time-out of a body that never comes.
-        timeval wait{1, 0};
-        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        char buffer[256] = {};
-        const ssize_t n = ::recv(s, buffer, sizeof buffer - 1, 0);
-        EXPECT_GT(n, 0) << c.name;
-        EXPECT_TRUE(QByteArray(buffer).startsWith(c.status)) << c.name << ": " << buffer;
-        ::close(s);
+        const QByteArray answer = answerBegun(service().port(), c.request);
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.name << ": " << answer.toStdString();
+    }
+}
+
+// Every service the stand-in serves, on every host that serves it: a call
+// without any length, or with two, is refused unread.
+TEST_F(LocalServiceTest, EveryServiceReadsACallByItsLengthOnly)
+{
+    const QByteArray body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"/>";
+    for (const Service& s : Catalogue()) {
+        for (const HostKind kind : s.hosts) {
+            const QByteArray start = "POST /services/" + s.name.toUtf8() + ".asmx HTTP/1.1\r\nHost: "
+                + hostOf(kind).toUtf8() + "\r\nContent-Type: text/xml; charset=utf-8\r\n";
+            const QByteArray withoutLength = answerBegun(service().port(), start + "\r\n" + body);
+            EXPECT_TRUE(withoutLength.startsWith("HTTP/1.1 411")) << s.name.toStdString() << ": " << withoutLength.toStdString();
+            const QByteArray twoLengths =
+                answerBegun(service().port(), start + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n" + body);
+            EXPECT_TRUE(twoLengths.startsWith("HTTP/1.1 400")) << s.name.toStdString() << ": " << twoLengths.toStdString();
+        }
     }
 }
 
