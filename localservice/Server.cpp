@@ -836,9 +836,10 @@ bool Server::start(int port)
 // closed, one whose header passes kMostHeaderBytes is answered 431 and one
 // whose body does not come within the body deadline (which grows with what
 // has come) is answered 408. The library is handed only whole headers, so
-// that the header's bound and deadline hold whoever reads it; a POST that
-// frames its body otherwise than by its length is answered 411. The request
-// is only peeked at, so the library reads it as sent. A request that came
+// that the header's bound and deadline hold whoever reads it; a request whose
+// body is framed otherwise than by one length (FramingOf) is answered at once,
+// unread, so that none is read until its client closes. The request is only
+// peeked at, so the library reads it as sent. A request that came
 // whole goes to the workers, whatever its size. One whose client sends faster
 // than the receive buffer takes goes to a stream worker at once, paced from
 // then on. One that has more unread than the gate holds (kMostHeldBytes) and
