@@ -30,6 +30,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "localservice/AnswerSender.h"
+#include "localservice/BodyFraming.h"
 #include "localservice/Catalogue.h"
 #include "localservice/Seed.h"
 #include "localservice/SoapMessages.h"
@@ -59,9 +61,55 @@ bool asksForDescription(const httplib::Request& req)
 // The most of an answer handed to the socket at once.
 constexpr size_t kAnswerPieceBytes = 64 * 1024;
 
+using Clock = std::chrono::steady_clock;
+
+// When the body's deadline began for the worker's current connection: the
+// end of its header, moved on by the time the connection waited for a worker.
+thread_local Clock::time_point t_bodyClock;
+// Whether the worker's current connection was given it for coming at line speed.
+thread_local bool t_bodyPaced = false;
+// The worker's current connection, whose answer is held to its deadline.
+thread_local int t_sock = -1;
+// The sender the worker gives the rest of a large answer to, and whether it
+// has given its current connection's; the answer's deadline.
+thread_local AnswerSender* t_sender = nullptr;
+thread_local bool t_handedOff = false;
+thread_local Clock::time_point t_answerDeadline;
+
+// Gives the rest of the worker's answer to the sender, so that the worker is
+// free however slowly the client reads; false when it cannot, and the worker
+// sends it itself. The library goes on to shut down and close the descriptor
+// it was given: the connection is kept under a new one, and the one the
+// library holds is turned into an unconnected socket, which is all its
+// shutdown and close then reach.
+bool handOff(AnswerRest rest)
+{
+    if (t_sock < 0 || !t_sender || t_handedOff)
+        return false;
+    const int kept = ::fcntl(t_sock, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0)
+        return false;
+    const int standIn = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (standIn < 0 || ::dup3(standIn, t_sock, O_CLOEXEC) < 0) {
+        if (standIn >= 0)
+            ::close(standIn);
+        ::close(kept);
+        return false;
+    }
+    ::close(standIn);
+    if (!t_sender->take(kept, std::move(rest), t_answerDeadline)) {
+        ::dup3(kept, t_sock, O_CLOEXEC);
+        ::close(kept);
+        return false;
+    }
+    t_handedOff = true;
+    return true;
+}
+
 // The answer goes out of the buffer its handler made, a piece at a time: the
 // library takes no copy of it (nor a compressed one), so a connection reading
-// its answer holds it once.
+// its answer holds it once. One larger than a piece goes to the sender, which
+// holds that same buffer.
 void setBody(httplib::Response& res, int status, const QByteArray& type, const QByteArray& body)
 {
     res.status = status;
@@ -71,6 +119,9 @@ void setBody(httplib::Response& res, int status, const QByteArray& type, const Q
     }
     res.set_content_provider(size_t(body.size()), type.toStdString(),
                              [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (length > kAnswerPieceBytes
+                                     && handOff({body, nullptr, qint64(offset), qint64(offset + length)}))
+                                     return false;
                                  return sink.write(body.constData() + offset, std::min(length, kAnswerPieceBytes));
                              });
 }
@@ -93,6 +144,9 @@ bool setFileBody(httplib::Response& res, int status, const QByteArray& type, con
     const auto piece = std::make_shared<QByteArray>();
     res.set_content_provider(size_t(size), type.toStdString(),
                              [file, piece](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 if (length > kAnswerPieceBytes
+                                     && handOff({{}, file, qint64(offset), qint64(offset + length)}))
+                                     return false;
                                  piece->resize(qsizetype(std::min(length, kAnswerPieceBytes)));
                                  if (!file->seek(qint64(offset)))
                                      return false;
@@ -169,6 +223,14 @@ constexpr size_t kMostBulkConnections = 32;
 // their size, however many slow bodies wait for a bulk worker. One that stops
 // keeping pace is answered 408 at its paced deadline.
 constexpr size_t kMostStreamConnections = 32;
+// Whole requests handed to the ordinary workers and not yet begun; more wait
+// in the gate, unread, in the order they came. A connection carries one
+// request: what its client sends after it is read, if at all, only by the
+// worker that serves it.
+constexpr size_t kMostWaitingRequests = 256;
+// At the bound of open connections, one held by the gate is closed to make
+// room only once it has shown nothing new for this long.
+constexpr auto kIdleBeforeClosing = std::chrono::seconds(1);
 // A connection that sends nothing for this long, or stays idle between
 // requests this long, is closed, so that trickling clients let their worker go.
 constexpr time_t kReadTimeoutSeconds = 2;
@@ -190,67 +252,35 @@ constexpr qsizetype kMostHeaderBytes = 16 * 1024;
 // ordinary workers however large it is.
 constexpr qsizetype kMostHeldBytes = 32 * 1024;
 
-using Clock = std::chrono::steady_clock;
-
-// When the body's deadline began for the worker's current connection: the
-// end of its header, moved on by the time the connection waited for a worker.
-thread_local Clock::time_point t_bodyClock;
-// Whether the worker's current connection was given it for coming at line speed.
-thread_local bool t_bodyPaced = false;
-// The worker's current connection, whose answer is held to its deadline.
-thread_local int t_sock = -1;
-
-// Only a POST carries a body here, and it is read against its deadline; a
-// body on any other request would be read by the library with no deadline
-// at all, so such a request is refused before it is read.
-bool announcesBody(const httplib::Request& req)
+// What the header of a request the library has read says of its body: the
+// same rules the gate applied to the header as it came.
+BodyFraming framingOf(const httplib::Request& req)
 {
-    return req.has_header("Transfer-Encoding") || req.get_header_value<uint64_t>("Content-Length") > 0;
+    HeaderFields fields;
+    fields.reserve(req.headers.size());
+    for (const auto& [name, value] : req.headers)
+        fields.emplace_back(name, value);
+    return FramingOf(req.method == "POST", req.version == "HTTP/1.0" || req.version == "HTTP/0.9", fields,
+                     uint64_t(kMaxRequestBytes));
 }
 
-// What the gate needs to know of a request's body from its header. The
-// library reads the header again and decides for itself; this only says when
-// the request has come whole.
-struct BodyAnnounced {
-    bool post = false;
-    bool transferEncoding = false;
-    bool chunked = false;
-    bool expectsContinue = false;
-    std::optional<uint64_t> length;  // absent when none is announced
-};
-
-BodyAnnounced bodyAnnounced(std::string_view header)
+// The answer to a request whose framing is refused, given unread.
+void setRefusal(httplib::Response& res, const BodyFraming& framing)
 {
-    BodyAnnounced out;
-    out.post = header.substr(0, 5) == "POST ";
-    std::string lower(header);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    const auto valueOf = [&](std::string_view name) -> std::optional<std::string_view> {
-        const size_t at = lower.find(name);
-        if (at == std::string::npos)
-            return std::nullopt;
-        size_t from = at + name.size();
-        while (from < lower.size() && (lower[from] == ' ' || lower[from] == '\t'))
-            ++from;
-        const size_t end = lower.find("\r\n", from);
-        return std::string_view(lower).substr(from, end == std::string::npos ? std::string::npos : end - from);
-    };
-    if (const auto te = valueOf("\r\ntransfer-encoding:")) {
-        out.transferEncoding = true;
-        out.chunked = te->find("chunked") != std::string_view::npos;
-    }
-    if (const auto ex = valueOf("\r\nexpect:"))
-        out.expectsContinue = ex->find("100-continue") != std::string_view::npos;
-    if (const auto cl = valueOf("\r\ncontent-length:")) {
-        uint64_t n = 0;
-        size_t i = 0;
-        for (; i < cl->size() && (*cl)[i] >= '0' && (*cl)[i] <= '9' && n <= (uint64_t(1) << 40); ++i)
-            n = n * 10 + uint64_t((*cl)[i] - '0');
-        out.length = n;
-    }
-    return out;
+    if (framing.kind != BodyFraming::Kind::Refused)
+        return setBody(res, 400, "text/plain; charset=utf-8", "the request body could not be read");
+    setBody(res, framing.statusCode(), "text/plain; charset=utf-8",
+            QByteArray(framing.text.data(), qsizetype(framing.text.size())));
+}
+
+// Whether a header's fields ask for a 100 Continue before the body comes.
+bool expectsContinue(const HeaderFields& fields)
+{
+    for (const auto& [name, value] : fields)
+        if (QByteArrayView(name.data(), qsizetype(name.size())).compare("Expect", Qt::CaseInsensitive) == 0
+            && QByteArrayView(value.data(), qsizetype(value.size())).contains("100-continue"))
+            return true;
+    return false;
 }
 
 bool holdsRecordMarker(QByteArrayView text)
@@ -576,10 +606,14 @@ void Server::install()
         send(res, reply->status, reply->contentType, reply->body, fault);
     });
 
+    // Every request the library reads passes here before its body is read
+    // (the gate refuses these before; this holds should the library read a
+    // header otherwise).
     m_http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        if (req.method == "POST" || !announcesBody(req))
+        const BodyFraming framing = framingOf(req);
+        if (framing.kind != BodyFraming::Kind::Refused)
             return httplib::Server::HandlerResponse::Unhandled;
-        setBody(res, 400, "text/plain; charset=utf-8", "only a POST carries a body");
+        setRefusal(res, framing);
         return httplib::Server::HandlerResponse::Handled;
     });
 
@@ -590,6 +624,7 @@ void Server::install()
         if (t_sock < 0)
             return;
         const qint64 bytes = qint64(res.body.size() + res.content_length_);
+        t_answerDeadline = Clock::now() + answerDeadline(bytes);
         const uint64_t id = m_answerDeadlines->watch(t_sock, Clock::now() + answerDeadline(bytes));
         if (id == 0)
             return;
@@ -607,19 +642,14 @@ void Server::install()
         // Read here rather than by the library: straight into the one buffer
         // the parser reads, and against a deadline for the whole body, so
         // that a connection that trickles it cannot hold its worker.
-        // The program never sends a body without its length, and a chunked
-        // one has framing of no bound: refused unread (the gate refuses it
-        // before; this holds should the library read a header otherwise).
-        if (req.has_header("Transfer-Encoding")) {
-            setBody(res, 411, "text/plain; charset=utf-8", "a request body must come with its length");
+        // Only the length the header gives is read; a request framed any
+        // other way was refused before it came here.
+        const BodyFraming framing = framingOf(req);
+        if (framing.kind != BodyFraming::Kind::Length) {
+            setRefusal(res, framing);
             return;
         }
-        const uint64_t announced = req.get_header_value<uint64_t>("Content-Length");
-        if (announced > uint64_t(kMaxRequestBytes)) {
-            // Refused unread: the library would read it all to throw it away.
-            setBody(res, 413, "text/plain; charset=utf-8", "the request body is too large");
-            return;
-        }
+        const uint64_t announced = framing.length;
         QByteArray body;
         // Room grows with what comes, not with what is announced, doubling up
         // to the announced length, so that a body that comes whole is held in
@@ -671,7 +701,6 @@ void Server::install()
         m_log.add(posted(request.method, host, req, fault.has_value()), request.args);
         delay(fault);
         QString answer;
-        QByteArray envelope;
         if (fault && fault->kind == Fault::Kind::SoapFault) {
             setBody(res, 500, kXml, faultEnvelope(fault->answer));
             return;
@@ -687,12 +716,10 @@ void Server::install()
             answer = refusalForBadText(request.method);
         } else if (const MethodHandler* handler = m_handlers.method(service->name, request.method)) {
             try {
-                // Written into its envelope while the lock is held, and the
-                // text let go there: however many workers answer at once,
-                // each holds its answer once, as it goes out.
+                // Only what the answer needs is taken under the lock (stored
+                // texts are shared, not copied); its envelope is made outside.
                 QMutexLocker lock(&m_state.mutex());
-                envelope = answerEnvelope(request.method,
-                                          (*handler)(m_state, {host, service->name, request.method, request.args}));
+                answer = (*handler)(m_state, {host, service->name, request.method, request.args});
             } catch (const std::exception& e) {
                 setBody(res, 500, kXml, faultEnvelope(QStringLiteral("the service failed: ") + failureText(e)));
                 return;
@@ -701,10 +728,37 @@ void Server::install()
             setBody(res, 500, kXml, faultEnvelope(request.method + QStringLiteral(" is not answered by this service yet")));
             return;
         }
-        if (envelope.isNull())
-            envelope = answerEnvelope(request.method, answer);
-        send(res, 200, kXml, envelope, fault);
+        send(res, 200, kXml, envelopeOf(request.method, answer), fault);
     });
+}
+
+void Server::wakeGate()
+{
+    if (m_wake >= 0) {
+        const uint64_t one = 1;
+        (void)!::write(m_wake, &one, sizeof one);
+    }
+}
+
+void Server::connectionClosed()
+{
+    --m_open;
+    // The gate may be waiting for room.
+    wakeGate();
+}
+
+QByteArray Server::envelopeOf(const QString& method, const QString& answer)
+{
+    // A large answer a handler gives again unchanged (the same shared text)
+    // gets the envelope made before: however many clients read it at once,
+    // it is held once.
+    constexpr qsizetype kKeptFromChars = 64 * 1024;
+    if (answer.size() < kKeptFromChars)
+        return answerEnvelope(method, answer);
+    return m_envelopes.get(
+        {method, answer},
+        [](const auto& a, const auto& b) { return a.second.isSharedWith(b.second) && a.first == b.first; },
+        [](const auto& made) { return answerEnvelope(made.first, made.second); });
 }
 
 std::chrono::milliseconds Server::bodyDeadline(qint64 arrivedBytes, bool paced) const
@@ -744,7 +798,10 @@ bool Server::bind(int port)
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(uint16_t(port));
     socklen_t len = sizeof a;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 128) != 0 ||
+    // A long backlog: at the bound of open connections new ones wait there,
+    // in the order they came, rather than have their handshake dropped and
+    // retried ever later. It costs no descriptor until accepted.
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, SOMAXCONN) != 0 ||
         ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
         ::close(m_listen);
         m_listen = -1;
@@ -764,7 +821,8 @@ bool Server::start(int port)
         m_listen = -1;
         return false;
     }
-    m_mostHeld = std::max<size_t>(raisedDescriptorLimit() / 2, 8);
+    m_mostOpen = std::max<size_t>(raisedDescriptorLimit() / 2, 8);
+    m_sender = std::make_unique<AnswerSender>([this] { connectionClosed(); });
     m_http->adoptListener(m_listen);
     m_pool = std::make_unique<ConnectionPool>(kMostConnections);
     m_bulkPool = std::make_unique<ConnectionPool>(kMostBulkConnections);
@@ -778,19 +836,25 @@ bool Server::start(int port)
 // closed, one whose header passes kMostHeaderBytes is answered 431 and one
 // whose body does not come within the body deadline (which grows with what
 // has come) is answered 408. The library is handed only whole headers, so
-// that the header's bound and deadline hold whoever reads it; a POST that
-// frames its body otherwise than by its length is answered 411. The request
-// is only peeked at, so the library reads it as sent. A request that came
+// that the header's bound and deadline hold whoever reads it; a request whose
+// body is framed otherwise than by one length (FramingOf) is answered at once,
+// unread, so that none is read until its client closes. The request is only
+// peeked at, so the library reads it as sent. A request that came
 // whole goes to the workers, whatever its size. One whose client sends faster
 // than the receive buffer takes goes to a stream worker at once, paced from
 // then on. One that has more unread than the gate holds (kMostHeldBytes) and
 // is still coming slowly needs a bulk worker: it waits in the gate for one to
 // be free, its deadline stopped meanwhile, so that bodies still coming never
-// hold up requests that are already here. The gate holds at most m_mostHeld
-// connections; at the bound it first looks at the connections that have
-// sent something, then closes the one that has made no progress the longest:
-// one without its header first, then a body that has stalled, then one
-// waiting for a stream worker. A request that came whole is never closed.
+// hold up requests that are already here. Whole requests wait in the gate,
+// unread, while kMostWaitingRequests are already waiting for an ordinary
+// worker. At most m_mostOpen connections are open at once, wherever they are;
+// at the bound the gate first looks at the connections that have sent
+// something, then closes one that has shown nothing new for
+// kIdleBeforeClosing, the one with least progress first: one without its
+// header, then a body that has stalled, then one waiting for a stream
+// worker. When there is none, it accepts no more until there is room: new
+// connections wait in the listen backlog. A request that came whole is never
+// closed, nor one the gate has not looked at.
 void Server::gate()
 {
     const int poll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -815,19 +879,24 @@ void Server::gate()
         bool headerDone = false;
         Clock::time_point headerDoneAt;
         qsizetype headerBytes = 0;
-        BodyAnnounced body;
+        BodyFraming framing;
+        bool expectsContinue = false;
         std::optional<Lane> queued;  // waits for a worker of that lane, with no deadline
         Clock::time_point queuedAt;
+        Clock::time_point progressAt;  // when it was accepted or last sent something new
         std::pair<Progress, uint64_t> rank;  // its key in `evictable`
     };
     std::map<int, Waiting> waiting;
     std::map<std::pair<Progress, uint64_t>, int> evictable;
     // Connections waiting for a bulk or a stream worker, first come first
     // served; an entry whose connection has gone or moved since is passed over.
-    std::deque<std::pair<int, uint64_t>> bulkQueue, streamQueue;
+    std::deque<std::pair<int, uint64_t>> ordinaryQueue, bulkQueue, streamQueue;
     uint64_t ticks = 0;  // accepts and progress, in the order they happened
-    // Set while the listener rests after the system refused an accept.
+    uint64_t closedHere = 0;  // connections the gate has closed
+    // Set while the listener rests: after the system refused an accept, or at
+    // the bound of open connections (`restsForRoom`) with none to close.
     std::optional<Clock::time_point> listenerRestsUntil;
+    bool restsForRoom = false;
     const auto rank = [&](int sock, Waiting& w, Progress p) {
         evictable.erase(w.rank);
         w.rank = {p, ++ticks};
@@ -840,10 +909,16 @@ void Server::gate()
             waiting.erase(it);
         }
     };
+    const auto end = [&](int sock) {
+        drop(sock);
+        ::close(sock);
+        --m_open;
+        ++closedHere;
+    };
     const auto refuse = [&](int sock, std::string_view status, std::string_view text) {
         drop(sock);
         answerAndEnd(sock, status, text);
-        ::close(sock);
+        end(sock);
     };
     const auto handOver = [&](int sock, Lane lane) {
         // How long the body's deadline has run: from the end of its header,
@@ -860,22 +935,32 @@ void Server::gate()
         ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
         ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
         ::setsockopt(sock, SOL_SOCKET, SO_SNDBUF, &kMostUnsentBytes, sizeof kMostUnsentBytes);
-        std::atomic<size_t>* busy = lane == Lane::Bulk ? &m_bulkBusy : lane == Lane::Stream ? &m_streamBusy : nullptr;
-        if (busy)
-            ++*busy;
+        // An ordinary request counts until a worker begins it; a bulk or a
+        // stream body holds its worker until it is answered.
+        std::atomic<size_t>* busy =
+            lane == Lane::Bulk ? &m_bulkBusy : lane == Lane::Stream ? &m_streamBusy : &m_ordinaryWaiting;
+        ++*busy;
         ConnectionPool& pool = lane == Lane::Bulk ? *m_bulkPool : lane == Lane::Stream ? *m_streamPool : *m_pool;
-        pool.enqueue([this, sock, busy, ran, paced = lane == Lane::Stream] {
+        pool.enqueue([this, sock, busy, ran, paced = lane == Lane::Stream, ordinary = lane == Lane::Ordinary] {
+            if (ordinary) {
+                --*busy;
+                wakeGate();
+            }
             t_bodyClock = Clock::now() - ran;
             t_bodyPaced = paced;
             t_sock = sock;
+            t_sender = m_sender.get();
+            t_handedOff = false;
             m_http->serve(sock);
             t_sock = -1;
-            if (busy) {
+            if (!ordinary)
                 --*busy;
-                // A body waiting in the gate may have this worker now.
-                const uint64_t one = 1;
-                (void)!::write(m_wake, &one, sizeof one);
-            }
+            // Closed by the library, unless the sender has it now.
+            if (!t_handedOff)
+                connectionClosed();
+            else
+                // A request waiting in the gate may have this worker now.
+                wakeGate();
         });
     };
     const auto queue = [&](int sock, Waiting& w, Lane lane) {
@@ -885,26 +970,32 @@ void Server::gate()
             w.queuedAt = Clock::now();
         w.queued = lane;
         w.deadline = Clock::time_point::max();
-        (lane == Lane::Stream ? streamQueue : bulkQueue).emplace_back(sock, w.order);
+        (lane == Lane::Stream ? streamQueue : lane == Lane::Bulk ? bulkQueue : ordinaryQueue).emplace_back(sock, w.order);
         if (lane == Lane::Stream)
             rank(sock, w, WaitsToStream);
+        // A request that came whole is never closed to make room.
+        if (lane == Lane::Ordinary)
+            evictable.erase(w.rank);
     };
     std::vector<char> peek(kMostHeldBytes);
     const auto examine = [&](int fd, bool ended) {
         Waiting& w = waiting.at(fd);
         const ssize_t got = ::recv(fd, peek.data(), size_t(w.hold), MSG_PEEK | MSG_DONTWAIT);
         if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            drop(fd);
-            ::close(fd);
+            end(fd);
             return;
         }
-        if (got < 0)
+        // A whole request waiting for a worker: what comes after it is the
+        // library's to read.
+        if (got < 0 || w.queued == Lane::Ordinary)
             return;
         // All that is waiting on the socket, also beyond what is peeked at.
         int waitingBytes = 0;
         const qint64 unread = ::ioctl(fd, FIONREAD, &waitingBytes) == 0 ? std::max<qint64>(waitingBytes, got) : got;
         const bool progressed = unread > w.seen;
         w.seen = std::max(w.seen, unread);
+        if (progressed)
+            w.progressAt = Clock::now();
         const std::string_view seen(peek.data(), size_t(got));
         if (!w.headerDone) {
             const size_t end = seen.find("\r\n\r\n");
@@ -912,7 +1003,13 @@ void Server::gate()
                 w.headerDone = true;
                 w.headerDoneAt = Clock::now();
                 w.headerBytes = qsizetype(end) + 4;
-                w.body = bodyAnnounced(seen.substr(0, end + 2));
+                RawHeader header;
+                if (!ParseRawHeader(seen.substr(0, end), header)) {
+                    refuse(fd, "400 Bad Request", "the request header is not well-formed");
+                    return;
+                }
+                w.framing = FramingOf(header.method == "POST", header.http10, header.fields, uint64_t(kMaxRequestBytes));
+                w.expectsContinue = expectsContinue(header.fields);
                 rank(fd, w, BodyComing);
             } else if (end != std::string_view::npos || qsizetype(got) >= kMostHeaderBytes) {
                 refuse(fd, "431 Request Header Fields Too Large", "the request header is too long");
@@ -925,18 +1022,17 @@ void Server::gate()
         } else if (progressed && w.rank.first == BodyComing) {
             rank(fd, w, BodyComing);
         }
-        const BodyAnnounced& b = w.body;
-        if (b.post && b.transferEncoding) {
-            refuse(fd, "411 Length Required", "a request body must come with its length");
+        if (w.framing.kind == BodyFraming::Kind::Refused) {
+            refuse(fd, w.framing.status, w.framing.text);
             return;
         }
         const qint64 arrived = unread - w.headerBytes;
-        // Requests the library answers without reading a body: none
-        // announced, a body on anything but a POST, one above the bound.
-        const bool answeredUnread = !b.post || b.length.value_or(0) == 0 || *b.length > uint64_t(kMaxRequestBytes);
-        const bool whole = uint64_t(arrived) >= b.length.value_or(0);
-        if (answeredUnread || whole || ended) {
-            handOver(fd, Lane::Ordinary);
+        const bool whole = w.framing.kind == BodyFraming::Kind::None || uint64_t(arrived) >= w.framing.length;
+        if (whole || ended) {
+            if (m_ordinaryWaiting < kMostWaitingRequests)
+                handOver(fd, Lane::Ordinary);
+            else
+                queue(fd, w, Lane::Ordinary);
             return;
         }
         if (unread >= w.streamAt) {
@@ -948,16 +1044,18 @@ void Server::gate()
         }
         if (w.queued)
             return;
-        if (unread >= w.hold || b.expectsContinue) {
+        if (unread >= w.hold || w.expectsContinue) {
             queue(fd, w, Lane::Bulk);
             return;
         }
         w.deadline = w.headerDoneAt + bodyDeadline(arrived);
     };
-    // Room for one more connection: the ones that have sent something are
-    // looked at first, so that a request that has come whole is handed over
-    // rather than counted as waiting.
+    // Room for one more connection, made by closing one: the ones that have
+    // sent something are looked at first, so that a request that has come
+    // whole is handed over rather than counted as waiting. True when one
+    // was closed.
     const auto makeRoom = [&] {
+        const uint64_t closedBefore = closedHere;
         for (int round = 0; round < 8; ++round) {
             epoll_event ready[64];
             const int n = ::epoll_wait(poll, ready, 64, 0);
@@ -967,55 +1065,69 @@ void Server::gate()
             if (n < 64)
                 break;
         }
-        // The one about to be closed is looked at itself first, whatever
-        // epoll says: its readiness may lie past the rounds above, and an
-        // edge already reported is not reported again. Each is looked at
-        // once, so that clients that keep sending cannot keep the gate here.
+        // Only one that has shown nothing new for a while, least progress
+        // first. It is looked at itself first, whatever epoll says: its
+        // readiness may lie past the rounds above, and an edge already
+        // reported is not reported again. Each is looked at once, so that
+        // clients that keep sending cannot keep the gate here.
         std::unordered_set<uint64_t> looked;
-        while (waiting.size() >= m_mostHeld && !evictable.empty()) {
-            const int sock = evictable.begin()->second;
-            const Waiting& w = waiting.at(sock);
-            if (looked.insert(w.order).second) {
-                examine(sock, false);
+        while (closedHere == closedBefore) {
+            const auto idleSince = Clock::now() - kIdleBeforeClosing;
+            int sock = -1;
+            for (const auto& [key, candidate] : evictable) {
+                const Waiting& w = waiting.at(candidate);
+                if (w.progressAt <= idleSince && !looked.count(w.order)) {
+                    sock = candidate;
+                    break;
+                }
+            }
+            if (sock < 0)
+                break;
+            const uint64_t order = waiting.at(sock).order;
+            looked.insert(order);
+            examine(sock, false);
+            const auto it = waiting.find(sock);
+            if (it == waiting.end() || it->second.order != order || !evictable.count(it->second.rank)
+                || it->second.progressAt > idleSince)
                 continue;
-            }
-            if (w.headerDone)
+            if (it->second.headerDone)
                 refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
-            else {
-                drop(sock);
-                ::close(sock);
-            }
+            else
+                end(sock);
         }
+        return closedHere > closedBefore;
     };
-    const auto rest = [&] {
+    const auto rest = [&](bool forRoom) {
         epoll_event off{};
         off.data.fd = m_listen;
         ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &off);
         listenerRestsUntil = Clock::now() + std::chrono::milliseconds(100);
+        restsForRoom = forRoom;
     };
     const auto acceptAll = [&] {
         // A bounded round, so that a flood of connections cannot keep the
         // gate from the ones it holds.
         for (int round = 0; round < 64; ++round) {
-            if (waiting.size() >= m_mostHeld)
-                makeRoom();
+            // At the bound the next connection waits in the backlog, and the
+            // listener rests until one is closed or one becomes idle enough
+            // to be closed.
+            if (m_open >= m_mostOpen && !makeRoom()) {
+                rest(true);
+                return;
+            }
             const int sock = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (sock < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
                     continue;
                 if (errno == EAGAIN || errno == EWOULDBLOCK)
                     return;
-                // Out of descriptors below the bound (the workers hold the
-                // rest): a held connection makes room. With none held the
+                // Out of descriptors below the bound (data files hold the
+                // rest): an idle held connection makes room. Without one the
                 // listener rests a moment; waiting on it at once would wake
                 // the gate again and again for nothing.
-                if ((errno == EMFILE || errno == ENFILE) && !waiting.empty()) {
-                    const size_t before = waiting.size();
-                    makeRoom();
-                    if (waiting.size() < before)
-                        continue;
-                }
-                rest();
+                if ((errno == EMFILE || errno == ENFILE) && makeRoom())
+                    continue;
+                rest(false);
                 return;
             }
             // Edge-triggered: a request that stays incomplete wakes the gate
@@ -1027,9 +1139,11 @@ void Server::gate()
                 ::close(sock);
                 continue;
             }
+            ++m_open;
             Waiting w;
             w.order = ++ticks;
-            w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
+            w.progressAt = Clock::now();
+            w.deadline = w.progressAt + std::chrono::milliseconds(m_headerDeadlineMs);
             int buffer = 0;
             socklen_t len = sizeof buffer;
             // Held to a part of the receive buffer, never so much that the
@@ -1044,6 +1158,9 @@ void Server::gate()
             auto& held = waiting[sock] = w;
             held.rank = {NoHeader, held.order};
             evictable[held.rank] = sock;
+            // Looked at at once: a request sent whole before it was accepted
+            // raises no edge of its own.
+            examine(sock, false);
         }
     };
     const auto stillQueued = [&](const std::pair<int, uint64_t>& entry, Lane lane) {
@@ -1096,10 +1213,11 @@ void Server::gate()
         }
         if (listenerReady && !m_stopping)
             acceptAll();
+        serveQueue(ordinaryQueue, Lane::Ordinary, m_ordinaryWaiting, kMostWaitingRequests);
         serveQueue(streamQueue, Lane::Stream, m_streamBusy, kMostStreamConnections);
         serveQueue(bulkQueue, Lane::Bulk, m_bulkBusy, kMostBulkConnections);
         const auto now = Clock::now();
-        if (listenerRestsUntil && *listenerRestsUntil <= now) {
+        if (listenerRestsUntil && (*listenerRestsUntil <= now || (restsForRoom && m_open < m_mostOpen))) {
             listenerRestsUntil.reset();
             epoll_event on{};
             on.events = EPOLLIN;
@@ -1111,16 +1229,16 @@ void Server::gate()
             if (!w.queued && w.deadline <= now)
                 late.emplace_back(sock, w.headerDone);
         for (const auto& [sock, body] : late) {
-            if (body) {
+            if (body)
                 refuse(sock, "408 Request Timeout", "the request body did not come whole in time");
-            } else {
-                drop(sock);
-                ::close(sock);
-            }
+            else
+                end(sock);
         }
     }
-    for (const auto& [sock, w] : waiting)
+    for (const auto& [sock, w] : waiting) {
         ::close(sock);
+        --m_open;
+    }
     ::close(poll);
 }
 
@@ -1139,6 +1257,9 @@ void Server::stop()
     for (const auto& pool : {m_pool.get(), m_bulkPool.get(), m_streamPool.get()})
         if (pool)
             pool->shutdown();
+    // Answers still going are cut off.
+    if (m_sender)
+        m_sender->stop();
     for (int* fd : {&m_listen, &m_wake})
         if (*fd >= 0) {
             ::close(*fd);

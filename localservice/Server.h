@@ -14,6 +14,7 @@
 
 #include "localservice/Faults.h"
 #include "localservice/Handlers.h"
+#include "localservice/KeptMade.h"
 #include "localservice/RequestLog.h"
 #include "localservice/State.h"
 
@@ -21,6 +22,7 @@ namespace localservice {
 class GatedHttpServer;
 class ConnectionPool;
 class AnswerDeadlines;
+class AnswerSender;
 }
 
 namespace localservice {
@@ -83,6 +85,11 @@ private:
     // worker of its own for that: it must keep coming, so its base is short.
     std::chrono::milliseconds bodyDeadline(qint64 arrivedBytes, bool paced = false) const;
     std::chrono::milliseconds answerDeadline(qint64 bytes) const;
+    // A call's answer in its envelope.
+    QByteArray envelopeOf(const QString& method, const QString& answer);
+    // A connection the gate accepted has been closed, wherever it was.
+    void connectionClosed();
+    void wakeGate();
 
     ServiceState m_state;
     HandlerTable m_handlers;
@@ -90,6 +97,8 @@ private:
     RequestLog m_log;
     std::unique_ptr<GatedHttpServer> m_http;
     std::unique_ptr<AnswerDeadlines> m_answerDeadlines;
+    std::unique_ptr<AnswerSender> m_sender;  // the rest of answers larger than a piece
+    KeptMade<std::pair<QString, QString>, QByteArray> m_envelopes{4};
     std::unique_ptr<ConnectionPool> m_pool;      // requests that came whole
     std::unique_ptr<ConnectionPool> m_bulkPool;  // bodies larger than the gate holds, still coming
     std::unique_ptr<ConnectionPool> m_streamPool;  // bodies coming faster than the gate could hold them
@@ -98,10 +107,13 @@ private:
     int m_listen = -1;
     int m_wake = -1;  // an eventfd that ends the gate's wait when the server stops
     int m_port = 0;
-    // Connections the gate holds at once, waiting for their request or for a
-    // bulk worker: well below the descriptor limit, so that the workers and
-    // the data files always have descriptors left.
-    size_t m_mostHeld = 512;
+    // Connections open at once, wherever they are (held by the gate, waiting
+    // for or served by a worker, taking their answer from the sender): half
+    // the descriptor limit, so that the data files always have descriptors
+    // left. At the bound the gate accepts no more until one closes.
+    size_t m_mostOpen = 512;
+    std::atomic<size_t> m_open{0};
+    std::atomic<size_t> m_ordinaryWaiting{0};  // whole requests handed to the ordinary workers, not yet begun
     std::atomic<size_t> m_bulkBusy{0};
     std::atomic<size_t> m_streamBusy{0};
     std::atomic<int> m_headerDeadlineMs{5000};

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "localservice/DemoSite.h"
+#include "localservice/KeptMade.h"
 #include "localservice/Members.h"
 #include "platform/soap/XmlText.h"
 #include "store/MemberContext.h"
@@ -175,15 +178,37 @@ StoredSite LoadMemberSite(ServiceState& state, const QString& member)
     if (!row)
         return {};
     const QString path = sitePath(state, *row);
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, file.errorString());
-    const std::optional<StoredSite> site = unframed(DecodeBytes(file.readAll(), DataKey));
-    if (!site)
-        throw FileError(path, QStringLiteral("not a stored site"));
-    return *site;
+    // A site is replaced by renaming a new file over it, so a file that has
+    // kept its inode, size and time holds what was read from it before: its
+    // texts are handed out again, shared, rather than read and held anew by
+    // every reader of a large site.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (!QFile::exists(path))
+            return {};
+        throw FileError(path, QStringLiteral("the file cannot be read"));
+    }
+    struct Stamp {
+        QString path;
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec changed;
+    };
+    static KeptMade<Stamp, StoredSite> kept(4);
+    const auto same = [](const Stamp& a, const Stamp& b) {
+        return a.device == b.device && a.inode == b.inode && a.size == b.size && a.changed.tv_sec == b.changed.tv_sec
+            && a.changed.tv_nsec == b.changed.tv_nsec && a.path == b.path;
+    };
+    return kept.get(Stamp{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim}, same, [](const Stamp& stamp) {
+        QFile file(stamp.path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError(stamp.path, file.errorString());
+        const std::optional<StoredSite> site = unframed(DecodeBytes(file.readAll(), DataKey));
+        if (!site)
+            throw FileError(stamp.path, QStringLiteral("not a stored site"));
+        return *site;
+    });
 }
 
 void StoreMemberSite(ServiceState& state, const QString& member, const StoredSite& site)

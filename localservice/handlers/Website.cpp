@@ -5,6 +5,7 @@
 #include "localservice/DemoPictures.h"
 #include "localservice/DemoSite.h"
 #include "localservice/Handlers.h"
+#include "localservice/KeptMade.h"
 #include "localservice/Members.h"
 #include "localservice/SiteStore.h"
 #include "platform/soap/SoapLimits.h"
@@ -47,8 +48,13 @@ QString getSiteInfo(ServiceState& state, const MethodCall& call)
     if (!member)
         return kNoMemberAnswer;
     const StoredSite site = LoadMemberSite(state, member->value(MemberField::Name));
-    const QString tables = site.exists ? site.recordText : DemoSiteRecordText(StaticHostLike(call.host));
-    return QStringLiteral("OK_0001_") + ToWireText(tables);
+    const auto answerOf = [](const QString& tables) { return QStringLiteral("OK_0001_") + ToWireText(tables); };
+    if (!site.exists)
+        return answerOf(DemoSiteRecordText(StaticHostLike(call.host)));
+    // An unchanged stored site comes back as the very text loaded before,
+    // and so gets the very answer made before.
+    static KeptMade<QString, QString> answers(4);
+    return answers.get(site.recordText, [](const QString& a, const QString& b) { return a.isSharedWith(b); }, answerOf);
 }
 
 // Arguments: 0 name, 1 "K2", 2 digest, 3 token, 4 host prefix, 5 sub-domain,

@@ -14,6 +14,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -511,6 +512,36 @@ TEST_F(LocalServiceTest, BodiesAnnouncedLargeAndTrickledHoldUpNoOrdinaryCall)
     EXPECT_EQ(bulk.answered(), 0);
 }
 
+// Sends `request` on a new connection, which stays open, and gives the first
+// bytes of the answer: what came within a second, not after the read
+// time-out of a body that never comes.
+QByteArray answerBegun(int port, const QByteArray& request)
+{
+    const int s = connectToService(port);
+    if (s < 0)
+        return {};
+    ::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    timeval wait{1, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[256];
+    const ssize_t n = ::recv(s, buffer, sizeof buffer, 0);
+    ::close(s);
+    return n > 0 ? QByteArray(buffer, n) : QByteArray();
+}
+
+// A plain SOAP request, as a client other than ours writes it, for the demo member's albums.
+QByteArray demoDirInfoEnvelope()
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+           "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+           "<GetDirInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
+           "<password>" + PasswordDigest(kDemoPassword).toUtf8() + "</password><hostPrefix>www1001</hostPrefix>"
+           "</GetDirInfo></soap:Body></soap:Envelope>";
+}
+
+// Each request's body is read by the length its header gives, and only then:
+// every other framing is answered at once, unread, the connection left open
+// by the client as one that means to send a body until it closes would.
 TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
 {
     struct Case {
@@ -519,7 +550,32 @@ TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
         QByteArray status;
     };
     const QByteArray host = "Host: " + ServiceHost(HostRole::Picture).toUtf8() + "\r\n";
+    const QByteArray envelope = demoDirInfoEnvelope();
+    const QByteArray length = "Content-Length: " + QByteArray::number(envelope.size()) + "\r\n";
+    const auto call = [&](const char* version, const QByteArray& fields) {
+        return "POST /services/shopimgser001.asmx " + QByteArray(version) + "\r\n" + host
+            + "Content-Type: text/xml; charset=utf-8\r\n" + fields + "\r\n" + envelope;
+    };
     const Case cases[] = {
+        {"a POST without any length", call("HTTP/1.1", {}), "HTTP/1.1 411"},
+        {"an HTTP/1.0 POST without any length", call("HTTP/1.0", {}), "HTTP/1.1 411"},
+        {"a POST with its length", call("HTTP/1.1", length), "HTTP/1.1 200"},
+        {"an HTTP/1.0 POST with its length", call("HTTP/1.0", length), "HTTP/1.1 200"},
+        {"a POST with its length twice", call("HTTP/1.1", length + length), "HTTP/1.1 200"},
+        {"a POST with two lengths in one field",
+         call("HTTP/1.1", "Content-Length: " + QByteArray::number(envelope.size()) + ", "
+                              + QByteArray::number(envelope.size()) + "\r\n"), "HTTP/1.1 200"},
+        {"a POST with two different lengths", call("HTTP/1.1", "Content-Length: 5\r\n" + length), "HTTP/1.1 400"},
+        {"a POST with a length that is not a number", call("HTTP/1.1", "Content-Length: +5\r\n"), "HTTP/1.1 400"},
+        {"a POST with a chunked body and a length", call("HTTP/1.1", "Transfer-Encoding: chunked\r\n" + length),
+         "HTTP/1.1 400"},
+        {"a POST with an unknown transfer coding", call("HTTP/1.1", "Transfer-Encoding: x-squeeze, chunked\r\n"),
+         "HTTP/1.1 501"},
+        {"a POST whose transfer coding does not end in chunked", call("HTTP/1.1", "Transfer-Encoding: chunked, gzip\r\n"),
+         "HTTP/1.1 400"},
+        {"an HTTP/1.0 POST with a chunked body", call("HTTP/1.0", "Transfer-Encoding: chunked\r\n"), "HTTP/1.1 400"},
+        {"a blank before a field's colon", call("HTTP/1.1", "Content-Length : 5\r\n" + length), "HTTP/1.1 400"},
+        {"a folded field", call("HTTP/1.1", length + "X-Note: one\r\n two\r\n"), "HTTP/1.1 400"},
         {"a GET with a body", "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n" + host + "Content-Length: 1000\r\n\r\nx",
          "HTTP/1.1 400"},
         {"a GET with a chunked body", "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n" + host
@@ -530,17 +586,26 @@ TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
              + "Transfer-Encoding: chunked\r\n\r\n1\r\nx\r\n", "HTTP/1.1 411"},
     };
     for (const Case& c : cases) {
-        const int s = connectToService(service().port());
-        ASSERT_GE(s, 0) << c.name;
-        ::send(s, c.request.constData(), size_t(c.request.size()), MSG_NOSIGNAL);
-        // Answered at once, not after the read time-out of a body that never comes.
-        timeval wait{1, 0};
-        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        char buffer[256] = {};
-        const ssize_t n = ::recv(s, buffer, sizeof buffer - 1, 0);
-        EXPECT_GT(n, 0) << c.name;
-        EXPECT_TRUE(QByteArray(buffer).startsWith(c.status)) << c.name << ": " << buffer;
-        ::close(s);
+        const QByteArray answer = answerBegun(service().port(), c.request);
+        EXPECT_TRUE(answer.startsWith(c.status)) << c.name << ": " << answer.toStdString();
+    }
+}
+
+// Every service the stand-in serves, on every host that serves it: a call
+// without any length, or with two, is refused unread.
+TEST_F(LocalServiceTest, EveryServiceReadsACallByItsLengthOnly)
+{
+    const QByteArray body = "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"/>";
+    for (const Service& s : Catalogue()) {
+        for (const HostKind kind : s.hosts) {
+            const QByteArray start = "POST /services/" + s.name.toUtf8() + ".asmx HTTP/1.1\r\nHost: "
+                + hostOf(kind).toUtf8() + "\r\nContent-Type: text/xml; charset=utf-8\r\n";
+            const QByteArray withoutLength = answerBegun(service().port(), start + "\r\n" + body);
+            EXPECT_TRUE(withoutLength.startsWith("HTTP/1.1 411")) << s.name.toStdString() << ": " << withoutLength.toStdString();
+            const QByteArray twoLengths =
+                answerBegun(service().port(), start + "Content-Length: 1\r\nContent-Length: 2\r\n\r\n" + body);
+            EXPECT_TRUE(twoLengths.startsWith("HTTP/1.1 400")) << s.name.toStdString() << ": " << twoLengths.toStdString();
+        }
     }
 }
 
@@ -548,13 +613,38 @@ class LocalServiceProgram : public ::testing::Test {
 protected:
     static QString program() { return QStringLiteral(VELMORA_BINARY_DIR "/localservice/velmora-localservice"); }
     // A plain SOAP request, as a client other than ours writes it, for the demo member's albums.
-    static QByteArray getDirInfoEnvelope()
+    static QByteArray getDirInfoEnvelope() { return demoDirInfoEnvelope(); }
+    // The demo member's site, on the site host of the program on `port`.
+    static QByteArray siteHost(int port) { return "web1001.velmora.localhost:" + QByteArray::number(port); }
+    static QByteArray siteInfoEnvelope()
     {
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-               "<GetDirInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
+               "<GetSiteInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
                "<password>" + PasswordDigest(kDemoPassword).toUtf8() + "</password><hostPrefix>www1001</hostPrefix>"
-               "</GetDirInfo></soap:Body></soap:Envelope>";
+               "<version>1</version></GetSiteInfo></soap:Body></soap:Envelope>";
+    }
+    // A whole request of a call, as it goes on the wire.
+    static QByteArray callRequest(const QByteArray& host, const char* service, const char* method,
+                                  const QByteArray& envelope)
+    {
+        return "POST /services/" + QByteArray(service) + ".asmx HTTP/1.1\r\nHost: " + host
+            + "\r\nContent-Type: text/xml; charset=utf-8\r\nSOAPAction: \"http://velmora.localhost/services/"
+            + QByteArray(method) + "\"\r\nContent-Length: " + QByteArray::number(envelope.size()) + "\r\n\r\n"
+            + envelope;
+    }
+    static QByteArray dirInfoRequest(int port)
+    {
+        return callRequest("img1001.velmora.localhost:" + QByteArray::number(port), "shopimgser001", "GetDirInfo",
+                           getDirInfoEnvelope());
+    }
+    // Seeds the data folder with a site of the demo member whose GetSiteInfo
+    // answer is larger than `bytes`.
+    void seedLargeSite(qint64 bytes)
+    {
+        ServiceState state(dataFolder());
+        SeedDataFolder(state);
+        SetStoredSite(state, kDemoMember, QString(bytes, QLatin1Char('x')));
     }
     static QList<QPair<QByteArray, QByteArray>> soapHeaders(const char* method)
     {
@@ -736,7 +826,8 @@ qint64 flood(int port, const QByteArray& start, const QByteArray& unit, qint64 t
     return sent;
 }
 
-// A header that never ends and a chunked body whose framing never ends, each
+// A header that never ends, a body that says no length and so would end only
+// when its client closed, and a chunked body whose framing never ends, each
 // sent as fast as the line takes it: the service ends them and holds no more
 // than it takes to see that, whatever comes.
 TEST_F(LocalServiceProgram, AHeaderOrABodysFramingThatNeverEndsIsRefusedWithinBoundedMemory)
@@ -751,6 +842,8 @@ TEST_F(LocalServiceProgram, AHeaderOrABodysFramingThatNeverEndsIsRefusedWithinBo
     };
     const Case cases[] = {
         {"header lines", "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n" + host, "X-Padding: 0123456789abcdef\r\n"},
+        {"a POST without any length", "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host + "\r\n", "<"},
+        {"an HTTP/1.0 POST without any length", "POST /services/shopimgser001.asmx HTTP/1.0\r\n" + host + "\r\n", "<"},
         {"a chunk-size line of zeros after a first chunk above what the gate holds",
          "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n9c40\r\n"
              + QByteArray(0x9c40, '<') + "\r\n",
@@ -923,11 +1016,7 @@ TEST_F(LocalServiceProgram, SlowReadersOfALargeAnswerHoldItOnceUntilTheirDeadlin
 {
     constexpr qint64 kAnswerBytes = 2 << 20;
     constexpr int kReaders = 70;
-    {
-        ServiceState state(dataFolder());
-        SeedDataFolder(state);
-        SetStoredSite(state, kDemoMember, QString(kAnswerBytes, QLatin1Char('x')));
-    }
+    seedLargeSite(kAnswerBytes);
     // What the program holds, not what the address sanitizer keeps of what
     // it freed (256 MiB by default) to catch a late use.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -935,16 +1024,9 @@ TEST_F(LocalServiceProgram, SlowReadersOfALargeAnswerHoldItOnceUntilTheirDeadlin
     m_program.setProcessEnvironment(env);
     const int port = startProgram(std::nullopt, {"--answer-deadline", "2000:8388608"});
     ASSERT_GT(port, 0);
-    const QByteArray envelope =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-        "<GetSiteInfo xmlns=\"http://velmora.localhost/services/\"><userName>demo</userName>"
-        "<password>" + PasswordDigest(kDemoPassword).toUtf8() + "</password><hostPrefix>www1001</hostPrefix>"
-        "<version>1</version></GetSiteInfo></soap:Body></soap:Envelope>";
-    const QByteArray host = "web1001.velmora.localhost:" + QByteArray::number(port);
-    const QByteArray request = "POST /services/shopwebser001.asmx HTTP/1.1\r\nHost: " + host
-        + "\r\nContent-Type: text/xml; charset=utf-8\r\nSOAPAction: \"http://velmora.localhost/services/GetSiteInfo\""
-          "\r\nContent-Length: " + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope;
+    const QByteArray envelope = siteInfoEnvelope();
+    const QByteArray host = siteHost(port);
+    const QByteArray request = callRequest(host, "shopwebser001", "GetSiteInfo", envelope);
     // Once read whole, so that what the service keeps of its first answer is
     // counted before the readers come.
     const Http::Response whole = Http::post("http://" + host + "/services/shopwebser001.asmx", envelope,
@@ -972,6 +1054,206 @@ TEST_F(LocalServiceProgram, SlowReadersOfALargeAnswerHoldItOnceUntilTheirDeadlin
     // the copies of its text; a copy or two more for each reader is far past it.
     constexpr qint64 kMostGrowthKb = 96 * kAnswerBytes / 1024;
     EXPECT_LT(programMemoryKb("VmHWM") - before, kMostGrowthKb);
+}
+
+// Sends `request` whole on a new connection and reads the answer until the
+// service closes it (30 s at most for each step, so that a fault cannot hang
+// the run); empty when none came.
+QByteArray exchange(int port, const QByteArray& request)
+{
+    const int s = connectToService(port);
+    if (s < 0)
+        return {};
+    timeval wait{30, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    for (qsizetype at = 0; at < request.size();) {
+        const ssize_t n = ::send(s, request.constData() + at, size_t(request.size() - at), MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        at += n;
+    }
+    QByteArray answer;
+    char buffer[65536];
+    for (ssize_t n; (n = ::recv(s, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, n);
+    ::close(s);
+    return answer;
+}
+
+// Clients that ask for a large answer beside an ordinary call, whether they
+// never read it or read it again and again as fast as they can: the call is
+// answered at once, not when their answers have gone or reached their
+// deadline (ten seconds and more).
+TEST_F(LocalServiceProgram, AnOrdinaryCallIsNotKeptBehindLargeAnswers)
+{
+    constexpr qint64 kAnswerBytes = 2 << 20;
+    constexpr int kClients = 70;
+    constexpr auto kMostWait = std::chrono::seconds(3);
+    seedLargeSite(kAnswerBytes);
+    const int port = startProgram();
+    ASSERT_GT(port, 0);
+    const QByteArray request = callRequest(siteHost(port), "shopwebser001", "GetSiteInfo", siteInfoEnvelope());
+    ASSERT_GT(exchange(port, request).size(), kAnswerBytes);
+    const auto timedCall = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const QByteArray answer = exchange(port, dirInfoRequest(port));
+        EXPECT_TRUE(answer.contains("<GetDirInfoResult>OK_0001_")) << answer.left(200).toStdString();
+        return std::chrono::steady_clock::now() - start;
+    };
+    {
+        SCOPED_TRACE("clients that never read");
+        std::vector<int> socks;
+        for (int i = 0; i < kClients; ++i) {
+            const int s = connectToService(port);
+            ASSERT_GE(s, 0);
+            ASSERT_EQ(::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
+            socks.push_back(s);
+        }
+        // Most have had the beginning of their answer: the service is at them.
+        const auto begun = [&] {
+            return std::count_if(socks.begin(), socks.end(), [](int s) {
+                int waiting = 0;
+                return ::ioctl(s, FIONREAD, &waiting) == 0 && waiting > 0;
+            });
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (begun() < kClients - 10 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GE(begun(), kClients - 10);
+        EXPECT_LT(timedCall(), kMostWait);
+        for (int s : socks)
+            ::close(s);
+    }
+    {
+        SCOPED_TRACE("clients that read at full speed");
+        std::atomic<bool> done{false};
+        std::atomic<int> answered{0};
+        std::vector<std::thread> readers;
+        for (int i = 0; i < kClients; ++i)
+            readers.emplace_back([&] {
+                while (!done)
+                    if (exchange(port, request).size() > kAnswerBytes)
+                        ++answered;
+            });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (answered < kClients && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_LT(timedCall(), kMostWait);
+        done = true;
+        for (std::thread& t : readers)
+            t.join();
+        EXPECT_GE(answered, kClients);
+    }
+}
+
+// Connections that each send a call's header and half its body and no more,
+// all opened at once (without waiting for the service to accept them); with
+// `reconnect`, one the service closes is opened again at once.
+class HalfSentRequests {
+public:
+    HalfSentRequests(int port, int count, bool reconnect)
+        : m_thread([this, port, count, reconnect] { run(port, count, reconnect); })
+    {
+        // Most have sent their line: the rest wait for room in the service.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (m_sent < count - 50 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~HalfSentRequests()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    int sent() const { return m_sent; }
+
+private:
+    void run(int port, int count, bool reconnect)
+    {
+        const QByteArray line = "POST /services/shopimgser001.asmx HTTP/1.1\r\nHost: img1001.velmora.localhost:"
+            + QByteArray::number(port) + "\r\nContent-Length: 1000\r\n\r\n" + QByteArray(500, '<');
+        std::vector<int> socks(size_t(count), -1);
+        std::vector<bool> sent(size_t(count), false);
+        for (bool first = true; !m_done; first = false) {
+            for (size_t i = 0; i < socks.size(); ++i) {
+                int& s = socks[i];
+                if (s < 0) {
+                    if (!first && !reconnect)
+                        continue;
+                    s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                    sockaddr_in a{};
+                    a.sin_family = AF_INET;
+                    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                    a.sin_port = htons(uint16_t(port));
+                    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno != EINPROGRESS) {
+                        ::close(s);
+                        s = -1;
+                    }
+                    sent[i] = false;
+                    continue;
+                }
+                if (!sent[i]) {
+                    if (::send(s, line.constData(), size_t(line.size()), MSG_NOSIGNAL) == line.size()) {
+                        sent[i] = true;
+                        ++m_sent;
+                    } else if (errno != EAGAIN && errno != ENOTCONN && errno != EALREADY) {
+                        ::close(s);
+                        s = -1;
+                    }
+                    continue;
+                }
+                char byte;
+                const ssize_t r = ::recv(s, &byte, 1, MSG_DONTWAIT);
+                if (r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    ::close(s);
+                    s = -1;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (int s : socks)
+            if (s >= 0)
+                ::close(s);
+    }
+
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_sent{0};
+    std::thread m_thread;  // last: it starts once the rest is made
+};
+
+// Under a low descriptor limit, more half-sent requests than the service
+// has room for, left alone or opened again as soon as they are closed: whole
+// requests sent at once beside them, small and large, are all answered, none
+// closed unread.
+TEST_F(LocalServiceProgram, WholeRequestsAtTheConnectionBoundAreAllAnswered)
+{
+    constexpr int kHalfSent = 300;
+    constexpr int kWhole = 25;
+    const int port = startProgram(256);
+    ASSERT_GT(port, 0);
+    // A call of 1 MiB: the envelope with blanks between its elements.
+    QByteArray large = getDirInfoEnvelope();
+    large.insert(large.indexOf("<soap:Body>"), QByteArray(1 << 20, ' '));
+    const QByteArray requests[] = {
+        dirInfoRequest(port),
+        callRequest(siteHost(port), "shopwebser001", "GetSiteInfo", siteInfoEnvelope()),
+        callRequest("img1001.velmora.localhost:" + QByteArray::number(port), "shopimgser001", "GetDirInfo", large),
+    };
+    const QByteArray results[] = {"<GetDirInfoResult>OK_0001_", "<GetSiteInfoResult>OK_0001_",
+                                  "<GetDirInfoResult>OK_0001_"};
+    for (const bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "reconnecting" : "left alone");
+        HalfSentRequests half(port, kHalfSent, reconnect);
+        ASSERT_GE(half.sent(), kHalfSent - 50);
+        std::vector<QByteArray> answers(kWhole);
+        std::vector<std::thread> callers;
+        for (int i = 0; i < kWhole; ++i)
+            callers.emplace_back([&, i] { answers[size_t(i)] = exchange(port, requests[i % 3]); });
+        for (std::thread& t : callers)
+            t.join();
+        for (int i = 0; i < kWhole; ++i)
+            EXPECT_TRUE(answers[size_t(i)].contains(results[i % 3])) << i << ": " << answers[size_t(i)].left(200).toStdString();
+    }
 }
 
 TEST(LocalServiceData, MembersKeptWithTheirLoginDigestAreBroughtToTheMd5)

@@ -1,0 +1,69 @@
+#pragma once
+// Sends the rest of answers on connections it has been given, from one thread
+// that waits on all of them at once, so that a client that reads its answer
+// slowly, or not at all, holds no worker: the workers go on to the next
+// request as soon as an answer is made. Each answer must be taken by its
+// deadline; a connection that has not taken it by then is reset.
+#include <QByteArray>
+#include <QFile>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace localservice {
+
+// What is left of an answer: bytes in memory (held once, shared with whoever
+// else holds them), or a stored file read a piece at a time from `offset`.
+struct AnswerRest {
+    QByteArray bytes;
+    std::shared_ptr<QFile> file;
+    qint64 offset = 0;
+    qint64 end = 0;  // the offset the answer ends at
+};
+
+class AnswerSender {
+public:
+    using Clock = std::chrono::steady_clock;
+    // `closed` is called, from the sender's thread, for every connection it
+    // has closed.
+    explicit AnswerSender(std::function<void()> closed);
+    ~AnswerSender();
+    AnswerSender(const AnswerSender&) = delete;
+    AnswerSender& operator=(const AnswerSender&) = delete;
+
+    // Takes `sock` (it is made non-blocking) and sends `rest` on it, then
+    // closes it; at `deadline` it is reset however much has gone. False, with
+    // the socket left as it was, when the sender has stopped.
+    bool take(int sock, AnswerRest rest, Clock::time_point deadline);
+    // Closes every connection it holds, then stops.
+    void stop();
+
+private:
+    struct Sending {
+        AnswerRest rest;
+        Clock::time_point deadline;
+        QByteArray piece;  // of a file, read and not yet sent
+        qint64 pieceSent = 0;
+    };
+    void run();
+    // Sends what the socket takes now; true when the answer has gone whole
+    // or cannot go on.
+    bool sendSome(int sock, Sending& s);
+    void end(int sock, bool reset);
+
+    std::function<void()> m_closed;
+    int m_poll = -1;
+    int m_wake = -1;
+    std::mutex m_mutex;  // guards m_incoming and m_stopped
+    std::map<int, Sending> m_incoming;
+    bool m_stopped = false;
+    std::map<int, Sending> m_sending;  // the thread's own
+    std::thread m_thread;
+};
+
+}  // namespace localservice
