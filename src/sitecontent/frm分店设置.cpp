@@ -178,11 +178,9 @@ void frm分店设置::cmdOK_Click()
             MsgBox::info(QString::number(i + 1) + QStringLiteral("分店 的分店网址不能是脚本，请改为网页地址。"));
             return;
         }
-        const qsizetype codeLength = branches.last().code.size();
-        if (codeLength > kImCodeLimit) {
-            MsgBox::info(BranchOrdinal(i) + QStringLiteral("的即时通讯代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
-                             .arg(codeLength)
-                             .arg(kImCodeLimit));
+        const QString fault = ImCodeLengthFault(branches.last().code);
+        if (!fault.isEmpty()) {
+            MsgBox::info(BranchOrdinal(i) + QStringLiteral("的即时通讯代码") + fault + QStringLiteral("，请您删减后再试。"));
             return;
         }
     }

@@ -7,6 +7,11 @@
 // The longest code a messenger button needs, in characters. The boxes that
 // take one hold a paste to it, and a longer code is not published.
 inline constexpr qsizetype kImCodeLimit = 4000;
+// The longest code the filter writes, in characters. Escaping lengthens an
+// ordinary code a little ("&" as "&amp;", "<br>" as "<br />"); a parser can
+// build far more from a short one (formatting elements left open are cloned
+// into every paragraph after them), and such a code is not published either.
+inline constexpr qsizetype kImCodeWrittenLimit = 2 * kImCodeLimit;
 
 // A link or picture address the code held and the filter left out.
 struct DroppedAddress {
@@ -22,7 +27,10 @@ struct DroppedAddress {
 struct FilteredImCode {
     QString code;
     QList<DroppedAddress> dropped;
-    bool tooLong = false;  // longer than kImCodeLimit: nothing of it is kept
+    // Nothing of it is kept: longer than kImCodeLimit, or (grew) written
+    // longer than kImCodeWrittenLimit.
+    bool tooLong = false;
+    bool grew = false;
 };
 
 // The code read as a browser reads it in a table cell (a conforming HTML
@@ -44,6 +52,10 @@ struct FilteredImCode {
 // it.
 FilteredImCode FilterImCodeTelling(const QString& code);
 QString FilterImCode(const QString& code);
+
+// Why `code` is not published, as a dialog tells it before applying ("有 5000
+// 个字，最多只能有 4000 个字"); "" when it is.
+QString ImCodeLengthFault(const QString& code);
 
 // What a member is told of the addresses left out of `code`, one line each
 // (at most a few, then how many more); "" when none was.

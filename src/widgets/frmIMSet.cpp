@@ -237,11 +237,10 @@ bool frmIMSet::textsAcceptable()
 {
     for (int i = 0; i < kSlots; ++i) {
         for (bool isCode : {false, true}) {
-            if (isCode && ChatCodes.at(i).size() > kImCodeLimit) {
-                MsgBox::info(QStringLiteral("第 ") + QString::number(i + 1) +
-                             QStringLiteral(" 在线聊天工具的代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
-                                 .arg(ChatCodes.at(i).size())
-                                 .arg(kImCodeLimit));
+            const QString fault = isCode ? ImCodeLengthFault(ChatCodes.at(i)) : QString();
+            if (!fault.isEmpty()) {
+                MsgBox::info(QStringLiteral("第 ") + QString::number(i + 1) + QStringLiteral(" 在线聊天工具的代码") +
+                             fault + QStringLiteral("，请您删减后再试。"));
                 return false;
             }
             const QString mark = ForbiddenMark((isCode ? ChatCodes : ChatNames).at(i));

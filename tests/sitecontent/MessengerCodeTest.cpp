@@ -305,8 +305,11 @@ TEST(MessengerCode, NothingPastedLeavesItsCellOrRuns)
     };
     const QStringList plainPage{pageWithCode(QString())};
     QStringList pages = plainPage;
-    for (const char* code : codes)
+    for (const char* code : codes) {
         pages << pageWithCode(QString::fromUtf8(code));
+        const QString once = FilterImCode(QString::fromUtf8(code));
+        EXPECT_EQ(FilterImCode(once), once) << code;
+    }
     const QList<ParsedPage> read = ParsedPages(pages);
     ASSERT_EQ(read.size(), pages.size());
     ASSERT_TRUE(judge(read[0], read[0]).faults.isEmpty()) << judge(read[0], read[0]).faults.join(u'\n').toStdString();
@@ -404,6 +407,7 @@ TEST(MessengerCode, NoSpellingOfARefusedSchemeReachesThePage)
         EXPECT_EQ(filtered.dropped.size(), links[i]) << codes[i].toStdString();
         EXPECT_FALSE(filtered.code.contains(QStringLiteral("href="))) << filtered.code.toStdString();
         EXPECT_FALSE(filtered.code.contains(QStringLiteral("src="))) << filtered.code.toStdString();
+        EXPECT_EQ(FilterImCode(filtered.code), filtered.code);
         pages << pageWithCode(codes[i]);
     }
     const QList<ParsedPage> read = ParsedPages(pages);
