@@ -13,6 +13,13 @@ inline constexpr qsizetype kImCodeLimit = 4000;
 // into every paragraph after them), and such a code is not published either.
 inline constexpr qsizetype kImCodeWrittenLimit = 2 * kImCodeLimit;
 
+// The box a code is shown in on the branch panel of the member's website, in
+// pixels: the panel's width, and the room the panel's own empty rows leave a
+// code's row. What reaches past it is clipped, so a code that needs more is
+// told at apply.
+inline constexpr int kImCodeBoxWidth = 180;
+inline constexpr int kImCodeBoxHeight = 49;
+
 // A link or picture address the code held and the filter left out.
 struct DroppedAddress {
     enum class Why {
