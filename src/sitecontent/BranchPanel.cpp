@@ -13,7 +13,7 @@ namespace {
 // The panel's rows, in pixels, which add up to the area's 498: two empty ones
 // at the top, then per branch its banner, its messenger's name, its code and
 // an empty one.
-constexpr int kTopRow = 8, kHeadRow = 50, kBannerRow = 50, kNameRow = 25, kCodeRow = 25, kSpacerRow = 10;
+constexpr int kTopRow = 8, kHeadRow = 50, kBannerRow = 50, kNameRow = 25, kCodeRow = kImCodeRowHeight, kSpacerRow = 10;
 // A code's box is taller than its row: it takes the empty row under it and
 // this much of the empty rows at the top, which hold that for all four.
 constexpr int kFromTop = kImCodeBoxHeight - kCodeRow - kSpacerRow;
@@ -54,22 +54,7 @@ QString BranchBannerCell(BranchTexts b)
 
 }  // namespace
 
-QString MessengerCodeBox(const QString& filteredCode)
-{
-    if (filteredCode.isEmpty())
-        return {};
-    // The outer box holds its size whatever it holds; the inner one puts a
-    // code no taller than the row the code had at the bottom of that row, as
-    // the cell itself did, and grows down with a taller one inside the outer
-    // box's clip.
-    return QStringLiteral("<div style=\"width: %1px; height: %2px; overflow: hidden\">"
-                          "<div style=\"display: table-cell; width: %1px; height: %3px; vertical-align: bottom; "
-                          "text-align: center\">")
-               .arg(kImCodeBoxWidth)
-               .arg(kImCodeBoxHeight)
-               .arg(kCodeRow) +
-           filteredCode + QStringLiteral("</div></div>");
-}
+QString MessengerCodeBox(const QString& filteredCode) { return ImCodeBox(filteredCode); }
 
 QString BranchPanelHtml(const QList<BranchTexts>& branches)
 {

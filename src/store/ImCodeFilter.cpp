@@ -516,6 +516,19 @@ FilteredImCode FilterImCodeTelling(const QString& code)
 
 QString FilterImCode(const QString& code) { return FilterImCodeTelling(code).code; }
 
+QString ImCodeBox(const QString& filteredCode)
+{
+    if (filteredCode.isEmpty())
+        return {};
+    return QStringLiteral("<div style=\"width: %1px; height: %2px; overflow: hidden\">"
+                          "<div style=\"display: table-cell; width: %1px; height: %3px; vertical-align: bottom; "
+                          "text-align: center\">")
+               .arg(kImCodeBoxWidth)
+               .arg(kImCodeBoxHeight)
+               .arg(kImCodeRowHeight) +
+           filteredCode + QStringLiteral("</div></div>");
+}
+
 QString ImCodeLengthFault(const QString& code)
 {
     if (code.size() > kImCodeLimit)

@@ -19,6 +19,15 @@ inline constexpr qsizetype kImCodeWrittenLimit = 2 * kImCodeLimit;
 // told at apply.
 inline constexpr int kImCodeBoxWidth = 180;
 inline constexpr int kImCodeBoxHeight = 49;
+// The height of the row a code had before it was boxed: a code no taller
+// sits at its bottom, as it did.
+inline constexpr int kImCodeRowHeight = 25;
+
+// The box for a filtered code, as the branch panel shows it: the outer box
+// holds its size whatever it holds and clips; the inner one puts a code no
+// taller than kImCodeRowHeight at that height's bottom, centred, and a taller
+// one down from there. "" for no code.
+QString ImCodeBox(const QString& filteredCode);
 
 // A link or picture address the code held and the filter left out.
 struct DroppedAddress {
