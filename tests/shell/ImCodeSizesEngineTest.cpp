@@ -3,8 +3,6 @@
 // whether it fits.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <QRegularExpression>
 
 #include "ScriptedHttpServer.h"
@@ -15,16 +13,6 @@
 
 namespace {
 
-QByteArray pictureBytes(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(0x20, 0x60, 0xC0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class ImCodeSizesEngine : public ::testing::Test {
 protected:
@@ -38,7 +26,7 @@ TEST_F(ImCodeSizesEngine, EachCodeIsMeasuredAsItShowsInItsBox)
     ScriptedHttpServer server([](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
         static const QRegularExpression size(QStringLiteral("/(\\d+)x(\\d+)\\.png"));
         const QRegularExpressionMatch m = size.match(QString::fromLatin1(r.path));
-        c.reply(200, pictureBytes(m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize(16, 16)),
+        c.reply(200, PngBytes(m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize(16, 16)),
                 "Content-Type: image/png\r\n");
     });
     const QString at = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());

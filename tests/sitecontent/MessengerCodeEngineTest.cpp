@@ -3,9 +3,7 @@
 // does not move.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
@@ -128,17 +126,6 @@ TEST(MessengerCodeEngine, NoCodeChangesThePanelsSizeOrMovesThePage)
     }
 }
 
-// A picture of `size`, as PNG bytes.
-QByteArray pictureBytes(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(0xC8, 0x1E, 0x1E));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Ordinary buttons, four to a panel as the four branches hold them, with their
 // pictures served at the sizes the messengers give them: every picture and
@@ -147,8 +134,8 @@ TEST(MessengerCodeEngine, OrdinaryButtonsShowWhole)
 {
     // The page comes from the same server as its pictures, as a published
     // page does: a local page may not load them.
-    const QByteArray button = pictureBytes(QSize(77, 22));
-    const QByteArray large = pictureBytes(QSize(120, 40));
+    const QByteArray button = PngBytes(QSize(77, 22));
+    const QByteArray large = PngBytes(QSize(120, 40));
     QByteArray pageBytes;
     std::mutex pageLock;
     ScriptedHttpServer server([&](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {

@@ -1,11 +1,10 @@
 // The instant-messenger dialog with the real web engine: confirming lays the
 // codes out as a page shows them and tells the member which ones are larger
 // than a button's box, with their sizes.
-#include <QBuffer>
-#include <QImage>
 
 #include "PicWidgetFixture.h"
 #include "ScriptedHttpServer.h"
+#include "TestSupport.h"
 #include "store/ImCodeFilter.h"
 #include "widgets/frmIMSet.h"
 
@@ -25,21 +24,11 @@ protected:
     }
 };
 
-QByteArray pictureBytes(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 TEST_F(IMDialogEngineTest, OkTellsWhichCodesShowLargerThanAButtonsBox)
 {
-    const QByteArray button = pictureBytes(QSize(77, 22));
-    const QByteArray large = pictureBytes(QSize(150, 60));
+    const QByteArray button = PngBytes(QSize(77, 22));
+    const QByteArray large = PngBytes(QSize(150, 60));
     ScriptedHttpServer server([&](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
         c.reply(200, r.path.contains("large") ? large : button, "Content-Type: image/png\r\n");
     });
