@@ -3,10 +3,8 @@
 // whether it fits.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 
-#include "ScriptedHttpServer.h"
-#include "TestSupport.h"
+#include "PictureServer.h"
 #include "platform/web/WebView.h"
 #include "shell/ImCodeSizes.h"
 #include "store/ImCodeFilter.h"
@@ -22,17 +20,10 @@ protected:
 
 TEST_F(ImCodeSizesEngine, EachCodeIsMeasuredAsItShowsInItsBox)
 {
-    // A picture's name says its size: "/77x22.png".
-    ScriptedHttpServer server([](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
-        static const QRegularExpression size(QStringLiteral("/(\\d+)x(\\d+)\\.png"));
-        const QRegularExpressionMatch m = size.match(QString::fromLatin1(r.path));
-        c.reply(200, PngBytes(m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize(16, 16)),
-                "Content-Type: image/png\r\n");
-    });
-    const QString at = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+    PictureServer server;
     const auto picture = [&](const char* name, const QString& more = {}) {
-        return QStringLiteral("<img src=\"") + at + QLatin1String(name) + QStringLiteral("\" border=\"0\"") + more +
-               QStringLiteral(" />");
+        return QStringLiteral("<img src=\"") + server.address(QLatin1String(name)) + QStringLiteral("\" border=\"0\"") +
+               more + QStringLiteral(" />");
     };
     const struct {
         const char* what;

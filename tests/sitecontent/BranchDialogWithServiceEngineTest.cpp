@@ -3,8 +3,7 @@
 // code shows larger than the box and how large.
 
 #include "GoodsDialogsFixture.h"
-#include "ScriptedHttpServer.h"
-#include "TestSupport.h"
+#include "PictureServer.h"
 
 namespace {
 
@@ -22,20 +21,15 @@ protected:
     }
 };
 
-
 TEST_F(BranchDialogEngineTest, TheSuccessTellsWhichCodeShowsLargerThanItsBox)
 {
-    const QByteArray button = PngBytes(QSize(77, 22));
-    const QByteArray large = PngBytes(QSize(160, 90));
-    ScriptedHttpServer server([&](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
-        c.reply(200, r.path.contains("large") ? large : button, "Content-Type: image/png\r\n");
-    });
-    const QString at = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+    PictureServer server;
     auto* f = openBranches();
     ASSERT_NE(f, nullptr);
-    f->txtIMCode[0]->setPlainText(QStringLiteral("<a href=\"tencent://message/?uin=1\"><img src=\"") + at +
-                                  QStringLiteral("qq.png\" /></a><br /><font size=\"2\">客服小美</font>"));
-    f->txtIMCode[3]->setPlainText(QStringLiteral("<img src=\"") + at + QStringLiteral("large.png\" />"));
+    f->txtIMCode[0]->setPlainText(QStringLiteral("<a href=\"tencent://message/?uin=1\"><img src=\"") +
+                                  server.address("qq.png") +
+                                  QStringLiteral("\" /></a><br /><font size=\"2\">客服小美</font>"));
+    f->txtIMCode[3]->setPlainText(QStringLiteral("<img src=\"") + server.address("160x90.png") + QStringLiteral("\" />"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     ASSERT_EQ(messages().size(), 1);
     const QString told = messages().first();

@@ -13,11 +13,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <mutex>
 
 #include "EngineScript.h"
 #include "MessengerButtons.h"
-#include "ScriptedHttpServer.h"
+#include "PictureServer.h"
 #include "TestSupport.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/EngineWebView.h"
@@ -126,27 +125,16 @@ TEST(MessengerCodeEngine, NoCodeChangesThePanelsSizeOrMovesThePage)
     }
 }
 
-
 // Ordinary buttons, four to a panel as the four branches hold them, with their
 // pictures served at the sizes the messengers give them: every picture and
 // every run of text shows whole inside its box, and the panel keeps its size.
 TEST(MessengerCodeEngine, OrdinaryButtonsShowWhole)
 {
     // The page comes from the same server as its pictures, as a published
-    // page does: a local page may not load them.
-    const QByteArray button = PngBytes(QSize(77, 22));
-    const QByteArray large = PngBytes(QSize(120, 40));
-    QByteArray pageBytes;
-    std::mutex pageLock;
-    ScriptedHttpServer server([&](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
-        if (r.path == "/panels.html") {
-            const std::lock_guard<std::mutex> hold(pageLock);
-            c.reply(200, pageBytes, "Content-Type: text/html; charset=gb2312\r\n");
-            return;
-        }
-        c.reply(200, r.path.contains("kefu") ? large : button, "Content-Type: image/png\r\n");
-    });
-    const QString host = QStringLiteral("http://127.0.0.1:%1/\\1/").arg(server.port());
+    // page does: a local page may not load them. A picture whose code does
+    // not give its size comes at a messenger button's 77 x 22.
+    PictureServer server;
+    const QString host = server.address(QStringLiteral("\\1/"));
     static const QRegularExpression testHost(QStringLiteral("http://([a-z0-9]+)\\.example\\.test/"));
     QStringList codes;
     for (const char* b : kTallOrdinaryButtons)
@@ -161,7 +149,7 @@ TEST(MessengerCodeEngine, OrdinaryButtonsShowWhole)
         QList<BranchTexts> branches(4);
         for (int i = 0; i < 4; ++i) {
             BranchTexts& b = branches[i];
-            b.banner = QStringLiteral("http://127.0.0.1:%1/banner.png").arg(server.port());
+            b.banner = server.address(QStringLiteral("180x50.png"));
             b.link = QStringLiteral("http://shop.example.test/");
             b.name = QStringLiteral("淘宝分店");
             b.kind = QStringLiteral("QQ");
@@ -174,15 +162,12 @@ TEST(MessengerCodeEngine, OrdinaryButtonsShowWhole)
                 BranchPanelHtml(branches) + QStringLiteral("</td></tr></table>");
     }
     page += QStringLiteral("</body></html>");
-    {
-        const std::lock_guard<std::mutex> hold(pageLock);
-        pageBytes = CodePage::encode(page);
-    }
+    server.setPage(QStringLiteral("panels.html"), CodePage::encode(page), "gb2312");
 
     EngineWebView view(nullptr);
     view.resize(1000, 800);
     QSignalSpy done(&view, &WebView::navigationComplete);
-    view.navigate(QStringLiteral("http://127.0.0.1:%1/panels.html").arg(server.port()));
+    view.navigate(server.address(QStringLiteral("panels.html")));
     view.engineView();
     ASSERT_TRUE(done.wait(kEnginePageMs));
 

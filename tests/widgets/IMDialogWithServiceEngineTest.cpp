@@ -1,42 +1,24 @@
 // The instant-messenger dialog with the real web engine: confirming lays the
 // codes out as a page shows them and tells the member which ones are larger
 // than a button's box, with their sizes.
-
 #include "PicWidgetFixture.h"
-#include "ScriptedHttpServer.h"
-#include "TestSupport.h"
+#include "PictureServer.h"
 #include "store/ImCodeFilter.h"
 #include "widgets/frmIMSet.h"
 
 namespace {
 
-class IMDialogEngineTest : public PicWidgetServiceTest {
-protected:
-    void SetUp() override
-    {
-        PicWidgetServiceTest::SetUp();
-        WebView::setBackend(WebView::Backend::Engine);
-    }
-    void TearDown() override
-    {
-        PicWidgetServiceTest::TearDown();
-        WebView::setBackend(WebView::Backend::Headless);
-    }
-};
-
+using IMDialogEngineTest = PicWidgetEngineServiceTest;
 
 TEST_F(IMDialogEngineTest, OkTellsWhichCodesShowLargerThanAButtonsBox)
 {
-    const QByteArray button = PngBytes(QSize(77, 22));
-    const QByteArray large = PngBytes(QSize(150, 60));
-    ScriptedHttpServer server([&](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
-        c.reply(200, r.path.contains("large") ? large : button, "Content-Type: image/png\r\n");
-    });
-    const QString at = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+    PictureServer server;
     const QStringList slots{
-        QStringLiteral("<a href=\"tencent://message/?uin=1\"><img src=\"") + at + QStringLiteral("qq.png\" /></a>"),
-        QStringLiteral("<a href=\"tencent://message/?uin=2\"><img src=\"") + at + QStringLiteral("large.png\" /></a>"),
-        QStringLiteral("<img src=\"") + at + QStringLiteral("qq.png\" /><br />") + QStringLiteral("<b>售前咨询</b>"),
+        QStringLiteral("<a href=\"tencent://message/?uin=1\"><img src=\"") + server.address("qq.png") +
+            QStringLiteral("\" /></a>"),
+        QStringLiteral("<a href=\"tencent://message/?uin=2\"><img src=\"") + server.address("150x60.png") +
+            QStringLiteral("\" /></a>"),
+        QStringLiteral("<img src=\"") + server.address("qq.png") + QStringLiteral("\" /><br /><b>售前咨询</b>"),
     };
     QString codes = slots.join(QStringLiteral("{,}")) + QStringLiteral("{,}");
     for (int i = 3; i < frmIMSet::kSlots; ++i)
