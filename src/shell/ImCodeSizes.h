@@ -19,9 +19,10 @@ struct ShownImCode {
 
 // Each of `filteredCodes` as shown, in order; an empty code shows nothing and
 // fits. The pictures are loaded from where the codes say, for at most
-// `waitMs`; none when the page was not laid out in that time or there is no
-// browser engine to lay it out (the tests' headless views).
-std::optional<QList<ShownImCode>> ShowImCodes(QWidget* parent, const QStringList& filteredCodes, int waitMs = 8000);
+// `waitMs` (the member waits for them at apply); none when the page was not
+// laid out in that time or there is no browser engine to lay it out (the
+// tests' headless views).
+std::optional<QList<ShownImCode>> ShowImCodes(QWidget* parent, const QStringList& filteredCodes, int waitMs = 5000);
 
 // What the member is told of the codes that do not fit, one line each, as
 // `label(i)` + "的即时通讯代码显示出来有 200 × 60 像素"; "" when all fit.

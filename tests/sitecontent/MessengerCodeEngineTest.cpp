@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
@@ -223,10 +224,19 @@ TEST(MessengerCodeEngine, OrdinaryButtonsShowWhole)
 
     const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
-        view.resize(1000, 498 * panels + 20);
+        view.resize(600, 498 * panels + 20);
         view.show();
-        EXPECT_TRUE(FramePainted(view, kEnginePageMs));
-        EXPECT_TRUE(view.grab().save(QDir(shots).filePath("messenger-ordinary-buttons.png")));
+        // A grab can come before the page is drawn into the view: grab
+        // again after each frame until the pictures are there.
+        QImage grabbed;
+        EXPECT_TRUE(HoldsOncePainted(
+            &view,
+            [&] {
+                grabbed = view.grab().toImage();
+                return !grabbed.isNull() && grabbed.pixel(90, 30) != grabbed.pixel(500, 30);  // a banner drawn
+            },
+            kEnginePageMs));
+        EXPECT_TRUE(grabbed.save(QDir(shots).filePath("messenger-ordinary-buttons.png")));
     }
 }
 
