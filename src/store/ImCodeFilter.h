@@ -9,8 +9,9 @@
 inline constexpr qsizetype kImCodeLimit = 4000;
 // The longest code the filter writes, in characters. Escaping lengthens an
 // ordinary code a little ("&" as "&amp;", "<br>" as "<br />"); a parser can
-// build far more from a short one (formatting elements left open are cloned
-// into every paragraph after them), and such a code is not published either.
+// build far more from a short one (formatting elements that a paragraph
+// closes are cloned into every paragraph after it), and such a code is not
+// published either.
 inline constexpr qsizetype kImCodeWrittenLimit = 2 * kImCodeLimit;
 
 // The box a code is shown in on the branch panel of the member's website, in
@@ -61,11 +62,13 @@ struct FilteredImCode {
 // element loses its tags and keeps its text; script, style, frame, embedded
 // and foreign content (script, iframe, object, svg, math, ...) goes with its
 // content, and comments go. Text and attribute values are written escaped,
-// tags and attribute names in lower case, attribute values in double quotes,
-// elements without content closed by " />". Every element is closed and none
-// is written where a parser would close or move it, so the written code reads
-// back as the same elements and can neither swallow nor break the page around
-// it.
+// controls as references, tags and attribute names in lower case, attribute
+// values in double quotes, elements without content closed by " />". Every
+// element is closed and none is written where a parser would close or move
+// it, so the written code reads back as the same elements and text (filtering
+// it again changes nothing) and can neither swallow nor break the page around
+// it. A code longer than kImCodeLimit, or one that would be written longer
+// than kImCodeWrittenLimit, is not kept at all (tooLong).
 FilteredImCode FilterImCodeTelling(const QString& code);
 QString FilterImCode(const QString& code);
 
