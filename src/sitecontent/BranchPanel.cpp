@@ -10,6 +10,22 @@
 
 namespace {
 
+// The panel's rows, in pixels, which add up to the area's 498: two empty ones
+// at the top, then per branch its banner, its messenger's name, its code and
+// an empty one.
+constexpr int kTopRow = 8, kHeadRow = 50, kBannerRow = 50, kNameRow = 25, kCodeRow = kImCodeRowHeight, kSpacerRow = 10;
+// A code's box is taller than its row: it takes the empty row under it and
+// this much of the empty rows at the top, which hold that for all four.
+constexpr int kFromTop = kImCodeBoxHeight - kCodeRow - kSpacerRow;
+static_assert(kFromTop >= 0 && 4 * kFromTop <= kTopRow + kHeadRow);
+static_assert(kImCodeBoxWidth == 180);  // the panel's width
+
+QString rowCell(int height, const char* valign, const QString& content)
+{
+    return QStringLiteral("  <td height=\"%1\" align=\"center\" valign=\"%2\">").arg(height).arg(QLatin1String(valign)) +
+           content + QStringLiteral("</td>");
+}
+
 const QString kBranchGlow = QStringLiteral(
     "<SPAN style=\"DISPLAY: inline-block; FILTER: glow(color=#FF0000,strength=3); COLOR:#FFFFFF; LINE-HEIGHT: "
     "1.3em; FONT-SIZE: 15px; FONT-FAMILY: 宋体\">");
@@ -38,26 +54,24 @@ QString BranchBannerCell(BranchTexts b)
 
 }  // namespace
 
-QString MessengerCodeBox(const QString& filteredCode)
-{
-    if (filteredCode.isEmpty())
-        return {};
-    // The outer box holds the cell's size whatever it holds; the inner one
-    // puts a code smaller than the cell at its bottom, as the cell itself
-    // would, and grows with a larger one only inside the outer box's clip.
-    return QStringLiteral("<div style=\"width: 180px; height: 25px; overflow: hidden\">"
-                          "<div style=\"display: table-cell; width: 180px; height: 25px; vertical-align: bottom; "
-                          "text-align: center\">") +
-           filteredCode + QStringLiteral("</div></div>");
-}
+QString MessengerCodeBox(const QString& filteredCode) { return ImCodeBox(filteredCode); }
 
 QString BranchPanelHtml(const QList<BranchTexts>& branches)
 {
+    QStringList boxes;
+    int taken = 0;
+    for (int i = 0; i < 4; ++i) {
+        boxes << MessengerCodeBox(FilterImCode(branches.value(i).code));
+        if (!boxes.last().isEmpty())
+            taken += kFromTop;
+    }
+    const int head = qMax(0, kHeadRow - taken);
+    const int top = kTopRow - qMax(0, taken - kHeadRow);
     QStringList lines{
         QStringLiteral("<table align=\"center\" width=\"180\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"),
-        QStringLiteral("<tr><td height=\"8\" align=\"center\" valign=\"middle\"></td></tr>"),
+        QStringLiteral("<tr><td height=\"%1\" align=\"center\" valign=\"middle\"></td></tr>").arg(top),
         QStringLiteral("<tr>"),
-        QStringLiteral("  <td height=\"50\" align=\"center\" valign=\"middle\"></td>"),
+        rowCell(head, "middle", {}),
         QStringLiteral("</tr>"),
     };
     for (int i = 0; i < 4; ++i) {
@@ -66,21 +80,16 @@ QString BranchPanelHtml(const QList<BranchTexts>& branches)
                                       ? QString()
                                       : kBranchGlow + HtmlText(b.kind) + QStringLiteral("：") + HtmlText(b.contact)
                                             + QStringLiteral("</SPAN>");
-        lines << QStringLiteral("<tr>")
-              << QStringLiteral("  <td height=\"50\" align=\"center\" valign=\"middle\">") + BranchBannerCell(b)
-                     + QStringLiteral("</td>")
-              << QStringLiteral("</tr>") << QStringLiteral("<tr>")
-              << QStringLiteral("  <td height=\"25\" align=\"center\" valign=\"bottom\">") + messenger
-                     + QStringLiteral("</td>")
-              << QStringLiteral("</tr>") << QStringLiteral("<tr>")
-              << QStringLiteral("  <td height=\"25\" align=\"center\" valign=\"bottom\">")
-                     + MessengerCodeBox(FilterImCode(b.code)) + QStringLiteral("</td>")
+        const bool boxed = !boxes[i].isEmpty();
+        const int spacer = boxed ? 0 : kSpacerRow;
+        lines << QStringLiteral("<tr>") << rowCell(kBannerRow, "middle", BranchBannerCell(b)) << QStringLiteral("</tr>")
+              << QStringLiteral("<tr>") << rowCell(kNameRow, "bottom", messenger) << QStringLiteral("</tr>")
+              << QStringLiteral("<tr>") << rowCell(boxed ? kImCodeBoxHeight : kCodeRow, "bottom", boxes[i])
               << QStringLiteral("</tr>");
         if (i == 0)
-            lines << QStringLiteral("<tr><td height=\"10\" align=\"center\" valign=\"middle\"></td></tr>");
+            lines << QStringLiteral("<tr><td height=\"%1\" align=\"center\" valign=\"middle\"></td></tr>").arg(spacer);
         else
-            lines << QStringLiteral("<tr>") << QStringLiteral("  <td height=\"10\" align=\"center\" valign=\"middle\"></td>")
-                  << QStringLiteral("</tr>");
+            lines << QStringLiteral("<tr>") << rowCell(spacer, "middle", {}) << QStringLiteral("</tr>");
     }
     lines << QStringLiteral("</table>");
     return lines.join(CR);

@@ -13,6 +13,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/forms/XmlFitBoxes.h"
+#include "shell/ImCodeSizes.h"
 #include "site/AreaPages.h"
 #include "site/GoodsCategories.h"
 #include "site/Publish.h"
@@ -49,6 +50,23 @@ QString DroppedLinksNote(const QList<BranchTexts>& branches)
     if (parts.isEmpty())
         return {};
     return QStringLiteral("\n\n") + parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n网站中的") + KeptLinksRule();
+}
+
+// What the success message adds for the codes the panel's box cuts: which
+// branch and how large the code shows; "" when every code fits.
+QString UnfitCodesNote(const QList<BranchTexts>& branches, QWidget* parent)
+{
+    QStringList codes;
+    for (const BranchTexts& b : branches)
+        codes << FilterImCode(b.code);
+    const std::optional<QList<ShownImCode>> shown = ShowImCodes(parent, codes);
+    const QString lines = shown ? UnfitImCodeLines(*shown, BranchOrdinal) : QString();
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("\n\n") + lines +
+           QStringLiteral("\n分店栏中每段即时通讯代码只能显示 %1 × %2 像素，超出的部分看不到，请您换用小一些的按钮代码。")
+               .arg(kImCodeBoxWidth)
+               .arg(kImCodeBoxHeight);
 }
 
 template <class W>
@@ -178,11 +196,9 @@ void frm分店设置::cmdOK_Click()
             MsgBox::info(QString::number(i + 1) + QStringLiteral("分店 的分店网址不能是脚本，请改为网页地址。"));
             return;
         }
-        const qsizetype codeLength = branches.last().code.size();
-        if (codeLength > kImCodeLimit) {
-            MsgBox::info(BranchOrdinal(i) + QStringLiteral("的即时通讯代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
-                             .arg(codeLength)
-                             .arg(kImCodeLimit));
+        const QString fault = ImCodeLengthFault(branches.last().code);
+        if (!fault.isEmpty()) {
+            MsgBox::info(BranchOrdinal(i) + QStringLiteral("的即时通讯代码") + fault + QStringLiteral("，请您删减后再试。"));
             return;
         }
     }
@@ -242,7 +258,7 @@ void frm分店设置::cmdOK_Click()
     };
     const QString answer = CommitSiteChange(change, picNetToService);
     if (IsPlainSuccess(answer)) {
-        MsgBox::info(kBranchApplied + DroppedLinksNote(branches));
+        MsgBox::info(kBranchApplied + DroppedLinksNote(branches) + UnfitCodesNote(branches, this));
         SiteInfo[AcceptedVersion] = SiteInfo[PublishVersion];
         for (int i = 0; i < slots; ++i) {
             labDelFlag[i]->setText(QStringLiteral("0"));

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 #include "store/HtmlEscape.h"
@@ -305,6 +306,34 @@ bool isCoordinates(const QString& value)
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
 
+// Text or an attribute value as it is written: escaped, and every control a
+// reader would not take back as it stands written as a reference. A raw CR
+// reads back as a line feed, so a CR the code held as a reference would turn
+// into one at the next reading; the other C0 controls and DEL are written as
+// references too, which read back as themselves. NUL, which no reference can
+// stand for, is written as what a browser makes of one.
+QString writtenText(const QString& text, bool attribute)
+{
+    const QString escaped = attribute ? HtmlAttributeText(text) : HtmlText(text);
+    const auto isControl = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n') || u == 0x7F;
+    };
+    if (std::none_of(escaped.begin(), escaped.end(), isControl))
+        return escaped;
+    QString out;
+    out.reserve(escaped.size() + 8);
+    for (QChar c : escaped) {
+        if (c.unicode() == 0)
+            out += QChar(QChar::ReplacementCharacter);
+        else if (isControl(c))
+            out += QStringLiteral("&#") + QString::number(c.unicode()) + u';';
+        else
+            out += c;
+    }
+    return out;
+}
+
 // The lower-case name of an HTML element the parser built; "" for one of
 // another namespace (SVG, MathML), which goes with its content.
 QString elementName(const GumboElement& e)
@@ -325,9 +354,12 @@ public:
 
     void children(const GumboVector& nodes, double font)
     {
-        for (unsigned k = 0; k < nodes.length; ++k)
+        for (unsigned k = 0; k < nodes.length && !tooLong(); ++k)
             node(*static_cast<const GumboNode*>(nodes.data[k]), font);
     }
+
+    // Past the bound the code is not published, so writing stops there.
+    bool tooLong() const { return out.size() > kImCodeWrittenLimit; }
 
 private:
     // Deeper than any messenger's code nests; beyond it elements lose their
@@ -340,7 +372,7 @@ private:
         switch (n.type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
-            out += HtmlText(utf8(n.v.text.text));
+            out += writtenText(utf8(n.v.text.text), false);
             return;
         case GUMBO_NODE_ELEMENT:
             element(n.v.element, font);
@@ -388,7 +420,7 @@ private:
                 continue;
             const std::optional<QString> value = keptValue(name, attribute, utf8(a->value), font);
             if (value)
-                out += u' ' + attribute + QStringLiteral("=\"") + HtmlAttributeText(*value) + u'"';
+                out += u' ' + attribute + QStringLiteral("=\"") + writtenText(*value, true) + u'"';
         }
         if (kept->isVoid) {
             out += QStringLiteral(" />");  // read alike by HTML and XML readers
@@ -470,6 +502,13 @@ FilteredImCode FilterImCodeTelling(const QString& code)
     Writer writer;
     writer.out.reserve(code.size());
     writer.children(parse.output->root->v.element.children, kPageFont);
+    if (writer.tooLong()) {
+        // What the parser builds can be far longer than the code (formatting
+        // elements it clones into every paragraph): refused like a long code.
+        filtered.tooLong = true;
+        filtered.grew = true;
+        return filtered;
+    }
     filtered.code = std::move(writer.out);
     filtered.dropped = std::move(writer.dropped);
     return filtered;
@@ -477,8 +516,32 @@ FilteredImCode FilterImCodeTelling(const QString& code)
 
 QString FilterImCode(const QString& code) { return FilterImCodeTelling(code).code; }
 
+QString ImCodeBox(const QString& filteredCode)
+{
+    if (filteredCode.isEmpty())
+        return {};
+    return QStringLiteral("<div style=\"width: %1px; height: %2px; overflow: hidden\">"
+                          "<div style=\"display: table-cell; width: %1px; height: %3px; vertical-align: bottom; "
+                          "text-align: center\">")
+               .arg(kImCodeBoxWidth)
+               .arg(kImCodeBoxHeight)
+               .arg(kImCodeRowHeight) +
+           filteredCode + QStringLiteral("</div></div>");
+}
+
+QString ImCodeLengthFault(const QString& code)
+{
+    if (code.size() > kImCodeLimit)
+        return QStringLiteral("有 %1 个字，最多只能有 %2 个字").arg(code.size()).arg(kImCodeLimit);
+    if (FilterImCodeTelling(code).grew)
+        return QStringLiteral("写到网页中会超过 %1 个字（常因 <font>、<b> 等标记没有结束）").arg(kImCodeWrittenLimit);
+    return {};
+}
+
 QString DroppedAddressLines(const FilteredImCode& filtered)
 {
+    if (filtered.grew)
+        return QStringLiteral("代码写到网页中会超过 %1 个字，整段没有放到网站上").arg(kImCodeWrittenLimit);
     if (filtered.tooLong)
         return QStringLiteral("代码超过了 %1 个字，整段没有放到网站上").arg(kImCodeLimit);
     // A few lines say which and why; a code that drops more says how many.

@@ -14,6 +14,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/WheelScroll.h"
 #include "platform/forms/XmlFitBoxes.h"
+#include "shell/ImCodeSizes.h"
 #include "store/DialogExchange.h"
 #include "store/ImCodeFilter.h"
 #include "store/MemberContext.h"
@@ -237,11 +238,10 @@ bool frmIMSet::textsAcceptable()
 {
     for (int i = 0; i < kSlots; ++i) {
         for (bool isCode : {false, true}) {
-            if (isCode && ChatCodes.at(i).size() > kImCodeLimit) {
-                MsgBox::info(QStringLiteral("第 ") + QString::number(i + 1) +
-                             QStringLiteral(" 在线聊天工具的代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
-                                 .arg(ChatCodes.at(i).size())
-                                 .arg(kImCodeLimit));
+            const QString fault = isCode ? ImCodeLengthFault(ChatCodes.at(i)) : QString();
+            if (!fault.isEmpty()) {
+                MsgBox::info(QStringLiteral("第 ") + QString::number(i + 1) + QStringLiteral(" 在线聊天工具的代码") +
+                             fault + QStringLiteral("，请您删减后再试。"));
                 return false;
             }
             const QString mark = ForbiddenMark((isCode ? ChatCodes : ChatNames).at(i));
@@ -261,16 +261,33 @@ void frmIMSet::cmdOK_Click()
     if (!textsAcceptable())
         return;
     // The template's page shows each code as the messenger filter keeps it:
-    // the member learns here which links it leaves out.
+    // the member learns here which links it leaves out, and which codes show
+    // larger than a button's box.
     QStringList dropped;
+    QStringList filtered;
     for (int i = 0; i < kSlots; ++i) {
-        const QString lines = DroppedAddressLines(FilterImCodeTelling(ChatCodes.at(i)));
+        const FilteredImCode code = FilterImCodeTelling(ChatCodes.at(i));
+        filtered << code.code;
+        const QString lines = DroppedAddressLines(code);
         if (!lines.isEmpty())
             dropped << QStringLiteral("第 ") + QString::number(i + 1) + QStringLiteral(" 在线聊天工具：\n") + lines;
     }
+    QStringList told;
     if (!dropped.isEmpty())
-        MsgBox::info(QStringLiteral("这些链接不会放到模板中：\n") + dropped.join(u'\n') +
-                     QStringLiteral("\n\n模板中的") + KeptLinksRule());
+        told << QStringLiteral("这些链接不会放到模板中：\n") + dropped.join(u'\n') + QStringLiteral("\n\n模板中的") +
+                    KeptLinksRule();
+    const std::optional<QList<ShownImCode>> shown = ShowImCodes(this, filtered);
+    const QString unfit = shown ? UnfitImCodeLines(*shown, [](int i) {
+        return QStringLiteral("第 ") + QString::number(i + 1) + QStringLiteral(" 在线聊天工具");
+    })
+                                : QString();
+    if (!unfit.isEmpty())
+        told << unfit + QStringLiteral("\n一个在线聊天按钮的代码应在 %1 × %2 像素之内，网站的分店栏中超出的部分看不到，"
+                                       "模板中的在线聊天区也会被撑大。")
+                            .arg(kImCodeBoxWidth)
+                            .arg(kImCodeBoxHeight);
+    if (!told.isEmpty())
+        MsgBox::info(told.join(QStringLiteral("\n\n")));
     while (DialogArgs.size() < 2)
         DialogArgs.append(QString());
     const QString names = tenEntries(ChatNames);

@@ -3,205 +3,7 @@
 // read back, and the refusals that must leave the site as it was. The test
 // acts as the builder that opens them: the goods buffer filled from AllGoods
 // for the category its selector shows, DialogParams set.
-#include <gtest/gtest.h>
-
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QLabel>
-#include <functional>
-#include <QMutexLocker>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-#include "DemoMember.h"
-#include "DemoServiceTest.h"
-#include "TestSupport.h"
-#include "imaging/ImagingForms.h"
-#include "imaging/SizePrompt.h"
-#include "imaging/frm图像剪裁.h"
-#include "localservice/Faults.h"
-#include "localservice/Members.h"
-#include "localservice/SiteStore.h"
-#include "localservice/PictureStore.h"
-#include "platform/forms/FileDialog.h"
-#include "platform/forms/Form.h"
-#include "platform/forms/MsgBox.h"
-#include "platform/http/Http.h"
-#include "platform/web/WebView.h"
-#include "site/SiteDownload.h"
-#include "site/SiteModel.h"
-#include "site/SitePageFiles.h"
-#include "sitecontent/GoodsHtml.h"
-#include "sitecontent/SiteContentForms.h"
-#include "sitecontent/frm商品设置.h"
-#include "sitecontent/frm推荐商品设置.h"
-#include "store/DialogExchange.h"
-#include "store/MemberContext.h"
-#include "store/ServiceCall.h"
-
-namespace {
-
-using localservice::Fault;
-
-// The builder as the goods dialogs see it: its domain box (hidden once a
-// sub-domain is registered) and its category selector.
-class GoodsBuilderFixture : public Form {
-public:
-    GoodsBuilderFixture() : Form(QStringLiteral("frm网店官网"))
-    {
-        txtDomainName = new QLineEdit(this);
-        txtDomainName->setObjectName(QStringLiteral("txtDomainName"));
-        txtDomainName->hide();
-        cobGoodsType = new QComboBox(this);
-        cobGoodsType->setObjectName(QStringLiteral("cobGoodsType"));
-    }
-    QLineEdit* txtDomainName;
-    QComboBox* cobGoodsType;
-};
-
-QStringList goodsOf(const QString& name, const QString& category)
-{
-    QStringList r(11);
-    r[0] = name;
-    r[2] = QStringLiteral("3.00");
-    r[7] = category;
-    r[10] = name + QStringLiteral(".carried");
-    return r;
-}
-
-class GoodsDialogsTest : public DemoServiceTest {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
-        ResetDialogExchange();
-        WebView::setBackend(WebView::Backend::Headless);
-        Forms::resetForTests();
-        RegisterImagingForms();
-        RegisterSiteContentForms();
-        Forms::registerForm(QStringLiteral("frm网店官网"), [] { return new GoodsBuilderFixture; });
-        Forms::setModalHook([this](Form& f) { return modal(f); });
-        Http::setTimeouts({1000, 1000});
-        ASSERT_TRUE(DownloadSite());
-        builder = dynamic_cast<GoodsBuilderFixture*>(Forms::load(QStringLiteral("frm网店官网")));
-        ASSERT_NE(builder, nullptr);
-
-        // Two categories; the second is edited, the first's goods stay in front.
-        GoodsType = {{"茶", "", ""}, {"酒", "", ""}, QStringList(3)};
-        GoodsArea = {QStringList(132), QStringList(132), QStringList(132)};
-        GoodsArea[0][0] = QStringLiteral("茶");
-        GoodsArea[1][0] = QStringLiteral("酒");
-        AllGoods = {goodsOf("龙井", "茶"), goodsOf("黄酒", "酒"), goodsOf("碧螺春", "茶"), QStringList(11)};
-        CurrentGoodsType = 1;
-        builder->cobGoodsType->addItems({"茶", "酒"});
-        builder->cobGoodsType->setCurrentIndex(1);
-        service->requestLog().clear();
-        MsgBox::clear();
-        FileDialog::clear();
-    }
-    void TearDown() override
-    {
-        Forms::resetForTests();
-        Http::setTimeouts({});
-        ResetDialogExchange();
-        FileDialog::clear();
-        DemoServiceTest::TearDown();
-    }
-
-    // The builder's goods command: the category's goods into the buffer.
-    void fillBuffer()
-    {
-        const QString category = builder->cobGoodsType->currentText();
-        GoodsEditBuffer = MakeTable(13, 11);
-        int row = 0;
-        for (qsizetype k = 0; k + 1 < AllGoods.size() && row < 12; ++k)
-            if (AllGoods[k].value(7) == category)
-                GoodsEditBuffer[row++] = AllGoods[k];
-    }
-    template <class F>
-    F* open(const char* name, const QStringList& params)
-    {
-        DialogParams = params;
-        DialogResult = 0;
-        auto* f = dynamic_cast<F*>(Forms::load(QString::fromUtf8(name)));
-        if (f)
-            f->show();
-        return f;
-    }
-
-    int modal(Form& f)
-    {
-        if (auto* crop = dynamic_cast<frm图像剪裁*>(&f)) {
-            crop->show();
-            QTest::mouseClick(crop->cmdOK, Qt::LeftButton);
-            return 0;
-        }
-        if (auto* prompt = dynamic_cast<SizePrompt*>(&f)) {
-            prompt->show();
-            QTest::mouseClick(prompt->cmdSelect, Qt::LeftButton);
-            return 0;
-        }
-        modalsSeen << f.formName();
-        if (formAction)
-            formAction(f);
-        else
-            f.Unload();
-        return 0;
-    }
-
-    QString picture(const QString& name, QSize size, QColor colour = Qt::darkCyan)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
-        const QString path = dataPath(QStringLiteral("pictures/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        EXPECT_TRUE(image.save(path, QFileInfo(name).suffix().toUpper().toLatin1().constData()));
-        return path;
-    }
-    void choose(SlotWindow& w, int slot, const QString& path)
-    {
-        FileDialog::queueAnswer(path);
-        QTest::mouseClick(w.cmdSearchPic[slot], Qt::LeftButton);
-    }
-    QString stampOf(const QString& album)
-    {
-        QMutexLocker lock(&service->state().mutex());
-        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        localservice::PictureStore store(service->state(), member);
-        const Table albums = store.albums();
-        return albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Stamp);
-    }
-    QStringList memosOf(const QString& album)
-    {
-        QMutexLocker lock(&service->state().mutex());
-        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        localservice::PictureStore store(service->state(), member);
-        const Table albums = store.albums();
-        const QString folder = albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Folder);
-        QStringList memos;
-        for (const QStringList& f : store.files(folder))
-            memos << f.value(localservice::FileField::Memo);
-        memos.sort();
-        return memos;
-    }
-    int calls(const char* subject) { return int(service->requestLog().of(QString::fromUtf8(subject)).size()); }
-    QStringList messages()
-    {
-        QStringList texts;
-        for (const MsgBox::Shown& s : MsgBox::shown())
-            texts << s.text;
-        return texts;
-    }
-
-    GoodsBuilderFixture* builder = nullptr;
-    QStringList modalsSeen;
-    std::function<void(Form&)> formAction;  // plays any other window shown modally
-};
-
-}  // namespace
+#include "GoodsDialogsFixture.h"
 
 TEST_F(GoodsDialogsTest, GoodsUploadPublishAndReadBack)
 {
@@ -419,33 +221,7 @@ TEST_F(GoodsDialogsTest, TheGoodsPagesButtonsAndPlaceholderPagesComeFromTheStati
 
 }  // namespace
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPlainTextEdit>
-
-#include "sitecontent/frm分店设置.h"
-#include "store/ImCodeFilter.h"
-
 namespace {
-
-class BranchDialogTest : public GoodsDialogsTest {
-protected:
-    void SetUp() override
-    {
-        GoodsDialogsTest::SetUp();
-        ShopInfo = MakeTable(5, 7);
-        ShopInfo[0] = {"淘宝分店", "http://img.example.test/old0.jpg", "http://shop1.example.test/", "1", "旺旺", "店主",
-                       "<b>code</b>"};
-        ShopInfo[1] = {"拍拍分店", "http://img.example.test/old1.jpg", "", "0", "QQ", "", ""};
-        SiteInfo[AcceptedVersion][86] = SiteInfo[WorkingVersion][86];
-    }
-    frm分店设置* openBranches()
-    {
-        auto* f = open<frm分店设置>("frm分店设置", {"8", "180", "50"});
-        DialogResult = 2;
-        return f;
-    }
-};
 
 TEST_F(BranchDialogTest, NoChangeStoresAndPublishesNothing)
 {
@@ -556,6 +332,29 @@ TEST_F(BranchDialogTest, APasteIsHeldToWhatAButtonNeedsAndALongerCodeIsNotSent)
               QStringList{QStringLiteral("一分店的即时通讯代码有 %1 个字，最多只能有 %2 个字，请您删减后再试。")
                               .arg(kImCodeLimit + 1)
                               .arg(kImCodeLimit)});
+    EXPECT_EQ(service->requestLog().subjects(), QStringList());
+    EXPECT_TRUE(ShopInfo == before);
+}
+
+// Formatting that each paragraph closes is cloned by a browser into every
+// paragraph after it: a code within the length bound that grows past what
+// the filter writes is refused at apply, like a longer one.
+TEST_F(BranchDialogTest, ACodeThatGrowsPastTheWrittenBoundIsNotSent)
+{
+    auto* f = openBranches();
+    ASSERT_NE(f, nullptr);
+    QString code = QStringLiteral("<p>");
+    for (int k = 0; k < 100; ++k)
+        code += QStringLiteral("<font color=\"#%1\">").arg(k, 6, 10, QLatin1Char('0'));
+    while (code.size() + 4 <= kImCodeLimit)
+        code += QStringLiteral("<p>x");
+    f->txtIMCode[2]->setPlainText(code);
+    const Table before = ShopInfo;
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(
+        QStringLiteral("三分店的即时通讯代码写到网页中会超过 %1 个字").arg(kImCodeWrittenLimit)))
+        << messages().first().toStdString();
     EXPECT_EQ(service->requestLog().subjects(), QStringList());
     EXPECT_TRUE(ShopInfo == before);
 }

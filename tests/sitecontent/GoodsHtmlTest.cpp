@@ -3,6 +3,8 @@
 // service receives, and the table rebuilt around one category.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <QDateTime>
 #include <functional>
 #include <QRegularExpression>
@@ -282,6 +284,28 @@ TEST_F(GoodsHtmlTest, TheBranchPanelMatchesItsGoldenFile)
         height += it.next().captured(1).toInt();
     EXPECT_EQ(height, 498);
     expectWellFormed(page);
+}
+
+// Whichever branches hold a code, the boxes take their room from the
+// panel's empty rows: the rows still add up to the area's 498 pixels.
+TEST_F(GoodsHtmlTest, TheCodesBoxesKeepThePanelsHeight)
+{
+    const QRegularExpression rows(QStringLiteral("<td height=\"(-?\\d+)\""));
+    for (int held = 0; held < 16; ++held) {
+        SCOPED_TRACE(held);
+        QList<BranchTexts> b = kBranches;
+        for (int i = 0; i < 4; ++i)
+            b[i].code = held & (1 << i) ? QStringLiteral("<b>客服</b>") : QString();
+        const QString page = BranchPanelHtml(b);
+        int height = 0;
+        for (auto it = rows.globalMatch(page); it.hasNext();) {
+            const int row = it.next().captured(1).toInt();
+            EXPECT_GE(row, 0);
+            height += row;
+        }
+        EXPECT_EQ(height, 498);
+        EXPECT_EQ(page.count(QStringLiteral("<td height=\"%1\"").arg(kImCodeBoxHeight)), std::popcount(unsigned(held)));
+    }
 }
 
 TEST_F(GoodsHtmlTest, BranchTextsCannotBreakThePanel)

@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 
+
 #include "EngineScript.h"
+#include "MessengerButtons.h"
+#include "PictureServer.h"
 #include "TestSupport.h"
 #include "platform/text/CodePage.h"
 #include "platform/web/EngineWebView.h"
 #include "sitecontent/BranchPanel.h"
+#include "store/ImCodeFilter.h"
 
 namespace {
 
@@ -105,8 +112,8 @@ TEST(MessengerCodeEngine, NoCodeChangesThePanelsSizeOrMovesThePage)
         const QJsonArray r = rows[i].toArray();
         for (int m = 0; m < 5; ++m)
             EXPECT_EQ(r[m].toDouble(), plain[m].toDouble()) << "measure " << m;
-        EXPECT_EQ(r[5].toDouble(), 180);
-        EXPECT_EQ(r[6].toDouble(), 25);
+        EXPECT_EQ(r[5].toDouble(), kImCodeBoxWidth);
+        EXPECT_EQ(r[6].toDouble(), kImCodeBoxHeight);
     }
 
     // To look at the panels: run under a display with VELMORA_SCREENSHOT_DIR set.
@@ -116,6 +123,120 @@ TEST(MessengerCodeEngine, NoCodeChangesThePanelsSizeOrMovesThePage)
         view.show();
         EXPECT_TRUE(FramePainted(view, kEnginePageMs));
         EXPECT_TRUE(view.grab().save(QDir(shots).filePath("messenger-code-panels.png")));
+    }
+}
+
+// Ordinary buttons, four to a panel as the four branches hold them, with their
+// pictures served at the sizes the messengers give them: every picture and
+// every run of text shows whole inside its box, and the panel keeps its size.
+TEST(MessengerCodeEngine, OrdinaryButtonsShowWhole)
+{
+    // The page comes from the same server as its pictures, as a published
+    // page does: a local page may not load them. A picture whose code does
+    // not give its size comes at a messenger button's 77 x 22.
+    PictureServer server;
+    const QString host = server.address(QStringLiteral("\\1/"));
+    static const QRegularExpression testHost(QStringLiteral("http://([a-z0-9]+)\\.example\\.test/"));
+    QStringList codes;
+    for (const char* b : kTallOrdinaryButtons)
+        codes << QString::fromUtf8(b).replace(testHost, host);
+    for (const char* b : kOrdinaryButtons)
+        codes << QString::fromUtf8(b).replace(testHost, host);
+
+    QString page = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />"
+                                  "</head><body style=\"margin:0\">");
+    int panels = 0;
+    for (qsizetype first = 0; first < codes.size(); first += 4, ++panels) {
+        QList<BranchTexts> branches(4);
+        for (int i = 0; i < 4; ++i) {
+            BranchTexts& b = branches[i];
+            b.banner = server.address(QStringLiteral("180x50.png"));
+            b.link = QStringLiteral("http://shop.example.test/");
+            b.name = QStringLiteral("淘宝分店");
+            b.kind = QStringLiteral("QQ");
+            b.contact = QStringLiteral("12345");
+            b.code = codes.value(first + i);
+        }
+        page += QStringLiteral("<table id=\"p%1\" width=\"188\" height=\"498\" border=\"0\" cellpadding=\"0\" "
+                               "cellspacing=\"0\"><tr><td align=\"left\" valign=\"top\">")
+                    .arg(panels) +
+                BranchPanelHtml(branches) + QStringLiteral("</td></tr></table>");
+    }
+    page += QStringLiteral("</body></html>");
+    server.setPage(QStringLiteral("panels.html"), CodePage::encode(page), "gb2312");
+
+    EngineWebView view(nullptr);
+    view.resize(1000, 800);
+    QSignalSpy done(&view, &WebView::navigationComplete);
+    view.navigate(server.address(QStringLiteral("panels.html")));
+    view.engineView();
+    ASSERT_TRUE(done.wait(kEnginePageMs));
+
+    // Per code box, in the order of the codes: the pictures that did not load,
+    // and each picture or text run that reaches past the box, with its place.
+    const QString script = QStringLiteral(R"JS(
+(function () {
+  var out = {panels: [], boxes: []};
+  for (var k = 0; document.getElementById('p' + k); ++k) {
+    var panel = document.getElementById('p' + k).querySelector('td > table').getBoundingClientRect();
+    out.panels.push([panel.width, panel.height]);
+  }
+  var boxes = document.querySelectorAll('td > div');
+  for (var i = 0; i < boxes.length; ++i) {
+    var box = boxes[i].getBoundingClientRect();
+    var faults = [];
+    var inside = function (what, r) {
+      if (r.width == 0 && r.height == 0) return;
+      if (r.left < box.left - 0.5 || r.top < box.top - 0.5 || r.right > box.right + 0.5 || r.bottom > box.bottom + 0.5)
+        faults.push(what + ' at ' + [r.left - box.left, r.top - box.top, r.width, r.height].join(','));
+    };
+    var pictures = boxes[i].querySelectorAll('img');
+    for (var p = 0; p < pictures.length; ++p) {
+      if (!pictures[p].complete || pictures[p].naturalWidth == 0) faults.push('picture not loaded ' + pictures[p].src);
+      inside('picture ' + pictures[p].src, pictures[p].getBoundingClientRect());
+    }
+    var walker = document.createTreeWalker(boxes[i], NodeFilter.SHOW_TEXT);
+    for (var t = walker.nextNode(); t; t = walker.nextNode()) {
+      if (!t.data.trim()) continue;
+      var range = document.createRange();
+      range.selectNodeContents(t);
+      var rects = range.getClientRects();
+      for (var r = 0; r < rects.length; ++r) inside('text "' + t.data + '"', rects[r]);
+    }
+    out.boxes.push(faults);
+  }
+  return JSON.stringify(out);
+})()
+)JS");
+    const QJsonObject read = QJsonDocument::fromJson(runScript(view, script).toString().toUtf8()).object();
+    const QJsonArray sizes = read.value(QStringLiteral("panels")).toArray();
+    ASSERT_EQ(sizes.size(), panels);
+    for (const QJsonValue& size : sizes) {
+        EXPECT_EQ(size.toArray()[0].toDouble(), 180);
+        EXPECT_EQ(size.toArray()[1].toDouble(), 498);
+    }
+    const QJsonArray boxes = read.value(QStringLiteral("boxes")).toArray();
+    ASSERT_EQ(boxes.size(), codes.size());
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(codes[i].toStdString());
+        EXPECT_TRUE(boxes[i].toArray().isEmpty()) << QJsonDocument(boxes[i].toArray()).toJson().toStdString();
+    }
+
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        view.resize(600, 498 * panels + 20);
+        view.show();
+        // A grab can come before the page is drawn into the view: grab
+        // again after each frame until the pictures are there.
+        QImage grabbed;
+        EXPECT_TRUE(HoldsOncePainted(
+            &view,
+            [&] {
+                grabbed = view.grab().toImage();
+                return !grabbed.isNull() && grabbed.pixel(90, 30) != grabbed.pixel(500, 30);  // a banner drawn
+            },
+            kEnginePageMs));
+        EXPECT_TRUE(grabbed.save(QDir(shots).filePath("messenger-ordinary-buttons.png")));
     }
 }
 

@@ -4,6 +4,7 @@
 // runs, and an ordinary messenger button keeps its link and its picture.
 #include <gtest/gtest.h>
 
+#include "MessengerButtons.h"
 #include "ParsedPages.h"
 #include "TestSupport.h"
 #include <QJsonValue>
@@ -305,8 +306,11 @@ TEST(MessengerCode, NothingPastedLeavesItsCellOrRuns)
     };
     const QStringList plainPage{pageWithCode(QString())};
     QStringList pages = plainPage;
-    for (const char* code : codes)
+    for (const char* code : codes) {
         pages << pageWithCode(QString::fromUtf8(code));
+        const QString once = FilterImCode(QString::fromUtf8(code));
+        EXPECT_EQ(FilterImCode(once), once) << code;
+    }
     const QList<ParsedPage> read = ParsedPages(pages);
     ASSERT_EQ(read.size(), pages.size());
     ASSERT_TRUE(judge(read[0], read[0]).faults.isEmpty()) << judge(read[0], read[0]).faults.join(u'\n').toStdString();
@@ -404,6 +408,7 @@ TEST(MessengerCode, NoSpellingOfARefusedSchemeReachesThePage)
         EXPECT_EQ(filtered.dropped.size(), links[i]) << codes[i].toStdString();
         EXPECT_FALSE(filtered.code.contains(QStringLiteral("href="))) << filtered.code.toStdString();
         EXPECT_FALSE(filtered.code.contains(QStringLiteral("src="))) << filtered.code.toStdString();
+        EXPECT_EQ(FilterImCode(filtered.code), filtered.code);
         pages << pageWithCode(codes[i]);
     }
     const QList<ParsedPage> read = ParsedPages(pages);
@@ -478,46 +483,7 @@ TEST(MessengerCode, OrdinaryButtonsKeepTheirLinkAndPicture)
 // panel keeps its links and pictures.
 TEST(MessengerCode, TwentyOrdinaryButtonsPassUnchanged)
 {
-    const char* const buttons[] = {
-        "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
-        "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" title=\"点击这里给我发消息\" /></a>",
-        "<a target=\"_blank\" href=\"http://wpa.example.test/msgrd?v=3&uin=12345&site=qq&menu=yes\"><img border=\"0\" "
-        "src=\"http://wpa.example.test/pa?p=2:12345:51\" alt=\"QQ\" /></a>",
-        "<a target=\"_blank\" href=\"http://amos.example.test/msg.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8\">"
-        "<img border=\"0\" src=\"http://amos.example.test/online.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8\" "
-        "alt=\"点击这里给我发消息\" /></a>",
-        "<a href=\"aliim:sendmsg?uid=cntaobao&touid=cntaobaoshop&siteid=cntaobao\"><img "
-        "src=\"http://amos.example.test/online.aw?v=2&uid=shop&s=2\" border=\"0\" /></a>",
-        "<a href=\"baidu://message/?id=shopkeeper\"><img src=\"http://hi.example.test/online.gif\" border=\"0\" "
-        "alt=\"百度Hi\" /></a>",
-        "<a href=\"http://hi.example.test/chat?u=1\" target=\"_blank\" title=\"百度HI\">和我聊天</a>",
-        "<a href=\"mailto:shop@example.test\" title=\"写信给我\">发邮件</a>",
-        "<a href=\"http://shop.example.test/\" target=\"_blank\" title=\"进入本店\">进入本店</a>",
-        "<a href=\"https://shop.example.test/item?id=1\" target=\"_self\">看看宝贝</a>",
-        "<a href=\"/contact.html\">联系我们</a>",
-        "<img src=\"http://wpa.example.test/btn.gif\" usemap=\"#qq\" border=\"0\" width=\"120\" height=\"40\" />"
-        "<map name=\"qq\"><area shape=\"rect\" coords=\"0,0,60,40\" href=\"tencent://message/?uin=1\" alt=\"客服一\" />"
-        "<area shape=\"rect\" coords=\"60,0,120,40\" href=\"tencent://message/?uin=2\" alt=\"客服二\" /></map>",
-        "<map name=\"ww\"><area shape=\"circle\" coords=\"20,20,18\" href=\"http://amos.example.test/msg.aw?uid=a\" "
-        "target=\"_blank\" alt=\"旺旺\" /></map><img src=\"http://amos.example.test/ww.gif\" usemap=\"#ww\" />",
-        "<img src=\"http://x.example.test/map.png\" usemap=\"#m\" /><map name=\"m\"><area shape=\"poly\" "
-        "coords=\"0,0,50,0,25,30\" href=\"http://x.example.test/a\" title=\"售前\" /><area shape=\"default\" "
-        "href=\"http://x.example.test/b\" /></map>",
-        "<a href=\"tencent://message/?uin=12345\"><img src=\"http://wpa.example.test/b.gif\" width=\"77\" "
-        "height=\"22\" align=\"absmiddle\" /></a><br /><font color=\"red\" size=\"2\"><b>在线客服</b></font>",
-        "<span style=\"color: #FF0000; font-size: 12px\"><a href=\"http://hi.example.test/chat?u=1\" "
-        "target=\"_blank\"><img src=\"http://hi.example.test/i.png\" alt=\"HI\" /></a></span>",
-        "<p align=\"center\"><a href=\"tencent://message/?uin=1\"><img src=\"http://wpa.example.test/1.gif\" "
-        "hspace=\"2\" vspace=\"2\" /></a><a href=\"tencent://message/?uin=2\"><img "
-        "src=\"http://wpa.example.test/2.gif\" hspace=\"2\" vspace=\"2\" /></a></p>",
-        "<div align=\"center\"><font face=\"宋体\" size=\"2\" color=\"#0000FF\">客服QQ：12345</font></div>",
-        "<center><strong>工作时间</strong><br />9:00-22:00</center>",
-        "<span style=\"font-size: 14px; line-height: 1.5; font-weight: bold\">售后</span> <a "
-        "href=\"aliim:sendmsg?touid=shop\" title=\"旺旺\"><img src=\"http://amos.example.test/a.gif\" alt=\"旺旺\" "
-        "/></a>",
-        "<a href=\"http://wpa.example.test/msgrd?v=3&uin=1\" target=\"_blank\"><img border=\"0\" "
-        "src=\"http://wpa.example.test/pa?p=1:1:4\" alt=\"有事点这里\" /></a><small>（周末休息）</small>",
-    };
+    const auto& buttons = kOrdinaryButtons;
     // Each button published, and as pasted in the same box: read alike.
     QStringList pages{pageWithCode(QString())};
     for (const char* b : buttons) {
@@ -547,6 +513,38 @@ TEST(MessengerCode, TwentyOrdinaryButtonsPassUnchanged)
                     if (page.elements[e].attributes.contains(QLatin1String(name)))
                         kept << page.elements[e].attributes.value(QLatin1String(name));
         EXPECT_EQ(kept, pasted);
+    }
+}
+
+// Ordinary buttons, as many as the longest code holds, stay well within what
+// the filter writes: the bound on its output only stops what a parser builds
+// out of all proportion.
+TEST(MessengerCode, OrdinaryButtonsAtTheLongestCodeAreWrittenWithinTheBound)
+{
+    QStringList buttons;
+    for (const char* b : kOrdinaryButtons)
+        buttons << QString::fromUtf8(b);
+    for (const char* b : kTallOrdinaryButtons)
+        buttons << QString::fromUtf8(b);
+    // Each button over and over, and all of them in turn.
+    QStringList codes;
+    for (const QString& button : buttons) {
+        QString code;
+        while (code.size() + button.size() <= kImCodeLimit)
+            code += button;
+        codes << code;
+    }
+    QString mixed;
+    for (qsizetype k = 0; mixed.size() + buttons[k % buttons.size()].size() <= kImCodeLimit; ++k)
+        mixed += buttons[k % buttons.size()];
+    codes << mixed;
+    for (const QString& code : codes) {
+        SCOPED_TRACE(code.left(200).toStdString());
+        ASSERT_GT(code.size(), kImCodeLimit * 3 / 4);
+        const FilteredImCode filtered = FilterImCodeTelling(code);
+        EXPECT_FALSE(filtered.tooLong);
+        EXPECT_LE(filtered.code.size(), kImCodeWrittenLimit * 3 / 4);
+        EXPECT_TRUE(ImCodeLengthFault(code).isEmpty());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include "ParsedPages.h"
 #include "store/ImCodeFilter.h"
 
 namespace {
@@ -134,6 +135,50 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
     }
 }
 
+// A reference to a CR or another control reads as that character; written
+// raw, a CR would read back as a line feed at the next reading.
+TEST(ImCodeFilter, ControlsReadFromReferencesAreWrittenAsReferences)
+{
+    const struct {
+        const char* code;
+        QString text;   // what a browser reads in the code's cell
+        QString title;  // and in the first title attribute
+    } cases[] = {
+        {"<b>a&#xD;b</b>", QStringLiteral("a\rb"), {}},
+        {"<span title=\"a&#13;b&#x1;\">x</span>", QStringLiteral("x"), QStringLiteral("a\rb\x01")},
+        {"1&#1;2&#x1F;3&#127;4&#11;5", QStringLiteral("1\x01" "2\x1f" "3\x7f" "4\x0b" "5"), {}},
+        {"a\rb\r\nc&#9;d&#10;e", QStringLiteral("a\nb\nc\td\ne"), {}},
+        {"<a href=\"http://a.example.test/x\" title=\"&#13;&#13;\">q&#13;&#10;s</a>", QStringLiteral("q\r\ns"),
+         QStringLiteral("\r\r")},
+    };
+    QStringList pages;
+    QStringList written;
+    for (const auto& c : cases) {
+        const QString filtered = FilterImCode(QString::fromUtf8(c.code));
+        written << filtered;
+        pages << QStringLiteral("<table><tr><td>") + filtered + QStringLiteral("</td></tr></table>");
+    }
+    const QList<ParsedPage> read = ParsedPages(pages);
+    ASSERT_EQ(read.size(), pages.size());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(cases[i].code);
+        const QString& filtered = written[i];
+        EXPECT_EQ(FilterImCode(filtered), filtered);
+        for (QChar ch : filtered)
+            EXPECT_TRUE(ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n') << filtered.toStdString();
+        const int cell = read[i].all(QStringLiteral("td")).value(0, -1);
+        ASSERT_GE(cell, 0);
+        EXPECT_EQ(read[i].textOf(cell), cases[i].text);
+        if (!cases[i].title.isNull()) {
+            QString title;
+            for (int e : read[i].all())
+                if (title.isNull() && read[i].elements[e].attributes.contains(QStringLiteral("title")))
+                    title = read[i].elements[e].attributes.value(QStringLiteral("title"));
+            EXPECT_EQ(title, cases[i].title);
+        }
+    }
+}
+
 TEST(ImCodeFilter, DeepNestingStaysBounded)
 {
     // As deep as a code within the bound can nest.
@@ -222,6 +267,46 @@ TEST(ImCodeFilter, ACodeLongerThanAButtonNeedsIsNotPublished)
     EXPECT_TRUE(tooLong.tooLong);
     EXPECT_TRUE(tooLong.code.isEmpty());
     EXPECT_TRUE(DroppedAddressLines(tooLong).contains(QString::number(kImCodeLimit)));
+}
+
+// Formatting elements a paragraph closes are cloned by the parser into every
+// paragraph after it: a code within the bound that the parser makes many
+// times longer is not published, and the member is told why.
+TEST(ImCodeFilter, ACodeTheParserMakesLongerThanTheBoundIsNotPublished)
+{
+    const struct {
+        const char* what;
+        QString open;       // left open once
+        QString paragraph;  // then repeated up to the bound
+    } cases[] = {
+        {"fonts of a hundred colours", QStringLiteral("<p>"), QStringLiteral("<p>x")},
+        {"each formatting element once", QStringLiteral("<p><b><i><u><s><em><strong><small><big><strike>"),
+         QStringLiteral("<p>x")},
+        {"paragraphs closed by their end tags", QStringLiteral("<p><font size=2><font color=red><font face=a>"),
+         QStringLiteral("<p>客服</p>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString code = c.open;
+        if (c.open == QLatin1String("<p>"))
+            for (int k = 0; k < 100; ++k)
+                code += QStringLiteral("<font color=\"#%1\">").arg(k, 6, 10, QLatin1Char('0'));
+        // Distinct attributes keep the parser from merging the clones.
+        for (int k = 0; code.size() + c.paragraph.size() + 8 <= kImCodeLimit; ++k)
+            code += c.paragraph;
+        ASSERT_LE(code.size(), kImCodeLimit);
+        const FilteredImCode filtered = FilterImCodeTelling(code);
+        EXPECT_TRUE(filtered.tooLong);
+        EXPECT_TRUE(filtered.grew);
+        EXPECT_TRUE(filtered.code.isEmpty());
+        EXPECT_TRUE(FilterImCode(code).isEmpty());
+        EXPECT_TRUE(DroppedAddressLines(filtered).contains(QString::number(kImCodeWrittenLimit)));
+        EXPECT_TRUE(ImCodeLengthFault(code).contains(QString::number(kImCodeWrittenLimit)))
+            << ImCodeLengthFault(code).toStdString();
+    }
+    // A long code is told by its own length, an ordinary one by nothing.
+    EXPECT_TRUE(ImCodeLengthFault(QString(kImCodeLimit + 1, u'x')).contains(QString::number(kImCodeLimit + 1)));
+    EXPECT_TRUE(ImCodeLengthFault(QStringLiteral("<b>客服</b>").repeated(400)).isEmpty());
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ private:
 
 // Reads or writes a whole file as bytes (test fixtures and golden files).
 QByteArray readFileBytes(const QString& path);
+// A picture of one colour, as a PNG file's bytes: what a test's own server
+// answers for a picture at the size the picture has on the real site.
+QByteArray PngBytes(QSize size);
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
 // Turns the mouse wheel over the middle of `over` by `delta` (120 a notch,

@@ -21,19 +21,8 @@ bool near(QRgb a, QRgb b, int tolerance = 24)
            qAbs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-class PicWidgetEngineTest : public PicWidgetServiceTest {
+class PicWidgetEngineTest : public PicWidgetEngineServiceTest {
 protected:
-    void SetUp() override
-    {
-        PicWidgetServiceTest::SetUp();
-        WebView::setBackend(WebView::Backend::Engine);
-    }
-    void TearDown() override
-    {
-        PicWidgetServiceTest::TearDown();
-        WebView::setBackend(WebView::Backend::Headless);
-    }
-
     // A picture of one colour uploaded into "wwwshop"; its address.
     QString uploaded(const QString& name, QColor colour)
     {

@@ -193,3 +193,18 @@ protected:
     QList<QSize> cropSourceSizes;
     QColor cropColour = Qt::red;
 };
+
+// The same with the real web engine behind every view the windows make.
+class PicWidgetEngineServiceTest : public PicWidgetServiceTest {
+protected:
+    void SetUp() override
+    {
+        PicWidgetServiceTest::SetUp();
+        WebView::setBackend(WebView::Backend::Engine);
+    }
+    void TearDown() override
+    {
+        PicWidgetServiceTest::TearDown();
+        WebView::setBackend(WebView::Backend::Headless);
+    }
+};
