@@ -158,6 +158,19 @@ bool sameSite(const QString& a, const QString& b)
     return true;
 }
 
+// Whether the site read back holds what was sent; nothing when what it holds
+// is unknown: no site came, or a table of it is damaged.
+std::optional<bool> holdsSent(const SiteRead& read, const QString& sent)
+{
+    if (!read.site)
+        return std::nullopt;
+    try {
+        return sameSite(read.text, sent);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 // The outcome's description with another sentence in front of its detail,
 // which the member reads as the cause of the failure (CallFailureCause).
 void tellCause(CallOutcome& outcome, const QString& sentence)
@@ -180,13 +193,14 @@ void settleNoAnswer(SiteSend& send, const QString& sent)
 {
     const SiteRead read = ReadSiteFromService();
     const QString cause = noAnswerCause(send.outcome);
-    if (!read.site) {
+    const std::optional<bool> landed = holdsSent(read, sent);
+    if (!landed) {
         unsettledPublish() = UnsettledPublish{sent, false};
         tellCause(send.outcome, cause + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
                                                         "在弄清之前不会再发布网站，下次发布前会先读取网站。"));
         return;
     }
-    if (sameSite(read.text, sent)) {
+    if (*landed) {
         unsettledPublish().reset();
         send.outcome = CallOutcome{};
         send.outcome.ok = true;
@@ -205,14 +219,15 @@ bool SettlePublish()
     if (!kept)
         return true;
     const SiteRead read = ReadSiteFromService();
-    if (!read.site) {
+    const std::optional<bool> landed = holdsSent(read, kept->sent);
+    if (!landed) {
         MsgBox::info(CallFailureMessage(
             QStringLiteral("上次发布时服务没有回答，还不知道那次的修改是否已经发布到网站上，现在仍无法读取网站。"
                            "为了不把网站上的内容改回去，这次没有发布，请您稍后再试。"),
             read.outcome));
         return false;
     }
-    if (!sameSite(read.text, kept->sent)) {
+    if (!*landed) {
         const bool told = kept->toldNotLanded;
         kept.reset();
         if (!told)

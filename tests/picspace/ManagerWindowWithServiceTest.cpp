@@ -26,6 +26,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "store/RecordTable.h"
+#include "store/Scramble.h"
 #include "store/ServiceCall.h"
 #include "store/TextGrid.h"
 
@@ -502,6 +503,35 @@ TEST_F(ManagerWindowTest, AlbumListRefusedOrMissingShowsTheAlbumEmptyNeverThePre
         EXPECT_EQ(MsgBox::last().text, "读取文件信息失败！无法获得最新的文件信息，请您稍后再试。");
         EXPECT_EQ(m.grdFile->Rows(), 23);
         EXPECT_EQ(visibleTiles(m).size(), 15);
+    });
+}
+
+TEST_F(ManagerWindowTest, ADamagedFileListIsRefusedNamingTheAnswerOrTheFile)
+{
+    // 10,000 empty fields, then 4,000 empty rows: 120 KB, and 40 million
+    // cells were its rows padded to the first one's width.
+    const QString damaged = QString("</F>").repeated(10000) + QString("<//R>").repeated(4001) + "FileInfo<///T>";
+    openManager([&](frmMyUploadFiles& m) {
+        openAlbum(m, kManagerBigAlbum);
+        // From the service.
+        server->faults().add({Fault::Kind::Refusal, "GetDirFileInfo", 0, 0, "OK_0001_" + ToWireText(damaged), 1});
+        MsgBox::clear();
+        openAlbum(m, "新品预览");
+        const QString told = MsgBox::last().text;
+        EXPECT_TRUE(told.contains("服务器送来的文件列表") && told.contains("损坏")) << told.toStdString();
+        EXPECT_TRUE(visibleTiles(m).isEmpty());
+    });
+    // From the album's cache file, which the next opening reads.
+    const QString cache = Paths::resolve(UserDataPath, "data/" + kManagerBigAlbum + ".dat");
+    ASSERT_TRUE(QFileInfo(cache).isFile());
+    writeFileBytes(cache, EncodeText(damaged, DataKey));
+    server->requestLog().clear();
+    openManager([&](frmMyUploadFiles& m) {
+        MsgBox::clear();
+        openAlbum(m, kManagerBigAlbum);
+        const QString told = MsgBox::last().text;
+        EXPECT_TRUE(told.contains(cache) && told.contains("损坏")) << told.toStdString();
+        EXPECT_TRUE(visibleTiles(m).isEmpty());
     });
 }
 
