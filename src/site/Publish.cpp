@@ -158,14 +158,14 @@ bool sameSite(const QString& a, const QString& b)
     return true;
 }
 
-// Whether the site read back holds what was sent; nothing when what it holds
-// is unknown: no site came, or a table of it is damaged.
-std::optional<bool> holdsSent(const SiteRead& read, const QString& sent)
+// Whether a site holds what was sent; nothing when what it holds is unknown:
+// no site came (nullptr), or a table of it is damaged.
+std::optional<bool> holdsSent(const QString* site, const QString& sent)
 {
-    if (!read.site)
+    if (!site)
         return std::nullopt;
     try {
-        return sameSite(read.text, sent);
+        return sameSite(*site, sent);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -193,7 +193,7 @@ void settleNoAnswer(SiteSend& send, const QString& sent)
 {
     const SiteRead read = ReadSiteFromService();
     const QString cause = noAnswerCause(send.outcome);
-    const std::optional<bool> landed = holdsSent(read, sent);
+    const std::optional<bool> landed = holdsSent(read.site ? &read.text : nullptr, sent);
     if (!landed) {
         unsettledPublish() = UnsettledPublish{sent, false};
         tellCause(send.outcome, cause + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
@@ -219,7 +219,7 @@ bool SettlePublish()
     if (!kept)
         return true;
     const SiteRead read = ReadSiteFromService();
-    const std::optional<bool> landed = holdsSent(read, kept->sent);
+    const std::optional<bool> landed = holdsSent(read.site ? &read.text : nullptr, kept->sent);
     if (!landed) {
         MsgBox::info(CallFailureMessage(
             QStringLiteral("上次发布时服务没有回答，还不知道那次的修改是否已经发布到网站上，现在仍无法读取网站。"
@@ -259,7 +259,10 @@ bool SettlePublish()
 bool SettledByDownload(const QString& site)
 {
     std::optional<UnsettledPublish>& kept = unsettledPublish();
-    if (!kept || !sameSite(site, kept->sent))
+    if (!kept)
+        return false;
+    // A site whose tables cannot all be read settles nothing.
+    if (holdsSent(&site, kept->sent) != true)
         return false;
     kept.reset();
     return true;
