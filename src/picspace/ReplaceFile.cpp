@@ -88,7 +88,7 @@ std::optional<NewFileValues> ReadNewFile(const QString& answer)
     text.replace(QStringLiteral("{/F}"), QStringLiteral("</F>"));
     text.replace(QStringLiteral("{//R}"), QStringLiteral("<//R>"));
     text.replace(QStringLiteral("{///T}"), QStringLiteral("<///T>"));
-    const Table table = ParseTable(QStringLiteral("NewFile"), text);
+    const Table table = ParseTable(QStringLiteral("NewFile"), text, QStringLiteral("服务器送来的替换结果"));
     if (IsNullTable(table) || table.isEmpty())
         return std::nullopt;
     const QStringList& row = table.at(0);

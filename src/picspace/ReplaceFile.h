@@ -36,6 +36,7 @@ struct NewFileValues {
     QString stamp;
 };
 // The values of a success answer; nothing when the answer holds no NewFile row.
+// A damaged NewFile table throws FileError naming the answer.
 std::optional<NewFileValues> ReadNewFile(const QString& answer);
 
 // Stores the values in the local lists: while the album list was fetched in

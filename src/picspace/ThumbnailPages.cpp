@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Numbers.h"
@@ -164,8 +165,17 @@ qint64 ThumbnailDownloadBound(const QString& announcedLength)
         return kMostThumbnailBytes;
     const double announced = Numbers::val(announcedLength);
     // Only a whole length can be a file's; anything else announces none.
-    const bool whole = announced >= 1 && announced < double(kMostThumbnailBytes) && announced == std::floor(announced);
+    const bool whole = announced >= 1 && announced <= double(kMostThumbnailPageBytes) && announced == std::floor(announced);
     return whole ? qint64(announced) : kMostThumbnailBytes;
+}
+
+qint64 ThumbnailPageBounds::next(const QString& announcedLength)
+{
+    qint64 bound = ThumbnailDownloadBound(announcedLength);
+    if (bound > kMostThumbnailBytes && bound > m_left)
+        bound = kMostThumbnailBytes;
+    m_left = std::max<qint64>(0, m_left - bound);
+    return bound;
 }
 
 bool ThumbnailCacheUsable(const QString& path, const QString& announcedLength)

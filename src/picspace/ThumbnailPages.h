@@ -86,14 +86,31 @@ QString AlbumCacheFolder(const QString& userDataPath, const QString& album);
 // The thumbnail address: the address with its trailing file name replaced by
 // the file name of the row, then ".jpg".
 QString ThumbnailUrl(const QString& address, const QString& fileName);
-// The longest a thumbnail is: the service's are JPEGs of at most 100 x 100
-// pixels, a few kilobytes, so this leaves room many times over.
+// The longest a thumbnail is taken to be when the album listing gives no
+// length: the service's are JPEGs of at most 100 x 100 pixels, mostly a few
+// kilobytes, so this leaves room many times over.
 inline constexpr qint64 kMostThumbnailBytes = 64 * 1024;
+// The most a page's thumbnails take together: as many as fit on a page of
+// that length each. With the bound of each download it is what keeps a
+// page's wait on a slow service to minutes (see Http::Timeouts).
+inline constexpr qint64 kMostThumbnailPageBytes = kTilesPerPage * kMostThumbnailBytes;
 // The longest answer a thumbnail's download accepts: the length the album
-// listing announces for it, or kMostThumbnailBytes when it announces none
-// (or more). It is what keeps a page's wait on a slow service to minutes
-// (see Http::Timeouts).
+// listing gives it (a thumbnail with metadata may be longer than
+// kMostThumbnailBytes), up to kMostThumbnailPageBytes; kMostThumbnailBytes
+// when it gives none, or more.
 qint64 ThumbnailDownloadBound(const QString& announcedLength);
+// The bounds of one page's downloads, in page order: each as above, but one
+// longer than kMostThumbnailBytes only while the page's bounds together stay
+// within kMostThumbnailPageBytes (kMostThumbnailBytes otherwise), so that a
+// listing cannot make a page wait longer than a page of thumbnails of that
+// length would.
+class ThumbnailPageBounds {
+public:
+    qint64 next(const QString& announcedLength);
+
+private:
+    qint64 m_left = kMostThumbnailPageBytes;
+};
 // True when the cache file exists and its length equals the announced length
 // (a whole decimal number).
 bool ThumbnailCacheUsable(const QString& path, const QString& announcedLength);

@@ -511,6 +511,7 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         picOpeMsg.at(2)->hide();
 
     const QString folder = AlbumCacheFolder(UserDataPath, labDir->text());
+    ThumbnailPageBounds bounds;
     for (int r = rows.first; r <= rows.last; ++r) {
         const int t = r - rows.first;
         if (grdFile->TextMatrix(r, Col::Time).isEmpty())
@@ -538,7 +539,7 @@ void frmMyUploadFiles::ShowFilePage(int firstRow)
         const int q = queue.rows() - 1;
         queue.setTextMatrix(q, 0, ThumbnailUrl(grdFile->TextMatrix(r, Col::Address), name));
         queue.setTextMatrix(q, 1, cache);
-        queue.setTextMatrix(q, 2, QString::number(ThumbnailDownloadBound(grdFile->TextMatrix(r, Col::ThumbLength))));
+        queue.setTextMatrix(q, 2, QString::number(bounds.next(grdFile->TextMatrix(r, Col::ThumbLength))));
         queue.setTextMatrix(q, 5, QString::number(t));
         queue.setTextMatrix(q, 6, QString::number(r));
     }

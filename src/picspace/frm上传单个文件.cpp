@@ -31,6 +31,7 @@
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
+#include "store/RecordTable.h"
 #include "store/TextHelpers.h"
 
 namespace {
@@ -355,8 +356,15 @@ bool frm上传单个文件::uploadChosen(const QString& path)
         MsgBox::show(ReplaceAnswerMessage(answer), MsgBox::Icon::Information, MsgBox::kTitle);
         return false;
     }
-    if (const std::optional<NewFileValues> values = ReadNewFile(answer))
-        StoreReplacedFile(labWebDir->text(), labWebPath->text(), *values);
+    try {
+        if (const std::optional<NewFileValues> values = ReadNewFile(answer))
+            StoreReplacedFile(labWebDir->text(), labWebPath->text(), *values);
+    } catch (const FileError& e) {
+        // The file is replaced on the service all the same; only the lists
+        // here keep its former measures until they are fetched again.
+        MsgBox::show(QStringLiteral("文件已经替换，但本机的文件列表没有更新：") + e.path() + QStringLiteral("：") + e.reason(),
+                     MsgBox::Icon::Information, MsgBox::kTitle);
+    }
     DialogResult = 99;
     RefreshLocalThumbnail(upload);
     RemoveFileIfThere(turned);

@@ -168,7 +168,7 @@ void frmLogin::loginWithService(const QString& hostPrefix, const QString& digest
         const QString restored = RestoreWireText(answer, WirePrefix::Login);
         // Every later address is built from the member's host prefix: one
         // that is no host label refuses the answer before anything is kept.
-        const QStringList offered = ParseTable(QStringLiteral("LoginBackInfo"), restored).value(0);
+        const QStringList offered = ParseTable(QStringLiteral("LoginBackInfo"), restored, QStringLiteral("服务器送来的登录信息")).value(0);
         if (offered.size() >= kLoginBackInfoFields && offered.value(16) == QLatin1String("3") &&
             !IsHostLabel(offered.value(6))) {
             MsgBox::info(kNoMemberTable);

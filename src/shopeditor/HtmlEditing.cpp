@@ -175,10 +175,10 @@ QString SubTemplateRecord(const QString& pageText)
 std::optional<QString> StoreSubTemplate(const QString& record, const QString& path)
 {
     const QString table = QStringLiteral("Template");
-    const Table parsed = ParseTable(table, record);
-    if (IsNullTable(parsed) || parsed.first().size() < 2 || path.isEmpty())
-        return std::nullopt;
     try {
+        const Table parsed = ParseTable(table, record);
+        if (IsNullTable(parsed) || parsed.first().size() < 2 || path.isEmpty())
+            return std::nullopt;
         if (!SaveDataFile(record, path))
             return std::nullopt;
         const Table stored = ReadTable(path, table);

@@ -66,5 +66,6 @@ QString SubTemplateRecord(const QString& pageText);
 // Stores a sub-template record as the scratch file `path` and gives field 1
 // of row 0 of its "Template" table as read back from the file. Nothing when
 // the record has no such table or field (the file is then left alone), when
-// storing fails (reported by the store) or when the file cannot be read back.
+// storing fails (reported by the store), when the file cannot be read back or
+// when the table is damaged (far more cells than text).
 std::optional<QString> StoreSubTemplate(const QString& record, const QString& path);

@@ -279,6 +279,24 @@ bool sameSite(const QString& a, const QString& b)
     return true;
 }
 
+// The site as the service holds it. A text with a table that cannot be read
+// (damaged: it would take far more cells than its text) is no site here, so
+// that nothing is settled or told on what it seems to hold.
+SiteRead readSiteBack()
+{
+    SiteRead read = ReadSiteFromService();
+    if (!read.site)
+        return read;
+    try {
+        for (int i = 0; i < kSiteTableCount; ++i)
+            ParseTable(QString::fromLatin1(SiteTables()[i].name), read.text);
+    } catch (const FileError&) {
+        read.site = false;
+        read.text.clear();
+    }
+    return read;
+}
+
 QString clockTime(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("HH:mm:ss")); }
 
 // What the site holds besides the publish, which it does not hold: what it
@@ -325,7 +343,7 @@ void settleNoAnswer(SiteSend& send, const QString& sent)
 {
     const qint64 until = nowMs() + landingWindowMs();
     const QString before = currentState().knownSite;
-    const SiteRead read = ReadSiteFromService();
+    const SiteRead read = readSiteBack();
     const QString cause = noAnswerCause(send.outcome);
     if (read.site && sameSite(read.text, sent)) {
         settleWith(sent);
@@ -383,7 +401,7 @@ bool SettlePublish()
     if (!unsettledPublish())
         return true;
     const UnsettledPublish kept = *unsettledPublish();
-    const SiteRead read = ReadSiteFromService();
+    const SiteRead read = readSiteBack();
     if (!read.site) {
         MsgBox::info(CallFailureMessage(
             QStringLiteral("上次发布时服务没有回答，还不知道那次的修改是否已经发布到网站上，现在仍无法读取网站。"

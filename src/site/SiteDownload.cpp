@@ -17,6 +17,8 @@ const QString kRefused = QStringLiteral("抱歉！遇到意外错误，请您稍
 // The download's own busy messages: the unloadable description's has "您".
 const QString kBusyWsdl = QStringLiteral("抱歉，网络繁忙，请您稍后再试...");
 const QString kBusyTimeOut = QStringLiteral("抱歉，网络繁忙，请稍后再试...");
+// How a damaged site the service sends is named to the member.
+const QString kSiteAnswer = QStringLiteral("服务器送来的网站数据");
 const QString kLandedLate = QStringLiteral("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上。");
 
 }  // namespace
@@ -44,7 +46,7 @@ SiteRead ReadSiteFromService()
 
 bool AdoptSiteText(const QString& text)
 {
-    if (!LoadSiteTablesFromText(text))
+    if (!LoadSiteTablesFromText(text, kSiteAnswer))
         return false;
     // site.dat is a copy: the tables come from the answer in memory, so a copy
     // that cannot be written (told by the store) never brings back an older

@@ -160,15 +160,15 @@ bool FitSiteTables()
     return changed;
 }
 
-bool LoadSiteTablesFromText(const QString& text)
+bool LoadSiteTablesFromText(const QString& text, const QString& source)
 {
     // One pass over the whole text: the record markers are plain ASCII, so the
     // values come out as SiteText makes each of them.
     const QString recordText = SiteText(text);
-    const Table storedSite = ParseTable(QStringLiteral("SiteInfo"), recordText);
+    const Table storedSite = ParseTable(QStringLiteral("SiteInfo"), recordText, source);
     if (IsNullTable(storedSite))
         return false;
-    const auto stored = [&](const char* name) { return ParseTable(QString::fromLatin1(name), recordText); };
+    const auto stored = [&](const char* name) { return ParseTable(QString::fromLatin1(name), recordText, source); };
 
     // SiteInfo: record 0 in versions 0 to 2; fields past 371 are not part of
     // the model, missing ones stay empty.
@@ -261,5 +261,5 @@ bool LoadSiteTables()
     QFile file(SiteDataPath());
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSiteFileBytes)
         return false;
-    return LoadSiteTablesFromText(DecodeBytes(file.readAll(), DataKey));
+    return LoadSiteTablesFromText(DecodeBytes(file.readAll(), DataKey), SiteDataPath());
 }

@@ -82,9 +82,11 @@ QString WithColourHash(const QString& colour);
 // set is replaced only when it loaded as a whole; a text without a SiteInfo
 // table leaves every table as it was and gives false. Short tables and
 // records are padded to their default shapes; longer ones are kept. Every
-// value is loaded as a site text (SiteText).
-bool LoadSiteTablesFromText(const QString& recordText);
-// The same from the member's site.dat (false when it holds no SiteInfo).
+// value is loaded as a site text (SiteText). A damaged table throws
+// FileError naming `source` (ParseTable), every table as it was.
+bool LoadSiteTablesFromText(const QString& recordText, const QString& source = {});
+// The same from the member's site.dat (false when it holds no SiteInfo; a
+// damaged table throws FileError naming the file).
 bool LoadSiteTables();
 // The path of the member's site.dat.
 QString SiteDataPath();

@@ -67,6 +67,16 @@ void reportLocalFailure(const QString& what)
     reportFailure(o);
 }
 
+// A cache file or an answer that cannot be read or written: the general
+// message, with the file or answer named and what is wrong with it.
+void reportLocalFailure(const FileError& e)
+{
+    QString cause = e.path() + QStringLiteral("：") + e.reason();
+    if (!cause.endsWith(u'。'))
+        cause += u'。';
+    MsgBox::info(kUnexpectedErrorMessage + QStringLiteral("\r\r原因：") + cause);
+}
+
 // Records the album's stamp in F03: the album's row updated, or added to a
 // rewritten table, or a new file; a file without a DirTime table stays as it is.
 void recordAlbumStamp(const QString& album, const QString& stamp)
@@ -217,7 +227,7 @@ bool RefreshAlbumInfo()
             return false;
         }
         const QString data = RestoreWireText(outcome.answer, WirePrefix::Data, false);
-        AlbumList = ParseTable(kDirInfo, data);
+        AlbumList = ParseTable(kDirInfo, data, QStringLiteral("服务器送来的相册列表"));
         // A list that could not be stored (reported) must not get the stamp
         // that would let the former F01 pass for it: the next call fetches again.
         if (!SaveDataFile(data, f01))
@@ -226,7 +236,7 @@ bool RefreshAlbumInfo()
         SetDownDirFlag(QStringLiteral("1"));
         return true;
     } catch (const FileError& e) {
-        reportLocalFailure(QString::fromLocal8Bit(e.what()));
+        reportLocalFailure(e);
         return false;
     }
 }
@@ -257,12 +267,12 @@ bool RefreshAlbumFiles(const QString& album)
             return false;
         }
         const QString data = RestoreWireText(outcome.answer, WirePrefix::Data, false);
-        AlbumFiles = ParseTable(kFileInfo, data);
+        AlbumFiles = ParseTable(kFileInfo, data, QStringLiteral("服务器送来的文件列表"));
         if (cacheable && SaveDataFile(data, albumFile))
             recordAlbumStamp(album, stamp);
         return true;
     } catch (const FileError& e) {
-        reportLocalFailure(QString::fromLocal8Bit(e.what()));
+        reportLocalFailure(e);
         return false;
     }
 }

@@ -74,6 +74,26 @@ bool holdsMarker(QStringView s)
     return false;
 }
 
+// The most cells a table cut from `units` units of text is made of. A row
+// shorter than the first is padded to the first's width, so a few units of
+// empty rows after one wide row would otherwise ask for cells without end
+// (4,000 empty rows after one of 10,000 fields: 120 KB of file, 40 million
+// cells, a gigabyte). A table whose rows are all as wide as the first holds
+// at most a cell in four units (each cell is followed by a marker of four);
+// this allows four times that, and some spare so that a small table with a
+// few empty rows under a wide one is still read: the cells then take at most
+// about twelve times the text's own memory.
+constexpr qsizetype kSpareCells = 4096;
+
+inline bool cellsFitText(qsizetype cells, qsizetype units) { return cells <= units + kSpareCells; }
+
+// The refusal of a table that would take more cells than its text allows:
+// `source` names the file or the answer it was read from.
+[[noreturn]] void refuseDamagedTable(const QString& source, const QString& tableName)
+{
+    throw FileError(source, QStringLiteral("数据已损坏，没有读取：“%1”表的空栏目远远多于其中的文字。").arg(tableName));
+}
+
 // A record text in memory to cut tables from.
 class RecordSource {
 public:
@@ -217,13 +237,14 @@ std::optional<Span> findBody(const RecordSource& src, const Markers& mk, const s
 // other nor themselves, so one pass that classifies every '<' finds the same
 // occurrences as splitting rows first and fields second. Every row gets as
 // many fields as the first row (short rows are filled with empty fields); a
-// body without rows or fields gives the "null" table. `cell(from, len)` makes
-// the text of a field.
+// body without rows or fields gives the "null" table. A body that would take
+// more cells than cellsFitText allows for its text throws FileError naming
+// `source`. `cell(from, len)` makes the text of a field.
 //
 // This is the general form; cutTable below gives the same tables in one pass
 // and leaves to this one only names that reach back over a marker.
 template <typename MakeCell>
-Table cutWholeText(const RecordSource& src, const QString& name, MakeCell&& cell)
+Table cutWholeText(const RecordSource& src, const QString& name, const QString& source, MakeCell&& cell)
 {
     const Markers mk;
     const std::optional<Span> body = findBody(src, mk, src.find(name));
@@ -231,6 +252,7 @@ Table cutWholeText(const RecordSource& src, const QString& name, MakeCell&& cell
         return NullTable();
     const char16_t* p = src.units();
     const qsizetype n = body->to;
+    const qsizetype bodyUnits = body->to - body->from;
     Table table;
     QStringList row;
     qsizetype fieldCount = -1;
@@ -240,6 +262,8 @@ Table cutWholeText(const RecordSource& src, const QString& name, MakeCell&& cell
         if (standsAt(p, i, n, mk.row)) {
             if (fieldCount < 0)
                 fieldCount = row.size();
+            if (!cellsFitText((table.size() + 1) * fieldCount, bodyUnits))
+                refuseDamagedTable(source, name);
             while (row.size() < fieldCount)
                 row.append(QString());
             table.append(std::move(row));
@@ -304,7 +328,10 @@ constexpr uint64_t headOf(QStringView marker)
 // caller asks cutWholeText. The cell maker may end each cell in place,
 // overwriting the first unit of the field marker after it: the cut has read
 // that marker and never reads it again, and where a name reaches back over it
-// the cut is unsure, as it would be for the marker itself.
+// the cut is unsure, as it would be for the marker itself. A table that
+// grows past the cells its text so far allows (cellsFitText) makes the cut
+// unsure too: only cutWholeText knows whether it is the table asked for, and
+// holds it to the whole of its text.
 //
 // The text may be given a piece at a time, each cut while it is still in the
 // cache it was written through: advance(n) cuts through the first n units,
@@ -355,6 +382,8 @@ public:
                 if (fieldCount < 0)
                     fieldCount = m_row.size();
                 m_table.append(std::move(m_row));
+                if (!cellsFitText((m_table.size() + 1) * fieldCount, i + 5 - m_tableFrom)) [[unlikely]]
+                    return over(Table(), true);
                 m_row = QStringList(fieldCount);
                 cells = m_row.data();
                 column = 0;
@@ -377,6 +406,7 @@ public:
                 fieldCount = -1;
                 i += 6;
                 start = i;
+                m_tableFrom = i;
             } else {
                 ++i;
             }
@@ -409,6 +439,7 @@ private:
     qsizetype m_column = 0;
     qsizetype m_fieldCount = -1;
     qsizetype m_start = 0;  // where the current field begins, just after the last marker
+    qsizetype m_tableFrom = 0;  // where the current table's text begins
     qsizetype m_i = 0;      // where the next call looks on from
     bool m_unsure = false;
     bool m_over = false;
@@ -611,7 +642,7 @@ Table readTable(const QString& path, const QString& tableName, const ByteScrambl
     QString text = readPlainText(f, scrambler);
     if (text.isEmpty())
         return NullTable();
-    Table table = cutSharing(text, [&](auto&& slice) { return cutWholeText(RecordSource(text), tableName, slice); });
+    Table table = cutSharing(text, [&](auto&& slice) { return cutWholeText(RecordSource(text), tableName, path, slice); });
     if (2 * endInPlace(table, text) < text.size())
         copyCellsOut(table);
     return table;
@@ -737,14 +768,15 @@ FileError::FileError(const QString& path, const QString& reason)
 {
 }
 
-Table ParseTable(const QString& tableName, const QString& recordText)
+Table ParseTable(const QString& tableName, const QString& recordText, const QString& source)
 {
     const RecordSource src(recordText);
     bool unsure = false;
     Table table = cutTable(src, src.find(tableName), copiedCell, unsure);
     if (!unsure)
         return table;
-    return cutWholeText(src, tableName, [](const char16_t* from, qsizetype len) {
+    const QString named = source.isEmpty() ? QStringLiteral("“%1”数据").arg(tableName) : source;
+    return cutWholeText(src, tableName, named, [](const char16_t* from, qsizetype len) {
         return QString(reinterpret_cast<const QChar*>(from), len);
     });
 }

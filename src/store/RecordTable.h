@@ -9,7 +9,9 @@
 // system (no permission, missing folder, full disk, a folder in the way) is not
 // reported here: ReadTable, ReadTableWithKey, SelectTableRows and WriteTable
 // throw FileError, and the window whose command ran catches it and tells the
-// member. Never let a FileError escape a Qt slot or event handler.
+// member. Never let a FileError escape a Qt slot or event handler. A table
+// whose rows, padded to the first one's width, would take far more cells than
+// its text is damaged and refused the same way, naming the file.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +35,10 @@ private:
 // The named table of a file scrambled with DataKey, or the "null" table.
 Table ReadTable(const QString& path, const QString& tableName);
 // The named table of a record text already in memory, or the "null" table.
-Table ParseTable(const QString& tableName, const QString& recordText);
+// A table that would take far more cells than its text (rows much shorter
+// than the first are padded to its width) is damaged: FileError, naming
+// `source` (the answer or file the text came from; the table when empty).
+Table ParseTable(const QString& tableName, const QString& recordText, const QString& source = {});
 // Like ReadTable with another key; an empty or all-blank key reads the file as
 // plain UTF-16LE. The filter is ignored. A missing or empty file gives "null".
 Table ReadTableWithKey(const QString& path, const QString& tableName, const QString& filter, const QString& key);

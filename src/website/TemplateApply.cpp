@@ -72,11 +72,16 @@ TemplateData ReadTemplatePage(const QString& pageText)
         return data;
     }
     data.recordText = restoredTemplateText(templateWireData(pageText));
-    const Table site = ParseTable(QStringLiteral("SiteInfo"), data.recordText);
+    Table site, mode;
+    try {
+        site = ParseTable(QStringLiteral("SiteInfo"), data.recordText);
+        mode = ParseTable(QStringLiteral("GoodsAreaMode"), data.recordText);
+    } catch (const FileError&) {
+        return data;
+    }
     if (IsNullTable(site) || site.first().size() < kTemplateMinFields)
         return data;
     data.siteRow = site.first();
-    const Table mode = ParseTable(QStringLiteral("GoodsAreaMode"), data.recordText);
     data.goodsMode = IsNullTable(mode) ? QStringList() : mode.first();
     if (data.goodsMode.size() < kGoodsModeFields)
         data.goodsMode.resize(kGoodsModeFields);

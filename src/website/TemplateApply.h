@@ -25,7 +25,8 @@ struct TemplateData {
 
 // Reads the page text: the data between the last "{{{" and the last "}}}" in
 // wire form, restored and parsed in memory. A SiteInfo row shorter than 335
-// fields (or none) makes the page Failed: publishing it would blank the site.
+// fields (or none) makes the page Failed: publishing it would blank the site;
+// so does a damaged table (far more cells than text).
 TemplateData ReadTemplatePage(const QString& pageText);
 
 // The member's choices of what to keep.

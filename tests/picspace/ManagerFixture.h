@@ -153,6 +153,15 @@ protected:
         localservice::PictureStore(server->state(), member).addFiles(album, files);
     }
 
+    // Adds the files, then logs in with the tips kept out of the way.
+    void loginWithServiceFiles(const QString& album, const QList<localservice::PictureStore::NewFile>& files)
+    {
+        addServiceFiles(album, files);
+        login();
+        for (int n : {43, 44, 45, 46})
+            SetUserSetting(n, "1");
+    }
+
     std::function<void(frmMyUploadFiles&)> onManager;
     // Acts for the member in the other windows shown modally (the preview, the memo dialog).
     std::function<int(Form&)> onOtherModal;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "LargeHeaders.h"
 #include "ManagerFixture.h"
 #include "localservice/Faults.h"
 #include "picspace/ThumbnailPages.h"
@@ -25,6 +26,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "store/RecordTable.h"
+#include "store/Scramble.h"
 #include "store/ServiceCall.h"
 #include "store/TextGrid.h"
 
@@ -326,10 +328,7 @@ TEST_F(ManagerCacheRootTest, CacheFileOfACapitalNameIsLowerCasedBelowARootWithCa
     localservice::PictureStore::NewFile file;
     file.name = "a.JPG";
     file.thumb = localservice::MakeThumbnail(picture);
-    addServiceFiles("wwwshop", {file});
-    login();
-    for (int n : {43, 44, 45, 46})
-        SetUserSetting(n, "1");
+    loginWithServiceFiles("wwwshop", {file});
     openManager([&](frmMyUploadFiles& m) {
         ManagerTest::openAlbum(m, "网店装修素材");
         EXPECT_EQ(m.labDir->text(), "wwwshop");
@@ -507,6 +506,35 @@ TEST_F(ManagerWindowTest, AlbumListRefusedOrMissingShowsTheAlbumEmptyNeverThePre
     });
 }
 
+TEST_F(ManagerWindowTest, ADamagedFileListIsRefusedNamingTheAnswerOrTheFile)
+{
+    // 10,000 empty fields, then 4,000 empty rows: 120 KB, and 40 million
+    // cells were its rows padded to the first one's width.
+    const QString damaged = QString("</F>").repeated(10000) + QString("<//R>").repeated(4001) + "FileInfo<///T>";
+    openManager([&](frmMyUploadFiles& m) {
+        openAlbum(m, kManagerBigAlbum);
+        // From the service.
+        server->faults().add({Fault::Kind::Refusal, "GetDirFileInfo", 0, 0, "OK_0001_" + ToWireText(damaged), 1});
+        MsgBox::clear();
+        openAlbum(m, "新品预览");
+        const QString told = MsgBox::last().text;
+        EXPECT_TRUE(told.contains("服务器送来的文件列表") && told.contains("损坏")) << told.toStdString();
+        EXPECT_TRUE(visibleTiles(m).isEmpty());
+    });
+    // From the album's cache file, which the next opening reads.
+    const QString cache = Paths::resolve(UserDataPath, "data/" + kManagerBigAlbum + ".dat");
+    ASSERT_TRUE(QFileInfo(cache).isFile());
+    writeFileBytes(cache, EncodeText(damaged, DataKey));
+    server->requestLog().clear();
+    openManager([&](frmMyUploadFiles& m) {
+        MsgBox::clear();
+        openAlbum(m, kManagerBigAlbum);
+        const QString told = MsgBox::last().text;
+        EXPECT_TRUE(told.contains(cache) && told.contains("损坏")) << told.toStdString();
+        EXPECT_TRUE(visibleTiles(m).isEmpty());
+    });
+}
+
 TEST_F(ManagerWindowTest, BrokenThumbnailDownloadsLeaveTheTileShownAndKeepAnOlderCopy)
 {
     QStringList names;
@@ -679,6 +707,44 @@ TEST_F(ManagerWindowTest, EveryWayOfClosingUnloadsTheWindowAndTheNextOpeningLoad
 
 namespace {
 
+// A 100 x 100 JPEG of `bytes` bytes: the picture, then comments that fill it,
+// as a camera or editor may leave in a small picture.
+QByteArray jpegWithComments(qint64 bytes)
+{
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(QColor(30, 120, 60));
+    QByteArray jpeg = jpegOf(picture, false);
+    QByteArray comments;
+    while (jpeg.size() + comments.size() < bytes) {
+        const qint64 body = qMin<qint64>(65533, bytes - jpeg.size() - comments.size() - 4);
+        comments += QByteArray("\xFF\xFE", 2) + char((body + 2) >> 8) + char((body + 2) & 0xFF) + QByteArray(body, 'm');
+    }
+    return jpeg.insert(2, comments);
+}
+
+class LongThumbnailTest : public ManagerTest {};
+
+TEST_F(LongThumbnailTest, AThumbnailLongerThan64KiBIsShownAtTheLengthListed)
+{
+    localservice::PictureStore::NewFile file;
+    file.name = "meta.jpg";
+    file.thumb = jpegWithComments(83 * 1000);
+    ASSERT_EQ(file.thumb.size(), 83 * 1000);
+    ASSERT_EQ(QImage::fromData(file.thumb, "JPEG").size(), QSize(100, 100));
+    loginWithServiceFiles("wwwshop", {file});
+    openManager([&](frmMyUploadFiles& m) {
+        openAlbum(m, "网店装修素材");
+        int t = 0;
+        while (t < kTilesPerPage && m.labFileName[t]->text() != "meta.jpg")
+            ++t;
+        ASSERT_LT(t, kTilesPerPage);
+        EXPECT_EQ(m.grdFile->TextMatrix(t + 1, 11), "83000");
+        EXPECT_EQ(m.imgView[t]->Picture().size(), QSize(100, 100));
+    });
+    EXPECT_TRUE(thumbnailsFetched().contains("meta.jpg.jpg"));
+    EXPECT_EQ(QFileInfo(albumFolder("wwwshop") + "/meta.dat").size(), 83 * 1000);
+}
+
 class UnsafeAlbumTest : public ManagerTest {};
 
 TEST_F(UnsafeAlbumTest, AnAlbumThatCannotBeAFolderIsListedAndOpensWithoutTouchingTheDisk)
@@ -688,10 +754,7 @@ TEST_F(UnsafeAlbumTest, AnAlbumThatCannotBeAFolderIsListedAndOpensWithoutTouchin
     localservice::PictureStore::NewFile file;
     file.name = "a.jpg";
     file.thumb = localservice::MakeThumbnail(picture);
-    addServiceFiles("../逃出", {file});
-    login();
-    for (int n : {43, 44, 45, 46})
-        SetUserSetting(n, "1");
+    loginWithServiceFiles("../逃出", {file});
     openManager([&](frmMyUploadFiles& m) {
         openAlbum(m, "../逃出");
         EXPECT_EQ(m.labDir->text(), "../逃出");

@@ -168,16 +168,37 @@ TEST_F(AdvertAndCacheTest, ThumbnailAddressesAndCacheUsability)
             EXPECT_EQ(*bytes, QByteArray(120, 'x'));
         }
     }
-    // A download is held to the announced length, or to a thumbnail's
-    // largest size where the list announces no usable one.
+    // A download is held to the announced length up to a page's worth, or
+    // to a thumbnail's usual largest size where the list announces no usable one.
     const struct {
         const char* length;
         qint64 bound;
-    } bounds[] = {{"120", 120}, {" 120 ", 120}, {"65535", 65535}, {"65536", kMostThumbnailBytes},
+    } bounds[] = {{"120", 120}, {" 120 ", 120}, {"65535", 65535}, {"65536", 65536}, {"83000", 83000},
+                  {"983040", kMostThumbnailPageBytes}, {"983041", kMostThumbnailBytes},
                   {"50331648", kMostThumbnailBytes}, {"", kMostThumbnailBytes}, {"abc", kMostThumbnailBytes},
                   {"0", kMostThumbnailBytes}, {"-5", kMostThumbnailBytes}, {"12.5", kMostThumbnailBytes}};
     for (const auto& b : bounds)
         EXPECT_EQ(ThumbnailDownloadBound(b.length), b.bound) << b.length;
+    // On a page, a thumbnail longer than the usual largest takes its length
+    // only while the page's bounds together stay within a page's worth.
+    const struct {
+        const char* what;
+        QStringList lengths;
+        QList<qint64> bounds;
+    } pages[] = {
+        {"ordinary", {"3000", "", "83000"}, {3000, kMostThumbnailBytes, 83000}},
+        {"a page's worth first", {"983040", "83000", "500"}, {983040, kMostThumbnailBytes, 500}},
+        {"long ones until the page is spent",
+         {"400000", "400000", "400000", "100000", "100000"},
+         {400000, 400000, kMostThumbnailBytes, 100000, kMostThumbnailBytes}},
+    };
+    for (const auto& p : pages) {
+        ThumbnailPageBounds page;
+        QList<qint64> got;
+        for (const QString& length : p.lengths)
+            got.append(page.next(length));
+        EXPECT_EQ(got, p.bounds) << p.what;
+    }
     QDir().mkpath(dataPath("folder.dat"));
     for (const QString& path : {dataPath("missing.dat"), QString(), dataPath("folder.dat")}) {
         EXPECT_FALSE(ThumbnailCacheUsable(path, "0")) << path.toStdString();

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "LargeHeaders.h"
+#include "PeakMemory.h"
 #include "TestSupport.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/PictureBound.h"
@@ -281,35 +282,6 @@ TEST_F(PictureBoundTest, OrdinaryPicturesOfEveryFormatAreAnnouncedAtTheirSizeAnd
     const QImage source = colours(64, 48);
     EXPECT_EQ(ReadBoundedPicture(write("again.png", encoded(source, "PNG"))).convertToFormat(QImage::Format_ARGB32), source);
 }
-
-// The most memory the process has held since the mark, beyond what it held
-// at the mark: the kernel's peak of resident memory, reset at the mark. It
-// counts what any allocator takes (the decoders' own included), under the
-// sanitizers too.
-class PeakMemory {
-public:
-    PeakMemory()
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        m_at = statusBytes("VmRSS:");
-    }
-    qint64 growth() const { return statusBytes("VmHWM:") - m_at; }
-
-private:
-    static qint64 statusBytes(const std::string& field)
-    {
-        std::ifstream status("/proc/self/status");
-        std::string word;
-        while (status >> word)
-            if (word == field) {
-                qint64 kilobytes = 0;
-                status >> kilobytes;
-                return kilobytes * 1024;
-            }
-        return 0;
-    }
-    qint64 m_at = 0;
-};
 
 // A progressive JPEG as Qt writes it, its frame header then made to announce
 // `size` with every component at full resolution (4:4:4), as a few hundred

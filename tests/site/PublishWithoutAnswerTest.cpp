@@ -40,6 +40,12 @@ constexpr qint64 kWindowMs = 8000;
 const Fault kLate{Fault::Kind::Delay, "UploadWebsite", 500, kLateMs, "", 1};
 const Fault kDropped{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1};
 const Fault kUnreadable{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "down", 1};
+// A whole site text whose SiteInfo is 10,000 empty fields and 4,000 empty
+// rows: 120 KB of answer, 40 million cells were its rows padded.
+const Fault kDamaged{Fault::Kind::Refusal, "GetSiteInfo", 500, 0,
+                     "OK_0001_" + ToWireText(QString("</F>").repeated(10000) + QString("<//R>").repeated(4001) +
+                                             "SiteInfo<///T>"),
+                     1};
 
 class PublishWithoutAnswerTest : public DemoServiceTest {
 protected:
@@ -132,6 +138,10 @@ TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
          "服务可能还在处理这次发布，在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，请您在 %1 之后再操作。",
          true, true},
         {"no answer in time, site unreadable", {kLate, kUnreadable}, "",
+         "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
+         "在弄清之前不会再发布网站，下次发布前会先读取网站。",
+         true},
+        {"no answer in time, site read back damaged", {kLate, kDamaged}, "",
          "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
          "在弄清之前不会再发布网站，下次发布前会先读取网站。",
          true},

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
+#include "PeakMemory.h"
 #include "TestSupport.h"
 #include "platform/forms/MsgBox.h"
 #include "store/MemberContext.h"
@@ -381,6 +383,75 @@ TEST_F(RecordTableTest, ReadingMatchesThePlainReadingOnRandomAndDamagedFiles)
             const Table expected = plainTable(stored, name);
             ASSERT_EQ(ReadTable(path, name), expected) << "round " << round << ": " << stored.toStdString() << " / " << name.toStdString();
             ASSERT_EQ(ParseTable(name, stored), expected) << "round " << round << ": " << stored.toStdString() << " / " << name.toStdString();
+        }
+    }
+}
+
+TEST_F(RecordTableTest, ATableOfFarMoreCellsThanTextIsRefusedAsDamaged)
+{
+    // Rows shorter than the first are padded to its width: a first row of
+    // `fields` empty fields and `rows` empty rows under it is a few bytes a
+    // row on disk and `fields` cells a row in memory. 10,000 and 4,000: a
+    // file of 120 KB, 40 million cells.
+    const auto padded = [](int fields, int rows, const QString& name) {
+        return S("</F>").repeated(fields) + S("<//R>").repeated(rows + 1) + name + S("<///T>");
+    };
+    const QString other = BuildTableText({{S("a"), S("b")}, {S("c"), S("d")}}, S("Other"));
+    const struct {
+        const char* what;
+        QString text;
+        bool refused;
+    } cases[] = {
+        {"empty rows under a wide row", padded(10000, 4000, S("T")), true},
+        {"after another table", other + padded(10000, 4000, S("T")), true},
+        {"before another table", padded(10000, 4000, S("T")) + other, true},
+        {"one field and rows of nothing", padded(1, 60000, S("T")) + other, false},
+        {"a wide row and a few empty ones", padded(372, 10, S("T")), false},
+        {"rows of two fields under one of eight",
+         S("a</F>").repeated(8) + S("<//R>") + S("x</F>y</F><//R>").repeated(20000) + S("T<///T>"), false},
+        {"rows of one field under one of 300",
+         S("a</F>").repeated(300) + S("<//R>") + S("x</F><//R>").repeated(2000) + S("T<///T>"), true},
+    };
+    // The first three would take a gigabyte each.
+    constexpr qint64 kMostGrowth = qint64(64) << 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path, EncodeText(c.text, DataKey));
+        const QString answer = S("服务器送来的相册列表");
+        // The other tables of the same text are read whole.
+        if (c.text.contains(other)) {
+            EXPECT_EQ(ReadTable(path, S("Other")), plainTable(other, S("Other")));
+            EXPECT_EQ(ParseTable(S("Other"), c.text), plainTable(other, S("Other")));
+        }
+        if (!c.refused) {
+            EXPECT_EQ(ReadTable(path, S("T")), plainTable(c.text, S("T")));
+            EXPECT_EQ(ParseTable(S("T"), c.text, answer), plainTable(c.text, S("T")));
+            continue;
+        }
+        // Every reading refuses it, naming the file or the answer, within
+        // a small part of the memory the padded rows would take.
+        const struct {
+            const char* road;
+            std::function<void()> read;
+            QString named;
+        } roads[] = {
+            {"ReadTable", [&] { ReadTable(path, S("T")); }, path},
+            {"ReadTableWithKey", [&] { ReadTableWithKey(path, S("T"), QString(), DataKey); }, path},
+            {"SelectTableRows", [&] { SelectTableRows(path, S("T"), 0, QString()); }, path},
+            {"ParseTable", [&] { ParseTable(S("T"), c.text, answer); }, answer},
+            {"ParseTable of a text without a name", [&] { ParseTable(S("T"), c.text); }, S("“T”数据")},
+        };
+        for (const auto& r : roads) {
+            SCOPED_TRACE(r.road);
+            const PeakMemory peak;
+            try {
+                r.read();
+                ADD_FAILURE() << "the damaged table was read";
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.path(), r.named);
+                EXPECT_TRUE(e.reason().contains(S("损坏")) && e.reason().contains(S("“T”"))) << e.reason().toStdString();
+            }
+            EXPECT_LT(peak.growth(), kMostGrowth);
         }
     }
 }

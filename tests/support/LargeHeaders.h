@@ -250,8 +250,9 @@ inline QByteArray bmpAnnouncing(int w, int h)
 // side of the bound: the two GIFs and the PNG members sent in (60 and 129
 // bytes for 66 and 128 million pixels, 431 KB for 400 million), a GIF whose
 // screen alone is that large, a picture
-// too long on one side though tiny in pixels, and a BMP beyond what Qt's own
-// BMP reader measures.
+// too long on one side though tiny in pixels, a BMP beyond what Qt's own
+// BMP reader measures, and a PNG of 57 bytes with the largest sides a PNG's
+// header holds as a signed number, whose bytes in memory overflow 64 bits.
 struct LargePicture {
     const char* name;
     QByteArray bytes;
@@ -269,6 +270,7 @@ inline QList<LargePicture> LargePictures()
         {"huge.png", pngAnnouncing(20000, 20000), {20000, 20000}},
         {"long.png", pngAnnouncing(30001, 2), {30001, 2}},
         {"huge.bmp", bmpAnnouncing(40000, 20000), {40000, 20000}},
+        {"overflow.png", pngWith(2147483647, 2147483647, 2, {}), {2147483647, 2147483647}},
     };
 }
 

@@ -4,10 +4,12 @@
 #include <QImageReader>
 #include <QScopeGuard>
 #include <QtEndian>
+#include <QtNumeric>
 
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 bool PictureSizeAllowed(qint64 width, qint64 height)
 {
@@ -323,13 +325,27 @@ struct Announced {
     qint64 decodeBytes = 0;  // the picture at its widest and the decoder's own buffers
 };
 
+constexpr qint64 kMostBytes = std::numeric_limits<qint64>::max();
+
+// The bytes of a picture of `size` at `perPixel` bytes a pixel, or kMostBytes
+// when they are more than a qint64 holds: a header may announce any size, and
+// 2147483647 x 2147483647 pixels (a PNG of 57 bytes) at 8 bytes a pixel is.
+qint64 pictureBytes(QSize size, qint64 perPixel)
+{
+    const qint64 pixels = qint64(size.width()) * size.height();  // two sides of 31 bits fit
+    qint64 bytes = 0;
+    return qMulOverflow(pixels, perPixel, &bytes) ? kMostBytes : bytes;
+}
+
 // Qt decodes into at most 8 bytes a pixel (a 16-bit PNG; a GIF's first frame
 // may keep a second copy of what it covers); a JPEG into 4, beside its
 // coefficients.
 qint64 decodeBytesOf(QSize size, qint64 decoderBytes)
 {
-    const qint64 pixels = qint64(size.width()) * size.height();
-    return decoderBytes > 0 ? pixels * 4 + decoderBytes : pixels * 8;
+    if (decoderBytes <= 0)
+        return pictureBytes(size, 8);
+    qint64 bytes = 0;
+    return qAddOverflow(pictureBytes(size, 4), decoderBytes, &bytes) ? kMostBytes : bytes;
 }
 
 Announced announced(QImageReader& reader)
@@ -357,8 +373,9 @@ public:
     explicit ReaderLimit(const Announced& a) : m_before(QImageReader::allocationLimit())
     {
         constexpr qint64 kMegabyte = 1 << 20;
-        const qint64 bytes = qint64(a.size.width()) * a.size.height() * 8;
-        QImageReader::setAllocationLimit(int((bytes + kMegabyte - 1) / kMegabyte) + 1);
+        const qint64 bytes = pictureBytes(a.size, 8);
+        const qint64 megabytes = bytes / kMegabyte + (bytes % kMegabyte != 0) + 1;
+        QImageReader::setAllocationLimit(int(qMin<qint64>(megabytes, INT_MAX)));
     }
     ~ReaderLimit() { QImageReader::setAllocationLimit(m_before); }
     ReaderLimit(const ReaderLimit&) = delete;

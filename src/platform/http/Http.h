@@ -42,9 +42,11 @@ struct Timeouts {
     // SOAP call of a few kilobytes (8 MiB answer) 1 h 9 min, a download of
     // the largest file the service holds (48 MiB) 6 h 50 min, any request at
     // all without a body 9 h 7 min. A thumbnail the album window downloads is
-    // held to the length the album listing gives it, never more than a
-    // thumbnail's largest size (64 KiB): 1 min 32 s at most, a page of 15
-    // thumbnails 23 min.
+    // held to the length the album listing gives it, 64 KiB when it gives
+    // none: 1 min 32 s at most. One listed longer is held to that length as
+    // long as the page's thumbnails together stay within 960 KiB (a single
+    // thumbnail at most that: 9 min); a page of 15 thumbnails thus takes
+    // 31 min at most.
     int deadlineBaseMs = 60000;
     int deadlineBytesPerSecond = 2048;
 };
