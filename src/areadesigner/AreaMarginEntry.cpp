@@ -9,6 +9,14 @@ bool AreaMarginEntry::unfinished(const QString& text)
     return t.isEmpty() || t == QLatin1String("-");
 }
 
+QString AreaMarginEntry::pasteRefusal(const QString& whole)
+{
+    if (unfinished(whole))
+        return QString();
+    const QString why = AreaMarginRefusal(whole);
+    return why.isEmpty() && !AreaMarginPixels(whole) ? kAreaMarginNotNumber : why;
+}
+
 AreaMarginEntry::Outcome AreaMarginEntry::refusal(const QString& text) const
 {
     Outcome o;

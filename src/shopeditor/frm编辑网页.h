@@ -48,6 +48,8 @@ private:
     void applyColour(const QString& command);
     void createLink();
     QString mode() const;
+    // Whether the part may grow by `added` characters; says why not.
+    bool pageTakes(qsizetype added);
 
     // A sub-template replaced the page file during this opening.
     bool m_pageReplaced = false;
