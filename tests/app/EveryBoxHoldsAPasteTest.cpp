@@ -261,10 +261,14 @@ TEST_F(EveryBoxHoldsAPasteTest, EveryEditableBoxHoldsATwoMegabytePaste)
                 EXPECT_FALSE(bounds.empty());
                 for (const TextBound& bound : bounds)
                     EXPECT_LE(bound.length(after), bound.limit) << bound.limit << " " << bound.unit.toStdString();
+                // Said once, whatever the box's own checks make of it.
+                QStringList said;
+                for (const MsgBox::Shown& shown : MsgBox::shown())
+                    said << shown.text;
+                EXPECT_EQ(said.size(), 1) << said.join(u'|').toStdString();
                 if (number) {
-                    // Refused whole, said once, and the value kept.
+                    // Refused whole, and the value kept.
                     EXPECT_EQ(after, before);
-                    EXPECT_EQ(MsgBox::shown().size(), 1);
                     EXPECT_LE(toldKept(), 0);
                     continue;
                 }
