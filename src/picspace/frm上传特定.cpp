@@ -21,7 +21,6 @@
 #include "picspace/UploadWarning.h"
 #include "platform/core/Numbers.h"
 #include "platform/forms/ByteLimit.h"
-#include "platform/forms/PasteHold.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
@@ -831,9 +830,8 @@ frm上传特定::RowOutcome frm上传特定::uploadRow(int row)
     const bool turned = turnable && !prepared && SlotTurns[row] % 4 != 0;
     if (!prepared && !turned && IsTooLargeToUpload(FileSizeFigure(source)))
         return {false, kStatusTooLarge, true, {}};
-    // An empty memo stands for the file name, as much of it as the album keeps.
     if (txtMemo[row]->text().isEmpty())
-        txtMemo[row]->setText(FittingText(txtMemo[row], GetFileName(txtPath[row]->text())));
+        txtMemo[row]->setText(GetFileName(txtPath[row]->text()));
 
     const QString temp = memberFile(QStringLiteral("temp.jpg"));
     QString upload = source;

@@ -481,38 +481,6 @@ TEST_F(BatchUploadTest, APastedMemoIsHeldToTheAlbumsThirtyBytes)
     Forms::unload(kBatch);
 }
 
-// An empty memo stands for the file name as far as the album keeps it: cut
-// by the memo's own 30 bytes, never in a character, and the box shows what
-// the album stores.
-TEST_F(BatchUploadTest, AnEmptyMemoTakesTheFileNameAsFarAsItsThirtyBytes)
-{
-    const QString quarter = QStringLiteral("春季新品");
-    const struct {
-        QString name;
-        QString memo;
-    } cases[] = {
-        {quarter.repeated(4) + QStringLiteral("上衣.jpg"), quarter.repeated(4).left(15)},
-        {QStringLiteral("a") + quarter.repeated(5) + QStringLiteral(".jpg"), QStringLiteral("a") + quarter.repeated(4).left(14)},
-        {QStringLiteral("短名.jpg"), QStringLiteral("短名.jpg")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        const QString picture = pictureFile(c.name, 80, 40, "JPG");
-        const qsizetype before = stored().size();
-        open([&](frm上传特定& w) {
-            choose(w, 0, {picture});
-            w.txtMemo[0]->clear();
-            QTest::mouseClick(w.cmdUploadFiles, Qt::LeftButton);
-            EXPECT_EQ(status(w, 0), kStatusUploaded);
-            EXPECT_EQ(w.txtMemo[0]->text(), c.memo);
-        });
-        const QList<StoredPicture> now = stored();
-        ASSERT_EQ(now.size(), before + 1);
-        EXPECT_EQ(now.first().memo, c.memo);
-        Forms::unload(kBatch);
-    }
-}
-
 TEST_F(BatchUploadTest, WithTheWatermarkBoxJpegAndBmpRowsGoThroughThePreparation)
 {
     const QString turn = pictureFile(QStringLiteral("turn.jpg"), 60, 30, "JPG");

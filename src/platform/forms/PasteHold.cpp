@@ -535,14 +535,6 @@ void HoldPagePastes(QWidget* page, std::function<bool(const QMimeData&)> takes)
     holdMade<PageHold>(page)->takes = std::move(takes);
 }
 
-QString FittingText(const QWidget* box, const QString& text)
-{
-    qsizetype kept = text.size();
-    for (const TextBound& bound : PasteBounds(box))
-        kept = qMin(kept, FittingLength(bound, QString(), text, QString()));
-    return text.left(kept);
-}
-
 std::vector<TextBound> PasteBounds(const QWidget* w)
 {
     const Box box = Box::of(const_cast<QWidget*>(w));

@@ -56,10 +56,6 @@ bool HoldsNumberPastes(const QWidget* box);
 // offers goes in only when `takes` says so (it tells the member why not).
 void HoldPagePastes(QWidget* page, std::function<bool(const QMimeData& offered)> takes);
 
-// The longest head of `text` that `box` holds within its bounds, counted as a
-// paste in place of its whole text is: for a program's own fill of the box.
-QString FittingText(const QWidget* box, const QString& text);
-
 // The bounds a paste into `box` is held to now: a line box's maxLength and
 // its own bound; a multi-line box's own bound, or the program-wide one.
 // Empty for a widget that is no editable box.
