@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
@@ -94,9 +96,7 @@ frm编辑网页::frm编辑网页() : Form(QStringLiteral("frm编辑网页"))
     webPage->setSilent(true);
     webPage->setLocalPageMayLoadRemote(true);
     placeTwips(webPage, 60, 1020, 10485, 6630);
-    HoldPagePastes(webPage, [this](const QMimeData& offered) {
-        return pageTakes(PastedPageLength(offered.hasHtml() ? offered.html() : QString(), offered.text()));
-    });
+    HoldPagePastes(webPage, [this](const QMimeData& offered) { return pageTakes(offered); });
 
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确 定"), this), "cmdOK");
     placeTwips(cmdOK, 7020, 7770, 1650, 420);
@@ -169,8 +169,9 @@ void frm编辑网页::cmdOK_Click()
     Unload();
 }
 
-bool frm编辑网页::pageTakes(qsizetype added)
+bool frm编辑网页::pageTakes(const QMimeData& offered)
 {
+    const qsizetype added = PastedPageLength(offered.hasHtml() ? offered.html() : QString(), offered.text());
     const std::optional<QString> body = webPage->bodyHtml();
     if (!body) {
         MsgBox::info(kNotReady);
@@ -282,6 +283,12 @@ void frm编辑网页::tooWebTools_ButtonClick(const QString& key)
     case WebToolAction::None:
         return;
     case WebToolAction::Command:
+        // The tool bar's paste is held as a key's is.
+        if (row->command.compare(QLatin1String("Paste"), Qt::CaseInsensitive) == 0) {
+            const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+            if (offered && !pageTakes(*offered))
+                return;
+        }
         webPage->execCommand(row->command, row->showUI, row->value);
         return;
     case WebToolAction::Colour:

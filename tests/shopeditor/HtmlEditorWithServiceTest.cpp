@@ -325,9 +325,9 @@ TEST_F(HtmlEditorTest, OkOnAPageThatDoesNotAnswerKeepsTheEditorOpen)
     EXPECT_EQ(DialogArgs[2], QStringLiteral("<p>x</p>"));
 }
 
-// The part is held to its length by every road into the page: a paste, a
-// drop and an input method's commit that would make it longer do not reach
-// the page, and OK on a part that grew past it by another road keeps the
+// The part is held to its length by every road into the page: a paste (by
+// key or by the tool bar), a drop and an input method's commit that would
+// make it longer do not reach the page, and OK on a part that grew past it by another road keeps the
 // editor open; both say the same, with the length it would have.
 TEST_F(HtmlEditorTest, ThePartIsHeldToItsLengthAtAPasteAndAtOk)
 {
@@ -355,12 +355,22 @@ TEST_F(HtmlEditorTest, ThePartIsHeldToItsLengthAtAPasteAndAtOk)
         im.setCommitString(text);
         QApplication::sendEvent(page, &im);
     };
+    // The tool bar's paste: the page is sent the command.
+    const auto toolPaste = [f, page, &reached](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        const qsizetype before = page->commands().size();
+        click(f->toolButton(QStringLiteral("paste")));
+        reached += int(page->commands().size() - before);
+    };
     const qsizetype body = 8;  // <p>x</p>
     const struct {
         const char* road;
         std::function<void(const QString&)> put;
         qsizetype markup;  // what a text of n characters adds beyond n
-    } roads[] = {{"Ctrl+V", ctrlV, 0}, {"a drop of markup", dropHtml, 7}, {"an input method", commit, 0}};
+    } roads[] = {{"Ctrl+V", ctrlV, 0},
+                 {"a drop of markup", dropHtml, 7},
+                 {"an input method", commit, 0},
+                 {"the tool bar", toolPaste, 0}};
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
         const qsizetype fits = kPagePartChars - body - r.markup;
@@ -371,6 +381,7 @@ TEST_F(HtmlEditorTest, ThePartIsHeldToItsLengthAtAPasteAndAtOk)
         ASSERT_EQ(MsgBox::shown().size(), 1);
         EXPECT_EQ(MsgBox::last().text, PagePartTooLong(kPagePartChars + 1));
         MsgBox::clear();
+        reached = 0;
         r.put(QString(fits, u'x'));
         EXPECT_EQ(reached, 1);
         EXPECT_TRUE(MsgBox::shown().isEmpty());
