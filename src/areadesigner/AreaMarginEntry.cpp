@@ -11,10 +11,7 @@ bool AreaMarginEntry::unfinished(const QString& text)
 
 QString AreaMarginEntry::pasteRefusal(const QString& whole)
 {
-    if (unfinished(whole))
-        return QString();
-    const QString why = AreaMarginRefusal(whole);
-    return why.isEmpty() && !AreaMarginPixels(whole) ? kAreaMarginNotNumber : why;
+    return unfinished(whole) ? QString() : AreaMarginRefusal(whole);
 }
 
 AreaMarginEntry::Outcome AreaMarginEntry::refusal(const QString& text) const

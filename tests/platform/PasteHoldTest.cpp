@@ -409,6 +409,7 @@ TEST(PasteHold, TheMemberIsToldWhatTheBoxHolds)
 // A paste that puts back the very text it replaces is held all the same.
 TEST(PasteHold, APasteEqualToWhatItReplacesIsToldAsHeld)
 {
+    HoldEveryPaste();
     QLineEdit box;
     box.setMaxLength(6);
     box.show();

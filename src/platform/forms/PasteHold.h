@@ -7,9 +7,10 @@
 // context menu's paste, the X11 selection, a drop, an input method's commit)
 // is made what the box will hold (the text a box that keeps XML-fit text
 // takes, a multi-line box's line breaks), cut to what fits, put in, and the
-// member is told how much of it the box then holds (PasteCutMessage). A text that fits goes in as Qt puts
-// it; typing is left to the box's own rules, so a key at the bound says
-// nothing.
+// member is told how much of it the box then holds (PasteCutMessage). A text
+// that fits goes in as Qt puts it; typing is left to the box's own rules, so
+// a key at the bound says nothing. A number box takes a paste whole or not at
+// all (HoldNumberPastes).
 //
 // One application-wide filter meets every box: a line box, the line of an
 // editable combo box, a plain or rich multi-line box, whichever window made
