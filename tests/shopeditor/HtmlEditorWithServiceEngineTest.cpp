@@ -207,6 +207,37 @@ TEST_F(HtmlEditorEngineTest, TheMembersEditsComeBackAsTheEngineWroteThem)
     EXPECT_GT(part.indexOf(QStringLiteral("list/one.jpg")), part.indexOf(QStringLiteral("尺码")));
 }
 
+// The engine's own widget takes the keys: a Ctrl+V there that would take the
+// part past its length does not reach the page, and one that fits does.
+TEST_F(HtmlEditorEngineTest, AKeyPasteIntoTheEnginesPageIsHeldToThePartsLength)
+{
+    frm编辑网页* f = openOnDemoDescription();
+    ASSERT_NE(f, nullptr);
+    auto* web = dynamic_cast<EngineWebView*>(f->webPage);
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(editableWith(web, QStringLiteral("纯棉面料"))) << bodyOf(web).toStdString();
+    ASSERT_TRUE(select(web, QString()));
+    web->focusPage();
+    QWidget* keys = web->engineView()->focusProxy();
+    ASSERT_NE(keys, nullptr);
+    const QString before = bodyOf(web);
+
+    ASSERT_TRUE(Clipboard::setText(QString(kPagePartChars, u'x')));
+    MsgBox::clear();
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, PagePartTooLong(before.size() + kPagePartChars));
+    EXPECT_EQ(bodyOf(web), before);
+
+    ASSERT_TRUE(Clipboard::setText(QStringLiteral("粘贴的文字")));
+    MsgBox::clear();
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyOf(web).contains(QStringLiteral("粘贴的文字")); }, 5000))
+        << bodyOf(web).toStdString();
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    Forms::unload(kEditor);
+}
+
 TEST_F(HtmlEditorEngineTest, ASubTemplateFromTheGalleryReplacesThePageUntilTheMemberQuits)
 {
     frm编辑网页* f = openOnDemoDescription();
