@@ -128,15 +128,25 @@ protected:
             f->show();
         return f;
     }
+    // The engine's page of the editor opened on the demo description, once it
+    // can be edited; nullptr when it cannot.
+    EngineWebView* editableDemoPage(frm编辑网页*& f)
+    {
+        f = openOnDemoDescription();
+        auto* web = f ? dynamic_cast<EngineWebView*>(f->webPage) : nullptr;
+        if (!web || !editableWith(web, QStringLiteral("纯棉面料"))) {
+            ADD_FAILURE() << (web ? bodyOf(web).toStdString() : std::string("no engine page"));
+            return nullptr;
+        }
+        return web;
+    }
 };
 
 TEST_F(HtmlEditorEngineTest, TheMembersEditsComeBackAsTheEngineWroteThem)
 {
-    frm编辑网页* f = openOnDemoDescription();
-    ASSERT_NE(f, nullptr);
-    auto* web = dynamic_cast<EngineWebView*>(f->webPage);
+    frm编辑网页* f = nullptr;
+    EngineWebView* web = editableDemoPage(f);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(editableWith(web, QStringLiteral("纯棉面料"))) << bodyOf(web).toStdString();
 
     // Bold, a colour, a font and a link on one selection.
     ASSERT_TRUE(select(web, QStringLiteral("纯棉面料")));
@@ -211,11 +221,9 @@ TEST_F(HtmlEditorEngineTest, TheMembersEditsComeBackAsTheEngineWroteThem)
 // part past its length does not reach the page, and one that fits does.
 TEST_F(HtmlEditorEngineTest, AKeyPasteIntoTheEnginesPageIsHeldToThePartsLength)
 {
-    frm编辑网页* f = openOnDemoDescription();
-    ASSERT_NE(f, nullptr);
-    auto* web = dynamic_cast<EngineWebView*>(f->webPage);
+    frm编辑网页* f = nullptr;
+    EngineWebView* web = editableDemoPage(f);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(editableWith(web, QStringLiteral("纯棉面料"))) << bodyOf(web).toStdString();
     ASSERT_TRUE(select(web, QString()));
     web->focusPage();
     QWidget* keys = web->engineView()->focusProxy();
