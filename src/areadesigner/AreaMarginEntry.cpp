@@ -9,6 +9,11 @@ bool AreaMarginEntry::unfinished(const QString& text)
     return t.isEmpty() || t == QLatin1String("-");
 }
 
+QString AreaMarginEntry::pasteRefusal(const QString& whole)
+{
+    return unfinished(whole) ? QString() : AreaMarginRefusal(whole);
+}
+
 AreaMarginEntry::Outcome AreaMarginEntry::refusal(const QString& text) const
 {
     Outcome o;

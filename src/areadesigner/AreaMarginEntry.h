@@ -23,6 +23,9 @@ public:
         QString message;        // Refuse: what the member is told
     };
 
+    // Why a margin box may not hold `whole`, a paste put in ("" when it may):
+    // refused whole, as a typed margin is.
+    static QString pasteRefusal(const QString& whole);
     // An empty box or a lone minus sign: an entry on its way.
     static bool unfinished(const QString& text);
 

@@ -46,6 +46,13 @@ AreaSizeEntry::Judgement AreaSizeEntry::judge(Side side, const QString& text, co
     return j;
 }
 
+QString AreaSizeEntry::pasteRefusal(Side side, const QString& whole)
+{
+    // The area's own size does not matter here: a number larger than it is taken as the area's.
+    const Judgement j = judge(side, whole, QString());
+    return j.verdict == Verdict::Repair || j.verdict == Verdict::Restore ? j.message : QString();
+}
+
 QString AreaSizeEntry::leftRefusal(Side side, const QString& text)
 {
     return TrimBlanks(text) == QLatin1String("-") ? ForegroundSizeRefusal(text, word(side)) : QString();

@@ -33,6 +33,10 @@ public:
         QString boxText;  // Repair, AreaSize: what the box holds next
     };
     static Judgement judge(Side side, const QString& text, const QString& areaSize);
+    // Why the box may not hold `whole`, a paste put in ("" when it may): a
+    // text that is no size at all is refused whole, never taken back a
+    // character at a time.
+    static QString pasteRefusal(Side side, const QString& whole);
     // The member left the box on a lone "-": refused; "" otherwise.
     static QString leftRefusal(Side side, const QString& text);
     // "宽度", "高度" as the messages name the sides.

@@ -21,6 +21,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/XmlFitBoxes.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
@@ -116,6 +117,12 @@ void frm图片设置::wireControls()
     connect(txtQJH, &QLineEdit::returnPressed, this, [this] { txtQJH_KeyDown(13); });
     for (QLineEdit* box : {txtQJW, txtQJH, txtBJS, txtBJX, txtBJZ, txtBJY})
         box->installEventFilter(this);
+    for (const auto side : {AreaSizeEntry::Width, AreaSizeEntry::Height})
+        HoldNumberPastes(
+            side == AreaSizeEntry::Width ? txtQJW : txtQJH,
+            [side](const QString& whole) { return AreaSizeEntry::pasteRefusal(side, whole); }, MsgBox::Icon::Critical);
+    for (int i = 0; i < 4; ++i)
+        HoldNumberPastes(marginBox(i), &AreaMarginEntry::pasteRefusal);
     for (const auto& [button, handler] :
          {std::pair<QPushButton*, Handler>{cmdSearchBJ, &F::cmdSearchBJ_Click}, {cmdSearchQJ, &F::cmdSearchQJ_Click},
           {CmdBJSC, &F::CmdBJSC_Click}, {cmdQJSC, &F::cmdQJSC_Click}, {cmdBJXZ, &F::cmdBJXZ_Click},

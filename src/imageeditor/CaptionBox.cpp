@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/Slider.h"
 #include "platform/forms/Twips.h"
 
@@ -45,6 +46,15 @@ CaptionBox::CaptionBox(QWidget* panel, WaterMarkLabel* line) : m_line(line)
         MsgBox::show(message, MsgBox::Icon::Information, MsgBox::kTitle);
     };
     using Box = CaptionNumbers::Box;
+    // A paste is checked whole: taking it back a character at a time would
+    // say why once a character.
+    for (const auto& pair : {std::pair{txtWidth, Box::Width}, std::pair{txtHeight, Box::Height}})
+        HoldNumberPastes(pair.first, [which = pair.second](const QString& whole) {
+            const CaptionNumbers::Verdict v = CaptionNumbers::checkText(whole).verdict;
+            return v == CaptionNumbers::Verdict::NotNumber || v == CaptionNumbers::Verdict::TooLarge
+                       ? CaptionNumbers::messageFor(which, v)
+                       : QString();
+        });
     QObject::connect(txtWidth, &QLineEdit::textChanged, txtWidth, [this] { typed(Box::Width); });
     QObject::connect(txtHeight, &QLineEdit::textChanged, txtHeight, [this] { typed(Box::Height); });
     // Only the member's moves of the sliders count; a value set by code does not.

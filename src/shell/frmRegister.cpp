@@ -16,6 +16,7 @@
 #include "platform/forms/ByteLimit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/web/WebView.h"
 #include "shell/ErrorReport.h"
@@ -208,6 +209,9 @@ void frmRegister::buildInputs()
     hint(p, QStringLiteral("* →注：以后可以修改网店类型。"), kHintX, 4770, kHintW, 300);
 
     connect(txtYear, &QLineEdit::textChanged, this, &frmRegister::txtYear_Change);
+    HoldNumberPastes(txtYear, [](const QString& whole) {
+        return whole.isEmpty() || Numbers::isNumeric(whole) ? QString() : RegisterMsg::kYearDigits;
+    });
     connect(cobShe, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             cobShe_Click();

@@ -189,3 +189,15 @@ std::optional<QString> StoreSubTemplate(const QString& record, const QString& pa
         return std::nullopt;
     }
 }
+
+QString PagePartTooLong(qsizetype length)
+{
+    return QStringLiteral("网页的内容（含网页代码）最多只能有%1个字，这样将有%2个字，请删减一些内容后再试。")
+        .arg(kPagePartChars)
+        .arg(length);
+}
+
+qsizetype PastedPageLength(const QString& html, const QString& text)
+{
+    return html.isEmpty() ? text.toHtmlEscaped().size() : html.size();
+}

@@ -51,6 +51,16 @@ QString HtmlEditorCaption(const QString& mode);
 // "</body>" after it. Tags are found without regard to letter case.
 std::optional<QString> BodyInnerHtml(const QString& documentHtml);
 
+// How long an edited part may be, its markup counted: the template record,
+// the page file and every page made from the part carry it whole.
+inline constexpr qsizetype kPagePartChars = 200000;
+// What the member is told, at a paste and at OK alike, when the part would be
+// `length` characters long.
+QString PagePartTooLong(qsizetype length);
+// How much a paste adds to the part: its markup, or its text as the page
+// writes it.
+qsizetype PastedPageLength(const QString& html, const QString& text);
+
 // The picture tag inserted for a picked picture; width and height are written
 // only when they are positive whole numbers.
 QString PictureTagHtml(const QString& url, const QString& width, const QString& height);

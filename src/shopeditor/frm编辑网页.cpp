@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -11,6 +14,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/InputBox.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/web/WebView.h"
 #include "shopeditor/EditButtonLayout.h"
 #include "shopeditor/HtmlEditing.h"
@@ -92,6 +96,7 @@ frm编辑网页::frm编辑网页() : Form(QStringLiteral("frm编辑网页"))
     webPage->setSilent(true);
     webPage->setLocalPageMayLoadRemote(true);
     placeTwips(webPage, 60, 1020, 10485, 6630);
+    HoldPagePastes(webPage, [this](const QMimeData& offered) { return pageTakes(offered); });
 
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确 定"), this), "cmdOK");
     placeTwips(cmdOK, 7020, 7770, 1650, 420);
@@ -149,6 +154,11 @@ void frm编辑网页::cmdOK_Click()
         MsgBox::info(kNotReady);
         return;
     }
+    // A part too long for the record stays here to be shortened, not cut.
+    if (body->size() > kPagePartChars) {
+        MsgBox::info(PagePartTooLong(body->size()));
+        return;
+    }
     if (*body != argItem(2)) {
         if (DialogArgs.size() < 4)
             DialogArgs.resize(4);
@@ -157,6 +167,21 @@ void frm编辑网页::cmdOK_Click()
         m_confirmed = true;
     }
     Unload();
+}
+
+bool frm编辑网页::pageTakes(const QMimeData& offered)
+{
+    const qsizetype added = PastedPageLength(offered.hasHtml() ? offered.html() : QString(), offered.text());
+    const std::optional<QString> body = webPage->bodyHtml();
+    if (!body) {
+        MsgBox::info(kNotReady);
+        return false;
+    }
+    if (const qsizetype length = body->size() + added; length > kPagePartChars) {
+        MsgBox::info(PagePartTooLong(length));
+        return false;
+    }
+    return true;
 }
 
 void frm编辑网页::cmdQuit_Click() { Unload(); }
@@ -258,6 +283,12 @@ void frm编辑网页::tooWebTools_ButtonClick(const QString& key)
     case WebToolAction::None:
         return;
     case WebToolAction::Command:
+        // The tool bar's paste is held as a key's is.
+        if (row->command.compare(QLatin1String("Paste"), Qt::CaseInsensitive) == 0) {
+            const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+            if (offered && !pageTakes(*offered))
+                return;
+        }
         webPage->execCommand(row->command, row->showUI, row->value);
         return;
     case WebToolAction::Colour:

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 
 class QComboBox;
+class QMimeData;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -48,6 +49,8 @@ private:
     void applyColour(const QString& command);
     void createLink();
     QString mode() const;
+    // Whether the part may take what a paste offers; says why not.
+    bool pageTakes(const QMimeData& offered);
 
     // A sub-template replaced the page file during this opening.
     bool m_pageReplaced = false;

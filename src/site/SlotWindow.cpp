@@ -10,11 +10,13 @@
 #include <QPushButton>
 
 #include "platform/core/Numbers.h"
+#include "platform/forms/ByteLimit.h"
 #include "platform/forms/ChosenPicture.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/Twips.h"
 #include "platform/forms/TypingLimit.h"
@@ -119,6 +121,7 @@ void SlotWindow::buildWindow()
         txtTitle = named(new QLineEdit(this), "txtTitle");
         placeTwips(txtTitle, kSlotMargin + 720, 120, 4800, kSlotRow);
         LimitTyping(txtTitle, m.titleLimit);
+        holdPastesToBytes(txtTitle, m.titleLimit);
         SlotCaption(this, QStringLiteral("[限定在20个汉字内(40字节)]"), kSlotMargin + 5640, 120, 3600);
         connect(txtTitle, &QLineEdit::textChanged, this, [this] { txtTitle_Change(); });
     }
@@ -245,6 +248,7 @@ void SlotWindow::buildGoodsTexts(QGroupBox* fra, int i, int left, int width)
     name->setParent(fra);
     placeTwips(name, boxLeft, 240, boxWidth + 60 + kSlotClearWidth, kSlotRow);
     LimitTyping(name, m_members.nameLimit);
+    holdPastesToBytes(name, m_members.nameLimit);
     connect(name, &QLineEdit::textChanged, this, [this, i] { txtName_Change(i); });
     SlotCaption(fra, QStringLiteral("[商品名称 限定在30个汉字内(60字节)]"), boxLeft, 570, boxWidth);
 
@@ -308,6 +312,7 @@ void SlotWindow::buildHotTexts(QGroupBox* fra, int i, int left, int width)
     tip->setParent(fra);
     placeTwips(tip, boxLeft, 640, boxWidth, kSlotRow);
     LimitTyping(tip, m_members.nameLimit);
+    holdPastesToBytes(tip, m_members.nameLimit);
     connect(tip, &QLineEdit::textChanged, this, [this, i] { txtTipText_Change(i); });
     QPushButton* clearTip = cmdClearTip.load(i);
     clearTip->setParent(fra);
@@ -427,6 +432,13 @@ void SlotWindow::cmdClearPPURL_Click(int index) { txtPPURL[index]->clear(); }
 void SlotWindow::cmdClearYAURL_Click(int index) { txtYAURL[index]->clear(); }
 void SlotWindow::cmdClearTip_Click(int index) { txtTipText[index]->clear(); }
 void SlotWindow::cmdClearURL_Click(int index) { txtURL[index]->clear(); }
+
+void SlotWindow::holdPastesToBytes(QLineEdit* box, int limit)
+{
+    // A paste is cut to the bytes before it goes in, and told once; the
+    // box's own cut below is for what is typed.
+    HoldPastesToBound(box, [limit] { return limit > 0 ? AnsiByteBound(limit) : TextBound{}; });
+}
 
 void SlotWindow::limitBytes(QLineEdit* box, int limit, const QString& message)
 {

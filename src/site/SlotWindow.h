@@ -126,6 +126,7 @@ private:
     void buildSlot(int i, int frameWidth);
     void buildGoodsTexts(QGroupBox* fra, int i, int left, int width);
     void buildHotTexts(QGroupBox* fra, int i, int left, int width);
+    void holdPastesToBytes(QLineEdit* box, int limit);
     // Cuts the box's text to the byte limit with the box's message.
     void limitBytes(QLineEdit* box, int limit, const QString& message);
 

@@ -24,6 +24,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PasteHold.h"
 #include "platform/forms/PictureBound.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
@@ -315,6 +316,12 @@ void frm店招图片设置::buildControls()
     connect(txtBJX, &QLineEdit::textChanged, this, [this] { txtBJX_Change(); });
     connect(txtBJZ, &QLineEdit::textChanged, this, [this] { txtBJZ_Change(); });
     connect(txtBJY, &QLineEdit::textChanged, this, [this] { txtBJY_Change(); });
+    // A pasted margin is taken whole or refused once; the check above would
+    // put "0" in place of the margin the member had.
+    for (int i = 0; i < 4; ++i)
+        HoldNumberPastes(marginBox(i), [](const QString& whole) {
+            return Sign::MarginPixels(whole) ? QString() : Sign::kMarginMessage;
+        });
     connect(vscPic, &ScrollBar::Change, this, [this] { vscPic_Change(); });
     connect(vscPic, &ScrollBar::Scroll, this, [this] { vscPic_Change(); });
     connect(hscPic, &ScrollBar::Change, this, [this] { hscPic_Change(); });

@@ -1,8 +1,10 @@
 // Every editable box of every window of the program, sent a real Ctrl+V of
-// two megabytes on one line: the paste comes back at once (a multi-line box
-// never receives more than it can lay out), the box holds no more than its
-// bound, and the member is told that the paste was cut and how much of it the
-// box holds. The windows and their boxes come from the form registry: a line
+// two megabytes on one line and the same text as an input method's commit:
+// the paste comes back at once (a multi-line box never receives more than it
+// can lay out), the box holds no more than its bound, and the member is told
+// that the paste was cut and how much of it the box holds; a number box
+// refuses the text, which is no number, with one message and keeps its
+// value. The windows and their boxes come from the form registry: a line
 // box, the line of an editable combo box, a multi-line box, whether the window
 // shows it at once or when a button is pressed.
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -19,6 +23,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
+
+#include <functional>
 
 #include "app/EveryForm.h"
 #include "TestSupport.h"
@@ -33,6 +39,11 @@
 #include "store/MemberContext.h"
 
 namespace {
+
+// A paste comes back in about a third of a second on a quiet machine, a few
+// times that in the sanitizer build or on a busy one; a paste that stalls
+// takes seconds.
+constexpr qint64 kPasteStallMs = 2500;
 
 // An editable box found in a window: what the keys go to and what holds the
 // text (an editable combo box and its line).
@@ -183,59 +194,95 @@ TEST_F(EveryBoxHoldsAPasteTest, EveryEditableBoxHoldsATwoMegabytePaste)
     // box that takes only some of them shows it.
     const QString unit = QStringLiteral("1234567890abcdefghij一二三四五六七八九十");
     const QString pasted = unit.repeated(2 * 1024 * 1024 / unit.size());
+    const struct {
+        const char* road;
+        std::function<void(QWidget*)> paste;
+    } roads[] = {
+        {"Ctrl+V", [](QWidget* box) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"an input method's commit",
+         [&pasted](QWidget* box) {
+             QInputMethodEvent commit;
+             commit.setCommitString(pasted);
+             QApplication::sendEvent(box, &commit);
+         }},
+    };
     QStringList met;
+    QStringList numbers;
     for (const QString& name : Forms::registeredNames()) {
         SCOPED_TRACE(name.toStdString());
         QPointer<Form> f = open(name);
         if (!f)
             continue;
         for (const FoundBox& b : editableBoxes(f)) {
-            if (!f || !b.keys || !b.holder)
-                break;
-            const std::string what = (name + QLatin1Char('.') + b.name).toStdString();
-            SCOPED_TRACE(what);
-            bringIntoUse(b.keys, f);
-            b.keys->setFocus();
-            clearBox(b.holder);
-            QCoreApplication::processEvents();
-            if (!b.holder)
-                continue;
-            met << name + QLatin1Char('.') + b.name;
-            const QString before = textOf(b.holder);
-            const qsizetype replaced = selectedLength(b.holder);
-            // What reached the box: the longest text it was handed at once.
-            qsizetype reached = 0;
-            QObject watching;
-            if (QTextDocument* doc = documentOf(b.holder))
-                QObject::connect(doc, &QTextDocument::contentsChange, &watching,
-                                 [&reached](int, int, int added) { reached = qMax<qsizetype>(reached, added); });
-            else
-                QObject::connect(qobject_cast<QLineEdit*>(b.holder), &QLineEdit::textChanged, &watching,
-                                 [&reached](const QString& t) { reached = qMax<qsizetype>(reached, t.size()); });
-            QGuiApplication::clipboard()->setText(pasted);
-            MsgBox::clear();
-            {
-                const StallGuard guard("a paste into " + what);
-                QTest::keyClick(b.keys, Qt::Key_V, Qt::ControlModifier);
+            for (const auto& road : roads) {
+                if (!f || !b.keys || !b.holder)
+                    break;
+                const std::string what = (name + QLatin1Char('.') + b.name).toStdString() + " by " + road.road;
+                SCOPED_TRACE(what);
+                // A number box keeps the value it has; any other is emptied.
+                const bool number = HoldsNumberPastes(b.holder);
+                bringIntoUse(b.keys, f);
+                b.keys->setFocus();
+                if (!number)
+                    clearBox(b.holder);
+                QCoreApplication::processEvents();
+                if (!b.holder)
+                    continue;
+                met << name + QLatin1Char('.') + b.name;
+                if (number)
+                    numbers << name + QLatin1Char('.') + b.name;
+                const QString before = textOf(b.holder);
+                const qsizetype replaced = selectedLength(b.holder);
+                // What reached the box: the longest text it was handed at once.
+                qsizetype reached = 0;
+                QObject watching;
+                if (QTextDocument* doc = documentOf(b.holder))
+                    QObject::connect(doc, &QTextDocument::contentsChange, &watching,
+                                     [&reached](int, int, int added) { reached = qMax<qsizetype>(reached, added); });
+                else
+                    QObject::connect(qobject_cast<QLineEdit*>(b.holder), &QLineEdit::textChanged, &watching,
+                                     [&reached](const QString& t) { reached = qMax<qsizetype>(reached, t.size()); });
+                QGuiApplication::clipboard()->setText(pasted);
+                MsgBox::clear();
+                QElapsedTimer took;
+                {
+                    const StallGuard guard("a paste into " + what);
+                    took.start();
+                    road.paste(b.keys);
+                }
+                // A paste held at once, not one that only comes back in the end.
+                EXPECT_LT(took.elapsed(), kPasteStallMs);
+                if (!b.holder)
+                    continue;
+                const QString after = textOf(b.holder);
+                EXPECT_LE(reached, kProgramTextLimit);
+                // Held to every bound it has, and it has one.
+                const std::vector<TextBound> bounds = PasteBounds(b.holder);
+                EXPECT_FALSE(bounds.empty());
+                for (const TextBound& bound : bounds)
+                    EXPECT_LE(bound.length(after), bound.limit) << bound.limit << " " << bound.unit.toStdString();
+                // Said once, whatever the box's own checks make of it.
+                QStringList said;
+                for (const MsgBox::Shown& shown : MsgBox::shown())
+                    said << shown.text;
+                EXPECT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+                if (number) {
+                    // Refused whole, and the value kept.
+                    EXPECT_EQ(after, before);
+                    EXPECT_LE(toldKept(), 0);
+                    continue;
+                }
+                // Told, once, and told what the box holds of the paste (none
+                // when the window put back what stood there).
+                const qsizetype held = after == before ? 0 : qMax<qsizetype>(0, after.size() - (before.size() - replaced));
+                EXPECT_EQ(toldKept(), held) << "holds " << after.size() << " characters, had " << before.size();
             }
-            if (!b.holder)
-                continue;
-            const QString after = textOf(b.holder);
-            EXPECT_LE(reached, kProgramTextLimit);
-            // Held to every bound it has, and it has one.
-            const std::vector<TextBound> bounds = PasteBounds(b.holder);
-            EXPECT_FALSE(bounds.empty());
-            for (const TextBound& bound : bounds)
-                EXPECT_LE(bound.length(after), bound.limit) << bound.limit << " " << bound.unit.toStdString();
-            // Told, once, and told what the box holds of the paste (none when
-            // the window put back what stood there).
-            const qsizetype held = after == before ? 0 : qMax<qsizetype>(0, after.size() - (before.size() - replaced));
-            EXPECT_EQ(toldKept(), held) << "holds " << after.size() << " characters, had " << before.size();
         }
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // The search reaches boxes that a button shows.
+    // The search reaches boxes that a button shows, and number boxes.
     EXPECT_TRUE(met.contains(QStringLiteral("frm图像编辑.txtWaterMark(2)"))) << met.join(u' ').toStdString();
     EXPECT_TRUE(met.contains(QStringLiteral("frm编辑文字.txtTxt")));
+    EXPECT_TRUE(numbers.contains(QStringLiteral("frm图片设置.txtQJW"))) << numbers.join(u' ').toStdString();
 }

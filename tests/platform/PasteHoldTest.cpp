@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -128,6 +129,14 @@ void drop(QWidget* box, const QString& text)
     QApplication::sendEvent(view, &event);
 }
 
+// An input method commits the text, as from its clipboard history.
+void commit(QWidget* box, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(box, &event);
+}
+
 using Paste = std::function<void(QWidget*, const QString&)>;
 
 // The number of characters the last message says went in; -1 for none.
@@ -198,6 +207,7 @@ TEST(PasteHold, ABoundedBoxHoldsAPasteToItsBoundAndSaysSo)
         {"Shift+Insert", shiftInsert, true, true},
         {"the context menu", menuPaste, true, false},
         {"a drop", drop, false, false},
+        {"an input method's commit", commit, true, true},
     };
     for (const auto& b : boxes)
         for (const auto& w : ways) {
@@ -394,6 +404,91 @@ TEST(PasteHold, TheMemberIsToldWhatTheBoxHolds)
         ASSERT_FALSE(MsgBox::shown().isEmpty());
         EXPECT_EQ(toldKept(), c.told);
     }
+}
+
+// A paste that puts back the very text it replaces is held all the same.
+TEST(PasteHold, APasteEqualToWhatItReplacesIsToldAsHeld)
+{
+    HoldEveryPaste();
+    QLineEdit box;
+    box.setMaxLength(6);
+    box.show();
+    box.setFocus();
+    for (const Paste& paste : {Paste(ctrlV), Paste(commit)}) {
+        box.setText(QStringLiteral("abcdef"));
+        box.setSelection(2, 2);  // "cd"
+        MsgBox::clear();
+        paste(&box, QStringLiteral("cdXYZ"));
+        EXPECT_EQ(box.text(), QStringLiteral("abcdef"));
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, cutMessage(6, QStringLiteral("个字"), 2));
+    }
+}
+
+// A number box takes a paste whole when the box then holds a number: a text
+// that is none is refused with one message and the box keeps its value (a
+// check that takes back a character at a time would say it once a character
+// and empty the box), and a number that does not fit is not cut to another.
+TEST(PasteHold, ANumberBoxTakesOnlyAWholeNumber)
+{
+    QWidget window;
+    auto* number = new QLineEdit(QStringLiteral("950"), &window);
+    number->setMaxLength(10);
+    const QString notNumber = QStringLiteral("错误！宽度必须为数字。");
+    // The box's own check of what is typed: the last character taken back.
+    QObject::connect(number, &QLineEdit::textChanged, number, [number, notNumber](const QString& text) {
+        bool ok = false;
+        text.toLongLong(&ok);
+        if (!ok && !text.isEmpty()) {
+            MsgBox::show(notNumber, MsgBox::Icon::Critical, MsgBox::kTitle);
+            number->setText(text.left(text.size() - 1));
+        }
+    });
+    HoldNumberPastes(number, [notNumber](const QString& whole) {
+        bool ok = false;
+        whole.toLongLong(&ok);
+        return ok || whole.isEmpty() ? QString() : notNumber;
+    });
+    auto* plain = new QLineEdit(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(HoldsNumberPastes(number));
+    EXPECT_FALSE(HoldsNumberPastes(plain));
+
+    const struct {
+        const char* what;
+        QString pasted;
+        bool selectAll;
+        QString held;
+        QString told;  // empty: nothing
+    } cases[] = {
+        {"two megabytes", QStringLiteral("1234567890abcdefghij一二三").repeated(90000), false, QStringLiteral("950"),
+         notNumber},
+        {"letters after the value", QStringLiteral("px"), false, QStringLiteral("950"), notNumber},
+        {"a number in place of the value", QStringLiteral("120"), true, QStringLiteral("120"), {}},
+        {"a number after the value", QStringLiteral("12"), false, QStringLiteral("95012"), {}},
+        {"a number too long", QStringLiteral("123456789012"), true, QStringLiteral("950"),
+         cutMessage(10, QStringLiteral("个字"), 0)},
+    };
+    for (const Paste& paste : {Paste(ctrlV), Paste(commit), Paste(menuPaste)})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            number->setText(QStringLiteral("950"));
+            number->setFocus();
+            if (c.selectAll)
+                number->selectAll();
+            else
+                number->end(false);
+            MsgBox::clear();
+            paste(number, c.pasted);
+            EXPECT_EQ(number->text(), c.held);
+            if (c.told.isEmpty()) {
+                EXPECT_TRUE(MsgBox::shown().isEmpty());
+            } else {
+                ASSERT_EQ(MsgBox::shown().size(), 1);
+                EXPECT_EQ(MsgBox::last().text, c.told);
+            }
+        }
 }
 
 // A loaded text longer than a typing limit stays whole; a paste over part of

@@ -128,15 +128,25 @@ protected:
             f->show();
         return f;
     }
+    // The engine's page of the editor opened on the demo description, once it
+    // can be edited; nullptr when it cannot.
+    EngineWebView* editableDemoPage(frm编辑网页*& f)
+    {
+        f = openOnDemoDescription();
+        auto* web = f ? dynamic_cast<EngineWebView*>(f->webPage) : nullptr;
+        if (!web || !editableWith(web, QStringLiteral("纯棉面料"))) {
+            ADD_FAILURE() << (web ? bodyOf(web).toStdString() : std::string("no engine page"));
+            return nullptr;
+        }
+        return web;
+    }
 };
 
 TEST_F(HtmlEditorEngineTest, TheMembersEditsComeBackAsTheEngineWroteThem)
 {
-    frm编辑网页* f = openOnDemoDescription();
-    ASSERT_NE(f, nullptr);
-    auto* web = dynamic_cast<EngineWebView*>(f->webPage);
+    frm编辑网页* f = nullptr;
+    EngineWebView* web = editableDemoPage(f);
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(editableWith(web, QStringLiteral("纯棉面料"))) << bodyOf(web).toStdString();
 
     // Bold, a colour, a font and a link on one selection.
     ASSERT_TRUE(select(web, QStringLiteral("纯棉面料")));
@@ -205,6 +215,35 @@ TEST_F(HtmlEditorEngineTest, TheMembersEditsComeBackAsTheEngineWroteThem)
     EXPECT_LT(part.indexOf(QStringLiteral("list/one.jpg")), part.indexOf(QStringLiteral("a/b.jpg")));
     EXPECT_LT(part.indexOf(QStringLiteral("a/b.jpg")), part.indexOf(QStringLiteral("粘贴的文字")));
     EXPECT_GT(part.indexOf(QStringLiteral("list/one.jpg")), part.indexOf(QStringLiteral("尺码")));
+}
+
+// The engine's own widget takes the keys: a Ctrl+V there that would take the
+// part past its length does not reach the page, and one that fits does.
+TEST_F(HtmlEditorEngineTest, AKeyPasteIntoTheEnginesPageIsHeldToThePartsLength)
+{
+    frm编辑网页* f = nullptr;
+    EngineWebView* web = editableDemoPage(f);
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(select(web, QString()));
+    web->focusPage();
+    QWidget* keys = web->engineView()->focusProxy();
+    ASSERT_NE(keys, nullptr);
+    const QString before = bodyOf(web);
+
+    ASSERT_TRUE(Clipboard::setText(QString(kPagePartChars, u'x')));
+    MsgBox::clear();
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, PagePartTooLong(before.size() + kPagePartChars));
+    EXPECT_EQ(bodyOf(web), before);
+
+    ASSERT_TRUE(Clipboard::setText(QStringLiteral("粘贴的文字")));
+    MsgBox::clear();
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bodyOf(web).contains(QStringLiteral("粘贴的文字")); }, 5000))
+        << bodyOf(web).toStdString();
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+    Forms::unload(kEditor);
 }
 
 TEST_F(HtmlEditorEngineTest, ASubTemplateFromTheGalleryReplacesThePageUntilTheMemberQuits)

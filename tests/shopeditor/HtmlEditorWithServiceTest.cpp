@@ -4,8 +4,14 @@
 // description and notes commands.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -39,6 +45,24 @@ EditCommand cmd(const char* name, bool showUI = false, const QVariant& value = Q
 {
     return EditCommand::make(QString::fromUtf8(name), showUI, value);
 }
+
+// Counts the events that would put text into `target`: a paste key, a drop,
+// an input method's commit.
+class PutSpy : public QObject {
+public:
+    PutSpy(QObject* target, int* count) : m_count(count) { target->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool puts = (event->type() == QEvent::KeyPress &&
+                           static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) ||
+                          event->type() == QEvent::Drop || event->type() == QEvent::InputMethod;
+        *m_count += puts ? 1 : 0;
+        return false;
+    }
+
+private:
+    int* m_count;
+};
 
 QString fileText(const QString& path) { return CodePage::decode(readFileBytes(path)); }
 
@@ -299,6 +323,90 @@ TEST_F(HtmlEditorTest, OkOnAPageThatDoesNotAnswerKeepsTheEditorOpen)
     EXPECT_EQ(MsgBox::shown().size(), 1);
     EXPECT_EQ(DialogResult, 0);
     EXPECT_EQ(DialogArgs[2], QStringLiteral("<p>x</p>"));
+}
+
+// The part is held to its length by every road into the page: a paste (by
+// key or by the tool bar), a drop and an input method's commit that would
+// make it longer do not reach the page, and OK on a part that grew past it by another road keeps the
+// editor open; both say the same, with the length it would have.
+TEST_F(HtmlEditorTest, ThePartIsHeldToItsLengthAtAPasteAndAtOk)
+{
+    frm编辑网页* f = openEditor(QStringLiteral("1"), QStringLiteral("<p>x</p>"));
+    HeadlessWebView* page = view(f);
+    page->setBodyMarkup(QStringLiteral("<p>x</p>"));
+    page->setAcceptDrops(true);  // as the engine's page does
+    int reached = 0;
+    PutSpy spy(page, &reached);
+    const auto ctrlV = [page](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto dropHtml = [page](const QString& text) {
+        QMimeData mime;
+        mime.setHtml(QStringLiteral("<b>") + text + QStringLiteral("</b>"));
+        mime.setText(text);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page, &drop);
+    };
+    const auto commit = [page](const QString& text) {
+        QInputMethodEvent im;
+        im.setCommitString(text);
+        QApplication::sendEvent(page, &im);
+    };
+    // The tool bar's paste: the page is sent the command.
+    const auto toolPaste = [f, page, &reached](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        const qsizetype before = page->commands().size();
+        click(f->toolButton(QStringLiteral("paste")));
+        reached += int(page->commands().size() - before);
+    };
+    const qsizetype body = 8;  // <p>x</p>
+    const struct {
+        const char* road;
+        std::function<void(const QString&)> put;
+        qsizetype markup;  // what a text of n characters adds beyond n
+    } roads[] = {{"Ctrl+V", ctrlV, 0},
+                 {"a drop of markup", dropHtml, 7},
+                 {"an input method", commit, 0},
+                 {"the tool bar", toolPaste, 0}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        const qsizetype fits = kPagePartChars - body - r.markup;
+        MsgBox::clear();
+        reached = 0;
+        r.put(QString(fits + 1, u'x'));
+        EXPECT_EQ(reached, 0);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, PagePartTooLong(kPagePartChars + 1));
+        MsgBox::clear();
+        reached = 0;
+        r.put(QString(fits, u'x'));
+        EXPECT_EQ(reached, 1);
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+    }
+    EXPECT_EQ(PagePartTooLong(200001), QStringLiteral("网页的内容（含网页代码）最多只能有200000个字，这样将有200001个字，"
+                                                      "请删减一些内容后再试。"));
+
+    // OK takes a part as long as it may be, and refuses one longer.
+    for (const qsizetype length : {kPagePartChars + 1, kPagePartChars}) {
+        SCOPED_TRACE(length);
+        if (!Forms::isLoaded(kEditor))
+            f = openEditor(QStringLiteral("1"), QStringLiteral("<p>x</p>"));
+        view(f)->setBodyMarkup(QString(length, u'y'));
+        MsgBox::clear();
+        DialogResult = 0;
+        click(f->cmdOK);
+        const bool taken = length <= kPagePartChars;
+        EXPECT_EQ(Forms::isLoaded(kEditor), !taken);
+        EXPECT_EQ(DialogResult, taken ? 1 : 0);
+        EXPECT_EQ(DialogArgs[2].size(), taken ? length : 8);
+        if (!taken) {
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, PagePartTooLong(length));
+        }
+    }
 }
 
 TEST_F(HtmlEditorTest, ASubTemplateReplacesThePageAndQuitPutsTheOpenersPageBack)

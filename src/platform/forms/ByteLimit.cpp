@@ -15,12 +15,7 @@ class ByteLimitValidator : public QValidator {
 public:
     ByteLimitValidator(int maxBytes, QObject* parent) : QValidator(parent), m_max(maxBytes) {}
 
-    TextBound bound() const
-    {
-        return TextBound{.limit = m_max,
-                         .measure = [](const QString& t) { return CodePage::ansiByteLength(t); },
-                         .unit = QStringLiteral("字节")};
-    }
+    TextBound bound() const { return AnsiByteBound(m_max); }
 
     State validate(QString& input, int& pos) const override
     {
@@ -46,6 +41,13 @@ private:
 };
 
 }  // namespace
+
+TextBound AnsiByteBound(int maxBytes)
+{
+    return TextBound{.limit = maxBytes,
+                     .measure = [](const QString& t) { return CodePage::ansiByteLength(t); },
+                     .unit = QStringLiteral("字节")};
+}
 
 void LimitBytes(QLineEdit* box, int maxBytes)
 {

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,18 +26,52 @@
 
 namespace {
 
-// A box's own bound, kept with the box.
-class OwnBound : public QObject {
+// A box's own rules for what a paste offers, kept with the box.
+class OwnHold : public QObject {
 public:
     using QObject::QObject;
     std::function<TextBound()> bound;
+    // A number box's: why the text the box would hold is no number ("" when it is).
+    std::function<QString(const QString&)> numberRefusal;
+    MsgBox::Icon refusalIcon = MsgBox::Icon::Information;
 };
 
-OwnBound* ownBoundOf(const QWidget* box)
+// A page's hold: what a paste offers a widget that edits a document of its
+// own (a page in design mode) is asked about first.
+class PageHold : public QObject {
+public:
+    using QObject::QObject;
+    std::function<bool(const QMimeData&)> takes;
+};
+
+template <typename Hold>
+Hold* holdOf(const QObject* owner)
 {
-    for (QObject* child : box->children())
-        if (auto* own = dynamic_cast<OwnBound*>(child))
-            return own;
+    for (QObject* child : owner->children())
+        if (auto* hold = dynamic_cast<Hold*>(child))
+            return hold;
+    return nullptr;
+}
+
+template <typename Hold>
+Hold* holdMade(QObject* owner)
+{
+    Hold* hold = holdOf<Hold>(owner);
+    return hold ? hold : new Hold(owner);
+}
+
+// The hold of the page `watched` is or lies in (the engine's own widgets
+// inside the view take the keys and drops).
+PageHold* pageHoldOf(QObject* watched)
+{
+    if (!watched->isWidgetType())
+        return nullptr;
+    for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+        if (auto* hold = holdOf<PageHold>(w))
+            return hold;
+        if (w->isWindow())
+            break;
+    }
     return nullptr;
 }
 
@@ -104,6 +139,8 @@ public:
         const QTextCursor c = textCursor();
         return {c.selectionStart(), c.selectionEnd()};
     }
+
+    int caret() const { return m_line ? m_line->cursorPosition() : textCursor().position(); }
 
     // The place in the text at `at` (in the coordinates of the widget the
     // mouse or the drop came to).
@@ -174,9 +211,14 @@ struct Offer {
     qsizetype kept = 0;
     std::optional<TextBound> told;  // the bound that cut it
     bool changed = false;           // the box would take other text than offered
+    // A number box's: its refusal, and the box left as it stands.
+    std::optional<QString> refused;
+    MsgBox::Icon refusalIcon = MsgBox::Icon::Information;
+    bool wholeOrNothing = false;
 
     // Whether Qt's own paste would put in something else than this.
-    bool needed() const { return told || changed; }
+    bool needed() const { return told || changed || refused; }
+    bool untouched() const { return refused || (told && kept == 0 && wholeOrNothing); }
 };
 
 Offer plan(const Box& box, const QString& offered, int from, int to)
@@ -188,11 +230,24 @@ Offer plan(const Box& box, const QString& offered, int from, int to)
     const QString whole = box.text();
     const QString before = whole.left(from);
     const QString after = whole.mid(to);
+    if (const auto* own = holdOf<OwnHold>(box.widget()); own && own->numberRefusal) {
+        // A number is taken whole or not at all: its head is another number,
+        // and a run of refusals a character at a time would empty the box.
+        o.wholeOrNothing = true;
+        if (QString why = own->numberRefusal(before + o.text + after); !why.isEmpty()) {
+            o.refused = std::move(why);
+            o.refusalIcon = own->refusalIcon;
+            o.kept = 0;
+            return o;
+        }
+    }
     for (const TextBound& bound : PasteBounds(box.widget()))
         if (const qsizetype k = FittingLength(bound, before, o.text, after); k < o.kept) {
             o.kept = k;
             o.told = bound;
         }
+    if (o.told && o.wholeOrNothing)
+        o.kept = 0;
     return o;
 }
 
@@ -201,13 +256,24 @@ Offer plan(const Box& box, const QString& offered, int from, int to)
 // no letters), or none of it (a window that puts back what stood there).
 void apply(const Box& box, const Offer& o, int from, int to)
 {
+    if (o.refused) {
+        MsgBox::show(*o.refused, o.refusalIcon, MsgBox::kTitle);
+        return;
+    }
     const QString was = box.text();
+    const QString put = o.text.left(o.kept);
     const QPointer<QWidget> alive(box.widget());
-    box.replace(from, to, o.text.left(o.kept));
+    if (!o.untouched())
+        box.replace(from, to, put);
     if (!o.told)
         return;
     const QString now = alive ? box.text() : was;
-    const qsizetype held = now == was ? 0 : qBound(qsizetype(0), now.size() - (was.size() - (to - from)), o.kept);
+    // A paste equal to what it replaced leaves the text as it was, and is held all the same.
+    qsizetype held = o.kept;
+    if (o.untouched())
+        held = 0;
+    else if (now != was.left(from) + put + was.mid(to))
+        held = now == was ? 0 : qBound(qsizetype(0), now.size() - (was.size() - (to - from)), o.kept);
     MsgBox::show(PasteCutMessage(*o.told, held), MsgBox::Icon::Information, MsgBox::kTitle);
 }
 
@@ -263,6 +329,12 @@ public:
                 !QGuiApplication::clipboard()->supportsSelection())
                 return false;
             break;
+        case QEvent::InputMethod:
+            // An input method commits what it was given whole (a phrase, a
+            // clip from its history), as a paste does.
+            if (static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+                return false;
+            break;
         case QEvent::Drop:
         case QEvent::ContextMenu:
             break;
@@ -270,9 +342,13 @@ public:
             return false;
         }
         const Box box = Box::receiving(watched);
-        if (!box || !box.widget()->isEnabled())
+        if (!box)
+            return event->type() != QEvent::ContextMenu && pageRefuses(watched, event);
+        if (!box.widget()->isEnabled())
             return false;
         switch (event->type()) {
+        case QEvent::InputMethod:
+            return committed(box, static_cast<QInputMethodEvent*>(event));
         case QEvent::KeyPress:
             return keyPressed(box, static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonRelease: {
@@ -300,6 +376,66 @@ public:
     }
 
 private:
+    // What a paste, a drop or a commit offers a page that holds its pastes;
+    // true when the page refuses it (it has said why).
+    static bool pageRefuses(QObject* watched, QEvent* event)
+    {
+        PageHold* hold = pageHoldOf(watched);
+        if (!hold || !hold->takes)
+            return false;
+        QMimeData commit;
+        const QMimeData* offered = nullptr;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+            break;
+        case QEvent::MouseButtonRelease:
+            offered = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+            break;
+        case QEvent::Drop:
+            offered = static_cast<QDropEvent*>(event)->mimeData();
+            break;
+        case QEvent::InputMethod:
+            commit.setText(static_cast<QInputMethodEvent*>(event)->commitString());
+            offered = &commit;
+            break;
+        default:
+            return false;
+        }
+        if (!offered || hold->takes(*offered))
+            return false;
+        if (event->type() == QEvent::Drop) {
+            static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
+            event->ignore();
+        } else {
+            event->accept();
+        }
+        return true;
+    }
+
+    static bool committed(const Box& box, QInputMethodEvent* im)
+    {
+        auto [from, to] = box.selection();
+        if (im->replacementStart() != 0 || im->replacementLength() != 0) {
+            const int caret = box.caret();
+            const int length = int(box.text().size());
+            from = qBound(0, caret + im->replacementStart(), length);
+            to = qBound(from, from + im->replacementLength(), length);
+        }
+        const Offer o = plan(box, im->commitString(), from, to);
+        if (!o.needed())
+            return false;
+        QPointer<QWidget> w = box.widget();
+        apply(box, o, from, to);
+        // What the input method is still composing stays on show.
+        if (w && (!im->preeditString().isEmpty() || !im->attributes().isEmpty())) {
+            QInputMethodEvent rest(im->preeditString(), im->attributes());
+            QCoreApplication::sendEvent(w, &rest);
+        }
+        im->accept();
+        return true;
+    }
+
     static bool keyPressed(const Box& box, QKeyEvent* key)
     {
         // Ctrl+Shift+Insert pastes the X11 selection into a line box, as Qt's own does.
@@ -372,10 +508,31 @@ void HoldPastesToBound(QWidget* box, std::function<TextBound()> bound)
     if (!box)
         return;
     HoldEveryPaste();
-    OwnBound* own = ownBoundOf(box);
-    if (!own)
-        own = new OwnBound(box);
-    own->bound = std::move(bound);
+    holdMade<OwnHold>(box)->bound = std::move(bound);
+}
+
+void HoldNumberPastes(QWidget* box, std::function<QString(const QString&)> refusal, MsgBox::Icon icon)
+{
+    if (!box)
+        return;
+    HoldEveryPaste();
+    auto* own = holdMade<OwnHold>(box);
+    own->numberRefusal = std::move(refusal);
+    own->refusalIcon = icon;
+}
+
+bool HoldsNumberPastes(const QWidget* box)
+{
+    const auto* own = box ? holdOf<OwnHold>(box) : nullptr;
+    return own && own->numberRefusal;
+}
+
+void HoldPagePastes(QWidget* page, std::function<bool(const QMimeData&)> takes)
+{
+    if (!page)
+        return;
+    HoldEveryPaste();
+    holdMade<PageHold>(page)->takes = std::move(takes);
 }
 
 std::vector<TextBound> PasteBounds(const QWidget* w)
@@ -387,7 +544,7 @@ std::vector<TextBound> PasteBounds(const QWidget* w)
     // Qt's own ceiling on a line box with no maxLength set cuts as silently.
     if (const QLineEdit* line = box.line())
         bounds.push_back(TextBound{.limit = line->maxLength()});
-    if (const OwnBound* own = ownBoundOf(box.widget()); own && own->bound)
+    if (const auto* own = holdOf<OwnHold>(box.widget()); own && own->bound)
         if (TextBound bound = own->bound(); bound.bounded())
             bounds.push_back(std::move(bound));
     // Whatever bound of its own, a multi-line box never lays out more at once.

@@ -1,5 +1,9 @@
 #include "platform/web/HeadlessWebView.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
 #include "platform/web/WebAddress.h"
 
 void HeadlessWebView::navigate(const QString& target)
@@ -72,4 +76,16 @@ void HeadlessWebView::simulateLoaded()
 {
     Q_EMIT progressChanged(0, 0);
     Q_EMIT navigationComplete(location());
+}
+
+void HeadlessWebView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (designMode() && event->mimeData() && (event->mimeData()->hasText() || event->mimeData()->hasHtml()))
+        event->acceptProposedAction();
+}
+
+void HeadlessWebView::dropEvent(QDropEvent* event)
+{
+    if (designMode())
+        event->acceptProposedAction();
 }

@@ -51,6 +51,10 @@ public:
 
 protected:
     bool runCommand(const EditCommand& command) override;
+    // A page in design mode takes text dragged onto it (where the view
+    // accepts drops).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void applyDesignMode() override {}
 
 private:
