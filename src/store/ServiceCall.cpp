@@ -142,7 +142,12 @@ CallOutcome CallChange(const QString& wsdlUrl, const QString& method, const QLis
     if (out.ok || !out.outcomeUnknown || !readBack)
         return out;
     QString answer;
-    switch (readBack(answer)) {
+    ChangeFound found = readBack(answer);
+    // A call that timed out may still be running: finding the change not
+    // made yet does not say that it will not be.
+    if (found == ChangeFound::NotMade && out.failure == CallOutcome::TimeOut)
+        found = ChangeFound::NotKnown;
+    switch (found) {
     case ChangeFound::Made:
         out.ok = true;
         out.answer = answer;

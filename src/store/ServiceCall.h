@@ -74,7 +74,8 @@ using ChangeReadBack = std::function<ChangeFound(QString& answer)>;
 // One call that changes something: CallService, and when no answer told how
 // it went (outcomeUnknown), the read-back, if there is one. Made: a success
 // with the read-back's answer. NotMade: a plain failure (outcomeUnknown
-// cleared). NotKnown, or no read-back: the failure stays unknown and
+// cleared), unless the call timed out, when it may still be carried out.
+// NotKnown, or no read-back: the failure stays unknown and
 // ReportCallFailure says that it is not known whether the change was made.
 // Every call that changes something goes through here, so that the member
 // is never told "failed" for a change the service carried out.

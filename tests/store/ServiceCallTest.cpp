@@ -1,6 +1,9 @@
 // Hosts, answer families and the classification and report of failed calls.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <QTest>
+
 #include <atomic>
 #include <optional>
 
@@ -223,10 +226,15 @@ namespace {
 TEST_F(ServiceCallTest, AChangeWhoseAnswerIsLostIsDecidedByItsReadBack)
 {
     std::atomic<bool> answerLost = true;
+    std::atomic<bool> stalls = false;
+    std::atomic<int> handled = 0;  // the server serves one connection at a time
     ScriptedHttpServer server([&](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
+        const auto done = qScopeGuard([&] { ++handled; });
         const QByteArray port = r.host.mid(r.host.indexOf(':'));
         if (r.method != "POST")
             c.reply(200, SoapFixtures::description("http://web1.velmora.localhost" + port + "/services/s.asmx"));
+        else if (stalls)
+            c.pause(1000);
         else if (answerLost)
             c.send(ScriptedHttpServer::Connection::head(200) + "Content-Length: 100\r\n\r\n<?xml");
         else
@@ -239,19 +247,25 @@ TEST_F(ServiceCallTest, AChangeWhoseAnswerIsLostIsDecidedByItsReadBack)
     const struct {
         const char* name;
         bool lost;
+        bool timesOut;
         std::optional<ChangeFound> found;  // nothing: no read-back
         bool ok;
         QString told;  // the start of the report; empty: none
     } cases[] = {
-        {"read back as made", true, ChangeFound::Made, true, {}},
-        {"read back as not made", true, ChangeFound::NotMade, false, general},
-        {"read back without an answer", true, ChangeFound::NotKnown, false, kChangeNotKnownMessage},
-        {"no read-back", true, std::nullopt, false, kChangeNotKnownMessage},
-        {"a server error without the service's fault", false, ChangeFound::Made, true, {}},
+        {"read back as made", true, false, ChangeFound::Made, true, {}},
+        {"read back as not made", true, false, ChangeFound::NotMade, false, general},
+        {"read back without an answer", true, false, ChangeFound::NotKnown, false, kChangeNotKnownMessage},
+        {"no read-back", true, false, std::nullopt, false, kChangeNotKnownMessage},
+        {"a server error without the service's fault", false, false, ChangeFound::Made, true, {}},
+        // Still running, it may yet be made.
+        {"not made yet when the call timed out", true, true, ChangeFound::NotMade, false, kChangeNotKnownMessage},
+        {"made before the call timed out", true, true, ChangeFound::Made, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         answerLost = c.lost;
+        stalls = c.timesOut;
+        Http::setTimeouts(c.timesOut ? Http::Timeouts{5000, 300} : Http::Timeouts{});
         int readBacks = 0;
         ChangeReadBack readBack;
         if (c.found)
@@ -261,6 +275,8 @@ TEST_F(ServiceCallTest, AChangeWhoseAnswerIsLostIsDecidedByItsReadBack)
                 return *c.found;
             };
         const CallOutcome o = CallChange(url, "Ping", {QStringLiteral("demo")}, readBack);
+        // Two requests each: the description and the call.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled % 2 == 0; }, 10000));
         EXPECT_EQ(readBacks, c.found ? 1 : 0);
         EXPECT_EQ(o.ok, c.ok) << o.error.toStdString();
         EXPECT_TRUE(o.changes);
@@ -275,6 +291,8 @@ TEST_F(ServiceCallTest, AChangeWhoseAnswerIsLostIsDecidedByItsReadBack)
     }
 
     // The same lost answer to a call that changes nothing is a failure.
+    Http::setTimeouts({});
+    stalls = false;
     answerLost = true;
     const CallOutcome read = CallService(url, "Ping", {QStringLiteral("demo")});
     ASSERT_FALSE(read.ok);
