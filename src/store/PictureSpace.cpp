@@ -40,9 +40,11 @@ QList<QVariant> memberArgs(std::initializer_list<QVariant> more)
     return args;
 }
 
+QString pictureServiceUrl() { return ServiceWsdlUrl(ServiceHost(HostRole::Picture), kService); }
+
 CallOutcome callPictureService(const QString& method, const QList<QVariant>& args)
 {
-    return CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), kService), method, args);
+    return CallService(pictureServiceUrl(), method, args);
 }
 
 // The row of `table` whose field 0 equals the name (exactly, or ignoring case), or -1.
@@ -120,9 +122,8 @@ QString uploadPicture(const QString& method, const QString& path, const QString&
         return refusal;
     // No read-back: the service names a new file itself, and a fixed name
     // replaces a file that may have been there before.
-    return UploadCallAnswer(CallChange(ServiceWsdlUrl(ServiceHost(HostRole::Picture), kService), method,
-                                       memberArgs({album, fixedName, fileName, ext, memo, bytes})),
-                            kLocalFailure);
+    return UploadCallAnswer(
+        CallChange(pictureServiceUrl(), method, memberArgs({album, fixedName, fileName, ext, memo, bytes})), kLocalFailure);
 }
 
 // The table of a data answer of the picture service, nothing for any other answer.

@@ -106,6 +106,7 @@ protected:
         StandInTest::TearDown();
     }
 
+    // The demo member's row as the service keeps it.
     QStringList member()
     {
         QMutexLocker lock(&server->state().mutex());
@@ -114,13 +115,13 @@ protected:
     // The album's file rows as the service keeps them.
     Table serviceFiles(const QString& album)
     {
+        const QStringList row = member();
         QMutexLocker lock(&server->state().mutex());
-        const localservice::PictureStore space(server->state(), member_unlocked());
+        const localservice::PictureStore space(server->state(), row);
         const Table albums = space.albums();
-        const int row = space.findAlbum(albums, album);
-        return row < 0 ? Table() : space.files(albums.at(row).value(localservice::DirField::Folder));
+        const int found = space.findAlbum(albums, album);
+        return found < 0 ? Table() : space.files(albums.at(found).value(localservice::DirField::Folder));
     }
-    QStringList member_unlocked() { return *localservice::FindMember(server->state(), localservice::kDemoMember); }
     QStringList serviceFile(const QString& album, const QString& name)
     {
         for (const QStringList& f : serviceFiles(album))
