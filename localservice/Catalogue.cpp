@@ -4,6 +4,8 @@ namespace localservice {
 
 namespace {
 
+constexpr bool kChanges = true;
+
 Param text(const char* name) { return {QString::fromLatin1(name), false}; }
 Param bytes(const char* name) { return {QString::fromLatin1(name), true}; }
 
@@ -35,30 +37,31 @@ QList<Service> build()
          {HostKind::Service, HostKind::Account},
          {{QStringLiteral("LoginSoft2"),
            {text("userName"), text("password"), text("ip"), text("machineCode"), text("version"), text("nonce")}},
-          {QStringLiteral("EditPsw"), {text("userName"), text("oldPassword"), text("newPassword"), text("hostPrefix")}},
+          {QStringLiteral("EditPsw"), {text("userName"), text("oldPassword"), text("newPassword"), text("hostPrefix")}, kChanges},
           {QStringLiteral("GetSiteInfo"), member({text("version")})}}},
-        {QStringLiteral("regser001"), {HostKind::Account}, {{QStringLiteral("Register2"), reg}}},
+        {QStringLiteral("regser001"), {HostKind::Account}, {{QStringLiteral("Register2"), reg, kChanges}}},
         {QStringLiteral("shopimgser001"),
          {HostKind::Picture},
          {{QStringLiteral("GetDirInfo"), member({})},
           {QStringLiteral("GetDirFileInfo"), member({text("dirName")})},
-          {QStringLiteral("UploadFile01"), upload},
-          {QStringLiteral("UploadFile03"), upload},
+          {QStringLiteral("UploadFile01"), upload, kChanges},
+          {QStringLiteral("UploadFile03"), upload, kChanges},
           {QStringLiteral("UploadFile02"),
-           member({text("dirName"), text("fileName"), text("extName"), text("fileUrl"), bytes("fileData")})},
-          {QStringLiteral("DelFile"), member({text("dirName"), text("fileNames")})}}},
+           member({text("dirName"), text("fileName"), text("extName"), text("fileUrl"), bytes("fileData")}), kChanges},
+          {QStringLiteral("DelFile"), member({text("dirName"), text("fileNames")}), kChanges}}},
         {QStringLiteral("webser002"),
          {HostKind::Service},
-         {{QStringLiteral("EditPicMemo"), member({text("dirName"), text("fileName"), text("memo")})}}},
+         {{QStringLiteral("EditPicMemo"), member({text("dirName"), text("fileName"), text("memo")}), kChanges}}},
         {QStringLiteral("shopwwwser001"),
          {HostKind::Site},
          {{QStringLiteral("TestDomain"), {text("domainName")}},
-          {QStringLiteral("RegDomainName2"), member({text("domainName"), text("version")})}}},
+          {QStringLiteral("RegDomainName2"), member({text("domainName"), text("version")}), kChanges}}},
         {QStringLiteral("shopwwwser002"),
          {HostKind::Site},
          {{QStringLiteral("UploadWebsite"),
            {text("userName"), text("key"), text("password"), text("token"), text("hostPrefix"), text("domainName"),
-            text("loginValue"), text("flag"), text("siteData"), text("page"), text("reserved"), text("version")}}}},
+            text("loginValue"), text("flag"), text("siteData"), text("page"), text("reserved"), text("version")},
+           kChanges}}},
     };
 }
 

@@ -18,6 +18,10 @@ struct Param {
 struct Method {
     QString name;
     QList<Param> params;
+    // Whether a call changes what the service holds. A caller that gets no
+    // answer to such a call cannot know whether it was carried out, so the
+    // client must find out (or say that it cannot) before it tells the member.
+    bool changes = false;
 };
 
 struct Service {

@@ -1,5 +1,7 @@
 #include "localservice/Faults.h"
 
+#include <httplib.h>
+
 #include <algorithm>
 
 namespace localservice {
@@ -11,7 +13,9 @@ bool appliesTo(Fault::Kind kind, RequestClass cls)
     switch (kind) {
     case Fault::Kind::DescriptionNotFound: return cls == RequestClass::Description;
     case Fault::Kind::Refusal:
-    case Fault::Kind::SoapFault: return cls == RequestClass::Call;
+    case Fault::Kind::SoapFault:
+    case Fault::Kind::LoseAnswer:
+    case Fault::Kind::DropCall: return cls == RequestClass::Call;
     default: return true;
     }
 }
@@ -72,6 +76,15 @@ std::optional<Fault> Faults::take(RequestClass cls, const QString& subject)
         return found;
     }
     return std::nullopt;
+}
+
+void LoseAnswer(httplib::Response& res)
+{
+    // A length is announced, so the client waits for a body that never comes
+    // and sees the connection close under it: it cannot read "no answer" as
+    // an empty one.
+    res.status = 200;
+    res.set_content_provider(1, "text/xml; charset=utf-8", [](size_t, size_t, httplib::DataSink&) { return false; });
 }
 
 }  // namespace localservice

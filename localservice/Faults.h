@@ -13,6 +13,10 @@
 #include <optional>
 #include <utility>
 
+namespace httplib {
+struct Response;
+}
+
 namespace localservice {
 
 // What a request is about: a service description (subject: the service name),
@@ -28,6 +32,8 @@ struct Fault {
         HtmlErrorPage,        // 200 with an HTML error page instead of the content
         Refusal,              // a call answers `answer` instead (such as "Error_0004")
         SoapFault,            // a call answers a SOAP fault with `answer` as its text
+        LoseAnswer,           // a call is carried out, then its connection closes with no answer
+        DropCall,             // a call's connection closes with no answer, nothing carried out
     };
     Fault() = default;
     Fault(Kind kind, QString target, int status = 500, int delayMs = 0, QString answer = {}, int times = -1,
@@ -64,5 +70,17 @@ private:
     QList<Fault> m_faults;
     QHash<QString, int> m_counts;  // class and subject -> requests since the reset
 };
+
+// Whether the fault leaves the call's work undone (DropCall) or lets it be done
+// and then takes its answer away (LoseAnswer); the client cannot tell them apart.
+inline bool CarriesOut(const std::optional<Fault>& fault) { return !fault || fault->kind != Fault::Kind::DropCall; }
+inline bool LosesAnswer(const std::optional<Fault>& fault)
+{
+    return fault && (fault->kind == Fault::Kind::LoseAnswer || fault->kind == Fault::Kind::DropCall);
+}
+// Makes the response one that never comes: the status line and headers of a
+// 200 announcing a body, then the connection closed before a byte of it, as a
+// service that failed after taking the request (or a proxy that lost it) does.
+void LoseAnswer(httplib::Response& res);
 
 }  // namespace localservice

@@ -20,7 +20,8 @@ constexpr KindName kKinds[] = {
     {"wsdl404", Fault::Kind::DescriptionNotFound}, {"delay", Fault::Kind::Delay},
     {"status", Fault::Kind::HttpStatus},           {"truncate", Fault::Kind::TruncatedBody},
     {"html", Fault::Kind::HtmlErrorPage},          {"refuse", Fault::Kind::Refusal},
-    {"soapfault", Fault::Kind::SoapFault},
+    {"soapfault", Fault::Kind::SoapFault},         {"lose", Fault::Kind::LoseAnswer},
+    {"drop", Fault::Kind::DropCall},
 };
 
 std::optional<int> wholeNumber(const QString& text, int min, int max)

@@ -3,7 +3,9 @@
 // person trying the client by hand sees what the tests see:
 //
 //   --fault KIND:TARGET[:VALUE[:TIMES|@N,N...]]
-//       KIND    wsdl404 | delay | status | truncate | html | refuse | soapfault
+//       KIND    wsdl404 | delay | status | truncate | html | refuse | soapfault |
+//               lose (the call is carried out, its answer lost) | drop (the
+//               answer lost, the call not carried out)
 //       TARGET  a service name (wsdl404), a method name (calls) or a path prefix
 //               (pages); empty for every request the kind applies to
 //       VALUE   delay: milliseconds; status: the HTTP status; refuse: the answer

@@ -705,6 +705,8 @@ void Server::install()
             setBody(res, 500, kXml, faultEnvelope(fault->answer));
             return;
         }
+        if (!CarriesOut(fault))
+            return LoseAnswer(res);
         bool markedText = false;
         for (qsizetype i = 0; i < request.args.size(); ++i)
             markedText = markedText || (!request.args.isBytes(i) && holdsRecordMarker(request.args.utf8(i)));
@@ -728,6 +730,8 @@ void Server::install()
             setBody(res, 500, kXml, faultEnvelope(request.method + QStringLiteral(" is not answered by this service yet")));
             return;
         }
+        if (LosesAnswer(fault))
+            return LoseAnswer(res);
         send(res, 200, kXml, envelopeOf(request.method, answer), fault);
     });
 }

@@ -63,8 +63,9 @@ int main(int argc, char** argv)
                             QStringLiteral("DIR"), defaultData);
     QCommandLineOption fault(QStringLiteral("fault"),
                              QStringLiteral("Misbehave on matching requests: KIND:TARGET[:VALUE[:TIMES|@N,N...]], KIND one of "
-                                            "wsdl404, delay, status, truncate, html, refuse, soapfault; @3,7 spoils only "
-                                            "the 3rd and 7th request of each subject (repeatable)."),
+                                            "wsdl404, delay, status, truncate, html, refuse, soapfault, lose (carry the call out, "
+                                            "then lose its answer), drop (lose the answer without carrying the call out); "
+                                            "@3,7 spoils only the 3rd and 7th request of each subject (repeatable)."),
                              QStringLiteral("SPEC"));
     QCommandLineOption notice(QStringLiteral("notice"),
                               QStringLiteral("Switch system notice ROW (0-4) on, with TEXT or its own text (repeatable)."),

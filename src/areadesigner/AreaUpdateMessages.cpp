@@ -22,6 +22,8 @@ QString AreaUploadMessage(AreaLayer layer, const QString& answer)
         return back ? QStringLiteral("背景文件不存在，背景上传失败。") : QStringLiteral("前景文件不存在，前景上传失败！");
     if (IsUploadTooLargeAnswer(answer))
         return name + answer;
+    if (IsUploadNotKnownAnswer(answer))
+        return name + QStringLiteral("：") + answer;
     if (answer == QStringLiteral("不支持此文件类型上传。"))
         return back ? QStringLiteral("不支持此背景文件类型上传，背景上传失败。")
                     : QStringLiteral("不支持此前景文件类型上传，前景上传失败！");

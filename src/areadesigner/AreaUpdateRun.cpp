@@ -15,8 +15,9 @@ namespace {
 bool lastAreaRunCommitted = false;
 
 // One layer's pending upload; true when the picture was stored. `failed`
-// is set when one was pending and was not stored.
-bool uploadAreaLayer(int row, AreaLayer layer, QString& messages, bool& failed)
+// is set when one was pending and was not stored, `unsure` when its answer
+// was lost and it may have been.
+bool uploadAreaLayer(int row, AreaLayer layer, QString& messages, bool& failed, bool& unsure)
 {
     if (UploadList.size() <= row || UploadList[row].value(0) != QLatin1String("1"))
         return false;
@@ -25,7 +26,7 @@ bool uploadAreaLayer(int row, AreaLayer layer, QString& messages, bool& failed)
     messages += AreaUploadMessage(layer, answer);
     const UploadAnswer read = ReadUploadAnswer(answer, StampAnswer::Whole);
     if (!read.ok) {
-        failed = true;
+        (IsUploadNotKnownAnswer(answer) ? unsure : failed) = true;
         return false;
     }
     ApplyAlbumStamp(r.value(2), read.stamp);
@@ -49,7 +50,8 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
 
     QString messages;
     bool layerFailed = false;
-    if (uploadAreaLayer(0, AreaLayer::Background, messages, layerFailed)) {
+    bool layerUnsure = false;
+    if (uploadAreaLayer(0, AreaLayer::Background, messages, layerFailed, layerUnsure)) {
         out.backgroundFlag = QStringLiteral("0");
         SetSiteField(WorkingVersion, b, UploadList[0].value(1));
         SetSiteField(PublishVersion, b, UploadList[0].value(4));
@@ -57,7 +59,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     if (in.progress)
         in.progress(1);
     const bool foregroundPending = UploadList.size() > 1 && UploadList[1].value(0) == QLatin1String("1");
-    const bool foregroundStored = uploadAreaLayer(1, AreaLayer::Foreground, messages, layerFailed);
+    const bool foregroundStored = uploadAreaLayer(1, AreaLayer::Foreground, messages, layerFailed, layerUnsure);
     if (foregroundStored) {
         out.foregroundFlag = QStringLiteral("0");
         SetSiteField(WorkingVersion, b + 1, UploadList[1].value(1));
@@ -126,6 +128,8 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     // published is no success of the whole.
     if (layerFailed && result == kAreaPublishedText)
         result = kAreaPartlyPublishedText;
+    else if (layerUnsure && result == kAreaPublishedText)
+        result = kAreaPictureNotShownText;
     out.message = AreaRunMessage(messages, result);
     MsgBox::info(out.message);
     return out;

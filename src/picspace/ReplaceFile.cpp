@@ -51,11 +51,12 @@ QString ReplaceFileUpload(const QString& path, const QString& album, const QStri
     QByteArray bytes;
     if (QString refusal; !ReadUploadFile(file, &bytes, &refusal))
         return refusal;
+    // No read-back: the file keeps its address, and its new size can match the old.
     const CallOutcome outcome =
-        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
-                    QStringLiteral("UploadFile02"),
-                    {CurrentUser, LoginField(5), LoginField(6), album, fileName, ext, fileURL, bytes});
-    return outcome.ok ? outcome.answer : kReplaceLocalFailure;
+        CallChange(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
+                   QStringLiteral("UploadFile02"),
+                   {CurrentUser, LoginField(5), LoginField(6), album, fileName, ext, fileURL, bytes});
+    return UploadCallAnswer(outcome, kReplaceLocalFailure);
 }
 
 QString ReplaceAnswerMessage(const QString& answer)
@@ -72,7 +73,7 @@ QString ReplaceAnswerMessage(const QString& answer)
     for (const auto& [code, message] : kMessages)
         if (answer == code)
             return message;
-    if (IsUploadTooLargeAnswer(answer))
+    if (IsUploadTooLargeAnswer(answer) || IsUploadNotKnownAnswer(answer))
         return answer;
     return QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。");
 }

@@ -60,6 +60,9 @@ RowUploadStatus UploadStatusForAnswer(const QString& answer)
 {
     if (IsUploadSuccess(answer))
         return {true, kStatusUploaded, false};
+    // A retry offered here could store the picture twice.
+    if (IsUploadNotKnownAnswer(answer))
+        return {false, answer, false};
     static const struct {
         const char* code;
         const char* text;
@@ -81,10 +84,13 @@ RowUploadStatus UploadStatusForAnswer(const QString& answer)
     return {false, kStatusUnexpected, true};
 }
 
-QString UploadSummary(int succeeded, int failed)
+QString UploadSummary(int succeeded, int failed, int unsure)
 {
-    return QStringLiteral("上传完成，成功：") + QString::number(succeeded) + QStringLiteral(" 个，失败：") +
-           QString::number(failed) + QStringLiteral(" 个。");
+    QString summary = QStringLiteral("上传完成，成功：") + QString::number(succeeded) + QStringLiteral(" 个，失败：") +
+                      QString::number(failed) + QStringLiteral(" 个");
+    if (unsure > 0)
+        summary += QStringLiteral("，不能确定是否已上传：") + QString::number(unsure) + QStringLiteral(" 个");
+    return summary + QStringLiteral("。");
 }
 
 QString LastFour(const QString& text) { return text.right(4).toLower(); }

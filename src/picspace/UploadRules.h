@@ -69,5 +69,7 @@ inline const QString kStatusTooLarge = QStringLiteral(
 inline const QString kStatusMissing = QStringLiteral("文件不存在，上传失败！");
 inline const QString kStatusUnexpected = QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。");
 
-// The summary line after a run or a single-row upload.
-QString UploadSummary(int succeeded, int failed);
+// The summary line after a run or a single-row upload; rows whose answer
+// was lost (`unsure`, kUploadNotKnownAnswer) are counted apart, neither
+// stored nor failed.
+QString UploadSummary(int succeeded, int failed, int unsure = 0);

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
+
 #include "picspace/AlbumCaches.h"
 #include "picspace/AlbumCopy.h"
 #include "picspace/AlbumPageLine.h"
@@ -901,9 +903,29 @@ void frmMyUploadFiles::cmdDelSelectFiles_Click()
         return;
     const QString album = labDir->text();
     picNetToService->ShowNow();
+    // The service deletes all the files or none: made when the album's list
+    // holds none of them, with the album's stamp as the answer brings it.
+    const auto readBack = [&](QString& answer) {
+        const std::optional<Table> files = ReadAlbumFiles(album);
+        if (!files)
+            return ChangeFound::NotKnown;
+        const auto listed = [&](const QString& name) {
+            return std::any_of(files->cbegin(), files->cend(),
+                               [&](const QStringList& r) { return r.value(9).compare(name, Qt::CaseInsensitive) == 0; });
+        };
+        const qsizetype left = std::count_if(names.cbegin(), names.cend(), listed);
+        if (left == names.size())
+            return ChangeFound::NotMade;
+        const std::optional<QString> stamp = left == 0 ? ReadAlbumStamp(album) : std::nullopt;
+        if (!stamp)
+            return ChangeFound::NotKnown;
+        answer = kDataOk + *stamp;
+        return ChangeFound::Made;
+    };
     const CallOutcome outcome =
-        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
-                    QStringLiteral("DelFile"), {CurrentUser, LoginField(5), LoginField(6), album, DeleteNamesList(names)});
+        CallChange(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
+                   QStringLiteral("DelFile"), {CurrentUser, LoginField(5), LoginField(6), album, DeleteNamesList(names)},
+                   readBack);
     picNetToService->HideNow();
     if (!outcome.ok) {
         ReportCallFailure(outcome);

@@ -206,7 +206,7 @@ void frm上传宝贝图片::cmdOK_Click()
             ItemSizes[ItemIndex] = labPicW->text() + QLatin1Char(',') + labPicH->text();
             labUploadPath->clear();
         } else {
-            failure = kUploadFailed + QLatin1Char('\r');
+            failure = (IsUploadNotKnownAnswer(answer) ? answer : kUploadFailed) + QLatin1Char('\r');
         }
     }
     bool changed = false;

@@ -697,24 +697,28 @@ void frm上传特定::cmdOperation_Click(int index)
     // The single-row upload: the row is sent as the run sends it.
     cmdUploadFiles->setEnabled(false);
     showWaitPanel();
-    int succeeded = 0, failed = 0;
+    int succeeded = 0, failed = 0, unsure = 0;
     if (!txtPath[index]->text().trimmed().isEmpty()) {
         const RowOutcome outcome = uploadRow(index);
-        if (outcome.ok) {
-            DialogResult = 99;
+        const bool maybeStored = IsUploadNotKnownAnswer(outcome.answer);
+        if (outcome.ok || maybeStored) {
+            // The album may have changed either way: its list is fetched again.
             if (LoginInfo.size() <= kLoginStampField)
                 LoginInfo.resize(kLoginStampField + 1);
             LoginInfo[kLoginStampField] = kLoginStampReset;
+        }
+        if (outcome.ok) {
+            DialogResult = 99;
             cmdOperation[index]->setEnabled(false);
             setRowStatus(index, kStatusUploaded);
             ShowUploadedThumb(index);
             succeeded = 1;
         } else {
             setRowStatus(index, outcome.status);
-            failed = 1;
+            (maybeStored ? unsure : failed) = 1;
         }
     }
-    finishUpload(succeeded, failed);
+    finishUpload(succeeded, failed, unsure);
 }
 
 // ---- turning ----
@@ -798,11 +802,11 @@ void frm上传特定::showWaitPanel()
     picWait->repaint();
 }
 
-void frm上传特定::finishUpload(int succeeded, int failed)
+void frm上传特定::finishUpload(int succeeded, int failed, int unsure)
 {
     imgWait->hide();
     picWait->setStyleSheet(QStringLiteral("QFrame#picWait { background: #C0FFC0; }"));
-    labUploadFinish->setText(UploadSummary(succeeded, failed));
+    labUploadFinish->setText(UploadSummary(succeeded, failed, unsure));
     labUploadNow->clear();
     cmdUploadAgain->show();
     cmdUploadOK->show();
@@ -894,7 +898,7 @@ void frm上传特定::cmdUploadFiles_Click()
     cmdUploadFiles->setEnabled(false);
     showWaitPanel();
 
-    int succeeded = 0, failed = 0;
+    int succeeded = 0, failed = 0, unsure = 0;
     const QString album = labWebDir->text();
     for (int row = 0; row < kRows; ++row) {
         if (txtPath[row]->text().trimmed().isEmpty())
@@ -911,17 +915,17 @@ void frm上传特定::cmdUploadFiles_Click()
             setRowStatus(row, outcome.status);
             if (outcome.offerRetry)
                 cmdOperation[row]->setText(kRetryCaption);
-            ++failed;
+            ++(IsUploadNotKnownAnswer(outcome.answer) ? unsure : failed);
         }
     }
-    if (succeeded > 0) {
+    if (succeeded > 0 || unsure > 0) {
         if (LoginInfo.size() <= kLoginStampField)
             LoginInfo.resize(kLoginStampField + 1);
         LoginInfo[kLoginStampField].clear();
         if (Forms::isLoaded(QStringLiteral("frmMyUploadFiles")))
             Forms::unload(QStringLiteral("frmMyUploadFiles"));
     }
-    finishUpload(succeeded, failed);
+    finishUpload(succeeded, failed, unsure);
 }
 
 void frm上传特定::ShowUploadedThumb(int row)

@@ -138,7 +138,7 @@ private:
     void setUploadFace(int state);
     void setBrowseEnabled(bool on);
     void showWaitPanel();
-    void finishUpload(int succeeded, int failed);
+    void finishUpload(int succeeded, int failed, int unsure);
     // One row as the run uploads it: its crop output, its turns, its preparation.
     RowOutcome uploadRow(int row);
     void applyOutcome(int row, const RowOutcome& outcome, bool& succeeded);

@@ -104,10 +104,25 @@ void frm修改描述信息::cmdOK_Click()
         return;
     }
     picWait->ShowNow();
+    const QString fileName = labFileName->text() + address.right(4);
+    // The album's list holds the memo the service keeps for the file.
+    const auto readBack = [&](QString& answer) {
+        const std::optional<Table> files = ReadAlbumFiles(album);
+        const QStringList* row = nullptr;
+        for (const QStringList& r : files ? *files : Table())
+            if (r.value(9).compare(fileName, Qt::CaseInsensitive) == 0)
+                row = &r;
+        if (!row)
+            return ChangeFound::NotKnown;
+        if (row->value(1) != memo)
+            return ChangeFound::NotMade;
+        answer = kPlainOk;
+        return ChangeFound::Made;
+    };
     const CallOutcome outcome =
-        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Service), QStringLiteral("webser002")),
-                    QStringLiteral("EditPicMemo"),
-                    {CurrentUser, LoginField(5), LoginField(6), album, labFileName->text() + address.right(4), memo});
+        CallChange(ServiceWsdlUrl(ServiceHost(HostRole::Service), QStringLiteral("webser002")),
+                   QStringLiteral("EditPicMemo"), {CurrentUser, LoginField(5), LoginField(6), album, fileName, memo},
+                   readBack);
     picWait->HideNow();
     if (!outcome.ok) {
         ReportCallFailure(outcome);

@@ -21,6 +21,7 @@
 #include "platform/web/WebView.h"
 #include "shell/ErrorReport.h"
 #include "shell/LocalIP.h"
+#include "shell/MemberReadBack.h"
 #include "shell/RegionLists.h"
 #include "shell/RegisterRules.h"
 #include "store/InputChecks.h"
@@ -430,8 +431,20 @@ void frmRegister::registerWithService(const QStringList& args)
     QList<QVariant> callArgs;
     for (const QString& a : args)
         callArgs << a;
-    const CallOutcome outcome = CallService(ServiceWsdlUrl(ServiceHost(FixedHost::Account), QStringLiteral("regser001")),
-                                            QStringLiteral("Register2"), callArgs);
+    // A member registered with this password can log in with it; the
+    // service's own note of the answer is not had again.
+    // (The first two values are the name and the password's MD5.)
+    const auto readBack = [&args](QString& answer) {
+        const MemberReadBack read = ReadMemberRow(args.value(0), args.value(1), QString());
+        if (read.result == MemberReadBack::NoAnswer)
+            return ChangeFound::NotKnown;
+        if (read.result == MemberReadBack::Refused)
+            return ChangeFound::NotMade;
+        answer = kRegOk + read.row.value(6) + QStringLiteral("__Area__");
+        return ChangeFound::Made;
+    };
+    const CallOutcome outcome = CallChange(ServiceWsdlUrl(ServiceHost(FixedHost::Account), QStringLiteral("regser001")),
+                                           QStringLiteral("Register2"), callArgs, readBack);
     if (!outcome.ok)
         ReportCallFailure(outcome, RegisterMsg::kCallFailed, true);
     picWaiting->hide();

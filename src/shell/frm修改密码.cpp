@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "shell/ErrorReport.h"
+#include "shell/MemberReadBack.h"
 #include "shell/PasswordRules.h"
 #include "store/MemberContext.h"
 #include "store/ServiceCall.h"
@@ -88,9 +89,18 @@ void frm修改密码::cmdOK_Click()
     const QString newPassword = txtNewPsw2->text();
     const QString newDigest = PasswordDigest(newPassword);
     const QString hostPrefix = LoginField(6);
+    const QString oldDigest = LoginField(5);
+    // The service holds whichever password it takes a login with.
+    const auto readBack = [&](QString& answer) {
+        if (ReadMemberRow(CurrentUser, newDigest, hostPrefix).result == MemberReadBack::Row) {
+            answer = kPlainOk;
+            return ChangeFound::Made;
+        }
+        return ReadMemberRow(CurrentUser, oldDigest, hostPrefix).result == MemberReadBack::Row ? ChangeFound::NotMade : ChangeFound::NotKnown;
+    };
     const CallOutcome outcome =
-        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Service, hostPrefix), QStringLiteral("shopwebser001")),
-                    QStringLiteral("EditPsw"), {CurrentUser, LoginField(5), newDigest, hostPrefix});
+        CallChange(ServiceWsdlUrl(ServiceHost(HostRole::Service, hostPrefix), QStringLiteral("shopwebser001")),
+                   QStringLiteral("EditPsw"), {CurrentUser, oldDigest, newDigest, hostPrefix}, readBack);
     picNetToService->hide();
     if (!outcome.ok) {
         ReportCallFailure(outcome);

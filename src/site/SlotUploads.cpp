@@ -23,7 +23,10 @@ QString UploadSlotPictures(const SlotUploadRow& row, const SlotUploadHooks& hook
             ApplyAlbumStampFromAnswer(row.album, answer, StampAnswer::Whole);
             hooks.uploaded(i, address);
         }
-        report += row.linePrefix + QString::number(i + 1) + (ok ? row.successEnding : row.failureEnding) + CR;
+        const QString ending = ok                              ? row.successEnding
+                               : IsUploadNotKnownAnswer(answer) ? QStringLiteral(" 图片：") + answer
+                                                                : row.failureEnding;
+        report += row.linePrefix + QString::number(i + 1) + ending + CR;
     }
     return report;
 }

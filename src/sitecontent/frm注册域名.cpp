@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/web/WebView.h"
+#include "shell/MemberReadBack.h"
 #include "sitecontent/DomainRules.h"
 #include "store/DialogExchange.h"
 #include "store/InputChecks.h"
@@ -171,8 +172,18 @@ void frm注册域名::cmdRegister_Click()
     if (MsgBox::show(RegisterConfirmation(d), MsgBox::Icon::Question, MsgBox::kTitle, MsgBox::Buttons::OkCancel) ==
         MsgBox::Result::Ok) {
         picNetToService->ShowNow();
-        const CallOutcome outcome = CallService(domainServiceUrl(), QStringLiteral("RegDomainName2"),
-                                                {CurrentUser, LoginField(5), LoginField(6), d, AppVersion});
+        // The member's row names the sub-domain the service gave it.
+        const auto readBack = [&](QString& answer) {
+            const MemberReadBack read = ReadMemberRow(CurrentUser, LoginField(5), LoginField(6));
+            if (read.result != MemberReadBack::Row)
+                return ChangeFound::NotKnown;
+            if (read.row.value(12).compare(d, Qt::CaseInsensitive) != 0)
+                return ChangeFound::NotMade;
+            answer = kDataOk + read.row.value(13);
+            return ChangeFound::Made;
+        };
+        const CallOutcome outcome = CallChange(domainServiceUrl(), QStringLiteral("RegDomainName2"),
+                                               {CurrentUser, LoginField(5), LoginField(6), d, AppVersion}, readBack);
         if (!outcome.ok) {
             ReportCallFailure(outcome);
             picNetToService->HideNow();

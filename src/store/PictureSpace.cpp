@@ -40,9 +40,11 @@ QList<QVariant> memberArgs(std::initializer_list<QVariant> more)
     return args;
 }
 
+QString pictureServiceUrl() { return ServiceWsdlUrl(ServiceHost(HostRole::Picture), kService); }
+
 CallOutcome callPictureService(const QString& method, const QList<QVariant>& args)
 {
-    return CallService(ServiceWsdlUrl(ServiceHost(HostRole::Picture), kService), method, args);
+    return CallService(pictureServiceUrl(), method, args);
 }
 
 // The row of `table` whose field 0 equals the name (exactly, or ignoring case), or -1.
@@ -128,8 +130,22 @@ QString uploadPicture(const QString& method, const QString& path, const QString&
     QByteArray bytes;
     if (QString refusal; !ReadUploadFile(path, &bytes, &refusal))
         return refusal;
-    const CallOutcome outcome = callPictureService(method, memberArgs({album, fixedName, fileName, ext, memo, bytes}));
-    return outcome.ok ? outcome.answer : kLocalFailure;
+    // No read-back: the service names a new file itself, and a fixed name
+    // replaces a file that may have been there before.
+    return UploadCallAnswer(
+        CallChange(pictureServiceUrl(), method, memberArgs({album, fixedName, fileName, ext, memo, bytes})), kLocalFailure);
+}
+
+// The table of a data answer of the picture service, nothing for any other answer.
+std::optional<Table> answerTable(const CallOutcome& outcome, const QString& tableName)
+{
+    if (!outcome.ok || !IsDataSuccess(outcome.answer))
+        return std::nullopt;
+    try {
+        return ParseTable(tableName, RestoreWireText(outcome.answer, WirePrefix::Data, false));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 void unloadPictureWindow()
@@ -275,6 +291,30 @@ bool RefreshAlbumFiles(const QString& album)
         reportLocalFailure(e);
         return false;
     }
+}
+
+QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure)
+{
+    if (outcome.ok)
+        return outcome.answer;
+    return outcome.changes && outcome.outcomeUnknown ? kUploadNotKnownAnswer : failure;
+}
+
+std::optional<Table> ReadAlbumFiles(const QString& album)
+{
+    return answerTable(callPictureService(QStringLiteral("GetDirFileInfo"), memberArgs({album})), kFileInfo);
+}
+
+std::optional<QString> ReadAlbumStamp(const QString& album)
+{
+    const std::optional<Table> albums =
+        answerTable(callPictureService(QStringLiteral("GetDirInfo"), memberArgs({})), kDirInfo);
+    if (!albums)
+        return std::nullopt;
+    const int row = findRow(*albums, album, Qt::CaseInsensitive);
+    if (row < 0)
+        return std::nullopt;
+    return albums->at(row).value(kAlbumStamp);
 }
 
 QString UploadPicture01(const QString& path, const QString& album, const QString& fixedName, const QString& fileName,

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "store/ServiceCall.h"
 #include "store/Table.h"
 
 // Table DirInfo, one row per album: field 0 the name, field 6 the album's stamp.
@@ -41,9 +42,30 @@ bool RefreshAlbumInfo();
 // is not in AlbumList gives false without a call or a message.
 bool RefreshAlbumFiles(const QString& album);
 
+// What the service holds now, read without touching the caches or telling
+// the member anything, for finding out whether a change whose answer was
+// lost was made: the album's file list (table FileInfo: field 1 the memo,
+// field 9 the file's name) and the album's stamp (field 6 of its row of
+// DirInfo, found by its name in any letter case). Nothing when the service
+// gave no list.
+std::optional<Table> ReadAlbumFiles(const QString& album);
+std::optional<QString> ReadAlbumStamp(const QString& album);
+
+// What the upload roads answer for an upload whose answer was lost: the
+// service may have stored the picture, and sending it again could store it
+// twice, so it is neither a success nor a failure. The text is what the
+// member is told, in place of the road's failure.
+inline const QString kUploadNotKnownAnswer = QStringLiteral(
+    "没有收到服务器的回答，不能确定图片是否已经上传，请您先到图片空间查看，再决定是否重新上传。");
+inline bool IsUploadNotKnownAnswer(const QString& answer) { return answer == kUploadNotKnownAnswer; }
+// The answer of one upload call made with CallChange: the service's answer,
+// kUploadNotKnownAnswer when it may have been carried out, else `failure`.
+QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure);
+
 // One local picture into an album: the service's answer unchanged, or
 // "文件不存在，上传失败！", "不支持此文件类型上传。", UploadTooLargeAnswer
-// (nothing sent), or "Error_0000" for any failure on the way. Shows nothing.
+// (nothing sent), kUploadNotKnownAnswer when the answer was lost, or
+// "Error_0000" for any other failure on the way. Shows nothing.
 QString UploadPicture01(const QString& path, const QString& album, const QString& fixedName,
                         const QString& fileName, const QString& memo);
 QString UploadPicture03(const QString& path, const QString& album, const QString& fixedName,

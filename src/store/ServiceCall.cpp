@@ -134,6 +134,34 @@ CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QLi
     return out;
 }
 
+CallOutcome CallChange(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args,
+                       const ChangeReadBack& readBack)
+{
+    CallOutcome out = CallService(wsdlUrl, method, args);
+    out.changes = true;
+    if (out.ok || !out.outcomeUnknown || !readBack)
+        return out;
+    QString answer;
+    ChangeFound found = readBack(answer);
+    // A call that timed out may still be running: finding the change not
+    // made yet does not say that it will not be.
+    if (found == ChangeFound::NotMade && out.failure == CallOutcome::TimeOut)
+        found = ChangeFound::NotKnown;
+    switch (found) {
+    case ChangeFound::Made:
+        out.ok = true;
+        out.answer = answer;
+        out.error.clear();
+        out.errorNumber = 0;
+        out.failure = CallOutcome::None;
+        out.outcomeUnknown = false;
+        break;
+    case ChangeFound::NotMade: out.outcomeUnknown = false; break;
+    case ChangeFound::NotKnown: break;
+    }
+    return out;
+}
+
 CallOutcome::Failure ClassifyFailure(const QString& description)
 {
     if (description.contains(QLatin1String("WSDLReader")))
@@ -162,6 +190,10 @@ QString CallFailureMessage(const QString& generalMessage, const CallOutcome& out
 
 void ReportCallFailure(const CallOutcome& outcome, const QString& generalMessage, bool reportTimeOut)
 {
+    if (outcome.changes && outcome.outcomeUnknown) {
+        MsgBox::info(CallFailureMessage(kChangeNotKnownMessage, outcome));
+        return;
+    }
     // The client's own kind when it has one: a fault text that happens to
     // contain a marker must not change the class.
     const CallOutcome::Failure kind =

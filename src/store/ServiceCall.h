@@ -53,6 +53,9 @@ struct CallOutcome {
     // service (SoapError::outcomeUnknown): a call that changes something
     // must read back what the service holds before it reports a failure.
     bool outcomeUnknown = false;
+    // The call changes what the service holds (CallChange). With
+    // outcomeUnknown still set, reading back could not tell whether it did.
+    bool changes = false;
 };
 
 // One call: a new client initialised with the description's address, the
@@ -62,6 +65,23 @@ struct CallOutcome {
 // a description or an answer longer than Soap::kMaxDocumentBytes.
 CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args);
 
+// What reading back the service found of a change whose answer was lost.
+enum class ChangeFound { Made, NotMade, NotKnown };
+// Asks the service whether it holds the change; on Made sets `answer` to the
+// answer the call would have given, which the caller goes on with.
+using ChangeReadBack = std::function<ChangeFound(QString& answer)>;
+
+// One call that changes something: CallService, and when no answer told how
+// it went (outcomeUnknown), the read-back, if there is one. Made: a success
+// with the read-back's answer. NotMade: a plain failure (outcomeUnknown
+// cleared), unless the call timed out, when it may still be carried out.
+// NotKnown, or no read-back: the failure stays unknown and
+// ReportCallFailure says that it is not known whether the change was made.
+// Every call that changes something goes through here, so that the member
+// is never told "failed" for a change the service carried out.
+CallOutcome CallChange(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args,
+                       const ChangeReadBack& readBack = {});
+
 // The classes of a failure by its description text, in this order: the
 // description cannot be loaded ("WSDLReader", exact case), a time-out
 // ("connection time out" in any case), anything else.
@@ -70,6 +90,9 @@ CallOutcome::Failure ClassifyFailure(const QString& description);
 // The callers' general message and the busy message of the login and the registration.
 inline const QString kUnexpectedErrorMessage = QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试...");
 inline const QString kNetworkBusyMessage = QStringLiteral("抱歉，网络繁忙，请稍后再试...");
+// A change whose answer was lost and could not be read back.
+inline const QString kChangeNotKnownMessage =
+    QStringLiteral("抱歉！没有收到服务器的回答，无法确定刚才的操作是否已经完成。\r请您稍后查看结果，确认没有完成后再试...");
 
 // The cause of a failed call in the member's words, as the client names it
 // before its technical detail (Http::failureSentence and the client's own
@@ -79,7 +102,9 @@ QString CallFailureCause(const CallOutcome& outcome);
 // The caller's general message with the cause after it, when there is one.
 QString CallFailureMessage(const QString& generalMessage, const CallOutcome& outcome);
 
-// Reports a failed call, by the outcome's failure kind (by its description
+// Reports a failed call. A change whose outcome is not known (CallChange) is
+// told so, with the cause, whatever the caller's message: it may have been
+// made. Otherwise by the outcome's failure kind (by its description
 // when the kind is None): the network-error hook for an unloadable description
 // (no message box); the busy message for a time-out when the caller tells
 // time-outs apart (otherwise a time-out is reported as anything else); the

@@ -189,6 +189,12 @@ QString UploadFailureLine(int slot)
     return QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片上传失败！") + QLatin1Char('\r');
 }
 
+QString UploadNotKnownLine(int slot)
+{
+    return QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片：") + kUploadNotKnownAnswer +
+           QLatin1Char('\r');
+}
+
 std::optional<int> AreaNumber(const QString& text)
 {
     if (!Numbers::isNumeric(text))
@@ -250,13 +256,12 @@ QString UploadPendingPictures(UploadSlots& slots)
         if (path.isEmpty())
             continue;
         slots.setStatus(QStringLiteral("正在上传第") + QString::number(i + 1) + QStringLiteral("张图片..."));
-        const UploadAnswer answer =
-            ReadUploadAnswer(UploadPicture03(path, kWidgetAlbum, QStringLiteral("0"), QString(), memo),
-                             StampAnswer::FirstItem);
+        const QString sent = UploadPicture03(path, kWidgetAlbum, QStringLiteral("0"), QString(), memo);
+        const UploadAnswer answer = ReadUploadAnswer(sent, StampAnswer::FirstItem);
         const std::optional<QString> address =
             answer.ok ? PictureSpaceAddress(answer.folder, answer.fileName) : std::nullopt;
         if (!address) {
-            failures += UploadFailureLine(i);
+            failures += IsUploadNotKnownAnswer(sent) ? UploadNotKnownLine(i) : UploadFailureLine(i);
             continue;
         }
         ApplyAlbumStamp(kWidgetAlbum, answer.stamp);

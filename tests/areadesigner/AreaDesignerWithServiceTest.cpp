@@ -712,16 +712,21 @@ TEST_F(AreaDesignerWindowTest, ARefusedPublishAfterAStoredUploadKeepsApplyAndThe
 TEST_F(AreaDesignerWindowTest, APictureWhoseUploadFailedStaysToBeAppliedAgain)
 {
     SetUserSetting(39, QStringLiteral("1"));
+    const QString failed = QStringLiteral("上传失败");
     const struct {
         const char* name;
         Fault fault;
         bool foreground;
+        QString told;
     } cases[] = {
-        {"background refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0004", -1}, false},
-        {"background error status", Fault{Fault::Kind::HttpStatus, "UploadFile01", 503, 0, {}, -1}, false},
-        {"background cut short", Fault{Fault::Kind::TruncatedBody, "UploadFile01", 500, 0, {}, -1}, false},
-        {"foreground refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0002", -1}, true},
-        {"foreground soap fault", Fault{Fault::Kind::SoapFault, "UploadFile01", 500, 0, "boom", -1}, true},
+        {"background refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0004", -1}, false, failed},
+        // Without an answer the picture may be stored: not said to have failed.
+        {"background error status", Fault{Fault::Kind::HttpStatus, "UploadFile01", 503, 0, {}, -1}, false,
+         kUploadNotKnownAnswer},
+        {"background cut short", Fault{Fault::Kind::TruncatedBody, "UploadFile01", 500, 0, {}, -1}, false,
+         kUploadNotKnownAnswer},
+        {"foreground refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0002", -1}, true, failed},
+        {"foreground soap fault", Fault{Fault::Kind::SoapFault, "UploadFile01", 500, 0, "boom", -1}, true, failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -735,7 +740,8 @@ TEST_F(AreaDesignerWindowTest, APictureWhoseUploadFailedStaysToBeAppliedAgain)
             service->faults().add(c.fault);
             f->cmdOK->click();
             service->faults().clear();
-            EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("上传失败"))) << MsgBox::last().text.toStdString();
+            EXPECT_TRUE(MsgBox::last().text.contains(c.told)) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(MsgBox::last().text.contains(failed), c.told == failed) << MsgBox::last().text.toStdString();
             EXPECT_EQ(flag->text(), QStringLiteral("1"));
             EXPECT_TRUE(areatest::PageText(QStringLiteral("setpic")).contains(local));
             EXPECT_TRUE(f->cmdOK->isEnabled());

@@ -54,6 +54,16 @@ TEST(FaultsTest, OrdinalsCountEachSubjectOnItsOwn)
          RequestClass::Call,
          {"X", "X"},
          {false, false}},
+        {"an answer is lost only for a call",
+         {Fault::Kind::LoseAnswer, "", 500, 0, {}, -1, {1}},
+         RequestClass::Description,
+         {"X", "X"},
+         {false, false}},
+        {"a call is dropped only as a call",
+         {Fault::Kind::DropCall, "/space/", 500, 0, {}, -1, {1}},
+         RequestClass::Page,
+         {"/space/a.jpg"},
+         {false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

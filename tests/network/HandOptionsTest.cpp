@@ -26,6 +26,8 @@ TEST(HandOptionsTest, FaultSpecsBecomeTheFaultsTheTestsUse)
         {"truncate::", Fault::Kind::TruncatedBody, "", 500, 0, "", -1},
         {"html:/space/::2", Fault::Kind::HtmlErrorPage, "/space/", 500, 0, "", 2},
         {"soapfault:GetDirInfo:服务器忙", Fault::Kind::SoapFault, "GetDirInfo", 500, 0, "服务器忙", -1},
+        {"lose:EditPsw", Fault::Kind::LoseAnswer, "EditPsw", 500, 0, "", -1},
+        {"drop:DelFile::1", Fault::Kind::DropCall, "DelFile", 500, 0, "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -45,7 +47,7 @@ TEST(HandOptionsTest, MalformedSpecsAreRefusedWithAReason)
 {
     for (const char* option : {"", "refuse", "slow:LoginSoft2", "delay:LoginSoft2:soon", "delay:x:-1",
                              "status:/:99", "refuse:UploadFile03", "html:/space/:extra", "refuse:a:b:0",
-                             "refuse:a:b:c:d"}) {
+                             "refuse:a:b:c:d", "lose:EditPsw:x", "drop:DelFile:Error_0004"}) {
         SCOPED_TRACE(option);
         QString error;
         EXPECT_FALSE(ParseFaultOption(QString::fromUtf8(option), &error));

@@ -500,7 +500,8 @@ TEST_F(ManagerCommandsTest, FailedDeletesChangeNothing)
     const Case cases[] = {
         {{Fault::Kind::Refusal, "DelFile", 0, 0, "Error_0001", 1}, "遇到错误：无法返回服务器的操作结果，请您稍后再试。"},
         {{Fault::Kind::DescriptionNotFound, "shopimgser001", 404, 0, {}, 1}, {}},
-        {{Fault::Kind::Delay, "DelFile", 0, 3000, {}, 1}, kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务器没有及时回答。")},
+        // Still running when the client gave up: it may yet delete the file.
+        {{Fault::Kind::Delay, "DelFile", 0, 3000, {}, 1}, kChangeNotKnownMessage + QStringLiteral("\r\r原因：服务器没有及时回答。")},
     };
     openManager([&](frmMyUploadFiles& m) {
         openAlbum(m, kSmallAlbum);

@@ -393,8 +393,9 @@ TEST_F(ReplaceFileTest, FailureAnswersKeepTheDialogOpenAndTheListsAsTheyWere)
          "错误 0006：上传失败！意外错误，请您重新登录本软件再试。"},
         {"SOAP fault", Fault(Fault::Kind::SoapFault, "UploadFile02", 500, 0, "broken", 1),
          "错误 0000，上传失败：网络中断，请稍候再试。"},
-        {"HTTP error", Fault(Fault::Kind::HttpStatus, "UploadFile02", 503, 0, {}, 1),
-         "错误 0000，上传失败：网络中断，请稍候再试。"},
+        // The service may have done it: an error status without its fault
+        // says nothing of what it did.
+        {"HTTP error", Fault(Fault::Kind::HttpStatus, "UploadFile02", 503, 0, {}, 1), kUploadNotKnownAnswer},
     };
     TilesManager* manager = openManager(kShop);
     const Table files = AlbumFiles;

@@ -171,24 +171,33 @@ TEST_F(RegisterWithServiceTest, UnknownAnswersAndUnreachableServiceOpenTheNetwor
 TEST_F(RegisterWithServiceTest, TimeOutAndOtherFailures)
 {
     Http::setTimeouts({1000, 1000});
+    // A time-out leaves the registration running on the service: whether it
+    // is made is not known (it lands after the client gave up).
     const struct {
         Fault fault;
         QString message;
     } cases[] = {
-        {{Fault::Kind::Delay, "Register2", 500, 3000, "", 1}, kNetworkBusyMessage},
+        {{Fault::Kind::Delay, "Register2", 500, 3000, "", 1}, kChangeNotKnownMessage},
         {{Fault::Kind::SoapFault, "Register2", 500, 0, "server exploded", 1},
          RegisterMsg::kCallFailed + QStringLiteral("\r\r原因：服务返回了错误。")},
-        {{Fault::Kind::HtmlErrorPage, "Register2", 200, 0, "", 1},
-         RegisterMsg::kCallFailed + QStringLiteral("\r\r原因：服务的回答无法读取。")},
     };
     for (const auto& c : cases) {
         fill("myshop");
         MsgBox::clear();
         server->faults().add(c.fault);
         reg->cmdRegister_Click();
-        EXPECT_EQ(MsgBox::last().text, c.message);
+        EXPECT_TRUE(MsgBox::last().text.startsWith(c.message)) << MsgBox::last().text.toStdString();
         expectStillOpen("myshop", reg->checkCode());
     }
+
+    // An answer that cannot be read, after the service registered the member:
+    // read back by a login, it is told as the registration it was.
+    fill("another1");
+    MsgBox::clear();
+    server->faults().add({Fault::Kind::HtmlErrorPage, "Register2", 200, 0, "", 1});
+    reg->cmdRegister_Click();
+    EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("新会员注册成功！"))) << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(localservice::FindMember(server->state(), "another1"));
 }
 
 TEST_F(RegisterWithServiceTest, ServiceChecksTheSignature)

@@ -224,7 +224,8 @@ TEST_F(DomainRegistrationTest, RefusalsAndFailuresLeaveTheMemberAndTheBuilderAsT
         {{Fault::Kind::Refusal, "RegDomainName2", 0, 0, "ok_0001_2030-01-01", 1}, unexpected},
         {{Fault::Kind::DescriptionNotFound, "shopwwwser001", 404, 0, {}, 1}, {}},
         // A failed call names its cause, as the downloads do.
-        {{Fault::Kind::Delay, "RegDomainName2", 0, 3000, {}, 1}, kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务器没有及时回答。")},
+        // Still running when the client gave up: the name may yet be registered.
+        {{Fault::Kind::Delay, "RegDomainName2", 0, 3000, {}, 1}, kChangeNotKnownMessage + QStringLiteral("\r\r原因：服务器没有及时回答。")},
         {{Fault::Kind::SoapFault, "RegDomainName2", 500, 0, "server exploded", 1},
          kUnexpectedErrorMessage + QStringLiteral("\r\r原因：服务返回了错误。")},
     };

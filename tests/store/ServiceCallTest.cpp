@@ -1,6 +1,12 @@
 // Hosts, answer families and the classification and report of failed calls.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <QTest>
+
+#include <atomic>
+#include <optional>
+
 #include "ScriptedHttpServer.h"
 #include "SoapFixtures.h"
 #include "TestSupport.h"
@@ -206,6 +212,95 @@ TEST_F(ServiceCallTest, ACallPostsOnlyToTheServiceHosts)
     EXPECT_EQ(far.failure, CallOutcome::Other);
     for (const auto& r : server.requests())
         EXPECT_FALSE(r.host.startsWith("other.")) << r.path.constData();
+}
+
+}  // namespace
+
+namespace {
+
+// A change whose answer is lost is decided by its read-back: made goes on as
+// the call's success, not made is a plain failure, and without a read-back or
+// an answer to it the member is told that it is not known, never "failed".
+// A change refused by the service, and any call that changes nothing, are
+// reported as before.
+TEST_F(ServiceCallTest, AChangeWhoseAnswerIsLostIsDecidedByItsReadBack)
+{
+    std::atomic<bool> answerLost = true;
+    std::atomic<bool> stalls = false;
+    std::atomic<int> handled = 0;  // the server serves one connection at a time
+    ScriptedHttpServer server([&](const ScriptedHttpServer::Request& r, ScriptedHttpServer::Connection& c) {
+        const auto done = qScopeGuard([&] { ++handled; });
+        const QByteArray port = r.host.mid(r.host.indexOf(':'));
+        if (r.method != "POST")
+            c.reply(200, SoapFixtures::description("http://web1.velmora.localhost" + port + "/services/s.asmx"));
+        else if (stalls)
+            c.pause(1000);
+        else if (answerLost)
+            c.send(ScriptedHttpServer::Connection::head(200) + "Content-Length: 100\r\n\r\n<?xml");
+        else
+            c.reply(500, "down");
+    });
+    ServiceDomain = QStringLiteral(".velmora.localhost:%1").arg(server.port());
+    const QString url = ServiceWsdlUrl(QStringLiteral("web1") + ServiceDomain, "s");
+    const QString general = kUnexpectedErrorMessage + QStringLiteral("\r\r原因：");
+
+    const struct {
+        const char* name;
+        bool lost;
+        bool timesOut;
+        std::optional<ChangeFound> found;  // nothing: no read-back
+        bool ok;
+        QString told;  // the start of the report; empty: none
+    } cases[] = {
+        {"read back as made", true, false, ChangeFound::Made, true, {}},
+        {"read back as not made", true, false, ChangeFound::NotMade, false, general},
+        {"read back without an answer", true, false, ChangeFound::NotKnown, false, kChangeNotKnownMessage},
+        {"no read-back", true, false, std::nullopt, false, kChangeNotKnownMessage},
+        {"a server error without the service's fault", false, false, ChangeFound::Made, true, {}},
+        // Still running, it may yet be made.
+        {"not made yet when the call timed out", true, true, ChangeFound::NotMade, false, kChangeNotKnownMessage},
+        {"made before the call timed out", true, true, ChangeFound::Made, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerLost = c.lost;
+        stalls = c.timesOut;
+        Http::setTimeouts(c.timesOut ? Http::Timeouts{5000, 300} : Http::Timeouts{});
+        int readBacks = 0;
+        ChangeReadBack readBack;
+        if (c.found)
+            readBack = [&](QString& answer) {
+                ++readBacks;
+                answer = QStringLiteral("OK_0001");
+                return *c.found;
+            };
+        const CallOutcome o = CallChange(url, "Ping", {QStringLiteral("demo")}, readBack);
+        // Two requests each: the description and the call.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled % 2 == 0; }, 10000));
+        EXPECT_EQ(readBacks, c.found ? 1 : 0);
+        EXPECT_EQ(o.ok, c.ok) << o.error.toStdString();
+        EXPECT_TRUE(o.changes);
+        if (o.ok) {
+            EXPECT_EQ(o.answer, "OK_0001");
+            continue;
+        }
+        MsgBox::clear();
+        ReportCallFailure(o);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.startsWith(c.told)) << MsgBox::last().text.toStdString();
+    }
+
+    // The same lost answer to a call that changes nothing is a failure.
+    Http::setTimeouts({});
+    stalls = false;
+    answerLost = true;
+    const CallOutcome read = CallService(url, "Ping", {QStringLiteral("demo")});
+    ASSERT_FALSE(read.ok);
+    EXPECT_TRUE(read.outcomeUnknown);
+    MsgBox::clear();
+    ReportCallFailure(read);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.startsWith(general)) << MsgBox::last().text.toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/web/HeadlessWebView.h"
+#include "store/PictureSpace.h"
 #include "store/RecordTable.h"
 #include "store/TextHelpers.h"
 
@@ -271,6 +272,7 @@ TEST_F(PicWidgetDialogTest, EveryKindOfFailedUploadKeepsThePendingPicture)
     struct Case {
         const char* what;
         std::function<void(const QString& file)> spoil;
+        QString told = UploadFailureLine(4);
     };
     const Case cases[] = {
         {"the file removed before OK", [](const QString& file) { QFile::remove(file); }},
@@ -280,7 +282,10 @@ TEST_F(PicWidgetDialogTest, EveryKindOfFailedUploadKeepsThePendingPicture)
          [this](const QString&) {
              server->faults().add({Fault::Kind::DescriptionNotFound, "shopimgser001", 404, 0, {}, 1});
          }},
-        {"an error status", [this](const QString&) { server->faults().add({Fault::Kind::HttpStatus, "UploadFile03", 500, 0, {}, 1}); }},
+        // An error status without the service's fault: it may have stored it.
+        {"an error status",
+         [this](const QString&) { server->faults().add({Fault::Kind::HttpStatus, "UploadFile03", 500, 0, {}, 1}); },
+         UploadNotKnownLine(4)},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -292,7 +297,7 @@ TEST_F(PicWidgetDialogTest, EveryKindOfFailedUploadKeepsThePendingPicture)
             choose(d, 4, file);
             c.spoil(file);
             d.cmdOK->click();
-            EXPECT_EQ(MsgBox::last().text, QStringLiteral("第 5 张图片上传失败！\r"));
+            EXPECT_EQ(MsgBox::last().text, c.told);
             EXPECT_EQ(d.labUploadPath[4]->text(), file);
             EXPECT_EQ(d.lists().pictures.at(4), "");
             d.cmdExit->click();
