@@ -50,7 +50,7 @@ TEST_F(ImCodeSizesEngine, EachCodeIsMeasuredAsItShowsInItsBox)
     const std::optional<QList<ShownImCode>> shown = ShowImCodes(nullptr, codes, kEnginePageMs);
     ASSERT_TRUE(shown.has_value());
     ASSERT_EQ(shown->size(), codes.size());
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ((*shown)[i].size, cases[i].size);
         EXPECT_EQ((*shown)[i].fits, cases[i].fits);
