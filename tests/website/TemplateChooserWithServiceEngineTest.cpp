@@ -203,11 +203,17 @@ TEST_F(TemplateChooserEngineTest, ADesignClickedInTheGalleryIsPreviewedAndApplie
     ASSERT_TRUE(picture.succeeded());
     const QImage bannerImage = QImage::fromData(picture.body);
     ASSERT_FALSE(bannerImage.isNull());
-    const QImage box0 = builder->picPage->at(0)->grab().toImage();
-    const QPoint centre(box0.width() / 2, box0.height() / 2);
-    const QPoint inPicture(centre.x() % bannerImage.width(), centre.y() % bannerImage.height());
-    EXPECT_LE(distance(box0.pixel(centre), bannerImage.pixel(inPicture)), 40)
-        << std::hex << box0.pixel(centre) << " " << bannerImage.pixel(inPicture);
+    // The engine may hand the box a frame or two from before the banner
+    // came; what counts is that the box comes to show it.
+    QRgb shown = 0, expected = 0;
+    const auto showsBanner = [&] {
+        const QImage box0 = builder->picPage->at(0)->grab().toImage();
+        const QPoint centre(box0.width() / 2, box0.height() / 2);
+        shown = box0.pixel(centre);
+        expected = bannerImage.pixel(centre.x() % bannerImage.width(), centre.y() % bannerImage.height());
+        return distance(shown, expected) <= 40;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(showsBanner, kEnginePageMs)) << std::hex << shown << " " << expected;
     if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOT_DIR")) {
         EXPECT_TRUE(ViewsPainted(builder, kEnginePageMs));
         keepPicture(builder, "template-applied-builder.png");
