@@ -124,27 +124,6 @@ protected:
             texts << s.text;
         return texts;
     }
-    QString stampOf(const QString& album)
-    {
-        QMutexLocker lock(&service->state().mutex());
-        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        localservice::PictureStore store(service->state(), member);
-        const Table albums = store.albums();
-        return albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Stamp);
-    }
-    QStringList memosOf(const QString& album)
-    {
-        QMutexLocker lock(&service->state().mutex());
-        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        localservice::PictureStore store(service->state(), member);
-        const Table albums = store.albums();
-        const QString folder = albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Folder);
-        QStringList memos;
-        for (const QStringList& f : store.files(folder))
-            memos << f.value(localservice::FileField::Memo);
-        memos.sort();
-        return memos;
-    }
     // The panel table and field 66 as the service keeps them.
     std::pair<Table, QString> storedPanel()
     {

@@ -170,27 +170,6 @@ protected:
         FileDialog::queueAnswer(path);
         QTest::mouseClick(w.cmdSearchPic[slot], Qt::LeftButton);
     }
-    QString stampOf(const QString& album)
-    {
-        QMutexLocker lock(&service->state().mutex());
-        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        localservice::PictureStore store(service->state(), member);
-        const Table albums = store.albums();
-        return albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Stamp);
-    }
-    QStringList memosOf(const QString& album)
-    {
-        QMutexLocker lock(&service->state().mutex());
-        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
-        localservice::PictureStore store(service->state(), member);
-        const Table albums = store.albums();
-        const QString folder = albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Folder);
-        QStringList memos;
-        for (const QStringList& f : store.files(folder))
-            memos << f.value(localservice::FileField::Memo);
-        memos.sort();
-        return memos;
-    }
     int calls(const char* subject) { return int(service->requestLog().of(QString::fromUtf8(subject)).size()); }
     QStringList messages()
     {

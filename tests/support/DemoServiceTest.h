@@ -3,13 +3,17 @@
 // StandInTest, with an empty site model and the member's site on the
 // sub-domain the fixture names. Only for test programs that link the
 // stand-in and the site library.
+#include <QMutexLocker>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
+#include "localservice/Members.h"
+#include "localservice/PictureStore.h"
 #include "site/SiteModel.h"
 
 class DemoServiceTest : public StandInTest {
@@ -31,6 +35,30 @@ protected:
     {
         ResetSiteModel();
         StandInTest::TearDown();
+    }
+
+    // The demo member's album `album` as the stand-in holds it: its stamp,
+    // and its files' memos in order.
+    QString stampOf(const QString& album)
+    {
+        QMutexLocker lock(&service->state().mutex());
+        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
+        localservice::PictureStore store(service->state(), member);
+        const Table albums = store.albums();
+        return albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Stamp);
+    }
+    QStringList memosOf(const QString& album)
+    {
+        QMutexLocker lock(&service->state().mutex());
+        const QStringList member = *localservice::FindMember(service->state(), localservice::kDemoMember);
+        localservice::PictureStore store(service->state(), member);
+        const Table albums = store.albums();
+        const QString folder = albums.value(store.findAlbum(albums, album)).value(localservice::DirField::Folder);
+        QStringList memos;
+        for (const QStringList& f : store.files(folder))
+            memos << f.value(localservice::FileField::Memo);
+        memos.sort();
+        return memos;
     }
 
 private:
