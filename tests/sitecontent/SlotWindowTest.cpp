@@ -146,15 +146,6 @@ protected:
         return 0;
     }
 
-    QString picture(const QString& name, QSize size, QColor colour = Qt::darkCyan)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
-        const QString path = dataPath(QStringLiteral("pictures/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        EXPECT_TRUE(image.save(path, QFileInfo(name).suffix().toUpper().toLatin1().constData()));
-        return path;
-    }
     // A readable picture padded with bytes after its end to exactly `bytes`.
     QString paddedPicture(const QString& name, qint64 bytes)
     {

@@ -62,6 +62,16 @@ QByteArray readFileBytes(const QString& path)
     return f.readAll();
 }
 
+QString DataRootTest::picture(const QString& name, QSize size, QColor colour) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dataPath(QStringLiteral("pictures/") + name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    EXPECT_TRUE(image.save(path, QFileInfo(name).suffix().toUpper().toLatin1().constData()));
+    return path;
+}
+
 QByteArray PngBytes(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);

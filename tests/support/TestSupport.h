@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QColor>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ protected:
     // Full path below the data root, written with "\" or "/".
     QString dataPath(const QString& relative) const;
     QString root() const { return m_dir->path(); }
+    // A picture of one colour written below the data root ("pictures/<name>"),
+    // in the format its suffix names; its full path.
+    QString picture(const QString& name, QSize size, QColor colour = Qt::darkCyan) const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
