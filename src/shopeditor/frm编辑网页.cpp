@@ -97,6 +97,8 @@ frm编辑网页::frm编辑网页() : Form(QStringLiteral("frm编辑网页"))
     webPage->setLocalPageMayLoadRemote(true);
     placeTwips(webPage, 60, 1020, 10485, 6630);
     HoldPagePastes(webPage, [this](const QMimeData& offered) { return pageTakes(offered); });
+    // Whatever way the engine itself takes a paste in, the page holds it.
+    webPage->holdPastesToLength(kPagePartChars, [](qsizetype length) { MsgBox::info(PagePartTooLong(length)); });
 
     cmdOK = named(new QPushButton(QStringLiteral("&Y.确 定"), this), "cmdOK");
     placeTwips(cmdOK, 7020, 7770, 1650, 420);

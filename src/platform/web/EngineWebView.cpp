@@ -1,5 +1,6 @@
 #include "platform/web/EngineWebView.h"
 
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -22,6 +23,7 @@
 #include "platform/web/CreationQueue.h"
 #include "platform/web/EditCommand.h"
 #include "platform/web/PageRead.h"
+#include "platform/web/PasteDoor.h"
 #include "platform/web/SoundDocument.h"
 #include "platform/web/WebAddress.h"
 
@@ -29,7 +31,10 @@
 // new-window policy decides whether a page may open a window of its own.
 class EnginePage : public QWebEnginePage {
 public:
-    EnginePage(QWebEngineProfile* profile, WebView* owner) : QWebEnginePage(profile, owner), m_owner(owner) {}
+    EnginePage(QWebEngineProfile* profile, WebView* owner, const QString& doorToken)
+        : QWebEnginePage(profile, owner), m_owner(owner), m_doorToken(doorToken)
+    {
+    }
 
 protected:
     void javaScriptAlert(const QUrl& origin, const QString& msg) override
@@ -45,7 +50,11 @@ protected:
     {
         return m_owner->silent() ? false : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
     }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        if (const auto length = PasteDoor::refusedLength(message, m_doorToken))
+            m_owner->tellRefusedPaste(*length);
+    }
 
     QWebEnginePage* createWindow(WebWindowType) override
     {
@@ -62,6 +71,7 @@ protected:
 
 private:
     WebView* m_owner;
+    QString m_doorToken;
 };
 
 namespace {
@@ -108,6 +118,37 @@ QString literal(const QVariant& value)
     // Inside an array, so that any text becomes one valid literal.
     const QByteArray json = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+// The engine's own menu in the program's language: its actions are the
+// page's, so a paste from it goes to the page as any other.
+void nameMenuActions(QWebEnginePage* page)
+{
+    const struct {
+        QWebEnginePage::WebAction action;
+        const char* text;
+    } names[] = {
+        {QWebEnginePage::Back, "后退"},
+        {QWebEnginePage::Forward, "前进"},
+        {QWebEnginePage::Reload, "刷新"},
+        {QWebEnginePage::Undo, "撤消"},
+        {QWebEnginePage::Redo, "重做"},
+        {QWebEnginePage::Cut, "剪切"},
+        {QWebEnginePage::Copy, "复制"},
+        {QWebEnginePage::Paste, "粘贴"},
+        {QWebEnginePage::PasteAndMatchStyle, "粘贴为纯文本"},
+        {QWebEnginePage::SelectAll, "全选"},
+        {QWebEnginePage::CopyLinkToClipboard, "复制链接地址"},
+        {QWebEnginePage::OpenLinkInNewWindow, "在新窗口中打开链接"},
+        {QWebEnginePage::CopyImageToClipboard, "复制图片"},
+        {QWebEnginePage::CopyImageUrlToClipboard, "复制图片地址"},
+        {QWebEnginePage::ViewSource, "查看源文件"},
+        {QWebEnginePage::SavePage, "保存网页"},
+        {QWebEnginePage::InspectElement, "检查元素"},
+    };
+    for (const auto& n : names)
+        if (QAction* a = page->action(n.action))
+            a->setText(QString::fromUtf8(n.text));
 }
 
 }  // namespace
@@ -241,10 +282,13 @@ void EngineWebView::createView()
     // The profile first: it sets up the engine before its first object.
     QWebEngineProfile* profile = sharedProfile();
     m_view = new QWebEngineView(this);
-    m_page = new EnginePage(profile, this);
+    m_doorToken = PasteDoor::newToken();
+    m_page = new EnginePage(profile, this, m_doorToken);
     m_view->setPage(m_page);
+    nameMenuActions(m_page);
     applyRemoteAccess();
     applyPageBackground();
+    applyPasteLimit();
     layout()->addWidget(m_view);
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
@@ -272,6 +316,28 @@ void EngineWebView::applyRemoteAccess()
         return;
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, localPageMayLoadRemote());
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, localPageMayReadFiles());
+}
+
+void EngineWebView::applyPasteLimit()
+{
+    if (!m_page)
+        return;
+    // Every document of the page, frames too, from its creation on, in a
+    // world of its own: no script of the page sees it or comes before it.
+    const QString source = PasteDoor::script(pasteLimit(), m_doorToken);
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    for (const QWebEngineScript& old : scripts.find(QStringLiteral("pasteDoor")))
+        scripts.remove(old);
+    QWebEngineScript door;
+    door.setName(QStringLiteral("pasteDoor"));
+    door.setSourceCode(source);
+    door.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    door.setWorldId(QWebEngineScript::ApplicationWorld);
+    door.setRunsOnSubFrames(true);
+    scripts.insert(door);
+    // The document on show takes the new bound at once.
+    if (!m_page->url().isEmpty())
+        m_page->runJavaScript(source, QWebEngineScript::ApplicationWorld);
 }
 
 void EngineWebView::applyPageBackground()

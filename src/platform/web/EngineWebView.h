@@ -61,6 +61,7 @@ protected:
     void applyDesignMode() override;
     void applyRemoteAccess() override;
     void applyPageBackground() override;
+    void applyPasteLimit() override;
 
 private:
     void createView();
@@ -71,5 +72,7 @@ private:
     QWebEngineView* m_view = nullptr;
     EnginePage* m_page = nullptr;
     QString m_pending;
+    // Marks the page's paste reports (see PasteDoor).
+    QString m_doorToken;
     bool m_loading = false;  // a load asked for and not finished
 };

@@ -1,7 +1,12 @@
 #include "platform/web/WebView.h"
 
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <qdrawutil.h>
+
+#include "platform/forms/MsgBox.h"
+#include "platform/web/PageRead.h"
 
 #include "platform/web/EditCommand.h"
 #include "platform/web/HeadlessWebView.h"
@@ -23,6 +28,30 @@ WebView::Backend g_backend = defaultBackend();
 }  // namespace
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {}
+
+void WebView::holdPastesToLength(qsizetype chars, std::function<void(qsizetype)> tell)
+{
+    m_pasteLimit = chars;
+    m_tellRefused = std::move(tell);
+    applyPasteLimit();
+}
+
+void WebView::tellRefusedPaste(qsizetype length)
+{
+    // A report that comes while the program waits for the page (its own
+    // paste command) is told when that wait is over, not inside it.
+    if (PageRead::waiting()) {
+        QTimer::singleShot(10, this, [this, length] { tellRefusedPaste(length); });
+        return;
+    }
+    if (m_tellRefused) {
+        m_tellRefused(length);
+        return;
+    }
+    MsgBox::info(QStringLiteral("粘贴的内容太多：网页（含网页代码）最多只能有%1个字，这样将有%2个字，没有粘贴。")
+                     .arg(m_pasteLimit)
+                     .arg(length));
+}
 
 QByteArray WebView::withEngineFlags(const QByteArray& flags)
 {

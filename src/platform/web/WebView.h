@@ -27,6 +27,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 struct EditCommand;
@@ -92,6 +93,19 @@ public:
     // dialog boxes for commands: "CreateLink" links to its value.
     bool execCommand(const QString& name, bool showUI = false, const QVariant& value = QVariant());
 
+    // What a paste, a drop or an input method's commit may make a page the
+    // member edits (design mode, an editable element) at most: characters of
+    // its body's markup, as the page holds it. One that would make it longer
+    // is refused inside the page, before any of it goes in, and `tell` is
+    // given the length the page would have had (by default the member is
+    // told the bound and that length). Set before or after creation.
+    static constexpr qsizetype kEditedPageChars = 200000;
+    void holdPastesToLength(qsizetype chars, std::function<void(qsizetype length)> tell = {});
+    qsizetype pasteLimit() const { return m_pasteLimit; }
+    // The page refused a paste that would have made it `length` long: the
+    // member is told once, after any read of the page under way.
+    void tellRefusedPaste(qsizetype length);
+
     // How long reads wait for the page (kDefaultReadTimeout unless set).
     void setReadTimeout(int ms) { m_readTimeout = ms; }
     int readTimeout() const { return m_readTimeout; }
@@ -156,6 +170,8 @@ protected:
     virtual void applyRemoteAccess() {}
     // pageBackgroundColor() changed.
     virtual void applyPageBackground() {}
+    // pasteLimit() changed.
+    virtual void applyPasteLimit() {}
 
 private:
     bool m_silent = false;
@@ -164,6 +180,8 @@ private:
     QColor m_pageBackground = Qt::white;
     bool m_localMayReadFiles = true;
     int m_readTimeout = kDefaultReadTimeout;
+    qsizetype m_pasteLimit = kEditedPageChars;
+    std::function<void(qsizetype)> m_tellRefused;
     NewWindowPolicy m_policy = NewWindowPolicy::Allow;
     QString m_location;
 };

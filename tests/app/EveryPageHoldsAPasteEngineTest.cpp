@@ -1,0 +1,281 @@
+// Every page of the program that the member edits, in the real web engine,
+// offered pastes by every way the engine itself takes them: its own menu's
+// paste and paste as plain text, Ctrl+Shift+V, Ctrl+V, a drop and an input
+// method's commit. Two megabytes are refused at once with one message and
+// the page keeps what it held; nineteen thousand short lines, each a block
+// of the page once taken, are refused as well or taken within the bound;
+// a short paste goes in without a word. The editable pages are found from
+// the form registry: every window is opened and asked which of its views
+// edit their document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <functional>
+
+#include "app/EveryForm.h"
+#include "TestSupport.h"
+#include "platform/forms/FileDialog.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormScreens.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/Program.h"
+#include "platform/web/EngineWebView.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+
+namespace {
+
+// A page held at once answers in well under a second; one that took the
+// paste lays it out for minutes.
+constexpr int kToldMs = 10000;
+
+struct EditablePage {
+    QString form;
+    QString view;
+};
+
+QMimeData* textOffer(const QString& text)
+{
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    return mime;
+}
+
+// Selects nothing and puts the caret at the end of the body.
+bool caretAtEnd(EngineWebView* web)
+{
+    return web
+        ->evaluate(QStringLiteral("(function () { var s = window.getSelection(); var r = document.createRange();"
+                                  " r.selectNodeContents(document.body); r.collapse(false);"
+                                  " s.removeAllRanges(); s.addRange(r); return true; })()"))
+        .value_or(QVariant())
+        .toBool();
+}
+
+// Right-clicks the page and triggers the engine menu's entry `caption`.
+bool fromMenu(EngineWebView* web, const QString& caption)
+{
+    QWidget* proxy = web->engineView()->focusProxy();
+    QTest::mouseClick(proxy, Qt::RightButton, {}, QPoint(40, 20));
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000))
+        return false;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == caption && a->isEnabled())
+            chosen = a;
+    menu->close();
+    if (chosen)
+        chosen->trigger();
+    return chosen != nullptr;
+}
+
+void dropOn(QWidget* target, const QMimeData* mime)
+{
+    const QPoint at(40, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+}  // namespace
+
+class EveryPageHoldsAPasteEngineTest : public DataRootTest {
+protected:
+    void SetUp() override
+    {
+        DataRootTest::SetUp();
+        Forms::resetForTests();
+        RegisterEveryForm();
+        Program::resetForTests();
+        FileDialog::clear();
+        ResetDialogExchange();
+        Forms::setModalHook([](Form&) { return int(QDialog::Rejected); });
+        UserDataPath = dataPath("UserData/demo");
+        CurrentUser = QStringLiteral("demo");
+        MsgBox::clear();
+    }
+    void TearDown() override
+    {
+        Forms::resetForTests();
+        Program::resetForTests();
+        WebView::setBackend(WebView::Backend::Headless);
+        DataRootTest::TearDown();
+    }
+
+    static Form* open(const QString& name)
+    {
+        QPointer<Form> f;
+        try {
+            f = Forms::load(name);
+        } catch (...) {
+            ADD_FAILURE() << "the window did not load";
+        }
+        if (!f)
+            return nullptr;
+        f->show();
+        for (int i = 0; i < 200 && f && !(f->windowHandle() && f->windowHandle()->isExposed()); ++i)
+            QTest::qWait(5);
+        QCoreApplication::processEvents();
+        return f && f->isVisible() ? f.data() : nullptr;
+    }
+
+    // Every view of every window that edits its document, found without
+    // the engine: the program switches a page to editing itself.
+    QList<EditablePage> editablePages()
+    {
+        WebView::setBackend(WebView::Backend::Headless);
+        QList<EditablePage> found;
+        for (const QString& name : Forms::registeredNames()) {
+            QPointer<Form> f = open(name);
+            if (!f)
+                continue;
+            for (const WebView* v : f->findChildren<WebView*>())
+                if (v->designMode())
+                    found << EditablePage{name, v->objectName()};
+            Forms::unload(name);
+        }
+        Forms::resetForTests();
+        RegisterEveryForm();
+        ResetDialogExchange();
+        return found;
+    }
+};
+
+TEST_F(EveryPageHoldsAPasteEngineTest, EveryEnginePasteIntoAnEditedPageIsHeldToItsBound)
+{
+    const QList<EditablePage> pages = editablePages();
+    ASSERT_FALSE(pages.isEmpty());
+
+    const QString unit = QStringLiteral("1234567890abcdefghij一二三四五六七八九十");
+    const QString twoMegabytes = unit.repeated(2 * 1024 * 1024 / unit.size());
+    QStringList lines(19000, QStringLiteral("12345678"));
+    const QString shortLines = lines.join(QStringLiteral("\r\n"));
+    const QString fixture = dataPath("editable.html");
+    writeFileBytes(fixture, QStringLiteral("<html><body><p>纯棉面料</p></body></html>").toUtf8());
+
+    // How each road puts an offer in: the clipboard's, a drop's or an input
+    // method's text.
+    const struct {
+        const char* road;
+        std::function<bool(EngineWebView*, const QString&)> put;
+    } roads[] = {
+        {"the menu's paste",
+         [](EngineWebView* w, const QString& t) {
+             QGuiApplication::clipboard()->setMimeData(textOffer(t));
+             return fromMenu(w, QStringLiteral("粘贴"));
+         }},
+        {"the menu's paste as plain text",
+         [](EngineWebView* w, const QString& t) {
+             QGuiApplication::clipboard()->setMimeData(textOffer(t));
+             return fromMenu(w, QStringLiteral("粘贴为纯文本"));
+         }},
+        {"Ctrl+Shift+V",
+         [](EngineWebView* w, const QString& t) {
+             QGuiApplication::clipboard()->setMimeData(textOffer(t));
+             QTest::keyClick(w->engineView()->focusProxy(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+             return true;
+         }},
+        {"Ctrl+V",
+         [](EngineWebView* w, const QString& t) {
+             QGuiApplication::clipboard()->setMimeData(textOffer(t));
+             QTest::keyClick(w->engineView()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
+             return true;
+         }},
+        {"a drop",
+         [](EngineWebView* w, const QString& t) {
+             const std::unique_ptr<QMimeData> mime(textOffer(t));
+             dropOn(w->engineView()->focusProxy(), mime.get());
+             return true;
+         }},
+        {"an input method's commit",
+         [](EngineWebView* w, const QString& t) {
+             QInputMethodEvent commit;
+             commit.setCommitString(t);
+             QApplication::sendEvent(w->engineView()->focusProxy(), &commit);
+             return true;
+         }},
+    };
+
+    WebView::setBackend(WebView::Backend::Engine);
+    for (const EditablePage& p : pages) {
+        SCOPED_TRACE((p.form + QLatin1Char('.') + p.view).toStdString());
+        QPointer<Form> f = open(p.form);
+        ASSERT_TRUE(f);
+        auto* web = dynamic_cast<EngineWebView*>(f->findChild<WebView*>(p.view));
+        ASSERT_NE(web, nullptr);
+        if (web->location().isEmpty())
+            web->navigate(fixture);
+        const auto body = [web] { return web->bodyHtml().value_or(QStringLiteral("(no answer)")); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return web->evaluate(QStringLiteral("document.readyState === 'complete' && "
+                                                    "document.designMode === 'on' && !!document.body"))
+                    .value_or(QVariant())
+                    .toBool();
+            },
+            20000));
+        const qsizetype bound = web->pasteLimit();
+
+        int index = 0;
+        for (const auto& r : roads) {
+            SCOPED_TRACE(r.road);
+            ++index;
+            web->focusPage();
+            ASSERT_TRUE(caretAtEnd(web));
+
+            // Two megabytes: one message at once, the page as it was.
+            QString before = body();
+            MsgBox::clear();
+            QElapsedTimer took;
+            took.start();
+            ASSERT_TRUE(r.put(web, twoMegabytes));
+            EXPECT_TRUE(QTest::qWaitFor([] { return !MsgBox::shown().isEmpty(); }, kToldMs));
+            EXPECT_EQ(body(), before);
+            EXPECT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_LT(took.elapsed(), kToldMs);
+
+            // Nineteen thousand short lines: told at once, or taken within the bound.
+            ASSERT_TRUE(caretAtEnd(web));
+            before = body();
+            MsgBox::clear();
+            took.restart();
+            ASSERT_TRUE(r.put(web, shortLines));
+            const bool told = QTest::qWaitFor(
+                [&] { return !MsgBox::shown().isEmpty() || body().contains(QStringLiteral("12345678")); }, kToldMs);
+            EXPECT_TRUE(told);
+            const QString after = body();
+            if (MsgBox::shown().isEmpty()) {
+                EXPECT_LE(after.size(), bound);
+            } else {
+                EXPECT_EQ(MsgBox::shown().size(), 1) << MsgBox::shown().first().text.toStdString() << "\n"
+                                                     << MsgBox::shown().last().text.toStdString();
+                EXPECT_EQ(after, before);
+            }
+
+            // A short paste goes in without a word.
+            ASSERT_TRUE(caretAtEnd(web));
+            MsgBox::clear();
+            const QString mark = QStringLiteral("粘贴的文字%1号").arg(index);
+            ASSERT_TRUE(r.put(web, mark));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return body().contains(mark); }, kToldMs)) << body().toStdString();
+            EXPECT_TRUE(MsgBox::shown().isEmpty());
+            EXPECT_EQ(body().count(mark), 1) << body().toStdString();
+        }
+        Forms::unload(p.form);
+    }
+}
