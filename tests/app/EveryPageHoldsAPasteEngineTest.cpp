@@ -276,6 +276,20 @@ TEST_F(EveryPageHoldsAPasteEngineTest, EveryEnginePasteIntoAnEditedPageIsHeldToI
             EXPECT_TRUE(MsgBox::shown().isEmpty());
             EXPECT_EQ(body().count(mark), 1) << body().toStdString();
         }
+
+        // Markup from a web page with a picture goes in as it came.
+        ASSERT_TRUE(caretAtEnd(web));
+        MsgBox::clear();
+        auto* html = new QMimeData;
+        html->setHtml(QStringLiteral("<meta charset=\"utf-8\"><!--StartFragment--><b>加粗的文字</b>"
+                                     "<img src=\"http://pic.example.com/a.jpg\"><!--EndFragment-->"));
+        html->setText(QStringLiteral("加粗的文字"));
+        QGuiApplication::clipboard()->setMimeData(html);
+        ASSERT_TRUE(fromMenu(web, QStringLiteral("粘贴")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return body().contains(QStringLiteral("http://pic.example.com/a.jpg")); },
+                                    kToldMs));
+        EXPECT_TRUE(body().contains(QStringLiteral("<b>加粗的文字</b>"))) << body().toStdString();
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
         Forms::unload(p.form);
     }
 }
