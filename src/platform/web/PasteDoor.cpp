@@ -74,12 +74,13 @@ const char* const kScript = R"JS((function () {
     return Math.max(h ? htmlGrowth(h) : 0, t ? textGrowth(t) : 0);
   }
   // A key the engine answers twice (its edit command, then its own key
-  // binding when the command did nothing) is told once.
-  var told = false;
+  // binding when the command did nothing) is told once: the same refusal
+  // again straight after is the same key.
+  var told = {length: -1, at: 0};
   function report(length) {
-    if (told) return;
-    told = true;
-    setTimeout(function () { told = false; }, 0);
+    var now = Date.now();
+    if (told.length === length && now - told.at < 1000) return;
+    told = {length: length, at: now};
     console.log(TOKEN + length);
   }
   function judge(e, growth) {
