@@ -5,8 +5,8 @@
 // the page keeps what it held; nineteen thousand short lines, each a block
 // of the page once taken, are refused as well or taken within the bound;
 // a short paste goes in without a word. The editable pages are found from
-// the form registry: every window is opened and asked which of its views
-// edit their document.
+// the form registry: every window is loaded and its views asked whether
+// they edit their document.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -135,13 +135,20 @@ protected:
     }
 
     // Every view of every window that edits its document, found without
-    // the engine: the program switches a page to editing itself.
+    // the engine: the program switches a page to editing itself as the
+    // window loads.
     QList<EditablePage> editablePages()
     {
         WebView::setBackend(WebView::Backend::Headless);
         QList<EditablePage> found;
         for (const QString& name : Forms::registeredNames()) {
-            QPointer<Form> f = open(name);
+            // Loaded, as the program loads a window before it shows it.
+            QPointer<Form> f;
+            try {
+                f = Forms::load(name);
+            } catch (...) {
+                ADD_FAILURE() << name.toStdString() << ": the window did not load";
+            }
             if (!f)
                 continue;
             for (const WebView* v : f->findChildren<WebView*>())

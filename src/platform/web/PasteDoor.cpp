@@ -6,9 +6,8 @@ namespace PasteDoor {
 
 namespace {
 
-// Markup a line of pasted text becomes beyond its own text when the paste
-// holds more than one line: a block of its own (<div>...</div>), the most a
-// line costs wherever it lands.
+// Markup a line of pasted text gets where the caret stands in no block of
+// the page: a block of its own (<div>...</div>).
 constexpr int kLineBlock = 11;
 // A tab stays a tab inside an element that keeps white space.
 constexpr int kTab = 48;
@@ -55,9 +54,25 @@ const char* const kScript = R"JS((function () {
     }
     return n;
   }
+  // What each line of a pasted text is wrapped in: the engine copies the
+  // elements around the caret, up to and with its block, for every line
+  // (<p>...</p>, or <p style="..."><font color="...">...</font></p>).
+  function lineWrapping() {
+    var s = window.getSelection();
+    var n = s && s.rangeCount ? s.getRangeAt(0).startContainer : null;
+    if (n && n.nodeType !== 1) n = n.parentNode;
+    var cost = 0;
+    for (; n && n.nodeType === 1 && n !== document.body && n !== document.documentElement; n = n.parentNode) {
+      if (n.isContentEditable && !(n.parentNode && n.parentNode.isContentEditable)) break;  // the editing host
+      cost += n.cloneNode(false).outerHTML.length;
+      var d = window.getComputedStyle(n).display;
+      if (d !== 'inline' && d !== 'contents') return cost;
+    }
+    return cost + BLOCK;
+  }
   function textGrowth(t) {
     var lines = t.split(/\r\n|[\r\n\u2028\u2029]/);
-    var n = lines.length > 1 ? lines.length * BLOCK : 0;
+    var n = lines.length > 1 ? lines.length * lineWrapping() : 0;
     for (var i = 0; i < lines.length; ++i) n += lineLength(lines[i]);
     return n;
   }
