@@ -82,7 +82,7 @@ QString uploadWebsite(ServiceState& state, const MethodCall& call)
     // The site must come back in a GetSiteInfo answer the client can read.
     if (UploadedDataAnswerBytes(data) > Soap::kMaxResultBytes)
         return kSiteTooLarge;
-    if (!IsCompleteUploadedSite(data))
+    if (!IsReadableUploadedSite(data))
         return kBadSiteData;
     StoreUploadedSite(state, member->value(MemberField::Name), {data, page, flag});
     return QStringLiteral("OK_0001");
