@@ -258,11 +258,13 @@ bool IsReadableUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes)
     return shapes.isReadableSite();
 }
 
-void StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site)
+bool StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site)
 {
     const std::optional<QStringList> row = FindMember(state, member);
     if (!row)
         throw std::invalid_argument("no such member: " + member.toStdString());
+    if (!IsReadableUploadedSite(site.wireTables))
+        return false;
     // The frame gives each text's length before it: one pass to count, one to write.
     const auto units = [](QByteArrayView wire, UploadedText kind) {
         qsizetype n = 0;
@@ -275,6 +277,7 @@ void StoreUploadedSite(ServiceState& state, const QString& member, const Uploade
         sitePath(state, *row), site.flag, tablesUnits,
         [&](const TextWriter& out) { ForEachRestoredPiece(site.wireTables, UploadedText::Tables, out); }, pageUnits,
         [&](const TextWriter& out) { ForEachRestoredPiece(site.wirePage, UploadedText::Page, out); });
+    return true;
 }
 
 StoredSite ReadStoredSite(ServiceState& state, const QString& member)

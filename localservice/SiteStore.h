@@ -55,8 +55,9 @@ void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::fun
 // whole text, read a piece at a time.
 bool IsReadableUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes = kRestoredPieceBytes);
 // Stores an upload as StoreMemberSite stores a site, its texts restored
-// piece by piece on their way to the file.
-void StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site);
+// piece by piece on their way to the file. False, and nothing stored, when
+// the client could not read its tables back (IsReadableUploadedSite).
+bool StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site);
 
 // Switches and readers for tests and the command line; each takes the state's
 // lock itself, so never call them from a handler.
