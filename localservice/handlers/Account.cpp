@@ -65,9 +65,6 @@ QString register2(ServiceState& state, const MethodCall& call)
         return QStringLiteral("__Reg__Data_Error__");
     if (!IsSafeText(joined))
         return QStringLiteral("__Reg__Data_NotSafe__");
-    // Refused as a record marker is: it would come back split in the login answer.
-    if (!ComesBackWhole(values) || !ComesBackWhole({call.text(Product)}))
-        return QStringLiteral("__Reg__Data_Error__");
     const QString name = values.at(Name);
     if (name.isEmpty() || name != name.trimmed().toLower() || !IsMd5Hex(values.at(PasswordMd5)))
         return QStringLiteral("__Reg__Data_Error__");
@@ -77,6 +74,9 @@ QString register2(ServiceState& state, const MethodCall& call)
     Table members = ReadMembers(state);
     const int number = nextMemberNumber(members);
     const QStringList member = newMember(values, call.text(Product), number);
+    // Refused as a record marker is: it would come back split in the login answer.
+    if (!ComesBackWhole(member))
+        return QStringLiteral("__Reg__Data_Error__");
     members.append(member);
     WriteMembers(state, members);
 
