@@ -5,6 +5,8 @@
 // GetSiteInfo answer is counted from the UTF-8 as from the text.
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
 #include "CellBoundTables.h"
 #include "localservice/DemoSite.h"
 #include "localservice/SiteStore.h"
@@ -147,6 +149,35 @@ TEST(UploadedSite, TheTablesCheckFindsWhatParseTableFindsInTheWholeText)
     EXPECT_FALSE(IsReadableUploadedSite(withGoods(bound("GoodsInfo", 1)).toUtf8()));
     EXPECT_TRUE(IsReadableUploadedSite(withGoods(bound("MyGoodsInfo", 2)).toUtf8()));
     EXPECT_FALSE(IsReadableUploadedSite(withGoods(bound("MyGoodsInfo", 3)).toUtf8()));
+}
+
+TEST(UploadedSite, TheTablesCheckHoldsEachSiteTableToTheBoundTheClientReadsBy)
+{
+    // Shapes about the bound: each site table in turn replaced by a table a
+    // few cells within, at or past it, under its own name or one that ends
+    // in it, read in pieces of every size.
+    const QString good = wireSite(kSiteInfoFields);
+    QRandomGenerator rng(78);
+    int refused = 0, taken = 0;
+    for (int round = 0; round < 40; ++round) {
+        const char* name = kUploadedSiteTables[1 + rng.bounded(qsizetype(std::size(kUploadedSiteTables)) - 1)];
+        const QString own = QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}") + QLatin1String(name) + QStringLiteral("{///T}");
+        const QString prefix = rng.bounded(3) == 0 ? QStringLiteral("My") : QString();
+        const qsizetype width = 40 + rng.bounded(300), rows = 2 + rng.bounded(150), over = rng.bounded(5) - 2;
+        const QString table = CellBoundTable(prefix + QLatin1String(name), width, rows, over);
+        if (table.isEmpty())
+            continue;
+        const QString wire = QString(good).replace(own, ToWireText(table));
+        const bool expected = readableAtOnce(restoredAtOnce(wire, UploadedText::Tables));
+        // What the bound says of the table as the client names it.
+        EXPECT_EQ(expected, over <= prefix.size()) << name << " " << width << " x " << rows << " " << over;
+        (expected ? taken : refused) += 1;
+        const QByteArray utf8 = wire.toUtf8();
+        for (const qsizetype size : {qsizetype(7), qsizetype(4096), kRestoredPieceBytes})
+            EXPECT_EQ(IsReadableUploadedSite(utf8, size), expected) << name << " " << width << " x " << rows << " " << over;
+    }
+    EXPECT_GT(refused, 5);
+    EXPECT_GT(taken, 5);
 }
 
 TEST(UploadedSite, TheAnswerSizeOfUploadedTablesIsCountedFromTheirUtf8)
