@@ -13,6 +13,21 @@ QString membersPath(ServiceState& state) { return state.path(QStringLiteral("rec
 
 }  // namespace
 
+bool ComesBackWhole(const QStringList& values)
+{
+    for (const QString& value : values)
+        if (!RecordMarkerIn(value).isEmpty() || !WireMarkerIn(value).isEmpty())
+            return false;
+    return true;
+}
+
+void RequireWholeValues(const Table& table, const QString& path)
+{
+    for (const QStringList& row : table)
+        if (!ComesBackWhole(row))
+            throw FileError(path, QStringLiteral("a value holds a record marker"));
+}
+
 Table ReadMembers(ServiceState& state)
 {
     const Table t = ReadTable(membersPath(state), QStringLiteral("Members"));
@@ -22,6 +37,7 @@ Table ReadMembers(ServiceState& state)
 void WriteMembers(ServiceState& state, const Table& members)
 {
     const QString path = membersPath(state);
+    RequireWholeValues(members, path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!WriteTable(members, path, QStringLiteral("Members")))
         throw FileError(path, QStringLiteral("a member value holds a record marker"));

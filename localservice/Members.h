@@ -35,7 +35,19 @@ enum {
 };
 }
 
+// Whether values can go into a table the client reads back in an answer. A
+// value holding a record marker, or one of the wire forms an answer carries
+// the markers in ("{/F}", "{//R}", "{///T}", which ToWireText leaves as they
+// are), would come back split: its row widened or cut into rows, past the
+// cells the client reads of a table (TableShape) when there are enough of
+// them. Rows of values without one come back as stored, as wide as each
+// other, always within that bound.
+bool ComesBackWhole(const QStringList& values);
+// A table of such values, or throws FileError naming `path`.
+void RequireWholeValues(const Table& table, const QString& path);
+
 Table ReadMembers(ServiceState& state);
+// Throws FileError for a value that would not come back whole (ComesBackWhole).
 void WriteMembers(ServiceState& state, const Table& members);
 
 // The member's row, found by name (any letter case).

@@ -75,6 +75,7 @@ void writeTable(const Table& table, const QString& path, const QString& name)
         QFile::remove(path);
         return;
     }
+    RequireWholeValues(table, path);
     if (!WriteTable(table, path, name))
         throw FileError(path, QStringLiteral("a value holds a record marker"));
 }
@@ -182,7 +183,10 @@ PictureStore::Stored PictureStore::store(const QString& album, const QString& fi
     const QString extension = ext.toLower();
     const bool flash = extension == QLatin1String(".swf");
     QImage picture;
-    if (!kExtensions.contains(extension) || bytes.isEmpty() || (!flash && !picture.loadFromData(bytes))) {
+    // A memo that would come back split in the file list is refused before
+    // the picture takes space.
+    if (!kExtensions.contains(extension) || bytes.isEmpty() || !ComesBackWhole({memo})
+        || (!flash && !picture.loadFromData(bytes))) {
         out.refusal = kBadFileAnswer;
         return out;
     }
@@ -295,6 +299,8 @@ QString PictureStore::deleteFiles(const QString& album, const QStringList& names
 
 QString PictureStore::editMemo(const QString& album, const QString& fileName, const QString& memo)
 {
+    if (!ComesBackWhole({memo}))
+        return kBadFileAnswer;
     const Table albumList = albums();
     const int row = findAlbum(albumList, album);
     if (row < 0)

@@ -90,11 +90,12 @@ const char* const kSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo
                                    "GoodsAreaMode", "GoodsArea", "AllGoods", "GoodsType"};
 
 // The tables of a record text read a piece at a time, as ParseTable cuts
-// them: for each of the site's tables whether the text holds it and the
-// fields of its first row. A table is the text after the table marker
-// before its name; it is there when that text holds a row and its first row
-// a field. No site table's name begins with a character a marker ends with,
-// so the markers before a name are those before the table marker after it.
+// them: for each of the site's tables whether the text holds it, the fields
+// of its first row, and whether ParseTable refuses it as damaged (past
+// TableShape's bound). A table is the text after the table marker before its
+// name; it is there when that text holds a row and its first row a field. No
+// site table's name begins with a character a marker ends with, so the
+// markers before a name are those before the table marker after it.
 class SiteTableShapes {
 public:
     void add(QStringView piece)
@@ -104,12 +105,13 @@ public:
     }
     void finish() { scan(true); }
 
-    bool isCompleteSite() const
+    // Every site table there, none damaged, and SiteInfo as wide as a site's.
+    bool isReadableSite() const
     {
-        for (const qsizetype fields : m_firstRowFields)
-            if (fields <= 0)
+        for (size_t k = 0; k < std::size(kSiteTables); ++k)
+            if (m_found[k].width <= 0 || m_found[k].damaged)
                 return false;
-        return m_firstRowFields[0] == kSiteInfoFields;
+        return m_found[0].width == kSiteInfoFields;
     }
 
 private:
@@ -126,20 +128,22 @@ private:
                 break;
             const QStringView rest = w.sliced(i);
             if (rest.startsWith(u"</F>")) {
-                m_fields += !m_rowSeen;
+                m_shape.field();
                 i += 4;
             } else if (rest.startsWith(u"<//R>")) {
-                m_rowSeen = true;
+                m_shape.row();
                 i += 5;
             } else if (rest.startsWith(u"<///T>")) {
                 for (size_t k = 0; k < std::size(kSiteTables); ++k) {
                     const QLatin1StringView name(kSiteTables[k]);
-                    if (m_firstRowFields[k] < 0 && i >= name.size() && w.sliced(i - name.size(), name.size()) == name)
-                        m_firstRowFields[k] = m_rowSeen ? m_fields : 0;
+                    if (m_found[k].width < 0 && i >= name.size() && w.sliced(i - name.size(), name.size()) == name) {
+                        const qsizetype units = m_windowFrom + i - name.size() - m_tableFrom;
+                        m_found[k] = {m_shape.width(), m_shape.isDamaged(units)};
+                    }
                 }
-                m_rowSeen = false;
-                m_fields = 0;
+                m_shape = TableShape();
                 i += 6;
+                m_tableFrom = m_windowFrom + i;
             } else {
                 ++i;
             }
@@ -149,14 +153,21 @@ private:
         // The unread rest, and before it as much as a name can need.
         const qsizetype keep = std::max<qsizetype>(0, i - kLongestName);
         m_window.remove(0, keep);
+        m_windowFrom += keep;
         m_pos = i - keep;
     }
 
+    struct Found {
+        qsizetype width = -1;  // -1: not yet found
+        bool damaged = false;
+    };
+
     QString m_window;
+    qsizetype m_windowFrom = 0;  // where the window begins in the whole text
     qsizetype m_pos = 0;
-    bool m_rowSeen = false;   // a row marker since the last table marker
-    qsizetype m_fields = 0;   // field markers before it
-    qsizetype m_firstRowFields[std::size(kSiteTables)] = {-1, -1, -1, -1, -1, -1, -1, -1};  // -1 not yet found
+    qsizetype m_tableFrom = 0;   // where the current table begins in the whole text
+    TableShape m_shape;          // the current table's markers so far
+    Found m_found[std::size(kSiteTables)];
 };
 
 // Whether a wire text may be cut before `at` into pieces that restore alone:
@@ -239,19 +250,21 @@ void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::fun
     }
 }
 
-bool IsCompleteUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes)
+bool IsReadableUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes)
 {
     SiteTableShapes shapes;
     ForEachRestoredPiece(wireTables, UploadedText::Tables, [&](QStringView piece) { shapes.add(piece); }, pieceBytes);
     shapes.finish();
-    return shapes.isCompleteSite();
+    return shapes.isReadableSite();
 }
 
-void StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site)
+bool StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site)
 {
     const std::optional<QStringList> row = FindMember(state, member);
     if (!row)
         throw std::invalid_argument("no such member: " + member.toStdString());
+    if (!IsReadableUploadedSite(site.wireTables))
+        return false;
     // The frame gives each text's length before it: one pass to count, one to write.
     const auto units = [](QByteArrayView wire, UploadedText kind) {
         qsizetype n = 0;
@@ -264,6 +277,7 @@ void StoreUploadedSite(ServiceState& state, const QString& member, const Uploade
         sitePath(state, *row), site.flag, tablesUnits,
         [&](const TextWriter& out) { ForEachRestoredPiece(site.wireTables, UploadedText::Tables, out); }, pageUnits,
         [&](const TextWriter& out) { ForEachRestoredPiece(site.wirePage, UploadedText::Page, out); });
+    return true;
 }
 
 StoredSite ReadStoredSite(ServiceState& state, const QString& member)

@@ -74,6 +74,9 @@ QString register2(ServiceState& state, const MethodCall& call)
     Table members = ReadMembers(state);
     const int number = nextMemberNumber(members);
     const QStringList member = newMember(values, call.text(Product), number);
+    // Refused as a record marker is: it would come back split in the login answer.
+    if (!ComesBackWhole(member))
+        return QStringLiteral("__Reg__Data_Error__");
     members.append(member);
     WriteMembers(state, members);
 

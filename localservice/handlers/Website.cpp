@@ -82,9 +82,9 @@ QString uploadWebsite(ServiceState& state, const MethodCall& call)
     // The site must come back in a GetSiteInfo answer the client can read.
     if (UploadedDataAnswerBytes(data) > Soap::kMaxResultBytes)
         return kSiteTooLarge;
-    if (!IsCompleteUploadedSite(data))
+    // Stored only when the client can read every site table of it back.
+    if (!StoreUploadedSite(state, member->value(MemberField::Name), {data, page, flag}))
         return kBadSiteData;
-    StoreUploadedSite(state, member->value(MemberField::Name), {data, page, flag});
     return QStringLiteral("OK_0001");
 }
 

@@ -74,21 +74,8 @@ bool holdsMarker(QStringView s)
     return false;
 }
 
-// The most cells a table cut from `units` units of text is made of. A row
-// shorter than the first is padded to the first's width, so a few units of
-// empty rows after one wide row would otherwise ask for cells without end
-// (4,000 empty rows after one of 10,000 fields: 120 KB of file, 40 million
-// cells, a gigabyte). A table whose rows are all as wide as the first holds
-// at most a cell in four units (each cell is followed by a marker of four);
-// this allows four times that, and some spare so that a small table with a
-// few empty rows under a wide one is still read: the cells then take at most
-// about twelve times the text's own memory.
-constexpr qsizetype kSpareCells = 4096;
-
-inline bool cellsFitText(qsizetype cells, qsizetype units) { return cells <= units + kSpareCells; }
-
-// The refusal of a table that would take more cells than its text allows:
-// `source` names the file or the answer it was read from.
+// The refusal of a table past TableShape's bound: `source` names the file or
+// the answer it was read from.
 [[noreturn]] void refuseDamagedTable(const QString& source, const QString& tableName)
 {
     throw FileError(source, QStringLiteral("数据已损坏，没有读取：“%1”表的空栏目远远多于其中的文字。").arg(tableName));
@@ -237,9 +224,9 @@ std::optional<Span> findBody(const RecordSource& src, const Markers& mk, const s
 // other nor themselves, so one pass that classifies every '<' finds the same
 // occurrences as splitting rows first and fields second. Every row gets as
 // many fields as the first row (short rows are filled with empty fields); a
-// body without rows or fields gives the "null" table. A body that would take
-// more cells than cellsFitText allows for its text throws FileError naming
-// `source`. `cell(from, len)` makes the text of a field.
+// body without rows or fields gives the "null" table. A body past
+// TableShape's bound throws FileError naming `source`. `cell(from, len)`
+// makes the text of a field.
 //
 // This is the general form; cutTable below gives the same tables in one pass
 // and leaves to this one only names that reach back over a marker.
@@ -255,15 +242,18 @@ Table cutWholeText(const RecordSource& src, const QString& name, const QString& 
     const qsizetype bodyUnits = body->to - body->from;
     Table table;
     QStringList row;
+    TableShape shape;
     qsizetype fieldCount = -1;
     qsizetype start = body->from;  // where the current field begins
     Openings openings(p, n, mk.opening);
     for (qsizetype i = openings.next(start); i < n; i = openings.next(i)) {
         if (standsAt(p, i, n, mk.row)) {
-            if (fieldCount < 0)
-                fieldCount = row.size();
-            if (!cellsFitText((table.size() + 1) * fieldCount, bodyUnits))
+            shape.row();
+            // Refused before its rows are made: checked at the end, the rows
+            // themselves would take the memory the bound keeps.
+            if (shape.isDamaged(bodyUnits))
                 refuseDamagedTable(source, name);
+            fieldCount = shape.width();
             while (row.size() < fieldCount)
                 row.append(QString());
             table.append(std::move(row));
@@ -272,6 +262,7 @@ Table cutWholeText(const RecordSource& src, const QString& name, const QString& 
             i += qsizetype(mk.row.size());
             start = i;
         } else if (standsAt(p, i, n, mk.field)) {
+            shape.field();
             if (fieldCount < 0 || row.size() < fieldCount)
                 row.append(cell(p + start, i - start));
             i += qsizetype(mk.field.size());
@@ -329,8 +320,8 @@ constexpr uint64_t headOf(QStringView marker)
 // overwriting the first unit of the field marker after it: the cut has read
 // that marker and never reads it again, and where a name reaches back over it
 // the cut is unsure, as it would be for the marker itself. A table that
-// grows past the cells its text so far allows (cellsFitText) makes the cut
-// unsure too: only cutWholeText knows whether it is the table asked for, and
+// grows past TableShape's bound for its text so far makes the cut unsure
+// too: only cutWholeText knows whether it is the table asked for, and
 // holds it to the whole of its text.
 //
 // The text may be given a piece at a time, each cut while it is still in the
@@ -382,7 +373,7 @@ public:
                 if (fieldCount < 0)
                     fieldCount = m_row.size();
                 m_table.append(std::move(m_row));
-                if (!cellsFitText((m_table.size() + 1) * fieldCount, i + 5 - m_tableFrom)) [[unlikely]]
+                if (!TableShape::fits(m_table.size() + 1, fieldCount, i + 5 - m_tableFrom)) [[unlikely]]
                     return over(Table(), true);
                 m_row = QStringList(fieldCount);
                 cells = m_row.data();

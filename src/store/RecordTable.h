@@ -32,6 +32,43 @@ private:
     QString m_reason;
 };
 
+// The bound every reader holds a table to. A table is the text after the
+// table marker before its name, up to the name; its width is the fields of
+// its first row, and every row shorter than that is padded to it, so a few
+// units of empty rows under one wide row would otherwise ask for cells
+// without end (4,000 empty rows under one of 10,000 fields: 120 KB of file,
+// 40 million cells, a gigabyte). A table whose rows are all as wide as the
+// first holds at most a cell in four units (each cell is followed by a
+// marker of four); the bound allows four times that, and some spare so that
+// a small table with a few empty rows under a wide one is still read: the
+// cells then take at most about twelve times the text's own memory. A table
+// past it is damaged: ParseTable and the file readers refuse it.
+//
+// One table's shape counted as its markers go by, for a text read a piece
+// at a time: field() for each field marker, row() for each row marker, and,
+// once the table's name is reached, isDamaged with the units from the table
+// marker before it (or the text's start) to the name.
+class TableShape {
+public:
+    static constexpr qsizetype kSpareCells = 4096;
+    // Whether `rows` rows `width` fields wide fit a table of `units` units.
+    static constexpr bool fits(qsizetype rows, qsizetype width, qsizetype units)
+    {
+        return rows * width <= units + kSpareCells;
+    }
+
+    void field() { m_width += m_rows == 0; }
+    void row() { ++m_rows; }
+    qsizetype rows() const { return m_rows; }
+    // The fields of the first row; 0 before the first row marker.
+    qsizetype width() const { return m_rows > 0 ? m_width : 0; }
+    bool isDamaged(qsizetype units) const { return !fits(m_rows, width(), units); }
+
+private:
+    qsizetype m_rows = 0;
+    qsizetype m_width = 0;
+};
+
 // The named table of a file scrambled with DataKey, or the "null" table.
 Table ReadTable(const QString& path, const QString& tableName);
 // The named table of a record text already in memory, or the "null" table.

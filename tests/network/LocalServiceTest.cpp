@@ -34,6 +34,7 @@
 #include "localservice/SoapMessages.h"
 #include "platform/http/Http.h"
 #include "platform/soap/SoapClient.h"
+#include "store/MD5.h"
 #include "store/MemberContext.h"
 #include "store/PasswordDigests.h"
 #include "store/RecordTable.h"
@@ -256,6 +257,70 @@ TEST_F(LocalServiceTest, ATextWithARecordMarkerIsRefusedBeforeAnythingIsStored)
                                          {"demo", LoginField(5), "www1001", "wwwshop", "any.jpg", "m</F>"});
     EXPECT_EQ(memo.answer, "Error_0003");
     EXPECT_EQ(storedFiles(service()), before);
+}
+
+TEST_F(LocalServiceTest, AValueThatWouldComeBackSplitIsRefusedBeforeAnythingIsStored)
+{
+    // An answer carries the markers in their wire form, which the client reads
+    // as markers: a memo or an e-mail holding one would come back split, and
+    // enough of them would take its table past the cells the client reads.
+    const QString flood = QStringLiteral("{/F}").repeated(2000) + QStringLiteral("{//R}").repeated(3000);
+    const QString values[] = {"a{/F}b", "{//R}", "x{///T}", flood};
+    const QString pictures = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
+    QFile f(pictureFile("p.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const CallOutcome first = CallService(pictures, "UploadFile03", {"demo", LoginField(5), "www1001", "wwwshop", "0", "",
+                                                                      ".jpg", "memo", bytes});
+    ASSERT_TRUE(IsDataSuccess(first.answer)) << first.answer.toStdString();
+    const QString fileName = first.answer.split("{,}").value(2);
+    const auto fileList = [&] {
+        return CallService(pictures, "GetDirFileInfo", {"demo", LoginField(5), "www1001", "wwwshop"}).answer;
+    };
+    const QString listBefore = fileList();
+    const int filesBefore = storedFiles(service());
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.left(20).toStdString());
+        for (const char* method : {"UploadFile01", "UploadFile03"})
+            EXPECT_EQ(CallService(pictures, method, {"demo", LoginField(5), "www1001", "wwwshop", "0", "", ".jpg", value, bytes})
+                          .answer,
+                      "Error_0003")
+                << method;
+        EXPECT_EQ(CallService(ServiceWsdlUrl(ServiceHost(HostRole::Service), "webser002"), "EditPicMemo",
+                              {"demo", LoginField(5), "www1001", "wwwshop", fileName, value})
+                      .answer,
+                  "Error_0003");
+    }
+    EXPECT_EQ(storedFiles(service()), filesBefore);
+    EXPECT_EQ(fileList(), listBefore);
+    const Table files = ParseTable("FileInfo", RestoreWireText(listBefore, WirePrefix::Data, false));
+    ASSERT_FALSE(IsNullTable(files));
+    EXPECT_EQ(files.first().value(FileField::Memo), "memo");
+
+    // A registration whose e-mail holds one; the same registration with a
+    // plain e-mail is taken, so the refusal is the value's.
+    const auto registerWith = [&](const QString& name, const QString& email) {
+        QStringList texts;
+        for (int i = 0; i < 16; ++i)
+            texts << QString("v%1").arg(i);
+        texts[0] = name;
+        texts[1] = MD5("abc123");
+        texts[5] = email;
+        const QString joined = texts.join(' ');
+        const QString signature = MD5(QString(joined).replace(' ', "Kova") + name.toUpper()).mid(7, 19);
+        QList<QVariant> args;
+        for (const QString& t : texts)
+            args << t;
+        args << signature << QString("3") << QString("2.0");
+        return CallService(ServiceWsdlUrl(ServiceHost(FixedHost::Account), "regser001"), "Register2", args).answer;
+    };
+    EXPECT_TRUE(registerWith("plain1", "a@b.c").startsWith("__Reg__OK__"));
+    int n = 0;
+    for (const QString& value : values) {
+        const QString name = QString("split%1").arg(++n);
+        EXPECT_EQ(registerWith(name, "a" + value + "@b.c"), "__Reg__Data_Error__") << name.toStdString();
+        EXPECT_FALSE(FindMember(service().state(), name)) << name.toStdString();
+    }
 }
 
 TEST_F(LocalServiceTest, AFaultNamesNoPathOfTheDataFolderAndLeavesNoPictureBehind)

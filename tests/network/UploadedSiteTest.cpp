@@ -1,9 +1,13 @@
 // A site upload read where the request holds it: its texts restored a piece
 // at a time give what restoring the whole text gives, the check of its tables
-// finds what ParseTable finds in the whole text, and its size in a later
+// finds what ParseTable finds in the whole text (what it refuses as damaged
+// included), and its size in a later
 // GetSiteInfo answer is counted from the UTF-8 as from the text.
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
+#include "CellBoundTables.h"
 #include "localservice/DemoSite.h"
 #include "localservice/SiteStore.h"
 #include "platform/soap/XmlText.h"
@@ -37,12 +41,18 @@ QString restoredInPieces(const QString& wire, UploadedText kind, qsizetype piece
 const char* const kUploadedSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo", "GoodsAreaMode", "GoodsArea", "AllGoods",
                                "GoodsType"};
 
-bool completeAtOnce(const QString& recordText)
+// Whether the client reads every site table of the whole text, SiteInfo as
+// wide as a site's.
+bool readableAtOnce(const QString& recordText)
 {
-    for (const char* name : kUploadedSiteTables)
-        if (IsNullTable(ParseTable(QString::fromLatin1(name), recordText)))
-            return false;
-    return ParseTable(QStringLiteral("SiteInfo"), recordText).first().size() == kSiteInfoFields;
+    try {
+        for (const char* name : kUploadedSiteTables)
+            if (IsNullTable(ParseTable(QString::fromLatin1(name), recordText)))
+                return false;
+        return ParseTable(QStringLiteral("SiteInfo"), recordText).first().size() == kSiteInfoFields;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 // A site in wire form: SiteInfo of `siteFields` fields, the first `fill`,
@@ -87,12 +97,26 @@ TEST(UploadedSite, TheTablesCheckFindsWhatParseTableFindsInTheWholeText)
     noRows.replace(QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}GoodsType"), QStringLiteral("GoodsType"));
     QString noFields = good;
     noFields.replace(QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}HotInfo"), QStringLiteral("a{//R}HotInfo"));
+    // GoodsInfo replaced by a table in local form.
+    const QString goodsInfo = QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}GoodsInfo{///T}");
+    const auto withGoods = [&](const QString& local) { return QString(good).replace(goodsInfo, ToWireText(local)); };
+    const auto bound = [](const char* name, qsizetype over) { return CellBoundTable(QLatin1String(name), 100, 60, over); };
     struct Case {
         const char* what;
         QString wire;
     };
     const Case cases[] = {
         {"a whole site", good},
+        {"GoodsInfo of a row of 372 fields and 468 empty rows",
+         withGoods(QStringLiteral("</F>").repeated(372) + QStringLiteral("<//R>").repeated(469) + QStringLiteral("GoodsInfo<///T>"))},
+        {"GoodsInfo at the cell bound", withGoods(bound("GoodsInfo", 0))},
+        {"GoodsInfo just past the cell bound", withGoods(bound("GoodsInfo", 1))},
+        // The name the client asks for is shorter: its table takes in "My".
+        {"MyGoodsInfo two past its own bound", withGoods(bound("MyGoodsInfo", 2))},
+        {"MyGoodsInfo three past its own bound", withGoods(bound("MyGoodsInfo", 3))},
+        {"GoodsInfo twice, the first past the bound", withGoods(bound("GoodsInfo", 1)) + good},
+        {"GoodsInfo twice, the second past the bound", good + withGoods(bound("GoodsInfo", 1))},
+        {"a table of another name past the bound", ToWireText(bound("Other", 1000)) + good},
         {"a long first field", wireSite(kSiteInfoFields, QString(kRestoredPieceBytes + 3, u's'))},
         {"SiteInfo one field short", wireSite(kSiteInfoFields - 1)},
         {"SiteInfo one field long", wireSite(kSiteInfoFields + 1)},
@@ -113,13 +137,47 @@ TEST(UploadedSite, TheTablesCheckFindsWhatParseTableFindsInTheWholeText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool expected = completeAtOnce(restoredAtOnce(c.wire, UploadedText::Tables));
+        const bool expected = readableAtOnce(restoredAtOnce(c.wire, UploadedText::Tables));
         const QByteArray utf8 = c.wire.toUtf8();
         for (const qsizetype size : kPieceSizes)
-            EXPECT_EQ(IsCompleteUploadedSite(utf8, size), expected) << size;
+            EXPECT_EQ(IsReadableUploadedSite(utf8, size), expected) << size;
     }
-    EXPECT_TRUE(IsCompleteUploadedSite(good.toUtf8()));
-    EXPECT_FALSE(IsCompleteUploadedSite(wireSite(kSiteInfoFields - 1).toUtf8()));
+    EXPECT_TRUE(IsReadableUploadedSite(good.toUtf8()));
+    EXPECT_FALSE(IsReadableUploadedSite(wireSite(kSiteInfoFields - 1).toUtf8()));
+    EXPECT_FALSE(IsReadableUploadedSite(cases[1].wire.toUtf8()));
+    EXPECT_TRUE(IsReadableUploadedSite(withGoods(bound("GoodsInfo", 0)).toUtf8()));
+    EXPECT_FALSE(IsReadableUploadedSite(withGoods(bound("GoodsInfo", 1)).toUtf8()));
+    EXPECT_TRUE(IsReadableUploadedSite(withGoods(bound("MyGoodsInfo", 2)).toUtf8()));
+    EXPECT_FALSE(IsReadableUploadedSite(withGoods(bound("MyGoodsInfo", 3)).toUtf8()));
+}
+
+TEST(UploadedSite, TheTablesCheckHoldsEachSiteTableToTheBoundTheClientReadsBy)
+{
+    // Shapes about the bound: each site table in turn replaced by a table a
+    // few cells within, at or past it, under its own name or one that ends
+    // in it, read in pieces of every size.
+    const QString good = wireSite(kSiteInfoFields);
+    QRandomGenerator rng(78);
+    int refused = 0, taken = 0;
+    for (int round = 0; round < 40; ++round) {
+        const char* name = kUploadedSiteTables[1 + rng.bounded(qsizetype(std::size(kUploadedSiteTables)) - 1)];
+        const QString own = QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}") + QLatin1String(name) + QStringLiteral("{///T}");
+        const QString prefix = rng.bounded(3) == 0 ? QStringLiteral("My") : QString();
+        const qsizetype width = 40 + rng.bounded(300), rows = 2 + rng.bounded(150), over = rng.bounded(5) - 2;
+        const QString table = CellBoundTable(prefix + QLatin1String(name), width, rows, over);
+        if (table.isEmpty())
+            continue;
+        const QString wire = QString(good).replace(own, ToWireText(table));
+        const bool expected = readableAtOnce(restoredAtOnce(wire, UploadedText::Tables));
+        // What the bound says of the table as the client names it.
+        EXPECT_EQ(expected, over <= prefix.size()) << name << " " << width << " x " << rows << " " << over;
+        (expected ? taken : refused) += 1;
+        const QByteArray utf8 = wire.toUtf8();
+        for (const qsizetype size : {qsizetype(7), qsizetype(4096), kRestoredPieceBytes})
+            EXPECT_EQ(IsReadableUploadedSite(utf8, size), expected) << name << " " << width << " x " << rows << " " << over;
+    }
+    EXPECT_GT(refused, 5);
+    EXPECT_GT(taken, 5);
 }
 
 TEST(UploadedSite, TheAnswerSizeOfUploadedTablesIsCountedFromTheirUtf8)

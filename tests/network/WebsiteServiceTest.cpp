@@ -12,6 +12,7 @@
 
 #include <malloc.h>
 
+#include "CellBoundTables.h"
 #include "ServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
@@ -280,6 +281,11 @@ TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
 
     Table shortSite = tableOf(sent, "SiteInfo");
     shortSite[0].removeLast();
+    // GoodsInfo as the client refuses it: the rows under a wide first row
+    // padded to its width would take far more cells than their text.
+    const QString withoutGoods = withTable(sent, "GoodsInfo", {});
+    const QString emptyRows = QStringLiteral("</F>").repeated(kSiteInfoFields) + QStringLiteral("<//R>").repeated(469) +
+                              QStringLiteral("GoodsInfo<///T>");
     struct Case {
         const char* what;
         int arg;  // 1-based argument to replace, 0 for none
@@ -301,6 +307,9 @@ TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
         {"no GoodsType", 9, ToWireText(withTable(sent, "GoodsType", {})), {}, "Error_0004"},
         {"SiteInfo of 371 fields", 9, ToWireText(withTable(sent, "SiteInfo", shortSite)), {}, "Error_0004"},
         {"not site data", 9, QStringLiteral("hello"), {}, "Error_0004"},
+        {"GoodsInfo of a row of 372 fields and 468 empty rows", 9, ToWireText(withoutGoods + emptyRows), {}, "Error_0004"},
+        {"GoodsInfo just past the cell bound", 9,
+         ToWireText(withoutGoods + CellBoundTable(QStringLiteral("GoodsInfo"), kSiteInfoFields, 469, 1)), {}, "Error_0004"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,6 +330,36 @@ TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
     EXPECT_EQ(ReadStoredSite(service().state(), kDemoMember).page, kPage);
     EXPECT_EQ(upload(uploadArgs(sent, QStringLiteral("<p>changed</p>"), "1")), QStringLiteral("OK_0001"));
     EXPECT_EQ(ReadStoredSite(service().state(), kDemoMember).page, QStringLiteral("<p>changed</p>"));
+}
+
+TEST_F(WebsiteServiceTest, ASiteAtTheCellBoundIsStoredAndReadsBackInTheClient)
+{
+    registerDomain();
+    const QString withoutGoods = withTable(editedSite(downloadedSite()), "GoodsInfo", {});
+    const qsizetype width = kSiteInfoFields, rows = 469;
+    const QString atBound = withoutGoods + CellBoundTable(QStringLiteral("GoodsInfo"), width, rows, 0);
+    ASSERT_EQ(upload(uploadArgs(atBound, kPage)), QStringLiteral("OK_0001"));
+
+    // Read back as the client reads every table of a downloaded site.
+    const QString back = downloadedSite();
+    EXPECT_EQ(back, atBound);
+    for (const char* name : kTables) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(EXPECT_FALSE(IsNullTable(tableOf(back, name))));
+    }
+    const Table goods = tableOf(back, "GoodsInfo");
+    EXPECT_EQ(goods.size(), rows);
+    EXPECT_EQ(goods.last().size(), width);
+
+    // One unit less of text and the client could not read it: refused, the
+    // site stays.
+    const QString pastBound = withoutGoods + CellBoundTable(QStringLiteral("GoodsInfo"), width, rows, 1);
+    EXPECT_THROW(tableOf(pastBound, "GoodsInfo"), FileError);
+    EXPECT_EQ(upload(uploadArgs(pastBound, QStringLiteral("<p>changed</p>"), "1")), QStringLiteral("Error_0004"));
+    const StoredSite after = ReadStoredSite(service().state(), kDemoMember);
+    EXPECT_EQ(after.recordText, atBound);
+    EXPECT_EQ(after.page, kPage);
+    EXPECT_EQ(after.flag, QStringLiteral("0"));
 }
 
 TEST_F(WebsiteServiceTest, AFailedWriteKeepsTheWholePreviousSite)

@@ -3,6 +3,7 @@
 // read back, and the refusals that must leave the site as it was. The test
 // acts as the builder that opens them: the goods buffer filled from AllGoods
 // for the category its selector shows, DialogParams set.
+#include "CellBoundTables.h"
 #include "GoodsDialogsFixture.h"
 
 TEST_F(GoodsDialogsTest, GoodsUploadPublishAndReadBack)
@@ -98,6 +99,47 @@ TEST_F(GoodsDialogsTest, ARefusedPublishLeavesTheSiteAsItWasAndTheNextApplySends
     EXPECT_EQ(calls("UploadWebsite"), 2);
     EXPECT_EQ(AllGoods[2][0], QStringLiteral("新酒"));
     EXPECT_FALSE(AllGoods[2][1].isEmpty());
+}
+
+TEST_F(GoodsDialogsTest, ASiteItsClientCouldNotReadBackIsRefusedWithOneMessage)
+{
+    // GoodsInfo of a first row of 372 fields and empty rows under it, as the
+    // site text carries it: `over` cells past the readers' bound.
+    constexpr qsizetype kWidth = 372, kRows = 20;
+    const auto goodsInfo = [](qsizetype over) {
+        const QString text = CellBoundTable(QStringLiteral("GoodsInfo"), kWidth, kRows, over);
+        Table t(kRows);
+        t[0] = QStringList(kWidth);
+        t[0][0] = QString(text.indexOf(u'<'), u'v');
+        return t;
+    };
+    const auto stored = [&] { return localservice::ReadStoredSite(service->state(), localservice::kDemoMember); };
+    const localservice::StoredSite before = stored();
+    fillBuffer();
+    auto* f = open<frm商品设置>("frm商品设置", {"26", "160", "160"});
+    ASSERT_NE(f, nullptr);
+    f->txtName[0]->setText(QStringLiteral("新酒"));
+
+    GoodsInfo = goodsInfo(1);
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(calls("UploadWebsite"), 1);
+    EXPECT_EQ(messages(), QStringList{"遇到错误,请您稍后再试..."});
+    EXPECT_EQ(DialogResult, 0);
+    EXPECT_EQ(stored().exists, before.exists);
+    EXPECT_EQ(stored().recordText, before.recordText);
+
+    // At the bound the same edit is published, and the site downloads again.
+    MsgBox::clear();
+    GoodsInfo = goodsInfo(0);
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{"商品信息提交成功！"});
+    ResetSiteModel();
+    ASSERT_TRUE(DownloadSite());
+    EXPECT_EQ(messages(), QStringList{"商品信息提交成功！"});
+    ASSERT_EQ(GoodsInfo.size(), kRows);
+    EXPECT_EQ(GoodsInfo[0][0], goodsInfo(0)[0][0]);
+    EXPECT_EQ(GoodsInfo[kRows - 1].size(), kWidth);
+    EXPECT_EQ(AllGoods[2][0], QStringLiteral("新酒"));
 }
 
 TEST_F(GoodsDialogsTest, AScriptLinkIsRefusedBeforeAnythingIsSent)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <sys/resource.h>
 
+#include "CellBoundTables.h"
 #include "PeakMemory.h"
 #include "TestSupport.h"
 #include "platform/forms/MsgBox.h"
@@ -452,6 +453,39 @@ TEST_F(RecordTableTest, ATableOfFarMoreCellsThanTextIsRefusedAsDamaged)
                 EXPECT_TRUE(e.reason().contains(S("损坏")) && e.reason().contains(S("“T”"))) << e.reason().toStdString();
             }
             EXPECT_LT(peak.growth(), kMostGrowth);
+        }
+    }
+}
+
+TEST_F(RecordTableTest, EveryReadingHoldsATableToTheCellBoundAtItsEdge)
+{
+    // Shapes whose fill the bound leaves room for: the site's 372 fields
+    // over 469 rows (the widest row the client sends, 174,468 cells), and a
+    // few rows of many fields.
+    const struct {
+        qsizetype width, rows;
+    } shapes[] = {{372, 469}, {100, 60}, {5000, 5}};
+    const QString other = BuildTableText({{S("a"), S("b")}, {S("c"), S("d")}}, S("Other"));
+    for (const auto& shape : shapes) {
+        for (const qsizetype over : {0, 1}) {
+            const QString table = CellBoundTable(S("T"), shape.width, shape.rows, over);
+            ASSERT_FALSE(table.isEmpty());
+            for (const QString& text : {table, other + table, table + other}) {
+                SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.rows << ", " << over << " over, "
+                                                << text.size() << " units");
+                writeFileBytes(path, EncodeText(text, DataKey));
+                if (over == 0) {
+                    const Table read = ParseTable(S("T"), text);
+                    ASSERT_EQ(read.size(), shape.rows);
+                    EXPECT_EQ(read.first().first(), QString(table.indexOf(u'<'), u'v'));
+                    EXPECT_TRUE(std::all_of(read.cbegin(), read.cend(), [&](const QStringList& r) { return r.size() == shape.width; }));
+                    EXPECT_EQ(ReadTable(path, S("T")), read);
+                    continue;
+                }
+                EXPECT_THROW(ParseTable(S("T"), text), FileError);
+                EXPECT_THROW(ReadTable(path, S("T")), FileError);
+                EXPECT_THROW(ReadTableWithKey(path, S("T"), QString(), DataKey), FileError);
+            }
         }
     }
 }
