@@ -2,6 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <chrono>
 
 #include "platform/core/Numbers.h"
 #include "platform/forms/Form.h"
@@ -25,6 +30,20 @@ const QString kDirInfo = QStringLiteral("DirInfo");
 const QString kFileInfo = QStringLiteral("FileInfo");
 const QString kDirTime = QStringLiteral("DirTime");
 const QString kPictureWindow = QStringLiteral("frmMyUploadFiles");
+const QString kNotKnownLead = QStringLiteral("没有收到服务器的回答，不能确定图片是否已经上传。");
+const QString kClockFormat = QStringLiteral("HH:mm:ss");
+
+// UploadLandingAdvice for the pictures `pictures` (a pattern), the time it
+// names captured once and required to be the same in both places.
+QString landingAdvicePattern(const QString& pictures)
+{
+    const QString marker = QStringLiteral("\x01");
+    const QStringList parts = UploadLandingAdvice(marker, marker).split(marker);
+    return QRegularExpression::escape(parts.value(0)) + QStringLiteral("([0-2][0-9]:[0-5][0-9]:[0-5][0-9])") +
+           QRegularExpression::escape(parts.value(1)) + pictures + QRegularExpression::escape(parts.value(2)) +
+           QStringLiteral("\\1") + QRegularExpression::escape(parts.value(3));
+}
+
 constexpr int kAlbumStamp = 6;
 constexpr int kListStamp = 7;  // login field
 
@@ -293,11 +312,60 @@ bool RefreshAlbumFiles(const QString& album)
     }
 }
 
+QString UploadLandingAdvice(const QString& landsUntil, const QString& pictures)
+{
+    return QStringLiteral("服务器在 ") + landsUntil + QStringLiteral(" 之前仍可能存入") + pictures +
+           QStringLiteral("，此前重新上传可能会多出一份；请您在 ") + landsUntil +
+           QStringLiteral(" 之后先到图片空间查看，再决定是否重新上传。");
+}
+
+QString UploadNotKnownAnswer(const QString& landsUntil)
+{
+    return kNotKnownLead + UploadLandingAdvice(landsUntil, kOneUploadedPicture);
+}
+
+std::optional<QString> UploadNotKnownUntil(const QString& answer)
+{
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kNotKnownLead) + landingAdvicePattern(QRegularExpression::escape(kOneUploadedPicture))));
+    const QRegularExpressionMatch m = whole.match(answer);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+QStringList UploadLandingTimesIn(const QString& text)
+{
+    static const QRegularExpression anywhere(landingAdvicePattern(
+        QStringLiteral("(?:") + QRegularExpression::escape(kOneUploadedPicture) + QLatin1Char('|') +
+        QRegularExpression::escape(kUploadedPictures) + QLatin1Char(')')));
+    QStringList times;
+    for (const QRegularExpressionMatch& m : anywhere.globalMatch(text))
+        times << m.captured(1);
+    return times;
+}
+
+QDateTime LateLandingEnd(qint64 sinceGaveUpMs, const QDateTime& wallNow)
+{
+    const qint64 rest = std::max<qint64>(0, Http::kLateLandingMs - std::max<qint64>(0, sinceGaveUpMs));
+    qint64 ms = wallNow.toMSecsSinceEpoch() + rest;
+    // "HH:mm:ss" drops the part of a second: a time read as the end must
+    // not come before it.
+    if (const qint64 part = ms % 1000; part != 0)
+        ms += part > 0 ? 1000 - part : -part;
+    return QDateTime::fromMSecsSinceEpoch(ms, wallNow.timeZone());
+}
+
 QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure)
 {
     if (outcome.ok)
         return outcome.answer;
-    return outcome.changes && outcome.outcomeUnknown ? kUploadNotKnownAnswer : failure;
+    if (!outcome.changes || !outcome.outcomeUnknown)
+        return failure;
+    const qint64 since = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - outcome.ended)
+                             .count();
+    return UploadNotKnownAnswer(LateLandingEnd(since, QDateTime::currentDateTime()).toString(kClockFormat));
 }
 
 std::optional<Table> ReadAlbumFiles(const QString& album)
