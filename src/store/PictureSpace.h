@@ -53,17 +53,26 @@ bool RefreshAlbumFiles(const QString& album);
 std::optional<Table> ReadAlbumFiles(const QString& album);
 std::optional<QString> ReadAlbumStamp(const QString& album);
 
+// What sending a picture again does while an earlier upload of it may still
+// land: the service names each new file itself, so a second copy is stored
+// (AddsCopy); a replacement keeps the file's name, so the late landing would
+// put the earlier picture back over the later one (IsOverwritten); a name
+// the caller gives may be the same next time or a new one (Either).
+enum class UploadRetry { AddsCopy, IsOverwritten, Either };
+
 // What the upload roads answer for an upload whose answer was lost: the
 // service may have stored the picture, or may still store it until a late
 // landing can no longer come (Http::kLateLandingMs after the program gave
-// up), and sending it again before then could store it twice. It is neither
+// up), and sending it again before then is not safe (`retry`). It is neither
 // a success nor a failure. The text is what the member is told, in place of
 // the road's failure; it names the time of day (`landsUntil`, "HH:mm:ss")
 // after which the album shows for certain whether it holds the picture.
-QString UploadNotKnownAnswer(const QString& landsUntil);
-// Its advice, for `pictures` (kOneUploadedPicture, kUploadedPictures): they may still be
-// stored until `landsUntil`, and the member looks in the album after it.
-QString UploadLandingAdvice(const QString& landsUntil, const QString& pictures);
+QString UploadNotKnownAnswer(const QString& landsUntil, UploadRetry retry = UploadRetry::AddsCopy);
+// Its advice, for `pictures` (kOneUploadedPicture, kUploadedPictures): they
+// may still be stored until `landsUntil`, what a retry before then does, and
+// that the member looks in the album after it.
+QString UploadLandingAdvice(const QString& landsUntil, const QString& pictures,
+                            UploadRetry retry = UploadRetry::AddsCopy);
 inline const QString kOneUploadedPicture = QStringLiteral("这张图片");
 inline const QString kUploadedPictures = QStringLiteral("这些图片");
 // The time of day such an answer names; nothing for any other text.
@@ -81,7 +90,7 @@ QDateTime LateLandingEnd(qint64 sinceGaveUpMs, const QDateTime& wallNow);
 // The answer of one upload call made with CallChange: the service's answer,
 // UploadNotKnownAnswer when it may have been carried out (with the end of
 // the window counted from when the call ended), else `failure`.
-QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure);
+QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure, UploadRetry retry);
 
 // One local picture into an album: the service's answer unchanged, or
 // "文件不存在，上传失败！", "不支持此文件类型上传。", UploadTooLargeAnswer

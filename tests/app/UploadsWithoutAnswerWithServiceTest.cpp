@@ -308,6 +308,10 @@ std::multimap<QString, UploadsWithoutAnswerTest::Send> UploadsWithoutAnswerTest:
         DialogResult = 0;
         OpenReplaceDialog({QStringLiteral("15"), kPictureAlbum, QStringLiteral("photo01.jpg"), address, nullptr});
         onModal = nullptr;
+        // The file keeps its name: a second replacement would not add a copy
+        // but could be put back by the first.
+        EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("此前重新上传的图片可能被它换掉")))
+            << MsgBox::last().text.toStdString();
     });
 
     // The windows of the site's picture slots: the pictures go up, then the

@@ -304,6 +304,22 @@ TEST(UploadNotKnownAnswer, IsKnownOnlyWholeAndNamesItsTime)
     EXPECT_EQ(UploadLandingTimesIn(QStringLiteral("第 1 张图片：") + answer + QStringLiteral("\r第 2 张图片：") + other),
               (QStringList{QStringLiteral("08:05:09"), QStringLiteral("08:05:10")}));
     EXPECT_TRUE(UploadLandingTimesIn(QStringLiteral("上传失败")).isEmpty());
+    // Each kind of retry says what sending again before then does, and is
+    // known as such an answer all the same.
+    const struct {
+        UploadRetry retry;
+        const char* says;
+    } kinds[] = {
+        {UploadRetry::AddsCopy, "此前重新上传可能会多出一份；"},
+        {UploadRetry::IsOverwritten, "此前重新上传的图片可能被它换掉；"},
+        {UploadRetry::Either, "此前重新上传可能会多出一份，或重新上传的图片被它换掉；"},
+    };
+    for (const auto& k : kinds) {
+        const QString text = UploadNotKnownAnswer(QStringLiteral("23:00:01"), k.retry);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(k.says))) << text.toStdString();
+        EXPECT_EQ(UploadNotKnownUntil(text), QStringLiteral("23:00:01")) << text.toStdString();
+        EXPECT_EQ(UploadLandingTimesIn(text), QStringList{QStringLiteral("23:00:01")}) << text.toStdString();
+    }
 }
 
 // A call given up on some time ago: the answer counts the window from then,
@@ -316,7 +332,7 @@ TEST(UploadCallAnswer, CountsTheWindowFromWhenTheCallGaveUp)
     const qint64 ago = 240000;
     const QDateTime before = QDateTime::currentDateTime();
     lost.ended = std::chrono::steady_clock::now() - std::chrono::milliseconds(ago);
-    const QString answer = UploadCallAnswer(lost, kLocalFailure);
+    const QString answer = UploadCallAnswer(lost, kLocalFailure, UploadRetry::AddsCopy);
     const QDateTime after = QDateTime::currentDateTime();
     const std::optional<QString> until = UploadNotKnownUntil(answer);
     ASSERT_TRUE(until) << answer.toStdString();
@@ -331,9 +347,9 @@ TEST(UploadCallAnswer, CountsTheWindowFromWhenTheCallGaveUp)
     }
     // Told plainly otherwise: a failure stays the road's failure, an answer stays.
     lost.outcomeUnknown = false;
-    EXPECT_EQ(UploadCallAnswer(lost, kLocalFailure), kLocalFailure);
+    EXPECT_EQ(UploadCallAnswer(lost, kLocalFailure, UploadRetry::AddsCopy), kLocalFailure);
     CallOutcome answered;
     answered.ok = true;
     answered.answer = QStringLiteral("OK_0001_x");
-    EXPECT_EQ(UploadCallAnswer(answered, kLocalFailure), answered.answer);
+    EXPECT_EQ(UploadCallAnswer(answered, kLocalFailure, UploadRetry::AddsCopy), answered.answer);
 }
