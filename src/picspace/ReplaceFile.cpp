@@ -56,7 +56,7 @@ QString ReplaceFileUpload(const QString& path, const QString& album, const QStri
         CallChange(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
                    QStringLiteral("UploadFile02"),
                    {CurrentUser, LoginField(5), LoginField(6), album, fileName, ext, fileURL, bytes});
-    return UploadCallAnswer(outcome, kReplaceLocalFailure);
+    return UploadCallAnswer(outcome, kReplaceLocalFailure, UploadRetry::IsOverwritten);
 }
 
 QString ReplaceAnswerMessage(const QString& answer)

@@ -60,9 +60,10 @@ RowUploadStatus UploadStatusForAnswer(const QString& answer)
 {
     if (IsUploadSuccess(answer))
         return {true, kStatusUploaded, false};
-    // A retry offered here could store the picture twice.
+    // A retry offered here could store the picture twice. The row says it
+    // in a few words that fit its cell; the summary says until when.
     if (IsUploadNotKnownAnswer(answer))
-        return {false, answer, false};
+        return {false, kStatusNotKnown, false};
     static const struct {
         const char* code;
         const char* text;
@@ -84,13 +85,18 @@ RowUploadStatus UploadStatusForAnswer(const QString& answer)
     return {false, kStatusUnexpected, true};
 }
 
-QString UploadSummary(int succeeded, int failed, int unsure)
+QString UploadSummary(int succeeded, int failed, int unsure, const QString& landsUntil)
 {
-    QString summary = QStringLiteral("上传完成，成功：") + QString::number(succeeded) + QStringLiteral(" 个，失败：") +
-                      QString::number(failed) + QStringLiteral(" 个");
-    if (unsure > 0)
-        summary += QStringLiteral("，不能确定是否已上传：") + QString::number(unsure) + QStringLiteral(" 个");
-    return summary + QStringLiteral("。");
+    const QString counts = QStringLiteral("成功：") + QString::number(succeeded) + QStringLiteral(" 个，失败：") +
+                           QString::number(failed) + QStringLiteral(" 个");
+    if (unsure <= 0)
+        return QStringLiteral("上传完成，") + counts + QStringLiteral("。");
+    // "Done" would be untrue while a picture may still be stored.
+    QString summary = QStringLiteral("上传结果未能全部确定，") + counts + QStringLiteral("，不能确定是否已上传：") +
+                      QString::number(unsure) + QStringLiteral(" 个。");
+    if (landsUntil.isEmpty())
+        return summary + QStringLiteral("请您稍后先到图片空间查看，再决定是否重新上传。");
+    return summary + UploadLandingAdvice(landsUntil, kUploadedPictures);
 }
 
 QString LastFour(const QString& text) { return text.right(4).toLower(); }

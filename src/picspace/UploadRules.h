@@ -66,10 +66,12 @@ inline const QString kStatusUploading = QStringLiteral("            正在上传
 inline const QString kStatusUploaded = QStringLiteral("            上传成功!");
 inline const QString kStatusTooLarge = QStringLiteral(
     "上传失败！文件的大小超出500K，请先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再试。");
+inline const QString kStatusNotKnown = QStringLiteral("不能确定是否已上传");
 inline const QString kStatusMissing = QStringLiteral("文件不存在，上传失败！");
 inline const QString kStatusUnexpected = QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。");
 
-// The summary line after a run or a single-row upload; rows whose answer
-// was lost (`unsure`, kUploadNotKnownAnswer) are counted apart, neither
-// stored nor failed.
-QString UploadSummary(int succeeded, int failed, int unsure = 0);
+// The summary after a run or a single-row upload; rows whose answer was lost
+// (`unsure`, UploadNotKnownAnswer) are counted apart, neither stored nor
+// failed, and the summary then says that not every outcome is known and
+// names `landsUntil`, the latest time those answers name.
+QString UploadSummary(int succeeded, int failed, int unsure = 0, const QString& landsUntil = {});

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "imaging/Picture.h"
@@ -225,13 +227,15 @@ frm上传特定::frm上传特定() : Form(QStringLiteral("frm上传特定"))
     imgWait = StandardPicture(picWait, "imgWait", QStyle::SP_BrowserReload, 32);
     placeTwips(imgWait, 120, 225, 480, 480);
     labUploadFinish = named(new QLabel(picWait), "labUploadFinish");
-    placeTwips(labUploadFinish, 720, 90, 4900, 330);
+    // The summary may say which pictures are not known to be stored and
+    // until when: it wraps, and the panel grows to show it whole.
+    labUploadFinish->setWordWrap(true);
+    labUploadFinish->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     labUploadNow = named(new QLabel(picWait), "labUploadNow");
     placeTwips(labUploadNow, 720, 480, 4900, 330);
     cmdUploadAgain = named(new QPushButton(QStringLiteral("继续上传"), picWait), "cmdUploadAgain");
-    placeTwips(cmdUploadAgain, 2700, 480, 1350, 390);
     cmdUploadOK = named(new QPushButton(QStringLiteral("确 定"), picWait), "cmdUploadOK");
-    placeTwips(cmdUploadOK, 4200, 480, 1350, 390);
+    placeWaitPanel(330);
     picWait->hide();
 
     picBigView = named(new QFrame(this), "picBigView");
@@ -698,9 +702,11 @@ void frm上传特定::cmdOperation_Click(int index)
     cmdUploadFiles->setEnabled(false);
     showWaitPanel();
     int succeeded = 0, failed = 0, unsure = 0;
+    QString landsUntil;
     if (!txtPath[index]->text().trimmed().isEmpty()) {
         const RowOutcome outcome = uploadRow(index);
-        const bool maybeStored = IsUploadNotKnownAnswer(outcome.answer);
+        const std::optional<QString> until = UploadNotKnownUntil(outcome.answer);
+        const bool maybeStored = until.has_value();
         if (outcome.ok || maybeStored) {
             // The album may have changed either way: its list is fetched again.
             if (LoginInfo.size() <= kLoginStampField)
@@ -716,9 +722,14 @@ void frm上传特定::cmdOperation_Click(int index)
         } else {
             setRowStatus(index, outcome.status);
             (maybeStored ? unsure : failed) = 1;
+            if (maybeStored) {
+                // A retry offered here could store the picture twice.
+                cmdOperation[index]->setText(kCancelCaption);
+                landsUntil = *until;
+            }
         }
     }
-    finishUpload(succeeded, failed, unsure);
+    finishUpload(succeeded, failed, unsure, landsUntil);
 }
 
 // ---- turning ----
@@ -790,10 +801,24 @@ void frm上传特定::showBigPicture(const QImage& picture)
 
 // ---- the run ----
 
+void frm上传特定::placeWaitPanel(int finishHeight)
+{
+    constexpr int kFinishTop = 90;
+    constexpr int kGap = 60;
+    placeTwips(labUploadFinish, 720, kFinishTop, 4900, finishHeight);
+    // The buttons keep their place beside the uploading line under a
+    // one-line summary and move below a longer one.
+    const int buttonTop = std::max(480, kFinishTop + finishHeight + kGap);
+    placeTwips(cmdUploadAgain, 2700, buttonTop, 1350, 390);
+    placeTwips(cmdUploadOK, 4200, buttonTop, 1350, 390);
+    resizeTwips(picWait, 5745, std::max(945, buttonTop + 390 + 75));
+}
+
 void frm上传特定::showWaitPanel()
 {
     picWait->setStyleSheet(QStringLiteral("QFrame#picWait { background: #FFFFC0; }"));
     imgWait->show();
+    placeWaitPanel(330);
     labUploadFinish->setText(QStringLiteral("正在上传，请您稍候..."));
     cmdUploadAgain->hide();
     cmdUploadOK->hide();
@@ -802,11 +827,13 @@ void frm上传特定::showWaitPanel()
     picWait->repaint();
 }
 
-void frm上传特定::finishUpload(int succeeded, int failed, int unsure)
+void frm上传特定::finishUpload(int succeeded, int failed, int unsure, const QString& landsUntil)
 {
     imgWait->hide();
     picWait->setStyleSheet(QStringLiteral("QFrame#picWait { background: #C0FFC0; }"));
-    labUploadFinish->setText(UploadSummary(succeeded, failed, unsure));
+    labUploadFinish->setText(UploadSummary(succeeded, failed, unsure, landsUntil));
+    const int needed = Twips::fromPixels(labUploadFinish->heightForWidth(labUploadFinish->width()));
+    placeWaitPanel(std::max(330, needed));
     labUploadNow->clear();
     cmdUploadAgain->show();
     cmdUploadOK->show();
@@ -899,6 +926,7 @@ void frm上传特定::cmdUploadFiles_Click()
     showWaitPanel();
 
     int succeeded = 0, failed = 0, unsure = 0;
+    QString landsUntil;  // the last row's is the latest: the rows go one after another
     const QString album = labWebDir->text();
     for (int row = 0; row < kRows; ++row) {
         if (txtPath[row]->text().trimmed().isEmpty())
@@ -915,7 +943,10 @@ void frm上传特定::cmdUploadFiles_Click()
             setRowStatus(row, outcome.status);
             if (outcome.offerRetry)
                 cmdOperation[row]->setText(kRetryCaption);
-            ++(IsUploadNotKnownAnswer(outcome.answer) ? unsure : failed);
+            const std::optional<QString> until = UploadNotKnownUntil(outcome.answer);
+            ++(until ? unsure : failed);
+            if (until)
+                landsUntil = *until;
         }
     }
     if (succeeded > 0 || unsure > 0) {
@@ -925,7 +956,7 @@ void frm上传特定::cmdUploadFiles_Click()
         if (Forms::isLoaded(QStringLiteral("frmMyUploadFiles")))
             Forms::unload(QStringLiteral("frmMyUploadFiles"));
     }
-    finishUpload(succeeded, failed, unsure);
+    finishUpload(succeeded, failed, unsure, landsUntil);
 }
 
 void frm上传特定::ShowUploadedThumb(int row)

@@ -137,8 +137,10 @@ private:
     void setRowStatus(int row, const QString& text);
     void setUploadFace(int state);
     void setBrowseEnabled(bool on);
+    // The wait panel with a summary line `finishHeight` twips high.
+    void placeWaitPanel(int finishHeight);
     void showWaitPanel();
-    void finishUpload(int succeeded, int failed, int unsure);
+    void finishUpload(int succeeded, int failed, int unsure, const QString& landsUntil);
     // One row as the run uploads it: its crop output, its turns, its preparation.
     RowOutcome uploadRow(int row);
     void applyOutcome(int row, const RowOutcome& outcome, bool& succeeded);

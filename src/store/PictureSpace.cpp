@@ -2,6 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <chrono>
 
 #include "platform/core/Numbers.h"
 #include "platform/forms/Form.h"
@@ -25,6 +30,46 @@ const QString kDirInfo = QStringLiteral("DirInfo");
 const QString kFileInfo = QStringLiteral("FileInfo");
 const QString kDirTime = QStringLiteral("DirTime");
 const QString kPictureWindow = QStringLiteral("frmMyUploadFiles");
+const QString kNotKnownLead = QStringLiteral("没有收到服务器的回答，不能确定图片是否已经上传。");
+const QString kClockFormat = QStringLiteral("HH:mm:ss");
+
+const QString kRetryAddsCopy = QStringLiteral("此前重新上传可能会多出一份");
+const QString kRetryIsOverwritten = QStringLiteral("此前重新上传的图片可能被它换掉");
+const QString kRetryEither = QStringLiteral("此前重新上传可能会多出一份，或重新上传的图片被它换掉");
+
+QString retrySentence(UploadRetry retry)
+{
+    switch (retry) {
+    case UploadRetry::AddsCopy: return kRetryAddsCopy;
+    case UploadRetry::IsOverwritten: return kRetryIsOverwritten;
+    case UploadRetry::Either: break;
+    }
+    return kRetryEither;
+}
+
+// One of the texts, as a pattern.
+QString eitherOf(const QStringList& texts)
+{
+    QStringList escaped;
+    for (const QString& t : texts)
+        escaped << QRegularExpression::escape(t);
+    return QStringLiteral("(?:") + escaped.join(QLatin1Char('|')) + QLatin1Char(')');
+}
+
+// UploadLandingAdvice for any of `pictures`, the time it names captured
+// once and required to be the same in both places.
+QString landingAdvicePattern(const QStringList& pictures)
+{
+    const QString time = QStringLiteral("\x01"), what = QStringLiteral("\x02");
+    QString advice = UploadLandingAdvice(time, what);
+    advice.replace(kRetryAddsCopy, QStringLiteral("\x03"));
+    const QStringList parts = advice.split(QRegularExpression(QStringLiteral("[\x01-\x03]")));
+    return QRegularExpression::escape(parts.value(0)) + QStringLiteral("([0-2][0-9]:[0-5][0-9]:[0-5][0-9])") +
+           QRegularExpression::escape(parts.value(1)) + eitherOf(pictures) + QRegularExpression::escape(parts.value(2)) +
+           eitherOf({kRetryAddsCopy, kRetryIsOverwritten, kRetryEither}) + QRegularExpression::escape(parts.value(3)) +
+           QStringLiteral("\\1") + QRegularExpression::escape(parts.value(4));
+}
+
 constexpr int kAlbumStamp = 6;
 constexpr int kListStamp = 7;  // login field
 
@@ -131,9 +176,10 @@ QString uploadPicture(const QString& method, const QString& path, const QString&
     if (QString refusal; !ReadUploadFile(path, &bytes, &refusal))
         return refusal;
     // No read-back: the service names a new file itself, and a fixed name
-    // replaces a file that may have been there before.
+    // ("1") replaces a file that may have been there before.
     return UploadCallAnswer(
-        CallChange(pictureServiceUrl(), method, memberArgs({album, fixedName, fileName, ext, memo, bytes})), kLocalFailure);
+        CallChange(pictureServiceUrl(), method, memberArgs({album, fixedName, fileName, ext, memo, bytes})), kLocalFailure,
+        fixedName == QLatin1String("1") ? UploadRetry::Either : UploadRetry::AddsCopy);
 }
 
 // The table of a data answer of the picture service, nothing for any other answer.
@@ -293,11 +339,58 @@ bool RefreshAlbumFiles(const QString& album)
     }
 }
 
-QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure)
+QString UploadLandingAdvice(const QString& landsUntil, const QString& pictures, UploadRetry retry)
+{
+    return QStringLiteral("服务器在 ") + landsUntil + QStringLiteral(" 之前仍可能存入") + pictures +
+           QStringLiteral("，") + retrySentence(retry) + QStringLiteral("；请您在 ") + landsUntil +
+           QStringLiteral(" 之后先到图片空间查看，再决定是否重新上传。");
+}
+
+QString UploadNotKnownAnswer(const QString& landsUntil, UploadRetry retry)
+{
+    return kNotKnownLead + UploadLandingAdvice(landsUntil, kOneUploadedPicture, retry);
+}
+
+std::optional<QString> UploadNotKnownUntil(const QString& answer)
+{
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kNotKnownLead) + landingAdvicePattern({kOneUploadedPicture})));
+    const QRegularExpressionMatch m = whole.match(answer);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+QStringList UploadLandingTimesIn(const QString& text)
+{
+    static const QRegularExpression anywhere(landingAdvicePattern({kOneUploadedPicture, kUploadedPictures}));
+    QStringList times;
+    for (const QRegularExpressionMatch& m : anywhere.globalMatch(text))
+        times << m.captured(1);
+    return times;
+}
+
+QDateTime LateLandingEnd(qint64 sinceGaveUpMs, const QDateTime& wallNow)
+{
+    const qint64 rest = std::max<qint64>(0, Http::kLateLandingMs - std::max<qint64>(0, sinceGaveUpMs));
+    qint64 ms = wallNow.toMSecsSinceEpoch() + rest;
+    // "HH:mm:ss" drops the part of a second: a time read as the end must
+    // not come before it.
+    if (const qint64 part = ms % 1000; part != 0)
+        ms += part > 0 ? 1000 - part : -part;
+    return QDateTime::fromMSecsSinceEpoch(ms, wallNow.timeZone());
+}
+
+QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure, UploadRetry retry)
 {
     if (outcome.ok)
         return outcome.answer;
-    return outcome.changes && outcome.outcomeUnknown ? kUploadNotKnownAnswer : failure;
+    if (!outcome.changes || !outcome.outcomeUnknown)
+        return failure;
+    const qint64 since = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - outcome.ended)
+                             .count();
+    return UploadNotKnownAnswer(LateLandingEnd(since, QDateTime::currentDateTime()).toString(kClockFormat), retry);
 }
 
 std::optional<Table> ReadAlbumFiles(const QString& album)

@@ -4,8 +4,10 @@
 // only when a stamp says the cache is out of date, and the uploads of one
 // picture. Every caller that changes an album applies the album-stamp rule
 // with the stamp the service answered.
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -51,20 +53,48 @@ bool RefreshAlbumFiles(const QString& album);
 std::optional<Table> ReadAlbumFiles(const QString& album);
 std::optional<QString> ReadAlbumStamp(const QString& album);
 
+// What sending a picture again does while an earlier upload of it may still
+// land: the service names each new file itself, so a second copy is stored
+// (AddsCopy); a replacement keeps the file's name, so the late landing would
+// put the earlier picture back over the later one (IsOverwritten); a name
+// the caller gives may be the same next time or a new one (Either).
+enum class UploadRetry { AddsCopy, IsOverwritten, Either };
+
 // What the upload roads answer for an upload whose answer was lost: the
-// service may have stored the picture, and sending it again could store it
-// twice, so it is neither a success nor a failure. The text is what the
-// member is told, in place of the road's failure.
-inline const QString kUploadNotKnownAnswer = QStringLiteral(
-    "没有收到服务器的回答，不能确定图片是否已经上传，请您先到图片空间查看，再决定是否重新上传。");
-inline bool IsUploadNotKnownAnswer(const QString& answer) { return answer == kUploadNotKnownAnswer; }
+// service may have stored the picture, or may still store it until a late
+// landing can no longer come (Http::kLateLandingMs after the program gave
+// up), and sending it again before then is not safe (`retry`). It is neither
+// a success nor a failure. The text is what the member is told, in place of
+// the road's failure; it names the time of day (`landsUntil`, "HH:mm:ss")
+// after which the album shows for certain whether it holds the picture.
+QString UploadNotKnownAnswer(const QString& landsUntil, UploadRetry retry = UploadRetry::AddsCopy);
+// Its advice, for `pictures` (kOneUploadedPicture, kUploadedPictures): they
+// may still be stored until `landsUntil`, what a retry before then does, and
+// that the member looks in the album after it.
+QString UploadLandingAdvice(const QString& landsUntil, const QString& pictures,
+                            UploadRetry retry = UploadRetry::AddsCopy);
+inline const QString kOneUploadedPicture = QStringLiteral("这张图片");
+inline const QString kUploadedPictures = QStringLiteral("这些图片");
+// The time of day such an answer names; nothing for any other text.
+std::optional<QString> UploadNotKnownUntil(const QString& answer);
+inline bool IsUploadNotKnownAnswer(const QString& answer) { return UploadNotKnownUntil(answer).has_value(); }
+// The times of day named by every UploadLandingAdvice a text the member
+// reads holds (such an answer in a road's line or box, a batch's summary),
+// in order.
+QStringList UploadLandingTimesIn(const QString& text);
+// When a request given up on `sinceGaveUpMs` ago can no longer land, on the
+// wall clock whose now is `wallNow`: the rest of the window, counted on the
+// monotonic clock, rounded up to the whole second so that the wait has
+// ended by the time a member reads as "HH:mm:ss".
+QDateTime LateLandingEnd(qint64 sinceGaveUpMs, const QDateTime& wallNow);
 // The answer of one upload call made with CallChange: the service's answer,
-// kUploadNotKnownAnswer when it may have been carried out, else `failure`.
-QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure);
+// UploadNotKnownAnswer when it may have been carried out (with the end of
+// the window counted from when the call ended), else `failure`.
+QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure, UploadRetry retry);
 
 // One local picture into an album: the service's answer unchanged, or
 // "文件不存在，上传失败！", "不支持此文件类型上传。", UploadTooLargeAnswer
-// (nothing sent), kUploadNotKnownAnswer when the answer was lost, or
+// (nothing sent), UploadNotKnownAnswer when the answer was lost, or
 // "Error_0000" for any other failure on the way. Shows nothing.
 QString UploadPicture01(const QString& path, const QString& album, const QString& fixedName,
                         const QString& fileName, const QString& memo);

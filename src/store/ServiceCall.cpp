@@ -131,6 +131,7 @@ CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QLi
         out.error = QString::fromLocal8Bit(e.what());
         out.failure = CallOutcome::Other;
     }
+    out.ended = std::chrono::steady_clock::now();
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 
 #include "store/MemberContext.h"
@@ -56,6 +57,9 @@ struct CallOutcome {
     // The call changes what the service holds (CallChange). With
     // outcomeUnknown still set, reading back could not tell whether it did.
     bool changes = false;
+    // When the call ended, on the monotonic clock: for a call given up on,
+    // the moment from which the time it may still land is counted.
+    std::chrono::steady_clock::time_point ended;
 };
 
 // One call: a new client initialised with the description's address, the

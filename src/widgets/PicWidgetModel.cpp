@@ -189,10 +189,9 @@ QString UploadFailureLine(int slot)
     return QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片上传失败！") + QLatin1Char('\r');
 }
 
-QString UploadNotKnownLine(int slot)
+QString UploadNotKnownLine(int slot, const QString& answer)
 {
-    return QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片：") + kUploadNotKnownAnswer +
-           QLatin1Char('\r');
+    return QStringLiteral("第 ") + QString::number(slot + 1) + QStringLiteral(" 张图片：") + answer + QLatin1Char('\r');
 }
 
 std::optional<int> AreaNumber(const QString& text)
@@ -261,7 +260,7 @@ QString UploadPendingPictures(UploadSlots& slots)
         const std::optional<QString> address =
             answer.ok ? PictureSpaceAddress(answer.folder, answer.fileName) : std::nullopt;
         if (!address) {
-            failures += IsUploadNotKnownAnswer(sent) ? UploadNotKnownLine(i) : UploadFailureLine(i);
+            failures += IsUploadNotKnownAnswer(sent) ? UploadNotKnownLine(i, sent) : UploadFailureLine(i);
             continue;
         }
         ApplyAlbumStamp(kWidgetAlbum, answer.stamp);

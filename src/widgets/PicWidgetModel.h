@@ -83,8 +83,9 @@ QString UploadMemo(const QString& tip);
 
 // One line of the failure list for slot i (0-based), carriage return included.
 QString UploadFailureLine(int slot);
-// The same for a slot whose upload got no answer and may have been stored.
-QString UploadNotKnownLine(int slot);
+// The same for a slot whose upload got no answer and may have been stored:
+// the upload's answer (UploadNotKnownAnswer) after the slot's number.
+QString UploadNotKnownLine(int slot, const QString& answer);
 
 // The rules for a chosen local file (ClassifyChosenFile, SizeRefusal) are the
 // picture space's, shared with the site's picture slots.

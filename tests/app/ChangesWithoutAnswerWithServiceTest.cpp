@@ -401,7 +401,7 @@ TEST_P(EveryChangeTest, IsToldAsTheServiceHoldsIt)
     for (const QString& text : texts) {
         if (wentOn || text.isEmpty())
             continue;
-        if (text.contains(kChangeNotKnownMessage) || text.contains(kUploadNotKnownAnswer))
+        if (text.contains(kChangeNotKnownMessage) || !UploadLandingTimesIn(text).isEmpty())
             told = Told::NotKnown;
         else if (told == Told::Nothing)
             told = Told::Failed;

@@ -713,6 +713,7 @@ TEST_F(AreaDesignerWindowTest, APictureWhoseUploadFailedStaysToBeAppliedAgain)
 {
     SetUserSetting(39, QStringLiteral("1"));
     const QString failed = QStringLiteral("上传失败");
+    const QString notKnown = QStringLiteral("不能确定图片是否已经上传");
     const struct {
         const char* name;
         Fault fault;
@@ -722,9 +723,9 @@ TEST_F(AreaDesignerWindowTest, APictureWhoseUploadFailedStaysToBeAppliedAgain)
         {"background refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0004", -1}, false, failed},
         // Without an answer the picture may be stored: not said to have failed.
         {"background error status", Fault{Fault::Kind::HttpStatus, "UploadFile01", 503, 0, {}, -1}, false,
-         kUploadNotKnownAnswer},
+         notKnown},
         {"background cut short", Fault{Fault::Kind::TruncatedBody, "UploadFile01", 500, 0, {}, -1}, false,
-         kUploadNotKnownAnswer},
+         notKnown},
         {"foreground refused", Fault{Fault::Kind::Refusal, "UploadFile01", 500, 0, "Error_0002", -1}, true, failed},
         {"foreground soap fault", Fault{Fault::Kind::SoapFault, "UploadFile01", 500, 0, "boom", -1}, true, failed},
     };
@@ -742,6 +743,9 @@ TEST_F(AreaDesignerWindowTest, APictureWhoseUploadFailedStaysToBeAppliedAgain)
             service->faults().clear();
             EXPECT_TRUE(MsgBox::last().text.contains(c.told)) << MsgBox::last().text.toStdString();
             EXPECT_EQ(MsgBox::last().text.contains(failed), c.told == failed) << MsgBox::last().text.toStdString();
+            // Not known: said once, with the time the picture may still be stored until.
+            EXPECT_EQ(UploadLandingTimesIn(MsgBox::last().text).size(), c.told == notKnown ? 1 : 0)
+                << MsgBox::last().text.toStdString();
             EXPECT_EQ(flag->text(), QStringLiteral("1"));
             EXPECT_TRUE(areatest::PageText(QStringLiteral("setpic")).contains(local));
             EXPECT_TRUE(f->cmdOK->isEnabled());

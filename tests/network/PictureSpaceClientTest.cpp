@@ -300,7 +300,7 @@ TEST_F(PictureSpaceTest, RefusalsOfTheServiceAndLocalFailuresComeBackAsAnswers)
     // An answer cut short after the service stored the picture: it may be
     // there, which is neither a success nor a failure.
     addFault({Fault::Kind::TruncatedBody, "UploadFile01", 0, 0, {}, 1});
-    EXPECT_EQ(UploadPicture01(jpg, "wwwshop", "0", "www", ""), kUploadNotKnownAnswer);
+    EXPECT_TRUE(IsUploadNotKnownAnswer(UploadPicture01(jpg, "wwwshop", "0", "www", "")));
     EXPECT_EQ(networkWindows, 0);
     EXPECT_TRUE(MsgBox::shown().isEmpty());
 }

@@ -395,7 +395,9 @@ TEST_F(ReplaceFileTest, FailureAnswersKeepTheDialogOpenAndTheListsAsTheyWere)
          "错误 0000，上传失败：网络中断，请稍候再试。"},
         // The service may have done it: an error status without its fault
         // says nothing of what it did.
-        {"HTTP error", Fault(Fault::Kind::HttpStatus, "UploadFile02", 503, 0, {}, 1), kUploadNotKnownAnswer},
+        // Told as not known (the message is empty here): UploadNotKnownAnswer
+        // with the time it may still land until.
+        {"HTTP error", Fault(Fault::Kind::HttpStatus, "UploadFile02", 503, 0, {}, 1), {}},
     };
     TilesManager* manager = openManager(kShop);
     const Table files = AlbumFiles;
@@ -409,7 +411,10 @@ TEST_F(ReplaceFileTest, FailureAnswersKeepTheDialogOpenAndTheListsAsTheyWere)
         drive = [&](frm上传单个文件& w) {
             choose(w, chosen);
             upload(w);
-            EXPECT_EQ(MsgBox::last().text, c.message);
+            if (c.message.isEmpty())
+                EXPECT_TRUE(IsUploadNotKnownAnswer(MsgBox::last().text)) << MsgBox::last().text.toStdString();
+            else
+                EXPECT_EQ(MsgBox::last().text, c.message);
             EXPECT_EQ(MsgBox::last().title, "提示");
             EXPECT_TRUE(Forms::isLoaded(kDialog));
             EXPECT_EQ(w.txtPath->text(), chosen);

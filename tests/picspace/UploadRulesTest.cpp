@@ -168,4 +168,30 @@ TEST(UploadSummary, NamesBothCounts)
     EXPECT_EQ(UploadSummary(3, 1), QStringLiteral("上传完成，成功：3 个，失败：1 个。"));
 }
 
+// Uploads whose outcome is not known: never "done", every count whole, and
+// the time they may still be stored until named once.
+TEST(UploadSummary, UploadsNotKnownAreNeverCalledDoneAndNameWhenTheyCanNoLongerLand)
+{
+    const struct {
+        int succeeded, failed, unsure;
+    } cases[] = {{0, 0, 1}, {2, 1, 1}, {0, 0, 10}, {7, 0, 123}};
+    for (const auto& c : cases) {
+        const QString text = UploadSummary(c.succeeded, c.failed, c.unsure, QStringLiteral("23:59:07"));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(text.contains(QStringLiteral("完成")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("上传结果未能全部确定，")));
+        EXPECT_TRUE(text.contains(QStringLiteral("成功：%1 个，失败：%2 个，不能确定是否已上传：%3 个。")
+                                      .arg(c.succeeded)
+                                      .arg(c.failed)
+                                      .arg(c.unsure)));
+        EXPECT_EQ(UploadLandingTimesIn(text), QStringList{QStringLiteral("23:59:07")});
+        EXPECT_FALSE(IsUploadNotKnownAnswer(text));
+    }
+    // A row's status says it in words that fit its cell, and offers no retry.
+    const RowUploadStatus row = UploadStatusForAnswer(UploadNotKnownAnswer(QStringLiteral("10:00:00")));
+    EXPECT_FALSE(row.ok);
+    EXPECT_FALSE(row.offerRetry);
+    EXPECT_EQ(row.text, kStatusNotKnown);
+}
+
 }  // namespace

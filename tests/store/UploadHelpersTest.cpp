@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
+
+#include <chrono>
 
 #include "TestSupport.h"
+#include "platform/http/Http.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/PictureSpace.h"
@@ -244,4 +248,108 @@ TEST(ChosenFileRule, EachLimitRefusesFromTheFirstByteOverAndNeverJpegOrBmp)
     }
     EXPECT_EQ(SizeRefusal(" /p/a.png ", 100), QStringLiteral("错误！文件：/p/a.png 的大小超出100K！"));
     EXPECT_EQ(SizeRefusal("/p/a.png"), QStringLiteral("错误！文件：/p/a.png 的大小超出500K！"));
+}
+
+// The end of the window a request given up on may still land in: counted
+// on the monotonic clock from the give-up and told as a time of day at
+// which the wait has really ended.
+TEST(LateLandingEnd, IsTheWindowAfterTheGiveUpRoundedUpToTheSecond)
+{
+    const QDateTime noon = QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0), QTimeZone::utc());
+    const qint64 window = Http::kLateLandingMs;
+    const struct {
+        qint64 sinceGaveUp;
+        qint64 wallOffset;  // ms after noon
+        qint64 endsAfterNoon;
+    } cases[] = {
+        {0, 0, window},
+        {0, 1, window + 1000},          // a part of a second rounds up, never down
+        {0, 999, window + 1000},
+        {240000, 0, window - 240000},   // four minutes of the window gone
+        {240000, 400, window - 240000 + 1000},
+        {window, 0, 0},                 // over: the end is now
+        {window * 3, 250, 1000},
+        {-5000, 0, window},             // no give-up in the future
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sinceGaveUp) + " " + std::to_string(c.wallOffset));
+        const QDateTime end = LateLandingEnd(c.sinceGaveUp, noon.addMSecs(c.wallOffset));
+        EXPECT_EQ(noon.msecsTo(end), c.endsAfterNoon);
+    }
+}
+
+TEST(UploadNotKnownAnswer, IsKnownOnlyWholeAndNamesItsTime)
+{
+    const QString answer = UploadNotKnownAnswer(QStringLiteral("08:05:09"));
+    EXPECT_EQ(UploadNotKnownUntil(answer), QStringLiteral("08:05:09"));
+    EXPECT_TRUE(answer.contains(QStringLiteral("请您在 08:05:09 之后先到图片空间查看，再决定是否重新上传")));
+    const QString other = UploadNotKnownAnswer(QStringLiteral("08:05:10"));
+    QString twoTimes = answer;
+    twoTimes.replace(answer.lastIndexOf(QStringLiteral("08:05:09")), 8, QStringLiteral("08:05:10"));
+    const QString notAnswers[] = {
+        answer.left(answer.size() - 1),
+        answer + QLatin1Char(' '),
+        QStringLiteral("x") + answer,
+        twoTimes,
+        UploadNotKnownAnswer(QStringLiteral("8:05:09")),
+        UploadNotKnownAnswer(QStringLiteral("08:65:09")),
+        QStringLiteral("OK_0001_stamp"),
+        QStringLiteral("Error_0000"),
+        QString(),
+    };
+    for (const QString& text : notAnswers) {
+        EXPECT_FALSE(IsUploadNotKnownAnswer(text)) << text.toStdString();
+    }
+    // Found wherever a road puts it, once for each.
+    EXPECT_EQ(UploadLandingTimesIn(QStringLiteral("第 1 张图片：") + answer + QStringLiteral("\r第 2 张图片：") + other),
+              (QStringList{QStringLiteral("08:05:09"), QStringLiteral("08:05:10")}));
+    EXPECT_TRUE(UploadLandingTimesIn(QStringLiteral("上传失败")).isEmpty());
+    // Each kind of retry says what sending again before then does, and is
+    // known as such an answer all the same.
+    const struct {
+        UploadRetry retry;
+        const char* says;
+    } kinds[] = {
+        {UploadRetry::AddsCopy, "此前重新上传可能会多出一份；"},
+        {UploadRetry::IsOverwritten, "此前重新上传的图片可能被它换掉；"},
+        {UploadRetry::Either, "此前重新上传可能会多出一份，或重新上传的图片被它换掉；"},
+    };
+    for (const auto& k : kinds) {
+        const QString text = UploadNotKnownAnswer(QStringLiteral("23:00:01"), k.retry);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(k.says))) << text.toStdString();
+        EXPECT_EQ(UploadNotKnownUntil(text), QStringLiteral("23:00:01")) << text.toStdString();
+        EXPECT_EQ(UploadLandingTimesIn(text), QStringList{QStringLiteral("23:00:01")}) << text.toStdString();
+    }
+}
+
+// A call given up on some time ago: the answer counts the window from then,
+// on the monotonic clock, not from when the answer is made.
+TEST(UploadCallAnswer, CountsTheWindowFromWhenTheCallGaveUp)
+{
+    CallOutcome lost;
+    lost.changes = true;
+    lost.outcomeUnknown = true;
+    const qint64 ago = 240000;
+    const QDateTime before = QDateTime::currentDateTime();
+    lost.ended = std::chrono::steady_clock::now() - std::chrono::milliseconds(ago);
+    const QString answer = UploadCallAnswer(lost, kLocalFailure, UploadRetry::AddsCopy);
+    const QDateTime after = QDateTime::currentDateTime();
+    const std::optional<QString> until = UploadNotKnownUntil(answer);
+    ASSERT_TRUE(until) << answer.toStdString();
+    const qint64 rest = Http::kLateLandingMs - ago;
+    // Four minutes less than a whole window from now (a second's slack for
+    // the two clocks); a midnight between the bounds is passed over.
+    const QTime lo = before.addMSecs(rest - 1000).time(), hi = after.addMSecs(rest + 1000).time();
+    const QTime told = QTime::fromString(*until, QStringLiteral("HH:mm:ss"));
+    if (lo < hi) {
+        EXPECT_GE(told, QTime(lo.hour(), lo.minute(), lo.second())) << until->toStdString();
+        EXPECT_LE(told, hi) << until->toStdString();
+    }
+    // Told plainly otherwise: a failure stays the road's failure, an answer stays.
+    lost.outcomeUnknown = false;
+    EXPECT_EQ(UploadCallAnswer(lost, kLocalFailure, UploadRetry::AddsCopy), kLocalFailure);
+    CallOutcome answered;
+    answered.ok = true;
+    answered.answer = QStringLiteral("OK_0001_x");
+    EXPECT_EQ(UploadCallAnswer(answered, kLocalFailure, UploadRetry::AddsCopy), answered.answer);
 }

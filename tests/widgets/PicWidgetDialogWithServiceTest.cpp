@@ -272,6 +272,7 @@ TEST_F(PicWidgetDialogTest, EveryKindOfFailedUploadKeepsThePendingPicture)
     struct Case {
         const char* what;
         std::function<void(const QString& file)> spoil;
+        // Empty: told as not known, with the time it may still be stored until.
         QString told = UploadFailureLine(4);
     };
     const Case cases[] = {
@@ -285,7 +286,7 @@ TEST_F(PicWidgetDialogTest, EveryKindOfFailedUploadKeepsThePendingPicture)
         // An error status without the service's fault: it may have stored it.
         {"an error status",
          [this](const QString&) { server->faults().add({Fault::Kind::HttpStatus, "UploadFile03", 500, 0, {}, 1}); },
-         UploadNotKnownLine(4)},
+         {}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -297,7 +298,9 @@ TEST_F(PicWidgetDialogTest, EveryKindOfFailedUploadKeepsThePendingPicture)
             choose(d, 4, file);
             c.spoil(file);
             d.cmdOK->click();
-            EXPECT_EQ(MsgBox::last().text, c.told);
+            const QString text = MsgBox::last().text;
+            EXPECT_EQ(text, c.told.isEmpty() ? UploadNotKnownLine(4, UploadNotKnownAnswer(UploadLandingTimesIn(text).value(0)))
+                                             : c.told);
             EXPECT_EQ(d.labUploadPath[4]->text(), file);
             EXPECT_EQ(d.lists().pictures.at(4), "");
             d.cmdExit->click();
