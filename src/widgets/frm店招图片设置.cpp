@@ -334,7 +334,7 @@ void frm店招图片设置::buildControls()
     HoldNumberBox(cobFontSize, LetteringSizeRule());
     connect(cobFontSize, &QComboBox::activated, this, [this] { cobFontSize_Click(); });
     connect(cobFontSize, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (LetteringSizeRule().usable(text))
+        if (LetteringSizeRule().usable(text) && text != builtSize)
             styleChanged();
     });
     for (QCheckBox* c : {cheUnderline, cheStrikethru})
@@ -525,6 +525,7 @@ void frm店招图片设置::CreateViewHtml()
     layer.fontStyle = cobFontType->currentIndex();
     layer.font = cobFont->currentText();
     layer.size = CommittedNumber(cobFontSize);
+    builtSize = layer.size;
     layer.effect = cobTX1->currentIndex();
     layer.textColour = SignTextFields[Sign::TextColour];
     layer.backColour = SignTextFields[Sign::BackColour];
@@ -621,7 +622,12 @@ void frm店招图片设置::styleChanged()
         CreateViewHtml();
 }
 
-void frm店招图片设置::cobFontSize_Click() { styleChanged(); }
+void frm店招图片设置::cobFontSize_Click()
+{
+    // A size picked from the list has been built as the box took it.
+    if (cobFontSize->currentText() != builtSize)
+        styleChanged();
+}
 
 void frm店招图片设置::cheBackStyle_Click()
 {

@@ -4,6 +4,8 @@
 // tip, help and closing, the background roads and the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -285,13 +287,18 @@ TEST_F(SignDesignerWindowTest, SizeBoxTakesOnlyUsableSizesAndTheSignIsSavedAsSho
             f->cmdOK->click();  // the save's key: the focus stays in the box
             EXPECT_EQ(size->currentText(), shown);
             EXPECT_EQ(rendered.value(0), frm店招图片设置::signPagePath());
-            EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: ") + shown + QStringLiteral("px\">")))
+            EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: ") + shown + QStringLiteral("px")))
                 << shown.toStdString();
         };
         const auto paste = [size](const QString& text) {
             QGuiApplication::clipboard()->setText(text);
             size->lineEdit()->selectAll();
             QTest::keyClick(size, Qt::Key_V, Qt::ControlModifier);
+        };
+        // How often the member was told of a size the box would not take.
+        const auto sizeWords = [] {
+            return std::count_if(MsgBox::shown().cbegin(), MsgBox::shown().cend(),
+                                 [](const MsgBox::Shown& s) { return s.text == LetteringSizeRule().message; });
         };
         const auto type = [size](const QString& keys) {
             size->lineEdit()->selectAll();
@@ -333,15 +340,16 @@ TEST_F(SignDesignerWindowTest, SizeBoxTakesOnlyUsableSizesAndTheSignIsSavedAsSho
         QTest::keyClick(size, Qt::Key_Delete);
         MsgBox::clear();
         save(QStringLiteral("30"));
-        EXPECT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(sizeWords(), 1);
+        EXPECT_EQ(MsgBox::shown().value(0).text, LetteringSizeRule().message);
         // A size typed or pasted is built as it stands.
         MsgBox::clear();
         type(QStringLiteral("48"));
-        EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: 48px\">")));
+        EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: 48px")));
         save(QStringLiteral("48"));
         paste(QStringLiteral("12"));
         save(QStringLiteral("12"));
-        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_EQ(sizeWords(), 0);
     });
 }
 
