@@ -306,7 +306,7 @@ TEST_F(BranchDialogTest, AMessengerLinkTheSiteDoesNotTakeIsToldWithTheSuccess)
 
     // An apply that drops nothing says only that it succeeded.
     MsgBox::clear();
-    f->txtIMCode[1]->setPlainText(QStringLiteral("<a href=\"http://chat-a.example.test/message?uin=1\">溪信</a>"));
+    f->txtIMCode[1]->setPlainText(QStringLiteral("<a href=\"http://chata.example.test/message?uin=1\">溪信</a>"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
 }

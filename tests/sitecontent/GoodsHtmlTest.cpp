@@ -267,7 +267,7 @@ const QList<BranchTexts> kBranches = {
              "小店主", ""),
     branchOf("http://img1.example.test/space/f/dadivir/shoppic1.jpg", "", "云杉分店", "溪信", "", ""),
     branchOf("", "http://shop3.example.test/", "  ", "松声", "hi3",
-             "<a href=\"http://chat-a.example.test/3\"><img src=\"http://chat-a.example.test/3.gif\" /></a>"),
+             "<a href=\"http://chata.example.test/3\"><img src=\"http://chata.example.test/3.gif\" /></a>"),
     branchOf("", "", "白桦分店", "鹊语", "", ""),
 };
 
@@ -328,9 +328,9 @@ TEST_F(GoodsHtmlTest, TheMessengerCodeKeepsItsButtonAndLosesWhatRuns)
         const char* cell;  // the code's cell as published
     } cases[] = {
         {"<a href=\"javascript:alert(1)\">客服</a><script>alert(2)</script>", "<a>客服</a>"},
-        {"<a href=\"http://chat-a.example.test/message?uin=1\" onclick=\"alert(1)\"><img src=\"http://chat-a.example.test/1.gif\">"
+        {"<a href=\"http://chata.example.test/message?uin=1\" onclick=\"alert(1)\"><img src=\"http://chata.example.test/1.gif\">"
          "</a>",
-         "<a href=\"http://chat-a.example.test/message?uin=1\"><img src=\"http://chat-a.example.test/1.gif\" /></a>"},
+         "<a href=\"http://chata.example.test/message?uin=1\"><img src=\"http://chata.example.test/1.gif\" /></a>"},
         {"<iframe src=\"http://x.example.test/\"></iframe><b>在线", "<b>在线</b>"},
     };
     for (const auto& c : cases) {

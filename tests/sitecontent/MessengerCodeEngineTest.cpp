@@ -55,7 +55,7 @@ TEST(MessengerCodeEngine, NoCodeChangesThePanelsSizeOrMovesThePage)
     } cases[] = {
         {"no code", QString()},
         {"an ordinary button",
-         QStringLiteral("<a href=\"http://chat-a.example.test/message?uin=1\"><img src=\"b.gif\" width=\"77\" height=\"22\" "
+         QStringLiteral("<a href=\"http://chata.example.test/message?uin=1\"><img src=\"b.gif\" width=\"77\" height=\"22\" "
                         "border=\"0\"></a>")},
         {"an unbreakable word in the largest font", QStringLiteral("<font size=\"7\">") + word + QStringLiteral("</font>")},
         {"letters spaced apart", QStringLiteral("<span style=\"letter-spacing:48px\">") + word + QStringLiteral("</span>")},

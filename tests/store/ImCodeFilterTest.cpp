@@ -32,21 +32,21 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
     } cases[] = {
         {"plain text", "溪信：12345 & 鹊语", "溪信：12345 &amp; 鹊语"},
         {"a messenger button",
-         "<a target=\"_blank\" href=\"http://chat-a.example.test/message?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
-         "src=\"http://chat-a.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\"/></a>",
-         "<a target=\"_blank\" href=\"http://chat-a.example.test/message?uin=12345&amp;Site=shop&amp;Menu=yes\"><img border=\"0\" "
-         "src=\"http://chat-a.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a>"},
+         "<a target=\"_blank\" href=\"http://chata.example.test/message?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
+         "src=\"http://chata.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\"/></a>",
+         "<a target=\"_blank\" href=\"http://chata.example.test/message?uin=12345&amp;Site=shop&amp;Menu=yes\"><img border=\"0\" "
+         "src=\"http://chata.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a>"},
         {"unquoted and single-quoted values", "<A HREF=http://a.example.test/x TITLE='a \"b\"'>客服</A>",
          "<a href=\"http://a.example.test/x\" title=\"a &quot;b&quot;\">客服</a>"},
         {"a script link and a script element", "<a href=\"javascript:alert(1)\">客服</a><script>alert(2)</script>",
          "<a>客服</a>"},
-        {"a script loaded from a messenger", "<SCRIPT type=\"text/javascript\" src=\"http://chat-a.example.test/w.js\">"
+        {"a script loaded from a messenger", "<SCRIPT type=\"text/javascript\" src=\"http://chata.example.test/w.js\">"
                                              "</SCRIPT>在线",
          "在线"},
         {"script text that spells its end tag", "<script>document.write(\"</scr\" + \"ipt>\")</script >ok", "ok"},
         {"a script never closed", "ok<script>alert(1)", "ok"},
-        {"handlers", "<a href=http://chat-a.example.test/x onclick=\"alert(1)\" ONMOUSEOVER=alert(2) onfocus>客服</a>",
-         "<a href=\"http://chat-a.example.test/x\">客服</a>"},
+        {"handlers", "<a href=http://chata.example.test/x onclick=\"alert(1)\" ONMOUSEOVER=alert(2) onfocus>客服</a>",
+         "<a href=\"http://chata.example.test/x\">客服</a>"},
         {"a handler on a picture", "<img src=x onerror=alert(1)>", "<img src=\"x\" />"},
         {"a script scheme spelled with references", "<a href=\"jav&#97;script:alert(1)\">a</a>"
                                                     "<a href=\"javascript&colon;alert(1)\">b</a>"
@@ -121,10 +121,10 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
          "<span style=\"font-size: 3em\"><span>y</span></span>"},
         {"an image map keeps its regions and their checked links",
          "<img src=\"http://a.example.test/m.gif\" usemap=\"#m\" border=\"0\"><map name=\"m\"><area shape=\"rect\" "
-         "coords=\"0,0,60,20\" href=\"http://chat-a.example.test/message?uin=1\" alt=\"溪信\"><area shape=\"rect\" coords=\"60,0,120,20\" "
+         "coords=\"0,0,60,20\" href=\"http://chata.example.test/message?uin=1\" alt=\"溪信\"><area shape=\"rect\" coords=\"60,0,120,20\" "
          "href=\"file:///c:/x\" onclick=\"x\"><area coords=\"1,2);x\" href=\"http://b.example.test/\"></map>",
          "<img src=\"http://a.example.test/m.gif\" usemap=\"#m\" border=\"0\" /><map name=\"m\"><area shape=\"rect\" "
-         "coords=\"0,0,60,20\" href=\"http://chat-a.example.test/message?uin=1\" alt=\"溪信\" /><area shape=\"rect\" "
+         "coords=\"0,0,60,20\" href=\"http://chata.example.test/message?uin=1\" alt=\"溪信\" /><area shape=\"rect\" "
          "coords=\"60,0,120,20\" /><area href=\"http://b.example.test/\" /></map>"},
     };
     for (const auto& c : cases) {

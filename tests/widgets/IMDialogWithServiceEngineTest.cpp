@@ -14,9 +14,9 @@ TEST_F(IMDialogEngineTest, OkTellsWhichCodesShowLargerThanAButtonsBox)
 {
     PictureServer server;
     const QStringList slots{
-        QStringLiteral("<a href=\"http://chat-a.example.test/message?uin=1\"><img src=\"") + server.address("chat.png") +
+        QStringLiteral("<a href=\"http://chata.example.test/message?uin=1\"><img src=\"") + server.address("chat.png") +
             QStringLiteral("\" /></a>"),
-        QStringLiteral("<a href=\"http://chat-a.example.test/message?uin=2\"><img src=\"") + server.address("150x60.png") +
+        QStringLiteral("<a href=\"http://chata.example.test/message?uin=2\"><img src=\"") + server.address("150x60.png") +
             QStringLiteral("\" /></a>"),
         QStringLiteral("<img src=\"") + server.address("chat.png") + QStringLiteral("\" /><br /><b>售前咨询</b>"),
     };

@@ -164,9 +164,9 @@ TEST_F(PicWidgetEngineTest, AnOpenedSettingsFileShowsItsPictures)
     if (!grabDir.isEmpty()) {
         ReDimArgs(DialogArgs, 3);
         DialogArgs[0] = QStringLiteral("鹊语客服{,}溪信售后{,}松声{,}") + emptyList(7);
-        DialogArgs[1] = QStringLiteral("<a target=\"_blank\" href=\"http://chat-b.example.test/msg?uid=shop\"><img src=\"chat-b.gif\"></a>{,}"
-                                       "<a href=\"http://chat-a.example.test/message?uin=10001\">\r\n<img src=\"chat-a.gif\"></a>{,}"
-                                       "<a href=\"http://chat-c.example.test/hi?id=shop\">SS</a>{,}") +
+        DialogArgs[1] = QStringLiteral("<a target=\"_blank\" href=\"http://chatb.example.test/msg?uid=shop\"><img src=\"chat-b.gif\"></a>{,}"
+                                       "<a href=\"http://chata.example.test/message?uin=10001\">\r\n<img src=\"chat-a.gif\"></a>{,}"
+                                       "<a href=\"http://chatc.example.test/hi?id=shop\">SS</a>{,}") +
                         emptyList(7);
         auto* im = Forms::load(QStringLiteral("frmIMSet"));
         ASSERT_NE(im, nullptr);
