@@ -34,8 +34,18 @@ public:
                 m_good = text;
         });
         // A key the rule refuses: Qt leaves the text as it was.
-        connect(line, &QLineEdit::inputRejected, this, [this] { MsgBox::show(m_rule.message, MsgBox::Icon::Information); });
+        connect(line, &QLineEdit::inputRejected, this, [this] {
+            // A key the line refuses goes on to the combo box, which hands
+            // it to the line once more: the member hears of it once.
+            if (m_key != 0 && m_key == m_toldKey)
+                return;
+            m_toldKey = m_key;
+            tell();
+        });
     }
+
+    // The key being handled (its time), as the box and its line meet it.
+    void keyArrives(quint64 time) { m_key = time; }
 
     State validate(QString& input, int&) const override
     {
@@ -68,14 +78,28 @@ public:
         if (!m_line || m_rule.usable(m_line->text()) || m_line->text() == m_good)
             return false;
         m_line->setText(m_good);
-        MsgBox::show(m_rule.message, MsgBox::Icon::Information);
+        tell();
         return true;
     }
 
 private:
+    // One word at a time: what the box meets while the member reads it
+    // (the focus leaving for the message) says nothing more.
+    void tell()
+    {
+        if (m_telling)
+            return;
+        m_telling = true;
+        MsgBox::show(m_rule.message, MsgBox::Icon::Information);
+        m_telling = false;
+    }
+
     QPointer<QLineEdit> m_line;
     NumberRule m_rule;
     QString m_good;
+    bool m_telling = false;
+    quint64 m_key = 0;
+    quint64 m_toldKey = 0;
 };
 
 // Meets the box's line and, for a combo box, the combo box (it takes the
@@ -91,8 +115,9 @@ public:
         if (event->type() == QEvent::FocusOut) {
             m_keeper->commit();
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            const auto* press = static_cast<QKeyEvent*>(event);
+            m_keeper->keyArrives(press->timestamp());
+            if (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter)
                 m_keeper->commit();
         }
         return false;
