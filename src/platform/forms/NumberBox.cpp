@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -113,7 +114,10 @@ public:
         if (!m_keeper)
             return false;
         if (event->type() == QEvent::FocusOut) {
-            m_keeper->commit();
+            // The box's own list opening is no leaving: a size chosen there
+            // replaces what the box holds.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                m_keeper->commit();
         } else if (event->type() == QEvent::KeyPress) {
             const auto* press = static_cast<QKeyEvent*>(event);
             m_keeper->keyArrives(press->timestamp());
