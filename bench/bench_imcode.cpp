@@ -19,8 +19,8 @@
 namespace {
 
 const QString kButton = QStringLiteral(
-    "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
-    "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a><br /><font color=\"#FF0000\" "
+    "<a target=\"_blank\" href=\"http://chata.example.test/message?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
+    "src=\"http://chata.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a><br /><font color=\"#FF0000\" "
     "size=\"2\">客服小美</font>");
 
 QString ordinaryCode()

@@ -21,6 +21,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/PasteHold.h"
 #include "platform/forms/XmlFitBoxes.h"
 #include "platform/forms/ScrollBar.h"
@@ -108,6 +109,9 @@ void frm图片设置::wireControls()
     on(cobFontSize, &QComboBox::activated, &F::cobFontSize_Click);
     if (QLineEdit* sizeBox = cobFontSize->lineEdit())
         on(sizeBox, &QLineEdit::editingFinished, &F::cobFontSize_Click);
+    // Only a size the lettering can use stays in the box; one left short of
+    // it goes back to the last one when the member leaves the box.
+    HoldNumberBox(cobFontSize, LetteringSizeRule());
     for (const auto& [check, handler] :
          {std::pair<QCheckBox*, Handler>{cheUnderline, &F::cheUnderline_Click},
           {cheStrikethru, &F::cheStrikethru_Click}, {cheBackStyle, &F::cheBackStyle_Click},
@@ -361,7 +365,7 @@ AreaTextControls frm图片设置::textControls() const
     c.underline = cheUnderline->isChecked();
     c.fontStyle = cobFontType->currentIndex();
     c.font = cobFont->currentText();
-    c.typedSize = cobFontSize->currentText();
+    c.typedSize = CommittedNumber(cobFontSize);
     c.art = cobTX1->currentIndex();
     c.moving = cobTX2->currentIndex();
     c.speedText = cobSpeed->currentText();

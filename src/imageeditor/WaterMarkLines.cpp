@@ -14,6 +14,7 @@
 #include "imageeditor/OverlayRules.h"
 #include "imageeditor/WriteTextRules.h"
 #include "imaging/WaterMarkLabel.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Twips.h"
@@ -125,6 +126,7 @@ void WaterMarkLines::buildRow(int i, QWidget* parent)
     typeBox->addItems({QStringLiteral("常规"), QStringLiteral("斜体"), QStringLiteral("粗体"), QStringLiteral("粗斜体")});
     for (QComboBox* box : {fontBox, sizeBox, typeBox})
         box->setEditText(QString());
+    HoldNumberBox(sizeBox, PointsSizeRule());
     // The watermark rows' size boxes are wide enough for line one's 15.75.
     if (caption) {
         put(fontBox, 3255, kCaptionListTop, 1335, 300);

@@ -27,6 +27,7 @@
 #include "imaging/Picture.h"
 #include "imaging/SystemColor.h"
 #include "imaging/WaterMarkLabel.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
@@ -210,6 +211,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
                        QStringLiteral("2"), QStringLiteral("2.5")});
     cobStep->setCurrentText(QStringLiteral("1.1"));
     placeTwips(cobStep, 1200, 450, 720, 300);
+    HoldNumberBox(cobStep, ZoomStepRule());
     FitEntriesType(cobStep);
     Text(Picture2, QStringLiteral("倍"), 1950, 480, 255);
     sli1 = new Slider(Picture2, "sli1", Qt::Horizontal);
@@ -239,6 +241,7 @@ frm图像编辑::frm图像编辑() : Form(QStringLiteral("frm图像编辑"))
                            QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("50")});
     cobMoveStep->setCurrentText(QStringLiteral("2"));
     placeTwips(cobMoveStep, 1155, 825, 690, 300);
+    HoldNumberBox(cobMoveStep, MoveStepRule());
     FitEntriesType(cobMoveStep);
     Text(Picture4, QStringLiteral("毫米"), 1860, 855, 375);
     labOpenPath = HiddenLabel(Picture4, "labOpenPath", QString());

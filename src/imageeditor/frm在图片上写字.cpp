@@ -10,6 +10,7 @@
 #include "imaging/WaterMarkLabel.h"
 #include "imaging/cDIBSection.h"
 #include "platform/core/Numbers.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
@@ -82,6 +83,7 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
         cobFontSize->addItem(QString::number(size));
     cobFontSize->setEditText(QStringLiteral("16"));
     placeTwips(cobFontSize, 2880, 510, 780, 330);
+    HoldNumberBox(cobFontSize, PointsSizeRule());
     TwipsCaption(picSetWaterMark, QStringLiteral("字形"), 3750, 555, 450);
     cobFontType = named(new QComboBox(picSetWaterMark), "cobFontType");
     cobFontType->addItems({QStringLiteral("常规"), QStringLiteral("斜体"), QStringLiteral("粗体"), QStringLiteral("粗斜体")});

@@ -15,6 +15,19 @@
 
 #include <optional>
 
+#include "platform/text/NumberRule.h"
+
+// What the step boxes of the crop window and the picture editor take: a zoom
+// factor, and a move step in millimetres.
+inline NumberRule ZoomStepRule()
+{
+    return {0.1, 10, 2, QStringLiteral("缩放倍数必须是0.1到10之间的数字，请重新输入。")};
+}
+inline NumberRule MoveStepRule()
+{
+    return {0.1, 100, 2, QStringLiteral("每次移动距离必须是0.1到100之间的数字（毫米），请重新输入。")};
+}
+
 struct TwipsRect {
     double left = 0;
     double top = 0;

@@ -11,6 +11,15 @@
 
 #include <cstdint>
 
+#include "platform/text/NumberRule.h"
+
+// A size box of a text laid on a picture: points, two decimals at most (a
+// line of 15.75 points is stored so), within what setPoints takes.
+inline NumberRule PointsSizeRule()
+{
+    return {1, 1500, 2, QStringLiteral("字号必须是1到1500之间的数字，请重新输入。")};
+}
+
 class WaterMarkLabel : public QLabel {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 #include "imaging/Picture.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cDIBSection.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
@@ -264,6 +265,7 @@ frm图像剪裁::frm图像剪裁() : Form(QStringLiteral("frm图像剪裁"))
                        QStringLiteral("2"), QStringLiteral("2.5")});
     cobStep->setCurrentText(QStringLiteral("1.1"));
     placeTwips(cobStep, 1230, 1740, 690, 330);
+    HoldNumberBox(cobStep, ZoomStepRule());
     caption(this, QStringLiteral("倍"), 1935, 1770, 255);
 
     imgZoomIn = faceButton(this, "imgZoomIn", Face::ZoomIn, QStringLiteral("放大"));
@@ -295,6 +297,7 @@ frm图像剪裁::frm图像剪裁() : Form(QStringLiteral("frm图像剪裁"))
                            QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("50")});
     cobMoveStep->setCurrentIndex(2);  // "2", selected so that the list and the arrow keys go on from it
     placeTwips(cobMoveStep, 1230, 4410, 690, 330);
+    HoldNumberBox(cobMoveStep, MoveStepRule());
     caption(this, QStringLiteral("毫米"), 1920, 4440, 345);
 
     imgUp = faceButton(this, "imgUp", Face::Up, QStringLiteral("向上移"));

@@ -13,6 +13,7 @@
 #include "store/FileReplace.h"
 #include "imaging/WaterMark.h"
 #include "imaging/WaterMarkLabel.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ChosenPicture.h"
 #include "platform/forms/FileDialog.h"
@@ -105,6 +106,7 @@ frm水印设置::frm水印设置() : Form(QStringLiteral("frm水印设置"))
     for (int size : {8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 36, 42, 48, 54, 60, 66, 72, 78})
         cobFontSize->addItem(QString::number(size));
     placeTwips(cobFontSize, 1170, 1140, 1080, 330);
+    HoldNumberBox(cobFontSize, PointsSizeRule());
     TwipsCaption(this, QStringLiteral("字形"), 2400, 1170, 500);
     cobFontType = placeBox(this, "cobFontType");
     cobFontType->setEditable(true);
@@ -493,7 +495,7 @@ QStringList frm水印设置::Fields() const
     using namespace WaterMark;
     return {txtWaterMark->text(),
             cobFont->currentText().trimmed(),
-            cobFontSize->currentText().trimmed(),
+            CommittedNumber(cobFontSize),
             cobFontType->currentText().trimmed(),
             ColorText(labWaterMark->textColorValue()),
             ColorText(labWaterMark->backColorValue()),

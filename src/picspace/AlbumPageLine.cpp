@@ -6,6 +6,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/NumberBox.h"
 
 ClickLabel* CommandLabel(QWidget* w, const QString& text, const QString& tip)
 {
@@ -85,6 +86,9 @@ PageRows AlbumPageLine::show(int firstRow, int files)
         cobPage->clear();
         cobPage->addItems(m_pager.pageNumbers());
     }
+    // The box takes only a page of the list.
+    const int pages = qMax(1, cobPage->count());
+    HoldNumberBox(cobPage, {1, double(pages), 0, QStringLiteral("请输入1到%1之间的页码。").arg(pages)});
     cobPage->setEditText(labPS->text());
     return rows;
 }

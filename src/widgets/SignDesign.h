@@ -23,6 +23,8 @@ inline const QString kMarginMessage = QStringLiteral("边距必须是数字，�
 inline const QString kDefaultSaveName = QStringLiteral("店铺招牌.jpg");
 inline const QString kDefaultBackgroundPath = QStringLiteral("/shop00000000/shopb0_0.jpg");
 inline const QString kSignPage = QStringLiteral("Sign.html");
+// The size of a stored sign whose size field is empty, or no size the lettering can use.
+inline const QString kDefaultFontSize = QStringLiteral("12");
 inline const QString kCropOutput = QStringLiteral("sign.jpg");
 // The caller code of the designer in a crop request.
 inline const QString kCropCaller = QStringLiteral("4");

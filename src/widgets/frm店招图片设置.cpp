@@ -24,6 +24,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/PasteHold.h"
 #include "platform/forms/PictureBound.h"
 #include "platform/forms/ScrollBar.h"
@@ -328,8 +329,14 @@ void frm店招图片设置::buildControls()
     connect(hscPic, &ScrollBar::Scroll, this, [this] { hscPic_Change(); });
     for (QComboBox* c : {cobFont, cobFontType, cobTX1, cobTxtSP, cobTxtCZ})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { styleChanged(); });
-    // Only a picked entry rebuilds; a typed size shows at the next rebuild.
+    // The size box holds only sizes the lettering can use, and the preview
+    // follows each one typed: the page saved is always the one the box shows.
+    HoldNumberBox(cobFontSize, LetteringSizeRule());
     connect(cobFontSize, &QComboBox::activated, this, [this] { cobFontSize_Click(); });
+    connect(cobFontSize, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (LetteringSizeRule().usable(text) && text != builtSize)
+            styleChanged();
+    });
     for (QCheckBox* c : {cheUnderline, cheStrikethru})
         connect(c, &QCheckBox::toggled, this, [this] { styleChanged(); });
     connect(cheBackStyle, &QCheckBox::toggled, this, [this] { cheBackStyle_Click(); });
@@ -452,7 +459,9 @@ void frm店招图片设置::Form_Load()
     // Whatever the boxes held, the guide lines follow the loaded margins.
     for (int i = 0; i < 4; ++i)
         marginChanged(i);
-    cobFontSize->setCurrentText(f[Sign::FontSize]);
+    // A stored size the lettering cannot use is shown as the default it is drawn with.
+    const QString size = f[Sign::FontSize];
+    cobFontSize->setCurrentText(LetteringSizeRule().usable(size) ? size : Sign::kDefaultFontSize);
     if (const int i = cobFont->findText(f[Sign::FontName], Qt::MatchExactly); i >= 0)
         cobFont->setCurrentIndex(i);
     cobFontType->setCurrentIndex(Sign::FontStyleIndex(f[Sign::FontStyle]));
@@ -515,7 +524,8 @@ void frm店招图片设置::CreateViewHtml()
     layer.underline = cheUnderline->isChecked();
     layer.fontStyle = cobFontType->currentIndex();
     layer.font = cobFont->currentText();
-    layer.size = cobFontSize->currentText();
+    layer.size = CommittedNumber(cobFontSize);
+    builtSize = layer.size;
     layer.effect = cobTX1->currentIndex();
     layer.textColour = SignTextFields[Sign::TextColour];
     layer.backColour = SignTextFields[Sign::BackColour];
@@ -612,7 +622,12 @@ void frm店招图片设置::styleChanged()
         CreateViewHtml();
 }
 
-void frm店招图片设置::cobFontSize_Click() { styleChanged(); }
+void frm店招图片设置::cobFontSize_Click()
+{
+    // A size picked from the list has been built as the box took it.
+    if (cobFontSize->currentText() != builtSize)
+        styleChanged();
+}
 
 void frm店招图片设置::cheBackStyle_Click()
 {
@@ -755,6 +770,9 @@ void frm店招图片设置::cmdDelBJ_Click()
 
 void frm店招图片设置::cmdOK_Click()
 {
+    // A size box left short of a size (emptied, with the save's key pressed
+    // in it) shows the size the page was built with again before it is saved.
+    CommittedNumber(cobFontSize);
     const QString lastSaved = GetUserSetting(10);
     FileDialog::Request request;
     request.kind = FileDialog::Request::Save;

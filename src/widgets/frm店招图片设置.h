@@ -84,6 +84,8 @@ public:
     int fontBackColor = 0xFFFFFF;
     // How many times Sign.html was written (tests and the benchmark).
     int buildCount = 0;
+    // The size the preview page was last built with.
+    QString builtSize;
 
     // The full path of Sign.html and of the crop output.
     static QString signPagePath();

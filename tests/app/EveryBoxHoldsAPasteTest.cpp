@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include <cmath>
 #include <functional>
 
 #include "app/EveryForm.h"
@@ -32,6 +34,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormScreens.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/PasteHold.h"
 #include "platform/forms/Program.h"
 #include "platform/web/WebView.h"
@@ -285,4 +288,114 @@ TEST_F(EveryBoxHoldsAPasteTest, EveryEditableBoxHoldsATwoMegabytePaste)
     EXPECT_TRUE(met.contains(QStringLiteral("frm图像编辑.txtWaterMark(2)"))) << met.join(u' ').toStdString();
     EXPECT_TRUE(met.contains(QStringLiteral("frm编辑文字.txtTxt")));
     EXPECT_TRUE(numbers.contains(QStringLiteral("frm图片设置.txtQJW"))) << numbers.join(u' ').toStdString();
+}
+
+// Every box whose value is a number takes only a number it can use, by paste,
+// by typing and when the member leaves it: what it refuses leaves the value
+// it had, with one word. The boxes come from the running program: every box
+// held to a number rule, and every editable list of numbers (a size box),
+// which must be held to one.
+TEST_F(EveryBoxHoldsAPasteTest, EveryNumberBoxTakesOnlyANumberItCanUse)
+{
+    const auto numberList = [](const QWidget* w) {
+        const auto* combo = qobject_cast<const QComboBox*>(w);
+        if (!combo || !combo->isEditable() || combo->count() == 0)
+            return false;
+        for (int i = 0; i < combo->count(); ++i) {
+            bool ok = false;
+            combo->itemText(i).toDouble(&ok);
+            if (!ok)
+                return false;
+        }
+        return true;
+    };
+    QStringList met;
+    for (const QString& name : Forms::registeredNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<Form> f = open(name);
+        if (!f)
+            continue;
+        for (const FoundBox& b : editableBoxes(f)) {
+            if (!f || !b.keys || !b.holder)
+                break;
+            const std::string box = (name + QLatin1Char('.') + b.name).toStdString();
+            SCOPED_TRACE(box);
+            const NumberRule* rule = NumberBoxRule(b.holder);
+            if (numberList(b.keys))
+                EXPECT_NE(rule, nullptr) << "a list of numbers that takes any text";
+            if (!rule)
+                continue;
+            auto* line = qobject_cast<QLineEdit*>(b.holder.data());
+            ASSERT_NE(line, nullptr);
+            met << name + QLatin1Char('.') + b.name;
+            bringIntoUse(b.keys, f);
+            const QString least = QString::number(std::ceil(rule->least));
+            const QString most = QString::number(std::floor(rule->most));
+            ASSERT_TRUE(rule->usable(least) && rule->usable(most)) << least.toStdString() << " " << most.toStdString();
+            const QString beyond = QString::number(std::floor(rule->most) * 10 + 1);
+            const auto paste = [&](const QString& text) {
+                QGuiApplication::clipboard()->setText(text);
+                line->selectAll();
+                QTest::keyClick(b.keys, Qt::Key_V, Qt::ControlModifier);
+            };
+            const auto type = [&](const QString& keys) {
+                line->selectAll();
+                QTest::keyClicks(b.keys, keys);
+            };
+            const struct {
+                const char* road;
+                std::function<void()> act;
+                // What the box then holds ("" for the value it had), and
+                // whether the member is told.
+                QString holds;
+                bool told;
+            } cases[] = {
+                {"2 MB pasted", [&] { paste(QStringLiteral("1a").repeated(1024 * 1024)); }, {}, true},
+                {"letters pasted", [&] { paste(QStringLiteral("abc")); }, {}, true},
+                {"a number beyond the range pasted", [&] { paste(beyond); }, {}, true},
+                {"a good number pasted", [&] { paste(most); }, most, false},
+                {"a letter typed", [&] { type(QStringLiteral("x")); }, {}, true},
+                {"a good number typed", [&] { type(least); }, least, false},
+                // The keys up to the largest number go in; the one past it is refused.
+                {"a number beyond the range typed", [&] { type(most + QLatin1Char('0')); }, most, true},
+                {"emptied and left",
+                 [&] {
+                     line->selectAll();
+                     QTest::keyClick(b.keys, Qt::Key_Delete);
+                     EXPECT_EQ(line->text(), QString());
+                     QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+                     QApplication::sendEvent(b.keys, &left);
+                 },
+                 {}, true},
+            };
+            for (const auto& c : cases) {
+                if (!f || !b.keys || !b.holder)
+                    break;
+                SCOPED_TRACE(c.road);
+                b.keys->setFocus();
+                line->setText(least == most ? least : c.holds == least ? most : least);
+                QCoreApplication::processEvents();
+                const QString before = line->text();
+                MsgBox::clear();
+                {
+                    const StallGuard guard(box + " " + c.road);
+                    c.act();
+                }
+                if (!b.holder)
+                    break;
+                EXPECT_EQ(line->text(), c.holds.isEmpty() ? before : c.holds);
+                QStringList said;
+                for (const MsgBox::Shown& shown : MsgBox::shown())
+                    said << shown.text;
+                EXPECT_EQ(said, c.told ? QStringList{rule->message} : QStringList{}) << said.join(u'|').toStdString();
+            }
+        }
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The search reaches the size boxes of the sign and the area designers and
+    // of the text laid on pictures, whichever window made them.
+    for (const char* box : {"frm店招图片设置.cobFontSize", "frm图片设置.cobFontSize", "frm水印设置.cobFontSize",
+                            "frm在图片上写字.cobFontSize"})
+        EXPECT_TRUE(met.contains(QString::fromUtf8(box))) << box << " " << met.join(u' ').toStdString();
 }

@@ -251,7 +251,7 @@ TEST_F(PageGeneratorTest, ARegionHoldingOneBuiltInAnEarlierStepIsStillBuilt)
          link},
         {"the instant-messenger region inside the hot pictures",
          MakeRecord({{6, page("<!--Hot_Code_Star-->(<!--IM_Code_Star-->im<!--IM_Code_End-->)<!--Hot_Code_End-->", false)},
-                     {8, "0,0,0,0"}, {9, "1,100,20,1,1,"}, {10, "QQ{,}"}, {11, "c{,}"},
+                     {8, "0,0,0,0"}, {9, "1,100,20,1,1,"}, {10, "溪信{,}"}, {11, "c{,}"},
                      {12, "1,,,1,1,50,60,"}, {13, "h.gif{,}"}}),
          "<table width=\"50\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r"
          "    <td width=\"50\" height=\"60\" align=\"center\" valign=\"middle\">"
@@ -285,7 +285,7 @@ TEST_F(PageGeneratorTest, AGridBeyondWhatTheTemplateCanHoldIsReportedAndKept)
 
     // The region keeps the template's content; the sound one beside it is built.
     load(MakeRecord({{6, page("<!--IM_Code_Star-->im<!--IM_Code_End-->|<!--Hot_Code_Star-->h<!--Hot_Code_End-->")},
-                     {8, "0,0,0,0"}, {9, "1,100,20,1,1,"}, {10, "QQ{,}"}, {11, "c{,}"},
+                     {8, "0,0,0,0"}, {9, "1,100,20,1,1,"}, {10, "溪信{,}"}, {11, "c{,}"},
                      {12, "1,,,2000,2000,1,1,"}, {13, "h.gif{,}"}}));
     const PageBuildResult kept = BuildPageHtml();
     EXPECT_TRUE(kept.code.startsWith("<table width=\"100\""));

@@ -58,12 +58,12 @@ TEST(InstantMessengerRegion, RowsOfCellsInOneTable)
 
 TEST(InstantMessengerRegion, CodesPassTheMessengerFilter)
 {
-    const QString codes = Entries({"<a href=\"javascript:alert(1)//&#xD800;\">QQ</a><script>x()</script>",
-                                   "<a href=\"tencent://message/?uin=1\" onclick=\"x()\">QQ</a>"},
+    const QString codes = Entries({"<a href=\"javascript:alert(1)//&#xD800;\">溪信</a><script>x()</script>",
+                                   "<a href=\"http://chata.example.test/message?uin=1\" onclick=\"x()\">溪信</a>"},
                                   10);
     const QString code = im("1,300,28,1,2,", Entries({"a", "b"}, 10), codes);
-    EXPECT_TRUE(code.contains("<font size=\"2\">a&nbsp;</font><a>QQ</a>&nbsp;&nbsp;")) << code.toStdString();
-    EXPECT_TRUE(code.contains("<a href=\"tencent://message/?uin=1\">QQ</a>&nbsp;&nbsp;")) << code.toStdString();
+    EXPECT_TRUE(code.contains("<font size=\"2\">a&nbsp;</font><a>溪信</a>&nbsp;&nbsp;")) << code.toStdString();
+    EXPECT_TRUE(code.contains("<a href=\"http://chata.example.test/message?uin=1\">溪信</a>&nbsp;&nbsp;")) << code.toStdString();
     EXPECT_FALSE(code.contains("script")) << code.toStdString();
     EXPECT_FALSE(code.contains("onclick")) << code.toStdString();
 }

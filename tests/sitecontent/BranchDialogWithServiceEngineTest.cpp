@@ -26,8 +26,8 @@ TEST_F(BranchDialogEngineTest, TheSuccessTellsWhichCodeShowsLargerThanItsBox)
     PictureServer server;
     auto* f = openBranches();
     ASSERT_NE(f, nullptr);
-    f->txtIMCode[0]->setPlainText(QStringLiteral("<a href=\"tencent://message/?uin=1\"><img src=\"") +
-                                  server.address("qq.png") +
+    f->txtIMCode[0]->setPlainText(QStringLiteral("<a href=\"http://chata.example.test/message?uin=1\"><img src=\"") +
+                                  server.address("chat.png") +
                                   QStringLiteral("\" /></a><br /><font size=\"2\">客服小美</font>"));
     f->txtIMCode[3]->setPlainText(QStringLiteral("<img src=\"") + server.address("160x90.png") + QStringLiteral("\" />"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);

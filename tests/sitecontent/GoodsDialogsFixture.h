@@ -181,9 +181,9 @@ protected:
     {
         GoodsDialogsTest::SetUp();
         ShopInfo = MakeTable(5, 7);
-        ShopInfo[0] = {"淘宝分店", "http://img.example.test/old0.jpg", "http://shop1.example.test/", "1", "旺旺", "店主",
+        ShopInfo[0] = {"青禾分店", "http://img.example.test/old0.jpg", "http://shop1.example.test/", "1", "鹊语", "店主",
                        "<b>code</b>"};
-        ShopInfo[1] = {"拍拍分店", "http://img.example.test/old1.jpg", "", "0", "QQ", "", ""};
+        ShopInfo[1] = {"云杉分店", "http://img.example.test/old1.jpg", "", "0", "溪信", "", ""};
         SiteInfo[AcceptedVersion][86] = SiteInfo[WorkingVersion][86];
     }
     frm分店设置* openBranches()

@@ -269,7 +269,7 @@ TEST_F(BranchDialogTest, NoChangeStoresAndPublishesNothing)
 {
     auto* f = openBranches();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->cobShop[0]->currentText(), QStringLiteral("淘宝分店"));
+    EXPECT_EQ(f->cobShop[0]->currentText(), QStringLiteral("青禾分店"));
     EXPECT_EQ(f->txtIMCode[0]->toPlainText(), QStringLiteral("<b>code</b>"));
     EXPECT_TRUE(f->chkOpen[0]->isChecked());
     EXPECT_FALSE(f->chkOpen[1]->isChecked());
@@ -331,24 +331,24 @@ TEST_F(BranchDialogTest, AMessengerLinkTheSiteDoesNotTakeIsToldWithTheSuccess)
 {
     auto* f = openBranches();
     ASSERT_NE(f, nullptr);
-    const QString code = QStringLiteral("<a href=\"msnim:chat?contact=shop@example.test\"><img "
-                                        "src=\"http://x.example.test/msn.gif\"></a>在线");
+    const QString code = QStringLiteral("<a href=\"talkto:chat?contact=shop@example.test\"><img "
+                                        "src=\"http://x.example.test/chat-d.gif\"></a>在线");
     f->txtIMCode[1]->setPlainText(code);
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     ASSERT_EQ(messages().size(), 1);
     const QString told = messages().first();
     EXPECT_TRUE(told.startsWith(QStringLiteral("分店信息成功应用到网站中！"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("二分店"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("“msnim:chat?contact=shop@example.test”"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("“msnim:”"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“talkto:chat?contact=shop@example.test”"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“talkto:”"))) << told.toStdString();
     const QString panel = SiteInfo[WorkingVersion][86];
-    EXPECT_FALSE(panel.contains(QStringLiteral("msnim"))) << panel.toStdString();
-    EXPECT_TRUE(panel.contains(QStringLiteral("http://x.example.test/msn.gif")));
+    EXPECT_FALSE(panel.contains(QStringLiteral("talkto"))) << panel.toStdString();
+    EXPECT_TRUE(panel.contains(QStringLiteral("http://x.example.test/chat-d.gif")));
     EXPECT_EQ(ShopInfo[1][6], code);  // the member's code itself is kept as typed
 
     // An apply that drops nothing says only that it succeeded.
     MsgBox::clear();
-    f->txtIMCode[1]->setPlainText(QStringLiteral("<a href=\"tencent://message/?uin=1\">QQ</a>"));
+    f->txtIMCode[1]->setPlainText(QStringLiteral("<a href=\"http://chata.example.test/message?uin=1\">溪信</a>"));
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
 }

@@ -177,7 +177,7 @@ TEST_F(GoodsEditorEngineTest, PreviewsShowStoredPicturesAndThenTheChosenOne)
     GoodsInfo = MakeTable(6, 7);
     GoodsInfo[0] = {"推荐", GoodsEditBuffer[0][1], "1", "0", "", "", ""};
     ShopInfo = MakeTable(5, 7);
-    ShopInfo[0] = {"淘宝分店", GoodsEditBuffer[1][1], "http://shop1.example.test/", "1", "旺旺", "店主", ""};
+    ShopInfo[0] = {"青禾分店", GoodsEditBuffer[1][1], "http://shop1.example.test/", "1", "鹊语", "店主", ""};
     for (const auto& [form, params, shot] :
          {std::tuple{"frm推荐商品设置", QStringList{"18", "950", "290"}, "recommended-goods.png"},
           std::tuple{"frm分店设置", QStringList{"8", "180", "50"}, "branch-shops.png"}}) {

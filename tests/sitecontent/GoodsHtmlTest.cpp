@@ -263,12 +263,12 @@ BranchTexts branchOf(QString banner, QString link, QString name, QString kind, Q
 }
 
 const QList<BranchTexts> kBranches = {
-    branchOf("http://img1.example.test/space/f/dadivir/shoppic0.gif", "http://shop1.example.test/", "淘宝分店", "旺旺",
+    branchOf("http://img1.example.test/space/f/dadivir/shoppic0.gif", "http://shop1.example.test/", "青禾分店", "鹊语",
              "小店主", ""),
-    branchOf("http://img1.example.test/space/f/dadivir/shoppic1.jpg", "", "拍拍分店", "QQ", "", ""),
-    branchOf("", "http://shop3.example.test/", "  ", "百度HI", "hi3",
-             "<a href=\"http://wpa.example.test/3\"><img src=\"http://wpa.example.test/3.gif\" /></a>"),
-    branchOf("", "", "有啊分店", "旺旺", "", ""),
+    branchOf("http://img1.example.test/space/f/dadivir/shoppic1.jpg", "", "云杉分店", "溪信", "", ""),
+    branchOf("", "http://shop3.example.test/", "  ", "松声", "hi3",
+             "<a href=\"http://chata.example.test/3\"><img src=\"http://chata.example.test/3.gif\" /></a>"),
+    branchOf("", "", "白桦分店", "鹊语", "", ""),
 };
 
 TEST_F(GoodsHtmlTest, TheBranchPanelMatchesItsGoldenFile)
@@ -328,9 +328,9 @@ TEST_F(GoodsHtmlTest, TheMessengerCodeKeepsItsButtonAndLosesWhatRuns)
         const char* cell;  // the code's cell as published
     } cases[] = {
         {"<a href=\"javascript:alert(1)\">客服</a><script>alert(2)</script>", "<a>客服</a>"},
-        {"<a href=\"tencent://message/?uin=1\" onclick=\"alert(1)\"><img src=\"http://wpa.example.test/1.gif\">"
+        {"<a href=\"http://chata.example.test/message?uin=1\" onclick=\"alert(1)\"><img src=\"http://chata.example.test/1.gif\">"
          "</a>",
-         "<a href=\"tencent://message/?uin=1\"><img src=\"http://wpa.example.test/1.gif\" /></a>"},
+         "<a href=\"http://chata.example.test/message?uin=1\"><img src=\"http://chata.example.test/1.gif\" /></a>"},
         {"<iframe src=\"http://x.example.test/\"></iframe><b>在线", "<b>在线</b>"},
     };
     for (const auto& c : cases) {
@@ -363,7 +363,7 @@ TEST_F(GoodsHtmlTest, TheBranchChangeTestStopsAtAnyDifference)
         {"a material picture", [](BranchTexts& b) { b.material = "http://sc/1.gif"; }, true},
         {"a deleted banner", [](BranchTexts& b) { b.deleteFlag = "1"; }, true},
         {"a chosen file", [](BranchTexts& b) { b.pathBox = "/p/a.jpg"; }, true},
-        {"another messenger kind", [](BranchTexts& b) { b.kind = "QQ"; }, true},
+        {"another messenger kind", [](BranchTexts& b) { b.kind = "溪信"; }, true},
         {"another code", [](BranchTexts& b) { b.code = "x"; }, true},
     };
     for (const auto& c : cases) {

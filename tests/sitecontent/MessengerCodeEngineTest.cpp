@@ -32,7 +32,7 @@ QString panelRow(int k, const QString& code)
 {
     QList<BranchTexts> branches(4);
     branches[0].link = QStringLiteral("http://shop.example.test/");
-    branches[0].kind = QStringLiteral("QQ");
+    branches[0].kind = QStringLiteral("溪信");
     branches[0].contact = QStringLiteral("12345");
     branches[0].code = code;
     branches[1].code = QStringLiteral("<b>二号</b>");
@@ -55,7 +55,7 @@ TEST(MessengerCodeEngine, NoCodeChangesThePanelsSizeOrMovesThePage)
     } cases[] = {
         {"no code", QString()},
         {"an ordinary button",
-         QStringLiteral("<a href=\"tencent://message/?uin=1\"><img src=\"b.gif\" width=\"77\" height=\"22\" "
+         QStringLiteral("<a href=\"http://chata.example.test/message?uin=1\"><img src=\"b.gif\" width=\"77\" height=\"22\" "
                         "border=\"0\"></a>")},
         {"an unbreakable word in the largest font", QStringLiteral("<font size=\"7\">") + word + QStringLiteral("</font>")},
         {"letters spaced apart", QStringLiteral("<span style=\"letter-spacing:48px\">") + word + QStringLiteral("</span>")},
@@ -152,8 +152,8 @@ TEST(MessengerCodeEngine, OrdinaryButtonsShowWhole)
             BranchTexts& b = branches[i];
             b.banner = server.address(QStringLiteral("180x50.png"));
             b.link = QStringLiteral("http://shop.example.test/");
-            b.name = QStringLiteral("淘宝分店");
-            b.kind = QStringLiteral("QQ");
+            b.name = QStringLiteral("青禾分店");
+            b.kind = QStringLiteral("溪信");
             b.contact = QStringLiteral("12345");
             b.code = codes.value(first + i);
         }

@@ -21,9 +21,9 @@ namespace {
 QString pageWithCode(const QString& code)
 {
     QList<BranchTexts> branches(4);
-    branches[0].name = QStringLiteral("淘宝分店");
+    branches[0].name = QStringLiteral("青禾分店");
     branches[0].link = QStringLiteral("http://shop.example.test/");
-    branches[0].kind = QStringLiteral("QQ");
+    branches[0].kind = QStringLiteral("溪信");
     branches[0].contact = QStringLiteral("12345");
     branches[0].code = code;
     branches[1].code = QStringLiteral("二号");
@@ -427,20 +427,20 @@ TEST(MessengerCode, OrdinaryButtonsKeepTheirLinkAndPicture)
         const char* link;
         const char* picture;
     } buttons[] = {
-        {"<a target=\"_blank\" href=\"http://wpa.example.test/msgrd?v=3&uin=12345&site=qq&menu=yes\"><img border=\"0\" "
-         "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" title=\"点击这里给我发消息\"/></a>",
-         "http://wpa.example.test/msgrd?v=3&uin=12345&site=qq&menu=yes", "http://wpa.example.test/pa?p=2:12345:41"},
-        {"<a target=_blank href=\"http://amos.example.test/msg.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8\" >"
-         "<img border=0 src=\"http://amos.example.test/online.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8\" "
+        {"<a target=\"_blank\" href=\"http://chata.example.test/msgrd?v=3&uin=12345&site=xixin&menu=yes\"><img border=\"0\" "
+         "src=\"http://chata.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" title=\"点击这里给我发消息\"/></a>",
+         "http://chata.example.test/msgrd?v=3&uin=12345&site=xixin&menu=yes", "http://chata.example.test/pa?p=2:12345:41"},
+        {"<a target=_blank href=\"http://chatb.example.test/msg.aw?v=2&uid=shop&site=cnqinghe&s=1&charset=utf-8\" >"
+         "<img border=0 src=\"http://chatb.example.test/online.aw?v=2&uid=shop&site=cnqinghe&s=1&charset=utf-8\" "
          "alt=\"点击这里给我发消息\" /></a>",
-         "http://amos.example.test/msg.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8",
-         "http://amos.example.test/online.aw?v=2&uid=shop&site=cntaobao&s=1&charset=utf-8"},
-        {"<A HREF='tencent://message/?uin=12345&Site=shop&Menu=yes'><IMG SRC='http://wpa.example.test/b.gif' "
+         "http://chatb.example.test/msg.aw?v=2&uid=shop&site=cnqinghe&s=1&charset=utf-8",
+         "http://chatb.example.test/online.aw?v=2&uid=shop&site=cnqinghe&s=1&charset=utf-8"},
+        {"<A HREF='http://chata.example.test/message?uin=12345&Site=shop&Menu=yes'><IMG SRC='http://chata.example.test/b.gif' "
          "WIDTH=77 HEIGHT=22 ALIGN=absmiddle></A><BR><FONT COLOR=red SIZE=2><B>在线客服</B></FONT>",
-         "tencent://message/?uin=12345&Site=shop&Menu=yes", "http://wpa.example.test/b.gif"},
-        {"<span style=\"color: #FF0000; font-size: 12px\"><a href=\"http://hi.example.test/chat?u=1\" "
-         "target=\"_blank\" title=\"百度HI\"><img src=\"http://hi.example.test/i.png\" alt=\"HI\"></a></span>",
-         "http://hi.example.test/chat?u=1", "http://hi.example.test/i.png"},
+         "http://chata.example.test/message?uin=12345&Site=shop&Menu=yes", "http://chata.example.test/b.gif"},
+        {"<span style=\"color: #FF0000; font-size: 12px\"><a href=\"http://chatc.example.test/chat?u=1\" "
+         "target=\"_blank\" title=\"松声\"><img src=\"http://chatc.example.test/i.png\" alt=\"SS\"></a></span>",
+         "http://chatc.example.test/chat?u=1", "http://chatc.example.test/i.png"},
     };
     QStringList pages{pageWithCode(QString())};
     for (const auto& b : buttons)

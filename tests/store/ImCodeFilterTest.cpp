@@ -30,23 +30,23 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
         const char* code;
         const char* filtered;
     } cases[] = {
-        {"plain text", "QQ：12345 & 旺旺", "QQ：12345 &amp; 旺旺"},
+        {"plain text", "溪信：12345 & 鹊语", "溪信：12345 &amp; 鹊语"},
         {"a messenger button",
-         "<a target=\"_blank\" href=\"tencent://message/?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
-         "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\"/></a>",
-         "<a target=\"_blank\" href=\"tencent://message/?uin=12345&amp;Site=shop&amp;Menu=yes\"><img border=\"0\" "
-         "src=\"http://wpa.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a>"},
+         "<a target=\"_blank\" href=\"http://chata.example.test/message?uin=12345&Site=shop&Menu=yes\"><img border=\"0\" "
+         "src=\"http://chata.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\"/></a>",
+         "<a target=\"_blank\" href=\"http://chata.example.test/message?uin=12345&amp;Site=shop&amp;Menu=yes\"><img border=\"0\" "
+         "src=\"http://chata.example.test/pa?p=2:12345:41\" alt=\"点击这里给我发消息\" /></a>"},
         {"unquoted and single-quoted values", "<A HREF=http://a.example.test/x TITLE='a \"b\"'>客服</A>",
          "<a href=\"http://a.example.test/x\" title=\"a &quot;b&quot;\">客服</a>"},
         {"a script link and a script element", "<a href=\"javascript:alert(1)\">客服</a><script>alert(2)</script>",
          "<a>客服</a>"},
-        {"a script loaded from a messenger", "<SCRIPT type=\"text/javascript\" src=\"http://wpa.example.test/w.js\">"
+        {"a script loaded from a messenger", "<SCRIPT type=\"text/javascript\" src=\"http://chata.example.test/w.js\">"
                                              "</SCRIPT>在线",
          "在线"},
         {"script text that spells its end tag", "<script>document.write(\"</scr\" + \"ipt>\")</script >ok", "ok"},
         {"a script never closed", "ok<script>alert(1)", "ok"},
-        {"handlers", "<a href=tencent://x onclick=\"alert(1)\" ONMOUSEOVER=alert(2) onfocus>客服</a>",
-         "<a href=\"tencent://x\">客服</a>"},
+        {"handlers", "<a href=http://chata.example.test/x onclick=\"alert(1)\" ONMOUSEOVER=alert(2) onfocus>客服</a>",
+         "<a href=\"http://chata.example.test/x\">客服</a>"},
         {"a handler on a picture", "<img src=x onerror=alert(1)>", "<img src=\"x\" />"},
         {"a script scheme spelled with references", "<a href=\"jav&#97;script:alert(1)\">a</a>"
                                                     "<a href=\"javascript&colon;alert(1)\">b</a>"
@@ -97,9 +97,11 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
          "<a>a</a><a>b</a><a>c</a><img /><a>d</a><a>e</a>"},
         {"the web's, mail's and the messengers' schemes and relative addresses",
          "<a href=\"mailto:a@example.test\">m</a><a href=\"HTTPS://x.example.test/\">s</a><a href=\"/x?y#z\">r</a>"
-         "<a href=\"aliim:sendmsg?uid=a\">w</a><a href=\"baidu://message/?id=a\">h</a><img src=\"i.gif\" />",
+         "<a href=\"aliim:sendmsg?uid=a\">w</a><a href=\"baidu://message/?id=a\">h</a>"
+         "<a href=\"tencent://message/?uin=1\">q</a><img src=\"i.gif\" />",
          "<a href=\"mailto:a@example.test\">m</a><a href=\"HTTPS://x.example.test/\">s</a><a href=\"/x?y#z\">r</a>"
-         "<a href=\"aliim:sendmsg?uid=a\">w</a><a href=\"baidu://message/?id=a\">h</a><img src=\"i.gif\" />"},
+         "<a href=\"aliim:sendmsg?uid=a\">w</a><a href=\"baidu://message/?id=a\">h</a>"
+         "<a href=\"tencent://message/?uin=1\">q</a><img src=\"i.gif\" />"},
         {"sizes beyond the panel",
          "<span style=\"font-size:900px;line-height:0\">█</span><span style=\"letter-spacing:-2000px\">x</span>"
          "<span style=\"vertical-align:3000px;color:red\">y</span><img src=\"a.gif\" width=\"4000\" height=\"9000\" "
@@ -119,10 +121,10 @@ TEST(ImCodeFilter, KeepsMessengerButtonsAndTakesOutWhatRuns)
          "<span style=\"font-size: 3em\"><span>y</span></span>"},
         {"an image map keeps its regions and their checked links",
          "<img src=\"http://a.example.test/m.gif\" usemap=\"#m\" border=\"0\"><map name=\"m\"><area shape=\"rect\" "
-         "coords=\"0,0,60,20\" href=\"tencent://message/?uin=1\" alt=\"QQ\"><area shape=\"rect\" coords=\"60,0,120,20\" "
+         "coords=\"0,0,60,20\" href=\"http://chata.example.test/message?uin=1\" alt=\"溪信\"><area shape=\"rect\" coords=\"60,0,120,20\" "
          "href=\"file:///c:/x\" onclick=\"x\"><area coords=\"1,2);x\" href=\"http://b.example.test/\"></map>",
          "<img src=\"http://a.example.test/m.gif\" usemap=\"#m\" border=\"0\" /><map name=\"m\"><area shape=\"rect\" "
-         "coords=\"0,0,60,20\" href=\"tencent://message/?uin=1\" alt=\"QQ\" /><area shape=\"rect\" "
+         "coords=\"0,0,60,20\" href=\"http://chata.example.test/message?uin=1\" alt=\"溪信\" /><area shape=\"rect\" "
          "coords=\"60,0,120,20\" /><area href=\"http://b.example.test/\" /></map>"},
     };
     for (const auto& c : cases) {
@@ -221,8 +223,8 @@ TEST(ImCodeFilter, TellsWhichAddressesItLeftOutAndWhy)
         Why why;
         const char* scheme;
     } cases[] = {
-        {"a messenger the site does not link to", "<a href=\"msnim:chat?contact=a@example.test\">MSN</a>",
-         "msnim:chat?contact=a@example.test", Why::Scheme, "msnim"},
+        {"a messenger the site does not link to", "<a href=\"talkto:chat?contact=a@example.test\">聊聊</a>",
+         "talkto:chat?contact=a@example.test", Why::Scheme, "talkto"},
         {"a script behind the reference of half a UTF-16 pair", "<a href=\"javascript:alert(1)//&#xD800;\">x</a>",
          QStringLiteral("javascript:alert(1)//") + QChar(0xFFFD), Why::Scheme, "javascript"},
         {"half a pair itself, which the page writes as \"?\"",

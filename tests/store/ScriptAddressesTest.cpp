@@ -24,7 +24,7 @@ TEST(ScriptLinks, ScriptAddressesAsABrowserFollowsThem)
     for (const char* a : {"javascript:x", " JavaScript:x", "java\nscript:x", "jav&#x61;script:x", "vbscript:x",
                           "javascript&colon;x", "\x01javascript:x"})
         EXPECT_TRUE(IsScriptAddress(QString::fromUtf8(a))) << a;
-    for (const char* a : {"http://a/javascript:x", "tencent://message/?uin=1", "", "javascript", "#javascript:x"})
+    for (const char* a : {"http://a/javascript:x", "chatto://message/?uin=1", "", "javascript", "#javascript:x"})
         EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(a))) << a;
     // A reference to half of a UTF-16 pair reads as the replacement character.
     const QString followed = FollowedAddress(QStringLiteral("javascript:x//&#xD800;&#xdfff;"));

@@ -14,11 +14,11 @@ TEST_F(IMDialogEngineTest, OkTellsWhichCodesShowLargerThanAButtonsBox)
 {
     PictureServer server;
     const QStringList slots{
-        QStringLiteral("<a href=\"tencent://message/?uin=1\"><img src=\"") + server.address("qq.png") +
+        QStringLiteral("<a href=\"http://chata.example.test/message?uin=1\"><img src=\"") + server.address("chat.png") +
             QStringLiteral("\" /></a>"),
-        QStringLiteral("<a href=\"tencent://message/?uin=2\"><img src=\"") + server.address("150x60.png") +
+        QStringLiteral("<a href=\"http://chata.example.test/message?uin=2\"><img src=\"") + server.address("150x60.png") +
             QStringLiteral("\" /></a>"),
-        QStringLiteral("<img src=\"") + server.address("qq.png") + QStringLiteral("\" /><br /><b>售前咨询</b>"),
+        QStringLiteral("<img src=\"") + server.address("chat.png") + QStringLiteral("\" /><br /><b>售前咨询</b>"),
     };
     QString codes = slots.join(QStringLiteral("{,}")) + QStringLiteral("{,}");
     for (int i = 3; i < frmIMSet::kSlots; ++i)

@@ -163,10 +163,10 @@ TEST_F(PicWidgetEngineTest, AnOpenedSettingsFileShowsItsPictures)
 
     if (!grabDir.isEmpty()) {
         ReDimArgs(DialogArgs, 3);
-        DialogArgs[0] = QStringLiteral("旺旺客服{,}QQ售后{,}百度HI{,}") + emptyList(7);
-        DialogArgs[1] = QStringLiteral("<a target=\"_blank\" href=\"http://amos.example/msg?uid=shop\"><img src=\"ww.gif\"></a>{,}"
-                                       "<a href=\"tencent://message/?uin=10001\">\r\n<img src=\"qq.gif\"></a>{,}"
-                                       "<a href=\"baidu://hi?id=shop\">HI</a>{,}") +
+        DialogArgs[0] = QStringLiteral("鹊语客服{,}溪信售后{,}松声{,}") + emptyList(7);
+        DialogArgs[1] = QStringLiteral("<a target=\"_blank\" href=\"http://chatb.example.test/msg?uid=shop\"><img src=\"chat-b.gif\"></a>{,}"
+                                       "<a href=\"http://chata.example.test/message?uin=10001\">\r\n<img src=\"chat-a.gif\"></a>{,}"
+                                       "<a href=\"http://chatc.example.test/hi?id=shop\">SS</a>{,}") +
                         emptyList(7);
         auto* im = Forms::load(QStringLiteral("frmIMSet"));
         ASSERT_NE(im, nullptr);

@@ -4,6 +4,8 @@
 // tip, help and closing, the background roads and the save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +22,7 @@
 #include "imaging/frm素材.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImageControl.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/PictureBound.h"
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/TipPanel.h"
@@ -185,11 +188,16 @@ TEST_F(SignDesignerWindowTest, EachChangeRewritesThePageAndRefreshes)
                                             QStringLiteral("; COLOR")));
         }
 
-        // A size typed is not built until the next rebuild; one picked is.
+        // A size typed is built as it is typed, so the page never holds
+        // another size than the box shows; one picked is built too.
         f->cobFontSize->setFocus();
         f->cobFontSize->lineEdit()->selectAll();
         QTest::keyClicks(f->cobFontSize, QStringLiteral("37"));
-        expectBuilds(0, "size typed");
+        EXPECT_EQ(f->cobFontSize->currentText(), QStringLiteral("37"));
+        EXPECT_GE(f->buildCount - builds, 1) << "size typed";
+        EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: 37px\">")));
+        builds = f->buildCount;
+        refreshes = view(f)->refreshCount();
         QTest::mouseClick(f->cmdViewTxt, Qt::LeftButton);
         expectBuilds(1, "preview button");
         EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: 37px\">")));
@@ -258,6 +266,90 @@ TEST_F(SignDesignerWindowTest, APasteThatDoesNotFitIsCutAtThePasteWithAWordAndSa
             EXPECT_EQ(rendered.value(0), frm店招图片设置::signPagePath());
             EXPECT_TRUE(signPage().contains(QStringLiteral(">") + shown + QStringLiteral("</SPAN>")));
         }
+    });
+}
+
+// The size box holds only sizes the lettering can use, by every road: what
+// it refuses leaves the size it had, with one word, and the page built and
+// saved is always lettered in the size the box shows.
+TEST_F(SignDesignerWindowTest, SizeBoxTakesOnlyUsableSizesAndTheSignIsSavedAsShown)
+{
+    QStringList rendered;
+    onModal = [&](Form&) {
+        rendered = DialogArgs;
+        return int(QDialog::Accepted);
+    };
+    run([&](frm店招图片设置* f) {
+        QComboBox* size = f->cobFontSize;
+        const auto save = [&](const QString& shown) {
+            FileDialog::queueAnswer(file(QStringLiteral("sign.jpg")));
+            rendered.clear();
+            f->cmdOK->click();  // the save's key: the focus stays in the box
+            EXPECT_EQ(size->currentText(), shown);
+            EXPECT_EQ(rendered.value(0), frm店招图片设置::signPagePath());
+            EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: ") + shown + QStringLiteral("px")))
+                << shown.toStdString();
+        };
+        const auto paste = [size](const QString& text) {
+            QGuiApplication::clipboard()->setText(text);
+            size->lineEdit()->selectAll();
+            QTest::keyClick(size, Qt::Key_V, Qt::ControlModifier);
+        };
+        // How often the member was told of a size the box would not take.
+        const auto sizeWords = [] {
+            return std::count_if(MsgBox::shown().cbegin(), MsgBox::shown().cend(),
+                                 [](const MsgBox::Shown& s) { return s.text == LetteringSizeRule().message; });
+        };
+        const auto type = [size](const QString& keys) {
+            size->lineEdit()->selectAll();
+            QTest::keyClicks(size, keys);
+        };
+        size->setFocus();
+        paste(QStringLiteral("30"));
+        ASSERT_EQ(size->currentText(), QStringLiteral("30"));
+        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        save(QStringLiteral("30"));
+        const struct {
+            const char* what;
+            std::function<void()> act;
+        } refused[] = {
+            {"2 MB pasted", [&] { paste(QString(2 * 1024 * 1024, u'9')); }},
+            {"letters pasted", [&] { paste(QStringLiteral("大号")); }},
+            {"a size beyond the largest pasted", [&] { paste(QStringLiteral("201")); }},
+            {"a letter typed", [&] { type(QStringLiteral("x")); }},
+            {"the box emptied and left", [&] {
+                 type(QString());
+                 QTest::keyClick(size, Qt::Key_Delete);
+                 EXPECT_EQ(size->currentText(), QString());
+                 QTest::mouseClick(f->cmdViewTxt, Qt::LeftButton);
+             }},
+        };
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.what);
+            size->setFocus();
+            MsgBox::clear();
+            c.act();
+            EXPECT_EQ(size->currentText(), QStringLiteral("30"));
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_EQ(MsgBox::last().text, LetteringSizeRule().message);
+            save(QStringLiteral("30"));
+        }
+        // Emptied and saved by its key at once: the size comes back, with a word.
+        size->setFocus();
+        type(QString());
+        QTest::keyClick(size, Qt::Key_Delete);
+        MsgBox::clear();
+        save(QStringLiteral("30"));
+        EXPECT_EQ(sizeWords(), 1);
+        EXPECT_EQ(MsgBox::shown().value(0).text, LetteringSizeRule().message);
+        // A size typed or pasted is built as it stands.
+        MsgBox::clear();
+        type(QStringLiteral("48"));
+        EXPECT_TRUE(signPage().contains(QStringLiteral("FONT-SIZE: 48px")));
+        save(QStringLiteral("48"));
+        paste(QStringLiteral("12"));
+        save(QStringLiteral("12"));
+        EXPECT_EQ(sizeWords(), 0);
     });
 }
 

@@ -426,12 +426,12 @@ protected:
 
 TEST_F(IMDialogTest, TenEntriesWithoutAnEditComeBackAsHandedBlanksAndLineBreaksIncluded)
 {
-    const QString names = QStringLiteral(" 旺旺 客服 {,}") + ten("n").mid(5);
+    const QString names = QStringLiteral(" 鹊语 客服 {,}") + ten("n").mid(5);
     const QString codes = QStringLiteral("<a>\r\nqq </a>{,}") + entries(9);
     openIM(names, codes, [&](frmIMSet& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("在线聊天工具设置（旺旺、QQ、百度HI等）"));
         EXPECT_EQ(d.fraSetIM[9]->title(), QStringLiteral("第 10 在线聊天工具"));
-        EXPECT_EQ(d.txtName[0]->text(), QStringLiteral(" 旺旺 客服 "));
+        EXPECT_EQ(d.txtName[0]->text(), QStringLiteral(" 鹊语 客服 "));
         d.cmdOK->click();
     });
     EXPECT_FALSE(Forms::isLoaded("frmIMSet"));
@@ -444,17 +444,17 @@ TEST_F(IMDialogTest, TypedTextsComeBackAsTyped)
 {
     openIM(entries(10), entries(10), [&](frmIMSet& d) {
         d.txtName[1]->setFocus();
-        QTest::keyClicks(d.txtName[1], "  QQ  ");
+        QTest::keyClicks(d.txtName[1], "  Xixin  ");
         d.txtCode[1]->setFocus();
         QTest::keyClicks(d.txtCode[1], "<a>");
         QTest::keyClick(d.txtCode[1], Qt::Key_Return);
         QTest::keyClicks(d.txtCode[1], " x ");
         d.cmdClearName[1]->click();
-        QTest::keyClicks(d.txtName[1], "  QQ  ");
+        QTest::keyClicks(d.txtName[1], "  Xixin  ");
         d.cmdOK->click();
     });
     EXPECT_EQ(DialogResult, 1);
-    EXPECT_EQ(SplitText(DialogArgs.at(0), "{,}").at(1), "  QQ  ");
+    EXPECT_EQ(SplitText(DialogArgs.at(0), "{,}").at(1), "  Xixin  ");
     EXPECT_EQ(SplitText(DialogArgs.at(1), "{,}").at(1), "<a>\r\n x ");
 }
 
@@ -491,7 +491,7 @@ TEST_F(IMDialogTest, TheWheelOverTheEntriesScrollsTheListAndALongCodeWithinItsBo
 {
     QString longCode;
     for (int i = 0; i < 12; ++i)
-        longCode += QStringLiteral("<a href=\"http://x/%1\">旺旺</a>\r\n").arg(i);
+        longCode += QStringLiteral("<a href=\"http://x/%1\">鹊语</a>\r\n").arg(i);
     openIM(ten("n"), longCode + "{,}" + entries(9), [&](frmIMSet& d) {
         d.show();
         QApplication::processEvents();
@@ -536,7 +536,7 @@ TEST_F(IMDialogTest, BackChangesNothing)
 
 TEST_F(IMDialogTest, AFileSavedInOneTemplateFillsTheSameSlotsInAnother)
 {
-    const QString codes = QStringLiteral("<a href=\"ww\">\r\n旺旺</a>{,}") + ten("c").mid(5);
+    const QString codes = QStringLiteral("<a href=\"qy\">\r\n鹊语</a>{,}") + ten("c").mid(5);
     openIM(ten("n"), codes, [&](frmIMSet& d) {
         FileDialog::queueAnswer(savePath("chat"));
         d.cmdSave->click();
@@ -646,13 +646,13 @@ TEST_F(IMDialogTest, ACodeLongerThanAButtonNeedsIsRefusedByOk)
 TEST_F(IMDialogTest, OkTellsWhichLinksTheTemplateLeavesOut)
 {
     MsgBox::clear();
-    const QString code = QStringLiteral("<a href=\"msnim:chat?contact=a@example.test\">MSN</a>");
+    const QString code = QStringLiteral("<a href=\"talkto:chat?contact=a@example.test\">聊聊</a>");
     const QString codes = QStringLiteral("c0{,}") + code + QStringLiteral("{,}") + entries(8);
     openIM(ten("n"), codes, [&](frmIMSet& d) { d.cmdOK->click(); });
     ASSERT_EQ(MsgBox::shown().size(), 1);
     const QString told = MsgBox::last().text;
     EXPECT_TRUE(told.contains(QStringLiteral("第 2 在线聊天工具"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("“msnim:chat?contact=a@example.test”"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("“talkto:chat?contact=a@example.test”"))) << told.toStdString();
     EXPECT_FALSE(Forms::isLoaded("frmIMSet"));
     EXPECT_EQ(DialogArgs.at(1), codes);  // the member's code itself stays as written
 }
@@ -661,11 +661,11 @@ TEST_F(IMDialogTest, EachCodeBoxShowsAFullLineOfALongCode)
 {
     // A chat service's button code: one long line of markup.
     const QString code = QStringLiteral(
-        "<a target=\"_blank\" href=\"http://im.example.localhost/msg?uid=shop&site=cntaobao&s=2&charset=utf-8\">"
+        "<a target=\"_blank\" href=\"http://im.example.localhost/msg?uid=shop&site=cnqinghe&s=2&charset=utf-8\">"
         "<img border=\"0\" src=\"http://im.example.localhost/online?uid=shop&s=2\" alt=\"点击这里给我发消息\" /></a>");
     QString codes;
     for (int i = 0; i < 10; ++i)
-        codes += (i % 2 ? QStringLiteral("QQ") : code) + QStringLiteral("{,}");
+        codes += (i % 2 ? QStringLiteral("溪信") : code) + QStringLiteral("{,}");
     openIM(entries(10), codes, [&](frmIMSet& d) {
         d.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));

@@ -57,8 +57,8 @@ TEST_F(SettingsFilesTest, SavedFilesHoldTheGoldenRecordTexts)
          5},
         {SettingsFileKind::IM,
          "im.im.txt",
-         {QStringLiteral("旺旺客服{,} QQ 售后 {,}") + entries(8),
-          QStringLiteral("<a href=\"wangwang\">ww</a>{,}<a href=\"qq\">\r\nqq</a>{,}") + entries(8)},
+         {QStringLiteral("鹊语客服{,} 溪信 售后 {,}") + entries(8),
+          QStringLiteral("<a href=\"queyu\">qy</a>{,}<a href=\"xixin\">\r\nxx</a>{,}") + entries(8)},
          3},
     };
     for (const Case& c : cases) {
