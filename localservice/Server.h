@@ -113,6 +113,9 @@ private:
     // left. At the bound the gate accepts no more until one closes.
     size_t m_mostOpen = 512;
     std::atomic<size_t> m_open{0};
+    // The gate has a new connection waiting and no room for it: the sender
+    // resets a stalled answer to make some.
+    std::atomic<bool> m_wantsRoom{false};
     std::atomic<size_t> m_ordinaryWaiting{0};  // whole requests handed to the ordinary workers, not yet begun
     std::atomic<size_t> m_bulkBusy{0};
     std::atomic<size_t> m_streamBusy{0};
