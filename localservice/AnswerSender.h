@@ -53,7 +53,7 @@ public:
 
     // An answer whose client has taken nothing for this long is stalled:
     // on loopback a client that reads at all takes something far sooner.
-    static constexpr std::chrono::milliseconds kStalledFor{50};
+    static constexpr std::chrono::milliseconds kStalledFor{10};
 
 private:
     struct Sending {

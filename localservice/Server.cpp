@@ -951,12 +951,13 @@ void Server::gate()
     e.data.fd = m_wake;
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_wake, &e);
     enum class Lane { Ordinary, Bulk, Stream };
-    // What a connection has shown, least first; the gate closes from the
-    // front of this order when it must make room.
-    // A connection that has sent part of its header and stopped has stalled
-    // in the middle of a request; one that has sent nothing yet may be a
-    // client about to send its request, as every client does once connected.
-    enum Progress { PartHeader, Silent, BodyComing, WaitsToStream };
+    // The order in which the gate closes connections when it must make
+    // room: those still sending their request (`Held`) before those waiting
+    // for a stream worker, whose clients wait on the service, not the other
+    // way round; in each, the one whose last progress (accept or new bytes)
+    // is oldest first. A client sends its request as soon as it has
+    // connected, so one just accepted is among the last to go.
+    enum Progress { Held, WaitsToStream };
     struct Waiting {
         uint64_t order = 0;  // when it was accepted, in accept order
         Clock::time_point deadline;
@@ -1085,9 +1086,9 @@ void Server::gate()
         if (progressed)
             w.progressAt = Clock::now();
         const std::string_view seen(peek.data(), size_t(got));
+        if (progressed && w.rank.first == Held)
+            rank(fd, w, Held);
         if (!w.headerDone) {
-            if (progressed)
-                rank(fd, w, PartHeader);
             const size_t end = seen.find("\r\n\r\n");
             if (end != std::string_view::npos && qsizetype(end) + 4 <= kMostHeaderBytes) {
                 w.headerDone = true;
@@ -1100,7 +1101,6 @@ void Server::gate()
                 }
                 w.framing = FramingOf(header.method, header.http10, header.fields, uint64_t(kMaxRequestBytes));
                 w.expectsContinue = expectsContinue(header.fields);
-                rank(fd, w, BodyComing);
             } else if (end != std::string_view::npos || qsizetype(got) >= kMostHeaderBytes) {
                 refuse(fd, "431 Request Header Fields Too Large", "the request header is too long");
                 return;
@@ -1109,8 +1109,6 @@ void Server::gate()
                     refuse(fd, "400 Bad Request", "the request header did not come whole");
                 return;
             }
-        } else if (progressed && w.rank.first == BodyComing) {
-            rank(fd, w, BodyComing);
         }
         if (w.framing.kind == BodyFraming::Kind::Refused) {
             refuse(fd, w.framing.status, w.framing.text, w.framing.allow());
@@ -1181,10 +1179,8 @@ void Server::gate()
             if (it == waiting.end() || it->second.order != order || !evictable.count(it->second.rank)
                 || it->second.progressAt > progressAt)
                 continue;
-            if (it->second.headerDone)
-                refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
-            else
-                end(sock);
+            // Told why, as a client whose request was on its way expects.
+            refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
         }
         // None held here: an answer its client does not take gives way,
         // from the sender's thread, which wakes the gate when it has.
@@ -1252,7 +1248,7 @@ void Server::gate()
                 w.streamAt = std::max<qint64>(buffer / 3, w.hold + kMostHeaderBytes);
             }
             auto& held = waiting[sock] = w;
-            held.rank = {Silent, held.order};
+            held.rank = {Held, held.order};
             evictable[held.rank] = sock;
             // Looked at at once: a request sent whole before it was accepted
             // raises no edge of its own.
@@ -1321,15 +1317,24 @@ void Server::gate()
             on.data.fd = m_listen;
             ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &on);
         }
-        std::vector<std::pair<int, bool>> late;
+        std::vector<std::pair<int, uint64_t>> late;
         for (const auto& [sock, w] : waiting)
             if (!w.queued && w.deadline <= now)
-                late.emplace_back(sock, w.headerDone);
-        for (const auto& [sock, body] : late) {
-            if (body)
-                refuse(sock, "408 Request Timeout", "the request body did not come whole in time");
-            else
-                end(sock);
+                late.emplace_back(sock, w.order);
+        for (const auto& [sock, order] : late) {
+            // Looked at once more first: what came may not have been reported
+            // yet (a batch of readiness holds only so many), and a request
+            // that came whole is served, never closed for being late.
+            if (const auto it = waiting.find(sock); it == waiting.end() || it->second.order != order)
+                continue;
+            examine(sock, false);
+            const auto it = waiting.find(sock);
+            if (it == waiting.end() || it->second.order != order || it->second.queued || it->second.deadline > now)
+                continue;
+            // A status even when nothing came: a client whose request was
+            // on its way learns that it was not taken, and may send it again.
+            refuse(sock, "408 Request Timeout", it->second.headerDone ? "the request body did not come whole in time"
+                                                                      : "the request did not come whole in time");
         }
     }
     for (const auto& [sock, w] : waiting) {

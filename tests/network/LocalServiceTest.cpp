@@ -1430,6 +1430,43 @@ TEST_F(LocalServiceProgram, WholeRequestsAtTheConnectionBoundAreAllAnswered)
     }
 }
 
+// Under a low descriptor limit, more clients than the service has room for
+// ask for a large answer and never read it, with an answer deadline far past
+// the test: an ordinary call is answered all the same, as the stalled answers
+// give way to new connections instead of holding their slots until then.
+TEST_F(LocalServiceProgram, StalledAnswersGiveWayAtTheConnectionBound)
+{
+    constexpr qint64 kAnswerBytes = 2 << 20;
+    constexpr int kNeverReading = 200;  // the bound is 128
+    seedLargeSite(kAnswerBytes);
+    const int port = startProgram(256, {"--answer-deadline", "600000"});
+    ASSERT_GT(port, 0);
+    const QByteArray request = callRequest(siteHost(port), "shopwebser001", "GetSiteInfo", siteInfoEnvelope());
+    std::vector<int> socks;
+    for (int i = 0; i < kNeverReading; ++i) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << i;
+        ASSERT_EQ(::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size()) << i;
+        socks.push_back(s);
+    }
+    const QByteArray answer = exchange(port, dirInfoRequest(port));
+    EXPECT_TRUE(answer.contains("<GetDirInfoResult>OK_0001_")) << answer.left(200).toStdString();
+    // Those that gave way had the beginning of their answer, status first.
+    for (int s : socks) {
+        char first[9];
+        const ssize_t n = ::recv(s, first, sizeof first, MSG_DONTWAIT);
+        if (n > 0)
+            EXPECT_EQ(QByteArray(first, n), QByteArray("HTTP/1.1 ").left(n));
+        ::close(s);
+    }
+}
+
 TEST(LocalServiceData, MembersKeptWithTheirLoginDigestAreBroughtToTheMd5)
 {
     // A data folder written when the member table kept the login digest.
