@@ -79,9 +79,9 @@ thread_local Clock::time_point t_answerDeadline;
 // it; unset for an answer whose body only the library knows how to make.
 thread_local std::optional<AnswerRest> t_answer;
 
-// Gives the rest of the worker's answer to the sender, so that the worker is
-// free however slowly the client reads; false when it cannot, and the worker
-// sends it itself. The library goes on to shut down and close the descriptor
+// Gives the worker's answer, or what is left of it, to the sender, so that
+// the worker is free however slowly the client reads; false when it cannot,
+// and the library sends it itself. The library goes on to shut down and close the descriptor
 // it was given: the connection is kept under a new one, and the one the
 // library holds is turned into an unconnected socket, which is all its
 // shutdown and close then reach.
@@ -109,10 +109,10 @@ bool handOff(AnswerRest rest)
     return true;
 }
 
-// The answer goes out of the buffer its handler made, a piece at a time: the
-// library takes no copy of it (nor a compressed one), so a connection reading
-// its answer holds it once. One larger than a piece goes to the sender, which
-// holds that same buffer.
+// The answer goes out of the buffer its handler made: the sender sends it
+// from there (the answer hook hands it over), and the library, should the
+// sender have stopped, a piece at a time, taking no copy of it (nor a
+// compressed one), so a connection reading its answer holds it once.
 void setBody(httplib::Response& res, int status, const QByteArray& type, const QByteArray& body)
 {
     res.status = status;
@@ -933,12 +933,12 @@ bool Server::start(int port)
 // unread, while kMostWaitingRequests are already waiting for an ordinary
 // worker. At most m_mostOpen connections are open at once, wherever they are;
 // at the bound the gate first looks at the connections that have sent
-// something, then closes one that has shown nothing new for
-// kIdleBeforeClosing, the one with least progress first: one without its
-// header, then a body that has stalled, then one waiting for a stream
-// worker. When there is none, it accepts no more until there is room: new
-// connections wait in the listen backlog. A request that came whole is never
-// closed, nor one the gate has not looked at.
+// something, then at once answers 503 and closes the one whose last progress
+// is oldest (those waiting for a stream worker last); when it holds none, the
+// sender resets a stalled answer. When there is neither, it accepts no more
+// until there is room: new connections wait in the listen backlog. A request
+// that came whole is never closed, nor one the gate has not looked at; a
+// connection the gate closes is always told why with a status.
 void Server::gate()
 {
     const int poll = ::epoll_create1(EPOLL_CLOEXEC);
