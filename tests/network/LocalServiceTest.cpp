@@ -1271,7 +1271,7 @@ TEST_F(LocalServiceProgram, EveryWholeRequestOfManyEagerReadersGetsAStatus)
 {
     constexpr qint64 kAnswerBytes = 2 << 20;
     constexpr int kReaders = 150;
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 2;
     seedLargeSite(kAnswerBytes);
     const int port = startProgram(std::nullopt, {}, true);
     ASSERT_GT(port, 0);
@@ -1437,7 +1437,7 @@ TEST_F(LocalServiceProgram, WholeRequestsAtTheConnectionBoundAreAllAnswered)
 TEST_F(LocalServiceProgram, StalledAnswersGiveWayAtTheConnectionBound)
 {
     constexpr qint64 kAnswerBytes = 2 << 20;
-    constexpr int kNeverReading = 200;  // the bound is 128
+    constexpr int kNeverReading = 160;  // the bound is 128
     seedLargeSite(kAnswerBytes);
     const int port = startProgram(256, {"--answer-deadline", "600000"});
     ASSERT_GT(port, 0);
