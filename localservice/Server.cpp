@@ -235,6 +235,10 @@ constexpr size_t kMostStreamConnections = 32;
 // request: what its client sends after it is read, if at all, only by the
 // worker that serves it.
 constexpr size_t kMostWaitingRequests = 256;
+// A connection that has sent nothing at all is closed (408) after this long;
+// once its first byte has come, its header must be whole within the header
+// deadline from then.
+constexpr auto kSilentDeadline = std::chrono::seconds(30);
 // A connection that sends nothing for this long, or stays idle between
 // requests this long, is closed, so that trickling clients let their worker go.
 constexpr time_t kReadTimeoutSeconds = 2;
@@ -1082,6 +1086,9 @@ void Server::gate()
         int waitingBytes = 0;
         const qint64 unread = ::ioctl(fd, FIONREAD, &waitingBytes) == 0 ? std::max<qint64>(waitingBytes, got) : got;
         const bool progressed = unread > w.seen;
+        // The header's deadline runs from its first byte.
+        if (progressed && w.seen == 0 && !w.headerDone)
+            w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
         w.seen = std::max(w.seen, unread);
         if (progressed)
             w.progressAt = Clock::now();
@@ -1235,7 +1242,12 @@ void Server::gate()
             Waiting w;
             w.order = ++ticks;
             w.progressAt = Clock::now();
-            w.deadline = w.progressAt + std::chrono::milliseconds(m_headerDeadlineMs);
+            // A client sends its request as soon as it has connected, but on
+            // a busy machine it may be a while about it; a connection that
+            // has sent nothing holds only a descriptor, and gives way at the
+            // bound before any other, so it is let wait longer.
+            w.deadline = w.progressAt + std::max<std::chrono::milliseconds>(kSilentDeadline,
+                                                                            std::chrono::milliseconds(m_headerDeadlineMs));
             int buffer = 0;
             socklen_t len = sizeof buffer;
             // Held to a part of the receive buffer, never so much that the

@@ -49,9 +49,10 @@ public:
     ServiceState& state() { return m_state; }
     HandlerTable& handlers() { return m_handlers; }
 
-    // The most time a connection may take to send a whole request header;
-    // one that trickles it is closed, so that slow clients cannot hold the
-    // workers. Tests shorten it; it counts for connections made afterwards.
+    // The most time a connection may take to send a whole request header,
+    // from its first byte; one that trickles it is answered 408 and closed,
+    // so that slow clients cannot hold the workers. Tests shorten it; it
+    // counts for connections made afterwards.
     void setHeaderDeadlineMs(int ms) { m_headerDeadlineMs = ms; }
     // The most time a request body may take, from the end of its header,
     // not counting the time it waited for a worker: baseMs plus the time the

@@ -417,6 +417,40 @@ TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirHeaderHoldNoWorkerAndAreClos
     EXPECT_EQ(trickle.closedWhenAllAre(), 70);
 }
 
+// A client that connects and sends its request only after a while, as one
+// on a busy machine may: its header's deadline runs from its first byte, so a
+// request that then comes whole in time is answered, not closed unread.
+TEST_F(LocalServiceTest, AConnectionThatSendsItsRequestLateIsStillAnswered)
+{
+    service().setHeaderDeadlineMs(300);
+    const int late = connectToService(service().port());
+    ASSERT_GE(late, 0);
+    // A header begun after the late client connected, and never ended: once
+    // it is closed, the late client has waited past the header deadline.
+    const int trickler = connectToService(service().port());
+    ASSERT_GE(trickler, 0);
+    const QByteArray begun = "GET /x HTTP/1.1\r\n";
+    ASSERT_EQ(::send(trickler, begun.constData(), size_t(begun.size()), MSG_NOSIGNAL), begun.size());
+    timeval wait{30, 0};
+    ::setsockopt(trickler, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray closing;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(trickler, buffer, sizeof buffer, 0)) > 0;)
+        closing.append(buffer, n);
+    ::close(trickler);
+    EXPECT_TRUE(closing.startsWith("HTTP/1.1 408")) << closing.toStdString();
+
+    const QByteArray request = "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\nHost: "
+        + ServiceHost(HostRole::Picture).toUtf8() + "\r\n\r\n";
+    ::send(late, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    ::setsockopt(late, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray answer;
+    for (ssize_t n; (n = ::recv(late, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, n);
+    ::close(late);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).toStdString();
+}
+
 // A request line and `bytes` of header lines, not yet ended.
 QByteArray longHeader(qsizetype bytes)
 {
