@@ -19,7 +19,8 @@ constexpr qint64 kPieceBytes = 64 * 1024;
 
 }  // namespace
 
-AnswerSender::AnswerSender(std::function<void()> closed) : m_closed(std::move(closed))
+AnswerSender::AnswerSender(std::function<void()> closed, std::function<bool()> roomWanted)
+    : m_closed(std::move(closed)), m_roomWanted(std::move(roomWanted))
 {
     m_poll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -49,11 +50,42 @@ bool AnswerSender::take(int sock, AnswerRest rest, Clock::time_point deadline)
         if (m_stopped)
             return false;
         ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
-        m_incoming[sock] = Sending{std::move(rest), deadline, {}, 0};
+        m_incoming[sock] = Sending{std::move(rest), deadline, {}, 0, Clock::now(), false};
     }
     const uint64_t one = 1;
     (void)!::write(m_wake, &one, sizeof one);
     return true;
+}
+
+void AnswerSender::giveWay()
+{
+    const uint64_t one = 1;
+    (void)!::write(m_wake, &one, sizeof one);
+}
+
+std::optional<AnswerSender::Clock::time_point> AnswerSender::giveWayIfWanted()
+{
+    if (!m_roomWanted || !m_roomWanted())
+        return std::nullopt;
+    const auto stalledSince = Clock::now() - kStalledFor;
+    auto least = m_sending.end();
+    std::optional<Clock::time_point> next;
+    for (auto it = m_sending.begin(); it != m_sending.end(); ++it) {
+        if (!it->second.blocked)
+            continue;
+        if (it->second.progressAt > stalledSince) {
+            next = std::min(next.value_or(Clock::time_point::max()), it->second.progressAt + kStalledFor);
+            continue;
+        }
+        if (least == m_sending.end() || it->second.progressAt < least->second.progressAt)
+            least = it;
+    }
+    if (least == m_sending.end())
+        return next;
+    end(least->first, true);
+    m_sending.erase(least);
+    // Wanted again at once, should the service want more.
+    return Clock::now();
 }
 
 void AnswerSender::stop()
@@ -76,7 +108,10 @@ bool AnswerSender::sendSome(int sock, Sending& s)
     for (;;) {
         const char* data = nullptr;
         qint64 size = 0;
-        if (r.file) {
+        if (!r.head.isEmpty()) {
+            data = r.head.constData();
+            size = r.head.size();
+        } else if (r.file) {
             if (s.pieceSent >= s.piece.size()) {
                 if (r.offset >= r.end)
                     return true;
@@ -99,8 +134,16 @@ bool AnswerSender::sendSome(int sock, Sending& s)
             size = std::min(kPieceBytes, r.end - r.offset);
         }
         const ssize_t n = ::send(sock, data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0)
+        if (n < 0) {
+            s.blocked = errno == EAGAIN || errno == EWOULDBLOCK;
             return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        }
+        s.blocked = false;
+        s.progressAt = Clock::now();
+        if (!r.head.isEmpty()) {
+            r.head.remove(0, qsizetype(n));
+            continue;
+        }
         if (r.file)
             s.pieceSent += n;
         r.offset += n;
@@ -151,7 +194,7 @@ void AnswerSender::run()
             m_sending.clear();
             return;
         }
-        auto next = Clock::time_point::max();
+        auto next = giveWayIfWanted().value_or(Clock::time_point::max());
         const auto now = Clock::now();
         for (auto it = m_sending.begin(); it != m_sending.end();) {
             if (it->second.deadline <= now) {

@@ -3,7 +3,9 @@
 // that waits on all of them at once, so that a client that reads its answer
 // slowly, or not at all, holds no worker: the workers go on to the next
 // request as soon as an answer is made. Each answer must be taken by its
-// deadline; a connection that has not taken it by then is reset.
+// deadline; a connection that has not taken it by then is reset. When the
+// service wants room for a new connection, the answer whose client has taken
+// nothing for longest (and nothing for kStalledFor at least) is reset at once.
 #include <QByteArray>
 #include <QFile>
 
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace localservice {
@@ -20,6 +23,7 @@ namespace localservice {
 // What is left of an answer: bytes in memory (held once, shared with whoever
 // else holds them), or a stored file read a piece at a time from `offset`.
 struct AnswerRest {
+    QByteArray head;  // sent first, whole: the status line and the header fields
     QByteArray bytes;
     std::shared_ptr<QFile> file;
     qint64 offset = 0;
@@ -30,8 +34,9 @@ class AnswerSender {
 public:
     using Clock = std::chrono::steady_clock;
     // `closed` is called, from the sender's thread, for every connection it
-    // has closed.
-    explicit AnswerSender(std::function<void()> closed);
+    // has closed; `roomWanted`, from that thread too, says whether the
+    // service still wants a connection closed to make room.
+    explicit AnswerSender(std::function<void()> closed, std::function<bool()> roomWanted = {});
     ~AnswerSender();
     AnswerSender(const AnswerSender&) = delete;
     AnswerSender& operator=(const AnswerSender&) = delete;
@@ -40,8 +45,15 @@ public:
     // closes it; at `deadline` it is reset however much has gone. False, with
     // the socket left as it was, when the sender has stopped.
     bool take(int sock, AnswerRest rest, Clock::time_point deadline);
+    // Asks for room: while `roomWanted` says so, stalled answers are reset,
+    // the least progress first, each as soon as it has stalled long enough.
+    void giveWay();
     // Closes every connection it holds, then stops.
     void stop();
+
+    // An answer whose client has taken nothing for this long is stalled:
+    // on loopback a client that reads at all takes something far sooner.
+    static constexpr std::chrono::milliseconds kStalledFor{10};
 
 private:
     struct Sending {
@@ -49,14 +61,20 @@ private:
         Clock::time_point deadline;
         QByteArray piece;  // of a file, read and not yet sent
         qint64 pieceSent = 0;
+        Clock::time_point progressAt;  // when its client last took something
+        bool blocked = false;          // the socket took no more at the last try
     };
     void run();
     // Sends what the socket takes now; true when the answer has gone whole
     // or cannot go on.
     bool sendSome(int sock, Sending& s);
     void end(int sock, bool reset);
+    // Resets the stalled answer of least progress when room is wanted; when
+    // none has stalled long enough, gives when one will have.
+    std::optional<Clock::time_point> giveWayIfWanted();
 
     std::function<void()> m_closed;
+    std::function<bool()> m_roomWanted;
     int m_poll = -1;
     int m_wake = -1;
     std::mutex m_mutex;  // guards m_incoming and m_stopped

@@ -58,8 +58,25 @@ BodyFraming refused(std::string_view status, std::string_view text)
 
 constexpr std::string_view kBadRequest = "400 Bad Request";
 constexpr std::string_view kOnlyPostText = "only a POST carries a body";
+constexpr std::string_view kMethodNotAllowed = "405 Method Not Allowed";
+constexpr std::string_view kTakenMethods = "GET, HEAD, POST";
+
+// The methods HTTP/1.1 defines (RFC 9110 section 9, and PATCH), which the
+// service knows and does not take; any other is one it does not know.
+bool isDefinedMethod(std::string_view method)
+{
+    for (const std::string_view defined : {"PUT", "DELETE", "CONNECT", "OPTIONS", "TRACE", "PATCH"})
+        if (method == defined)
+            return true;
+    return false;
+}
 
 }  // namespace
+
+std::string_view BodyFraming::allow() const
+{
+    return kind == Kind::Refused && status == kMethodNotAllowed ? kTakenMethods : std::string_view();
+}
 
 int BodyFraming::statusCode() const
 {
@@ -68,8 +85,16 @@ int BodyFraming::statusCode() const
     return code;
 }
 
-BodyFraming FramingOf(bool post, bool http10, const HeaderFields& fields, uint64_t mostBytes)
+BodyFraming FramingOf(std::string_view method, bool http10, const HeaderFields& fields, uint64_t mostBytes)
 {
+    const bool post = method == "POST";
+    if (!post && method != "GET" && method != "HEAD") {
+        // Decided before the framing: a body the service would never use is
+        // never read, so neither its length nor its end matters.
+        if (isDefinedMethod(method))
+            return refused(kMethodNotAllowed, "the service takes GET, HEAD and POST only");
+        return refused("501 Not Implemented", "the request's method is not one the service knows");
+    }
     bool anyCoding = false, lastIsChunked = false, unknownCoding = false, emptyCoding = false;
     bool anyLength = false, badLength = false, differentLengths = false;
     uint64_t length = 0;

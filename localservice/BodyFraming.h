@@ -22,20 +22,30 @@ struct BodyFraming {
     std::string_view text;    // what the answer tells the client
 
     int statusCode() const;
+    // The methods the service takes, for the Allow field of a 405 (empty for
+    // any other answer): a client learns from it what it may send instead.
+    std::string_view allow() const;
 };
 
 using HeaderFields = std::vector<std::pair<std::string_view, std::string_view>>;
 
-// Only a POST carries a body here, and only one of at most `mostBytes` that
-// says its length: a POST without any length is refused 411 rather than read
-// until the client closes; one that frames its body by a transfer coding is
-// refused too (411 for chunked, 501 for a coding the service does not know,
-// 400 for one that does not end in chunked, comes with a Content-Length too or
-// comes in a request below HTTP/1.1); differing or malformed lengths are 400,
-// a length above `mostBytes` 413. `http10` is the request's version being
-// HTTP/1.0 (or lower). Field names are matched without regard to case; the
-// values are as they came, without the blanks around them.
-BodyFraming FramingOf(bool post, bool http10, const HeaderFields& fields, uint64_t mostBytes);
+// The one decision of what follows a request's header, whoever reads it. The
+// service takes GET, HEAD and POST; any other method is refused before
+// anything after its header is read, whatever its framing says (405 for a
+// method HTTP defines, with the methods taken in Allow; 501 for one it does
+// not), and its connection closed, so that nothing the client sends after it
+// is ever read, as a body or as a request. A GET or a HEAD has no body: one
+// that announces a body is refused 400. Only a POST carries a body, and only
+// one of at most `mostBytes` that says its length: a POST without any length
+// is refused 411 rather than read until the client closes; one that frames its
+// body by a transfer coding is refused too (411 for chunked, 501 for a coding
+// the service does not know, 400 for one that does not end in chunked, comes
+// with a Content-Length too or comes in a request below HTTP/1.1); differing
+// or malformed lengths are 400, a length above `mostBytes` 413. `http10` is
+// the request's version being HTTP/1.0 (or lower). Methods are matched with
+// their case, field names without; the values are as they came, without the
+// blanks around them.
+BodyFraming FramingOf(std::string_view method, bool http10, const HeaderFields& fields, uint64_t mostBytes);
 
 // A request's header as it came on the wire, from the request line up to the
 // blank line (excluded): the method, whether the version is below HTTP/1.1,

@@ -75,10 +75,13 @@ thread_local int t_sock = -1;
 thread_local AnswerSender* t_sender = nullptr;
 thread_local bool t_handedOff = false;
 thread_local Clock::time_point t_answerDeadline;
+// The body of the answer the worker's handler has made, as the sender sends
+// it; unset for an answer whose body only the library knows how to make.
+thread_local std::optional<AnswerRest> t_answer;
 
-// Gives the rest of the worker's answer to the sender, so that the worker is
-// free however slowly the client reads; false when it cannot, and the worker
-// sends it itself. The library goes on to shut down and close the descriptor
+// Gives the worker's answer, or what is left of it, to the sender, so that
+// the worker is free however slowly the client reads; false when it cannot,
+// and the library sends it itself. The library goes on to shut down and close the descriptor
 // it was given: the connection is kept under a new one, and the one the
 // library holds is turned into an unconnected socket, which is all its
 // shutdown and close then reach.
@@ -106,13 +109,14 @@ bool handOff(AnswerRest rest)
     return true;
 }
 
-// The answer goes out of the buffer its handler made, a piece at a time: the
-// library takes no copy of it (nor a compressed one), so a connection reading
-// its answer holds it once. One larger than a piece goes to the sender, which
-// holds that same buffer.
+// The answer goes out of the buffer its handler made: the sender sends it
+// from there (the answer hook hands it over), and the library, should the
+// sender have stopped, a piece at a time, taking no copy of it (nor a
+// compressed one), so a connection reading its answer holds it once.
 void setBody(httplib::Response& res, int status, const QByteArray& type, const QByteArray& body)
 {
     res.status = status;
+    t_answer = AnswerRest{{}, body, nullptr, 0, body.size()};
     if (body.isEmpty()) {
         res.set_content(std::string(), type.toStdString());
         return;
@@ -120,7 +124,7 @@ void setBody(httplib::Response& res, int status, const QByteArray& type, const Q
     res.set_content_provider(size_t(body.size()), type.toStdString(),
                              [body](size_t offset, size_t length, httplib::DataSink& sink) {
                                  if (length > kAnswerPieceBytes
-                                     && handOff({body, nullptr, qint64(offset), qint64(offset + length)}))
+                                     && handOff({{}, body, nullptr, qint64(offset), qint64(offset + length)}))
                                      return false;
                                  return sink.write(body.constData() + offset, std::min(length, kAnswerPieceBytes));
                              });
@@ -141,11 +145,12 @@ bool setFileBody(httplib::Response& res, int status, const QByteArray& type, con
         return true;
     }
     res.status = status;
+    t_answer = AnswerRest{{}, {}, file, 0, size};
     const auto piece = std::make_shared<QByteArray>();
     res.set_content_provider(size_t(size), type.toStdString(),
                              [file, piece](size_t offset, size_t length, httplib::DataSink& sink) {
                                  if (length > kAnswerPieceBytes
-                                     && handOff({{}, file, qint64(offset), qint64(offset + length)}))
+                                     && handOff({{}, {}, file, qint64(offset), qint64(offset + length)}))
                                      return false;
                                  piece->resize(qsizetype(std::min(length, kAnswerPieceBytes)));
                                  if (!file->seek(qint64(offset)))
@@ -173,6 +178,8 @@ void send(httplib::Response& res, int status, const QByteArray& type, const QByt
         return;
     case Fault::Kind::TruncatedBody: {
         res.status = status;
+        // The connection closes short of the announced length.
+        t_answer = AnswerRest{{}, body, nullptr, 0, body.size() / 2};
         res.set_content_provider(size_t(body.size()), type.toStdString(),
                                  [body](size_t, size_t, httplib::DataSink& sink) {
                                      sink.write(body.constData(), size_t(body.size()) / 2);
@@ -228,9 +235,10 @@ constexpr size_t kMostStreamConnections = 32;
 // request: what its client sends after it is read, if at all, only by the
 // worker that serves it.
 constexpr size_t kMostWaitingRequests = 256;
-// At the bound of open connections, one held by the gate is closed to make
-// room only once it has shown nothing new for this long.
-constexpr auto kIdleBeforeClosing = std::chrono::seconds(1);
+// A connection that has sent nothing at all is closed (408) after this long;
+// once its first byte has come, its header must be whole within the header
+// deadline from then.
+constexpr auto kSilentDeadline = std::chrono::seconds(30);
 // A connection that sends nothing for this long, or stays idle between
 // requests this long, is closed, so that trickling clients let their worker go.
 constexpr time_t kReadTimeoutSeconds = 2;
@@ -260,7 +268,7 @@ BodyFraming framingOf(const httplib::Request& req)
     fields.reserve(req.headers.size());
     for (const auto& [name, value] : req.headers)
         fields.emplace_back(name, value);
-    return FramingOf(req.method == "POST", req.version == "HTTP/1.0" || req.version == "HTTP/0.9", fields,
+    return FramingOf(req.method, req.version == "HTTP/1.0" || req.version == "HTTP/0.9", fields,
                      uint64_t(kMaxRequestBytes));
 }
 
@@ -269,8 +277,50 @@ void setRefusal(httplib::Response& res, const BodyFraming& framing)
 {
     if (framing.kind != BodyFraming::Kind::Refused)
         return setBody(res, 400, "text/plain; charset=utf-8", "the request body could not be read");
+    if (!framing.allow().empty())
+        res.set_header("Allow", std::string(framing.allow()));
     setBody(res, framing.statusCode(), "text/plain; charset=utf-8",
             QByteArray(framing.text.data(), qsizetype(framing.text.size())));
+}
+
+// The reason phrase of a status code (RFC 9110 section 15); a client reads
+// the code alone, so any other code gets its class's.
+const char* reasonPhrase(int code)
+{
+    switch (code) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 411: return "Length Required";
+    case 413: return "Content Too Large";
+    case 414: return "URI Too Long";
+    case 416: return "Range Not Satisfiable";
+    case 417: return "Expectation Failed";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    }
+    return code < 300 ? "OK" : code < 400 ? "Redirection" : code < 500 ? "Client Error" : "Server Error";
+}
+
+// An answer's status line and header fields, as they go on the wire.
+QByteArray answerHead(const httplib::Response& res)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(res.status) + ' ' + reasonPhrase(res.status) + "\r\n";
+    for (const auto& [name, value] : res.headers)
+        head += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
+    return head + "\r\n";
 }
 
 // Whether a header's fields ask for a 100 Continue before the body comes.
@@ -365,9 +415,10 @@ size_t raisedDescriptorLimit()
 // An answer the gate gives by itself, after which the connection goes. What
 // the client sent is read away first, so that closing sends no reset that
 // could overtake the answer.
-void answerAndEnd(int sock, std::string_view status, std::string_view text)
+void answerAndEnd(int sock, std::string_view status, std::string_view text, std::string_view allow = {})
 {
     const std::string answer = "HTTP/1.1 " + std::string(status)
+        + (allow.empty() ? std::string() : "\r\nAllow: " + std::string(allow))
         + "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
         + std::to_string(text.size()) + "\r\n\r\n" + std::string(text);
     (void)!::send(sock, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -606,9 +657,19 @@ void Server::install()
         send(res, reply->status, reply->contentType, reply->body, fault);
     });
 
-    // Every request the library reads passes here before its body is read
-    // (the gate refuses these before; this holds should the library read a
-    // header otherwise).
+    // Every request the library reads passes here before its body is read,
+    // and before a 100 Continue: a request whose framing is refused (a method
+    // the service does not take among them, which the library would otherwise
+    // read a body for until its client closed) is answered unread, and the
+    // connection closed after it, as it carries one request. The gate refuses
+    // these before; this holds should the library read a header otherwise.
+    m_http->set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
+        const BodyFraming framing = framingOf(req);
+        if (framing.kind != BodyFraming::Kind::Refused)
+            return 100;
+        setRefusal(res, framing);
+        return res.status;
+    });
     m_http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         const BodyFraming framing = framingOf(req);
         if (framing.kind != BodyFraming::Kind::Refused)
@@ -617,15 +678,37 @@ void Server::install()
         return httplib::Server::HandlerResponse::Handled;
     });
 
-    // Every answer the library writes, whatever made it, passes here just
-    // before it goes: from now on it must be taken in time, or the connection
-    // is reset and the worker let go.
-    m_http->set_post_routing_handler([this](const httplib::Request&, httplib::Response& res) {
+    // Every answer, whatever made it (a handler, a refusal, the library's own
+    // 400), passes here just before its head would go, complete: it goes from
+    // here, head and body, to the sender, which sends it however the client
+    // has left its side (a client that sent its request and closed its half
+    // is answered too) and holds it to its deadline, while the worker goes
+    // on at once. The library's own writes then reach a stand-in socket. Only
+    // an answer whose body the library alone makes (a lost answer's) is left
+    // to it, watched for its deadline.
+    m_http->set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (t_sock < 0)
             return;
         const qint64 bytes = qint64(res.body.size() + res.content_length_);
         t_answerDeadline = Clock::now() + answerDeadline(bytes);
-        const uint64_t id = m_answerDeadlines->watch(t_sock, Clock::now() + answerDeadline(bytes));
+        if (!res.content_provider_ || t_answer) {
+            AnswerRest answer = res.content_provider_ ? *t_answer : AnswerRest{};
+            if (!res.content_provider_ && !res.body.empty()) {
+                answer.bytes = QByteArray::fromStdString(res.body);
+                answer.end = answer.bytes.size();
+            }
+            if (req.method == "HEAD")
+                answer.end = answer.offset;
+            answer.head = answerHead(res);
+            if (handOff(std::move(answer))) {
+                // Nothing is left for the library to write.
+                res.body.clear();
+                res.content_provider_ = nullptr;
+                res.content_length_ = 0;
+                return;
+            }
+        }
+        const uint64_t id = m_answerDeadlines->watch(t_sock, t_answerDeadline);
         if (id == 0)
             return;
         // Called when the answer is let go, before the library closes the socket.
@@ -826,7 +909,8 @@ bool Server::start(int port)
         return false;
     }
     m_mostOpen = std::max<size_t>(raisedDescriptorLimit() / 2, 8);
-    m_sender = std::make_unique<AnswerSender>([this] { connectionClosed(); });
+    m_sender = std::make_unique<AnswerSender>([this] { connectionClosed(); },
+                                              [this] { return m_wantsRoom && m_open >= m_mostOpen; });
     m_http->adoptListener(m_listen);
     m_pool = std::make_unique<ConnectionPool>(kMostConnections);
     m_bulkPool = std::make_unique<ConnectionPool>(kMostBulkConnections);
@@ -853,12 +937,12 @@ bool Server::start(int port)
 // unread, while kMostWaitingRequests are already waiting for an ordinary
 // worker. At most m_mostOpen connections are open at once, wherever they are;
 // at the bound the gate first looks at the connections that have sent
-// something, then closes one that has shown nothing new for
-// kIdleBeforeClosing, the one with least progress first: one without its
-// header, then a body that has stalled, then one waiting for a stream
-// worker. When there is none, it accepts no more until there is room: new
-// connections wait in the listen backlog. A request that came whole is never
-// closed, nor one the gate has not looked at.
+// something, then at once answers 503 and closes the one whose last progress
+// is oldest (those waiting for a stream worker last); when it holds none, the
+// sender resets a stalled answer. When there is neither, it accepts no more
+// until there is room: new connections wait in the listen backlog. A request
+// that came whole is never closed, nor one the gate has not looked at; a
+// connection the gate closes is always told why with a status.
 void Server::gate()
 {
     const int poll = ::epoll_create1(EPOLL_CLOEXEC);
@@ -871,9 +955,13 @@ void Server::gate()
     e.data.fd = m_wake;
     ::epoll_ctl(poll, EPOLL_CTL_ADD, m_wake, &e);
     enum class Lane { Ordinary, Bulk, Stream };
-    // What a connection has shown, least first; the gate closes from the
-    // front of this order when it must make room.
-    enum Progress { NoHeader, BodyComing, WaitsToStream };
+    // The order in which the gate closes connections when it must make
+    // room: those still sending their request (`Held`) before those waiting
+    // for a stream worker, whose clients wait on the service, not the other
+    // way round; in each, the one whose last progress (accept or new bytes)
+    // is oldest first. A client sends its request as soon as it has
+    // connected, so one just accepted is among the last to go.
+    enum Progress { Held, WaitsToStream };
     struct Waiting {
         uint64_t order = 0;  // when it was accepted, in accept order
         Clock::time_point deadline;
@@ -919,9 +1007,9 @@ void Server::gate()
         --m_open;
         ++closedHere;
     };
-    const auto refuse = [&](int sock, std::string_view status, std::string_view text) {
+    const auto refuse = [&](int sock, std::string_view status, std::string_view text, std::string_view allow = {}) {
         drop(sock);
-        answerAndEnd(sock, status, text);
+        answerAndEnd(sock, status, text, allow);
         end(sock);
     };
     const auto handOver = [&](int sock, Lane lane) {
@@ -955,6 +1043,7 @@ void Server::gate()
             t_sock = sock;
             t_sender = m_sender.get();
             t_handedOff = false;
+            t_answer.reset();
             m_http->serve(sock);
             t_sock = -1;
             if (!ordinary)
@@ -997,10 +1086,15 @@ void Server::gate()
         int waitingBytes = 0;
         const qint64 unread = ::ioctl(fd, FIONREAD, &waitingBytes) == 0 ? std::max<qint64>(waitingBytes, got) : got;
         const bool progressed = unread > w.seen;
+        // The header's deadline runs from its first byte.
+        if (progressed && w.seen == 0 && !w.headerDone)
+            w.deadline = Clock::now() + std::chrono::milliseconds(m_headerDeadlineMs);
         w.seen = std::max(w.seen, unread);
         if (progressed)
             w.progressAt = Clock::now();
         const std::string_view seen(peek.data(), size_t(got));
+        if (progressed && w.rank.first == Held)
+            rank(fd, w, Held);
         if (!w.headerDone) {
             const size_t end = seen.find("\r\n\r\n");
             if (end != std::string_view::npos && qsizetype(end) + 4 <= kMostHeaderBytes) {
@@ -1012,9 +1106,8 @@ void Server::gate()
                     refuse(fd, "400 Bad Request", "the request header is not well-formed");
                     return;
                 }
-                w.framing = FramingOf(header.method == "POST", header.http10, header.fields, uint64_t(kMaxRequestBytes));
+                w.framing = FramingOf(header.method, header.http10, header.fields, uint64_t(kMaxRequestBytes));
                 w.expectsContinue = expectsContinue(header.fields);
-                rank(fd, w, BodyComing);
             } else if (end != std::string_view::npos || qsizetype(got) >= kMostHeaderBytes) {
                 refuse(fd, "431 Request Header Fields Too Large", "the request header is too long");
                 return;
@@ -1023,11 +1116,9 @@ void Server::gate()
                     refuse(fd, "400 Bad Request", "the request header did not come whole");
                 return;
             }
-        } else if (progressed && w.rank.first == BodyComing) {
-            rank(fd, w, BodyComing);
         }
         if (w.framing.kind == BodyFraming::Kind::Refused) {
-            refuse(fd, w.framing.status, w.framing.text);
+            refuse(fd, w.framing.status, w.framing.text, w.framing.allow());
             return;
         }
         const qint64 arrived = unread - w.headerBytes;
@@ -1069,18 +1160,18 @@ void Server::gate()
             if (n < 64)
                 break;
         }
-        // Only one that has shown nothing new for a while, least progress
-        // first. It is looked at itself first, whatever epoll says: its
+        // The one with least progress goes at once: however many clients
+        // hold a slot without moving, a new connection waits for no more
+        // than that. It is looked at itself first, whatever epoll says: its
         // readiness may lie past the rounds above, and an edge already
-        // reported is not reported again. Each is looked at once, so that
-        // clients that keep sending cannot keep the gate here.
+        // reported is not reported again; one that has sent something new
+        // meanwhile is passed over. Each is looked at once, so that clients
+        // that keep sending cannot keep the gate here.
         std::unordered_set<uint64_t> looked;
         while (closedHere == closedBefore) {
-            const auto idleSince = Clock::now() - kIdleBeforeClosing;
             int sock = -1;
             for (const auto& [key, candidate] : evictable) {
-                const Waiting& w = waiting.at(candidate);
-                if (w.progressAt <= idleSince && !looked.count(w.order)) {
+                if (!looked.count(waiting.at(candidate).order)) {
                     sock = candidate;
                     break;
                 }
@@ -1088,17 +1179,20 @@ void Server::gate()
             if (sock < 0)
                 break;
             const uint64_t order = waiting.at(sock).order;
+            const auto progressAt = waiting.at(sock).progressAt;
             looked.insert(order);
             examine(sock, false);
             const auto it = waiting.find(sock);
             if (it == waiting.end() || it->second.order != order || !evictable.count(it->second.rank)
-                || it->second.progressAt > idleSince)
+                || it->second.progressAt > progressAt)
                 continue;
-            if (it->second.headerDone)
-                refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
-            else
-                end(sock);
+            // Told why, as a client whose request was on its way expects.
+            refuse(sock, "503 Service Unavailable", "the service has too many slow requests; try again later");
         }
+        // None held here: an answer its client does not take gives way,
+        // from the sender's thread, which wakes the gate when it has.
+        if (closedHere == closedBefore)
+            m_sender->giveWay();
         return closedHere > closedBefore;
     };
     const auto rest = [&](bool forRoom) {
@@ -1107,6 +1201,7 @@ void Server::gate()
         ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &off);
         listenerRestsUntil = Clock::now() + std::chrono::milliseconds(100);
         restsForRoom = forRoom;
+        m_wantsRoom = forRoom;
     };
     const auto acceptAll = [&] {
         // A bounded round, so that a flood of connections cannot keep the
@@ -1147,7 +1242,12 @@ void Server::gate()
             Waiting w;
             w.order = ++ticks;
             w.progressAt = Clock::now();
-            w.deadline = w.progressAt + std::chrono::milliseconds(m_headerDeadlineMs);
+            // A client sends its request as soon as it has connected, but on
+            // a busy machine it may be a while about it; a connection that
+            // has sent nothing holds only a descriptor, and gives way at the
+            // bound before any other, so it is let wait longer.
+            w.deadline = w.progressAt + std::max<std::chrono::milliseconds>(kSilentDeadline,
+                                                                            std::chrono::milliseconds(m_headerDeadlineMs));
             int buffer = 0;
             socklen_t len = sizeof buffer;
             // Held to a part of the receive buffer, never so much that the
@@ -1160,7 +1260,7 @@ void Server::gate()
                 w.streamAt = std::max<qint64>(buffer / 3, w.hold + kMostHeaderBytes);
             }
             auto& held = waiting[sock] = w;
-            held.rank = {NoHeader, held.order};
+            held.rank = {Held, held.order};
             evictable[held.rank] = sock;
             // Looked at at once: a request sent whole before it was accepted
             // raises no edge of its own.
@@ -1223,20 +1323,30 @@ void Server::gate()
         const auto now = Clock::now();
         if (listenerRestsUntil && (*listenerRestsUntil <= now || (restsForRoom && m_open < m_mostOpen))) {
             listenerRestsUntil.reset();
+            m_wantsRoom = false;
             epoll_event on{};
             on.events = EPOLLIN;
             on.data.fd = m_listen;
             ::epoll_ctl(poll, EPOLL_CTL_MOD, m_listen, &on);
         }
-        std::vector<std::pair<int, bool>> late;
+        std::vector<std::pair<int, uint64_t>> late;
         for (const auto& [sock, w] : waiting)
             if (!w.queued && w.deadline <= now)
-                late.emplace_back(sock, w.headerDone);
-        for (const auto& [sock, body] : late) {
-            if (body)
-                refuse(sock, "408 Request Timeout", "the request body did not come whole in time");
-            else
-                end(sock);
+                late.emplace_back(sock, w.order);
+        for (const auto& [sock, order] : late) {
+            // Looked at once more first: what came may not have been reported
+            // yet (a batch of readiness holds only so many), and a request
+            // that came whole is served, never closed for being late.
+            if (const auto it = waiting.find(sock); it == waiting.end() || it->second.order != order)
+                continue;
+            examine(sock, false);
+            const auto it = waiting.find(sock);
+            if (it == waiting.end() || it->second.order != order || it->second.queued || it->second.deadline > now)
+                continue;
+            // A status even when nothing came: a client whose request was
+            // on its way learns that it was not taken, and may send it again.
+            refuse(sock, "408 Request Timeout", it->second.headerDone ? "the request body did not come whole in time"
+                                                                      : "the request did not come whole in time");
         }
     }
     for (const auto& [sock, w] : waiting) {

@@ -49,9 +49,10 @@ public:
     ServiceState& state() { return m_state; }
     HandlerTable& handlers() { return m_handlers; }
 
-    // The most time a connection may take to send a whole request header;
-    // one that trickles it is closed, so that slow clients cannot hold the
-    // workers. Tests shorten it; it counts for connections made afterwards.
+    // The most time a connection may take to send a whole request header,
+    // from its first byte; one that trickles it is answered 408 and closed,
+    // so that slow clients cannot hold the workers. Tests shorten it; it
+    // counts for connections made afterwards.
     void setHeaderDeadlineMs(int ms) { m_headerDeadlineMs = ms; }
     // The most time a request body may take, from the end of its header,
     // not counting the time it waited for a worker: baseMs plus the time the
@@ -113,6 +114,9 @@ private:
     // left. At the bound the gate accepts no more until one closes.
     size_t m_mostOpen = 512;
     std::atomic<size_t> m_open{0};
+    // The gate has a new connection waiting and no room for it: the sender
+    // resets a stalled answer to make some.
+    std::atomic<bool> m_wantsRoom{false};
     std::atomic<size_t> m_ordinaryWaiting{0};  // whole requests handed to the ordinary workers, not yet begun
     std::atomic<size_t> m_bulkBusy{0};
     std::atomic<size_t> m_streamBusy{0};

@@ -16,12 +16,15 @@
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -479,6 +482,40 @@ TEST_F(LocalServiceTest, ConnectionsThatTrickleTheirHeaderHoldNoWorkerAndAreClos
     EXPECT_EQ(trickle.closedWhenAllAre(), 70);
 }
 
+// A client that connects and sends its request only after a while, as one
+// on a busy machine may: its header's deadline runs from its first byte, so a
+// request that then comes whole in time is answered, not closed unread.
+TEST_F(LocalServiceTest, AConnectionThatSendsItsRequestLateIsStillAnswered)
+{
+    service().setHeaderDeadlineMs(300);
+    const int late = connectToService(service().port());
+    ASSERT_GE(late, 0);
+    // A header begun after the late client connected, and never ended: once
+    // it is closed, the late client has waited past the header deadline.
+    const int trickler = connectToService(service().port());
+    ASSERT_GE(trickler, 0);
+    const QByteArray begun = "GET /x HTTP/1.1\r\n";
+    ASSERT_EQ(::send(trickler, begun.constData(), size_t(begun.size()), MSG_NOSIGNAL), begun.size());
+    timeval wait{30, 0};
+    ::setsockopt(trickler, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray closing;
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(trickler, buffer, sizeof buffer, 0)) > 0;)
+        closing.append(buffer, n);
+    ::close(trickler);
+    EXPECT_TRUE(closing.startsWith("HTTP/1.1 408")) << closing.toStdString();
+
+    const QByteArray request = "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\nHost: "
+        + ServiceHost(HostRole::Picture).toUtf8() + "\r\n\r\n";
+    ::send(late, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    ::setsockopt(late, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray answer;
+    for (ssize_t n; (n = ::recv(late, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, n);
+    ::close(late);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).toStdString();
+}
+
 // A request line and `bytes` of header lines, not yet ended.
 QByteArray longHeader(qsizetype bytes)
 {
@@ -656,6 +693,105 @@ TEST_F(LocalServiceTest, ABodyIsReadOnlyForAPostAndOnlyUpToTheBound)
     }
 }
 
+// Sends `request` on a new connection and reads until the service closes it,
+// the client keeping its side open as one that means to send a body until it
+// closes would; empty when nothing came within 10 s, so that a service that
+// waits for more cannot hang the run.
+QByteArray answerUntilServiceCloses(int port, const QByteArray& request)
+{
+    const int s = connectToService(port);
+    if (s < 0)
+        return {};
+    ::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    timeval wait{10, 0};
+    ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(s, buffer, sizeof buffer, 0)) > 0)
+        answer.append(buffer, n);
+    ::close(s);
+    return n == 0 ? answer : QByteArray();
+}
+
+// Every method by every framing: one decision, made from the header alone,
+// which the gate and the library both obey. Only a POST's body is read, by
+// its length; a GET has none; every other method is refused unread, however
+// it frames a body, and the connection closed at once.
+TEST_F(LocalServiceTest, EveryMethodIsAnsweredByItsFramingAndClosedWithoutReadingMore)
+{
+    const QByteArray host = "Host: " + ServiceHost(HostRole::Picture).toUtf8() + "\r\n";
+    const QByteArray envelope = demoDirInfoEnvelope();
+    const QByteArray length = "Content-Length: " + QByteArray::number(envelope.size()) + "\r\n";
+    struct Framing {
+        const char* name;
+        QByteArray fields;
+        QByteArray body;
+    };
+    const Framing framings[] = {
+        {"no length", {}, envelope},
+        {"its length", length, envelope},
+        {"a length of 0", "Content-Length: 0\r\n", {}},
+        {"a chunked body", "Transfer-Encoding: chunked\r\n", "1\r\nx\r\n"},
+        {"two different lengths", "Content-Length: 5\r\n" + length, envelope},
+    };
+    // The status for each framing, in the order above.
+    struct Method {
+        const char* method;
+        std::array<const char*, 5> statuses;
+    };
+    const char* kNotAllowed = "405";
+    const Method methods[] = {
+        {"POST", {"411", "200", "500", "411", "400"}},
+        {"PUT", {kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed}},
+        {"PATCH", {kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed}},
+        {"DELETE", {kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed}},
+        {"OPTIONS", {kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed, kNotAllowed}},
+        {"PRI", {"501", "501", "501", "501", "501"}},
+        {"GET", {"200", "400", "200", "400", "400"}},
+    };
+    for (const Method& m : methods) {
+        for (size_t f = 0; f < std::size(framings); ++f) {
+            const Framing& framing = framings[f];
+            SCOPED_TRACE(std::string(m.method) + " with " + framing.name);
+            const QByteArray target = QByteArray(m.method) == "GET" ? "/services/shopimgser001.asmx?WSDL"
+                                                                   : "/services/shopimgser001.asmx";
+            const QByteArray request = QByteArray(m.method) + " " + target + " HTTP/1.1\r\n" + host
+                + "Content-Type: text/xml; charset=utf-8\r\n" + framing.fields + "\r\n" + framing.body;
+            const QByteArray answer = answerUntilServiceCloses(service().port(), request);
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 " + QByteArray(m.statuses[f]))) << answer.left(300).toStdString();
+            if (QByteArray(m.statuses[f]) == kNotAllowed)
+                EXPECT_TRUE(answer.contains("\r\nAllow: GET, HEAD, POST\r\n")) << answer.left(300).toStdString();
+        }
+    }
+}
+
+// A request that says no length, followed at once on the same connection by
+// a whole call: the call is never taken for the first one's body, nor
+// answered as a request of its own, whatever the first one's method.
+TEST_F(LocalServiceTest, ARequestWithoutALengthNeverTakesTheNextOneAsItsBody)
+{
+    const QByteArray host = "Host: " + ServiceHost(HostRole::Picture).toUtf8() + "\r\n";
+    const QByteArray envelope = demoDirInfoEnvelope();
+    const QByteArray call = "POST /services/shopimgser001.asmx HTTP/1.1\r\n" + host
+        + "Content-Type: text/xml; charset=utf-8\r\nContent-Length: " + QByteArray::number(envelope.size())
+        + "\r\n\r\n" + envelope;
+    const std::pair<const char*, const char*> firsts[] = {
+        {"POST", "411"}, {"PUT", "405"}, {"PATCH", "405"}, {"DELETE", "405"}, {"PRI", "501"}, {"OPTIONS", "405"},
+        {"GET", "200"},
+    };
+    for (const auto& [method, status] : firsts) {
+        SCOPED_TRACE(method);
+        const QByteArray target = QByteArray(method) == "GET" ? "/services/shopimgser001.asmx?WSDL"
+                                                             : "/services/shopimgser001.asmx";
+        const QByteArray answer =
+            answerUntilServiceCloses(service().port(), QByteArray(method) + " " + target + " HTTP/1.1\r\n" + host + "\r\n" + call);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 " + QByteArray(status))) << answer.left(300).toStdString();
+        EXPECT_EQ(answer.count("HTTP/1.1 "), 1) << answer.left(300).toStdString();
+        EXPECT_FALSE(answer.contains("<GetDirInfoResult>"));
+    }
+}
+
 // Every service the stand-in serves, on every host that serves it: a call
 // without any length, or with two, is refused unread.
 TEST_F(LocalServiceTest, EveryServiceReadsACallByItsLengthOnly)
@@ -718,13 +854,27 @@ protected:
     }
     // Starts the program on a free port with a fresh data folder, under a
     // descriptor limit when one is given; its port, 0 when it did not start.
-    int startProgram(std::optional<rlim_t> descriptors = std::nullopt, const QStringList& options = {})
+    // With `oneCore`, it runs on one processor only, as on a busy machine:
+    // its threads (the gate, the workers, the sender) take turns there.
+    int startProgram(std::optional<rlim_t> descriptors = std::nullopt, const QStringList& options = {},
+                     bool oneCore = false)
     {
-        if (descriptors)
-            m_program.setChildProcessModifier([most = *descriptors] {
-                const rlimit low{most, most};
+        m_program.setChildProcessModifier([descriptors, oneCore] {
+            if (descriptors) {
+                const rlimit low{*descriptors, *descriptors};
                 ::setrlimit(RLIMIT_NOFILE, &low);
-            });
+            }
+            cpu_set_t allowed;
+            if (oneCore && ::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+                for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                    if (CPU_ISSET(cpu, &allowed)) {
+                        CPU_ZERO(&allowed);
+                        CPU_SET(cpu, &allowed);
+                        ::sched_setaffinity(0, sizeof allowed, &allowed);
+                        break;
+                    }
+            }
+        });
         m_program.start(program(), QStringList{"--port", "0", "--data", dataFolder()} + options);
         if (!m_program.waitForReadyRead(10000))
             return 0;
@@ -1212,6 +1362,64 @@ TEST_F(LocalServiceProgram, AnOrdinaryCallIsNotKeptBehindLargeAnswers)
     }
 }
 
+// Clients that each ask for a large answer again and again, on a new
+// connection each time, reading every answer as fast as they can, with the
+// service on one processor as on a busy machine: every request that went
+// whole gets at least a status line, however many wait beside it.
+TEST_F(LocalServiceProgram, EveryWholeRequestOfManyEagerReadersGetsAStatus)
+{
+    constexpr qint64 kAnswerBytes = 2 << 20;
+    constexpr int kReaders = 150;
+    constexpr int kRounds = 2;
+    seedLargeSite(kAnswerBytes);
+    const int port = startProgram(std::nullopt, {}, true);
+    ASSERT_GT(port, 0);
+    const QByteArray request = callRequest(siteHost(port), "shopwebser001", "GetSiteInfo", siteInfoEnvelope());
+    std::atomic<int> whole{0}, withoutStatus{0}, cut{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i)
+        readers.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                const int s = connectToService(port);
+                if (s < 0) {
+                    ++withoutStatus;
+                    continue;
+                }
+                // A bound on a wait, so that a fault cannot hang the run.
+                timeval wait{60, 0};
+                ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+                if (::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+                    ::close(s);
+                    ++withoutStatus;
+                    continue;
+                }
+                char first[16];
+                qint64 got = 0;
+                bool status = false;
+                char buffer[65536];
+                for (ssize_t n; (n = ::recv(s, buffer, sizeof buffer, 0)) > 0;) {
+                    if (got < qint64(sizeof first))
+                        std::memcpy(first + got, buffer, size_t(std::min<qint64>(n, qint64(sizeof first) - got)));
+                    got += n;
+                    status = status || (got >= 12 && std::string_view(first, 9) == "HTTP/1.1 ");
+                }
+                ::close(s);
+                if (!status)
+                    ++withoutStatus;
+                else if (got > kAnswerBytes)
+                    ++whole;
+                else
+                    ++cut;
+            }
+        });
+    for (std::thread& t : readers)
+        t.join();
+    EXPECT_EQ(withoutStatus, 0);
+    // Read as fast as they come, none reaches a deadline: all are whole.
+    EXPECT_EQ(cut, 0);
+    EXPECT_EQ(whole, kReaders * kRounds);
+}
+
 // Connections that each send a call's header and half its body and no more,
 // all opened at once (without waiting for the service to accept them); with
 // `reconnect`, one the service closes is opened again at once.
@@ -1318,6 +1526,43 @@ TEST_F(LocalServiceProgram, WholeRequestsAtTheConnectionBoundAreAllAnswered)
             t.join();
         for (int i = 0; i < kWhole; ++i)
             EXPECT_TRUE(answers[size_t(i)].contains(results[i % 3])) << i << ": " << answers[size_t(i)].left(200).toStdString();
+    }
+}
+
+// Under a low descriptor limit, more clients than the service has room for
+// ask for a large answer and never read it, with an answer deadline far past
+// the test: an ordinary call is answered all the same, as the stalled answers
+// give way to new connections instead of holding their slots until then.
+TEST_F(LocalServiceProgram, StalledAnswersGiveWayAtTheConnectionBound)
+{
+    constexpr qint64 kAnswerBytes = 2 << 20;
+    constexpr int kNeverReading = 160;  // the bound is 128
+    seedLargeSite(kAnswerBytes);
+    const int port = startProgram(256, {"--answer-deadline", "600000"});
+    ASSERT_GT(port, 0);
+    const QByteArray request = callRequest(siteHost(port), "shopwebser001", "GetSiteInfo", siteInfoEnvelope());
+    std::vector<int> socks;
+    for (int i = 0; i < kNeverReading; ++i) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << i;
+        ASSERT_EQ(::send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size()) << i;
+        socks.push_back(s);
+    }
+    const QByteArray answer = exchange(port, dirInfoRequest(port));
+    EXPECT_TRUE(answer.contains("<GetDirInfoResult>OK_0001_")) << answer.left(200).toStdString();
+    // Those that gave way had the beginning of their answer, status first.
+    for (int s : socks) {
+        char first[9];
+        const ssize_t n = ::recv(s, first, sizeof first, MSG_DONTWAIT);
+        if (n > 0)
+            EXPECT_EQ(QByteArray(first, n), QByteArray("HTTP/1.1 ").left(n));
+        ::close(s);
     }
 }
 
