@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -599,6 +600,7 @@ protected:
         bool refusedFirst = false; // the next publish was held back at first
         bool toldKept = true;      // what the member was told was published is on the site
         bool landed = false;       // the held publish is on the site in the end
+        bool answered = false;     // the killed run had its answer before it was killed
     };
 
     void SetUp() override
@@ -628,12 +630,13 @@ protected:
             if (::write(pipeFds[1], &begins, 1) != 1)
                 ::_exit(2);
             commit(37, text);
-            ::_exit(0);
+            const char ends = 'e';
+            ::_exit(::write(pipeFds[1], &ends, 1) == 1 ? 0 : 2);
         }
         ::close(pipeFds[1]);
         char begun = 0;
         const bool started = child > 0 && ::read(pipeFds[0], &begun, 1) == 1;
-        ::close(pipeFds[0]);
+        const auto closePipe = qScopeGuard([&] { ::close(pipeFds[0]); });
         if (!started) {
             ADD_FAILURE() << "the publishing run did not start";
             return t;
@@ -645,6 +648,8 @@ protected:
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        char ended = 0;
+        t.answered = ::read(pipeFds[0], &ended, 1) == 1;
         Http::setTimeouts({5000, kStallMs});
         service->faults().clear();
 
@@ -698,7 +703,7 @@ TEST_F(KilledWhileWaitingTest, TheRecordOutlivesARunKilledWhileItWaits)
             EXPECT_TRUE(t.reached);
             EXPECT_TRUE(t.landed);
         }
-        if (t.reached || t.landed) {
+        if ((t.reached || t.landed) && !t.answered) {
             EXPECT_TRUE(t.recordThere);
             EXPECT_TRUE(t.refusedFirst);
         }
@@ -711,7 +716,7 @@ TEST_F(KilledWhileWaitingTest, TheRecordOutlivesARunKilledWhileItWaits)
 TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
 {
     const int trials = std::max(1, qEnvironmentVariableIntValue("VELMORA_KILL_TRIALS"));
-    int reached = 0, recorded = 0, reachedWithoutRecord = 0, refused = 0, lost = 0, landed = 0;
+    int reached = 0, recorded = 0, reachedWithoutRecord = 0, refused = 0, lost = 0, landed = 0, answered = 0;
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> afterMs(0, kHoldMs + 1000);
     for (int i = 1; i <= trials; ++i) {
@@ -720,20 +725,22 @@ TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
         const Trial t = killWhileWaiting(i, KillAt::After, after);
         reached += t.reached;
         recorded += t.recordThere;
-        reachedWithoutRecord += (t.reached || t.landed) && !t.recordThere;
+        reachedWithoutRecord += (t.reached || t.landed) && !t.answered && !t.recordThere;
+        answered += t.answered;
         refused += t.refusedFirst;
         lost += !t.toldKept;
         landed += t.landed;
-        std::printf("trial %d: killed %d ms after the publish began; reached %d, landed %d, record %d, "
+        std::printf("trial %d: killed %d ms after the publish began; answered %d, reached %d, landed %d, record %d, "
                     "next publish held back %d, told published and kept %d\n",
-                    i, after, t.reached, t.landed, t.recordThere, t.refusedFirst, t.toldKept);
+                    i, after, t.answered, t.reached, t.landed, t.recordThere, t.refusedFirst, t.toldKept);
         std::fflush(stdout);
-        EXPECT_FALSE((t.reached || t.landed) && !t.recordThere);
+        EXPECT_FALSE((t.reached || t.landed) && !t.answered && !t.recordThere);
         EXPECT_TRUE(t.toldKept);
     }
-    std::printf("%d trials: the request reached the service in %d (landed %d), the record was there in %d, "
-                "reached without a record %d, next publish held back %d, told published and then lost %d\n",
-                trials, reached, landed, recorded, reachedWithoutRecord, refused, lost);
+    std::printf("%d trials: killed after the answer %d; the request reached the service in %d (landed %d); "
+                "the record was there after the restart in %d; reached, unanswered and no record %d; "
+                "next publish held back %d; told published and then lost %d\n",
+                trials, answered, reached, landed, recorded, reachedWithoutRecord, refused, lost);
 }
 
 }  // namespace
