@@ -478,27 +478,29 @@ TEST_F(PublishWithoutAnswerTest, AnUnreadableSiteHoldsNothingBackOnceTheWindowHa
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        const QString text = QString::fromUtf8("区域文字 ") + c.name;
+        const QString mine = QString::fromUtf8("别的修改 ") + c.name;
         service->faults().add(kLate);
         service->faults().add(c.unreadable);
-        ASSERT_EQ(commit(37, "区域文字"), "");
-        ASSERT_TRUE(waitForStored(37, "区域文字"));
+        ASSERT_EQ(commit(37, text), "");
+        ASSERT_TRUE(waitForStored(37, text));
         MsgBox::clear();
 
         Fault always = c.unreadable;
         always.times = -1;
         service->faults().add(always);
-        EXPECT_EQ(commit(47, "别的修改"), "");
+        EXPECT_EQ(commit(47, mine), "");
         EXPECT_EQ(uploads(), 1);
         ASSERT_TRUE(waitForWindowEnd());
         MsgBox::clear();
 
-        EXPECT_EQ(commit(47, "别的修改"), "OK_0001");
+        EXPECT_EQ(commit(47, mine), "OK_0001");
         EXPECT_EQ(uploads(), 2);
         ASSERT_EQ(MsgBox::shown().size(), 1);
         EXPECT_EQ(MsgBox::last().text, told);
         EXPECT_FALSE(PublishUnsettled());
-        EXPECT_EQ(storedField(47), "别的修改");
-        expectFieldEverywhere(47, "别的修改");
+        EXPECT_EQ(storedField(47), mine);
+        expectFieldEverywhere(47, mine);
         EXPECT_FALSE(QFileInfo::exists(Paths::resolve(UserDataPath, "unsettled-publish.json")));
     }
 }
@@ -581,6 +583,56 @@ TEST_F(PublishWithoutAnswerTest, EveryRunSeesTheRecordAnotherRunWrote)
     MsgBox::clear();
     EXPECT_EQ(commit(37, "这里的另一个修改"), "OK_0001") << MsgBox::last().text.toStdString();
     EXPECT_EQ(uploads(), 2);
+}
+
+// The builder opened after a publish that got no answer: the member, last
+// told that it may still land, is told once what became of it.
+TEST_F(PublishWithoutAnswerTest, OpeningTheBuilderTellsWhatBecameOfTheEarlierChange)
+{
+    const struct {
+        const char* name;
+        bool lands;             // the publish lands late
+        bool changedElsewhere;  // the site changed from another machine meanwhile
+        const char* told;
+    } cases[] = {
+        {"it landed", true, false, "上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上。"},
+        {"it never landed", false, false, "已确认上次的修改没有发布到网站上，网站仍是原来的内容。"},
+        {"it never landed, the site changed elsewhere", false, true,
+         "上次发布时服务没有及时回答，已确认那次的修改没有发布到网站上，网站上现在的内容也不是原来的，"
+         "可能在别处修改过网站。这里显示的是网站现在的内容。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Shorter than the hold when it lands; a publish that never lands is
+        // not waited for longer than needed.
+        SetLateLandingWindow(c.lands ? kWindowMs : 1500);
+        const QString digest = LoginInfo[5];
+        if (!c.lands)  // refused by the service, and the read-back with it
+            LoginInfo[5] = QStringLiteral("0123456789abcdef0123456789abcdef");
+        service->faults().add(kLate);
+        const QString text = QString::fromUtf8("开网站前的修改 ") + c.name;
+        ASSERT_EQ(commit(37, text), "");
+        LoginInfo[5] = digest;
+        if (c.changedElsewhere)
+            ASSERT_NO_FATAL_FAILURE(changeElsewhere(47, "别处的修改"));
+        if (c.lands)
+            ASSERT_TRUE(waitForStored(37, text));
+        else
+            ASSERT_TRUE(waitForWindowEnd());
+        MsgBox::clear();
+
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QString::fromUtf8(c.told));
+        EXPECT_FALSE(PublishUnsettled());
+        // Told once: the next publish goes out without a word more.
+        MsgBox::clear();
+        EXPECT_EQ(commit(48, QString::fromUtf8("再发布 ") + c.name), "OK_0001");
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    }
 }
 
 // A run killed at some point of a publish whose answer the stand-in holds:
@@ -712,13 +764,17 @@ TEST_F(KilledWhileWaitingTest, TheRecordOutlivesARunKilledWhileItWaits)
 }
 
 // The long version, for scripts/publish-kill-loop: VELMORA_KILL_TRIALS runs
-// killed at random points of the publish, and the figures.
+// killed at random points of the publish (up to VELMORA_KILL_MAX_MS after it
+// began), and the figures.
 TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
 {
     const int trials = std::max(1, qEnvironmentVariableIntValue("VELMORA_KILL_TRIALS"));
     int reached = 0, recorded = 0, reachedWithoutRecord = 0, refused = 0, lost = 0, landed = 0, answered = 0;
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> afterMs(0, kHoldMs + 1000);
+    // VELMORA_KILL_MAX_MS narrows the kills to the start of the publish.
+    const int latest = qEnvironmentVariableIsSet("VELMORA_KILL_MAX_MS") ? qEnvironmentVariableIntValue("VELMORA_KILL_MAX_MS")
+                                                                       : kHoldMs + 1000;
+    std::uniform_int_distribution<int> afterMs(0, latest);
     for (int i = 1; i <= trials; ++i) {
         const int after = afterMs(random);
         SCOPED_TRACE(after);
