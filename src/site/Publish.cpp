@@ -336,15 +336,21 @@ QString keepUnsettled(const UnsettledPublish& kept)
     return written ? QString() : WriteFailureReason(s.path, errorNumber, error);
 }
 
-// The publish is settled and the service holds `site` ("": not known).
-void settleWith(const QString& site)
+// Nothing is unsettled any more, here or in the member's data.
+void dropUnsettled()
 {
     PublishState& s = currentState();
     s.unsettled.reset();
-    s.knownSite = site;
     if (!s.path.isEmpty())
         QFile::remove(s.path);
     s.stamp = stampOf(s.path);
+}
+
+// The publish is settled and the service holds `site` ("": not known).
+void settleWith(const QString& site)
+{
+    dropUnsettled();
+    currentState().knownSite = site;
 }
 
 std::function<void()>& siteAdoptedHook()
@@ -792,11 +798,7 @@ SiteSend sendVersionOne()
         settleNoAnswer(result, result.sentSite, before, notKept);
     } else {
         // Answered, or never sent: it will not land later.
-        PublishState& s = currentState();
-        s.unsettled.reset();
-        if (!s.path.isEmpty())
-            QFile::remove(s.path);
-        s.stamp = stampOf(s.path);
+        dropUnsettled();
     }
     return result;
 }
