@@ -642,7 +642,9 @@ TEST_F(PublishWithoutAnswerTest, OpeningTheBuilderTellsWhatBecameOfTheEarlierCha
 // the site after the held one lands.
 class KilledWhileWaitingTest : public PublishWithoutAnswerTest {
 protected:
-    static constexpr int kHoldMs = 1500;
+    // Long enough for the restart to come before the held publish lands,
+    // even in a slow (sanitizer) build.
+    static constexpr int kHoldMs = 3000;
     // How the run is killed: when the publish begins, once the request has
     // reached the service, or `afterMs` after the publish began.
     enum class KillAt { Start, Reached, After };
@@ -650,6 +652,7 @@ protected:
         bool reached = false;      // the request reached the service
         bool recordThere = false;  // the restart found the record
         bool refusedFirst = false; // the next publish was held back at first
+        bool settledAtOpening = false;  // opening the builder found it landed and settled it
         bool toldKept = true;      // what the member was told was published is on the site
         bool landed = false;       // the held publish is on the site in the end
         bool answered = false;     // the killed run had its answer before it was killed
@@ -714,6 +717,7 @@ protected:
             ADD_FAILURE() << "the builder did not open";
             return t;
         }
+        t.settledAtOpening = t.recordThere && !PublishUnsettled();
         const qsizetype sentBefore = uploads();
         QString toldPublished;
         for (int attempt = 0; attempt < 50 && toldPublished.isEmpty(); ++attempt) {
@@ -757,7 +761,7 @@ TEST_F(KilledWhileWaitingTest, TheRecordOutlivesARunKilledWhileItWaits)
         }
         if ((t.reached || t.landed) && !t.answered) {
             EXPECT_TRUE(t.recordThere);
-            EXPECT_TRUE(t.refusedFirst);
+            EXPECT_TRUE(t.refusedFirst || t.settledAtOpening);
         }
         EXPECT_TRUE(t.toldKept);
     }
@@ -770,6 +774,7 @@ TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
 {
     const int trials = std::max(1, qEnvironmentVariableIntValue("VELMORA_KILL_TRIALS"));
     int reached = 0, recorded = 0, reachedWithoutRecord = 0, refused = 0, lost = 0, landed = 0, answered = 0;
+    int wentOutUnsettled = 0;
     std::mt19937 random(std::random_device{}());
     // VELMORA_KILL_MAX_MS narrows the kills to the start of the publish.
     const int latest = qEnvironmentVariableIsSet("VELMORA_KILL_MAX_MS") ? qEnvironmentVariableIntValue("VELMORA_KILL_MAX_MS")
@@ -783,20 +788,23 @@ TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
         recorded += t.recordThere;
         reachedWithoutRecord += (t.reached || t.landed) && !t.answered && !t.recordThere;
         answered += t.answered;
+        wentOutUnsettled += t.recordThere && !t.refusedFirst && !t.settledAtOpening;
         refused += t.refusedFirst;
         lost += !t.toldKept;
         landed += t.landed;
         std::printf("trial %d: killed %d ms after the publish began; answered %d, reached %d, landed %d, record %d, "
-                    "next publish held back %d, told published and kept %d\n",
-                    i, after, t.answered, t.reached, t.landed, t.recordThere, t.refusedFirst, t.toldKept);
+                    "settled at opening %d, next publish held back %d, told published and kept %d\n",
+                    i, after, t.answered, t.reached, t.landed, t.recordThere, t.settledAtOpening, t.refusedFirst,
+                    t.toldKept);
         std::fflush(stdout);
         EXPECT_FALSE((t.reached || t.landed) && !t.answered && !t.recordThere);
+        EXPECT_FALSE(t.recordThere && !t.refusedFirst && !t.settledAtOpening);
         EXPECT_TRUE(t.toldKept);
     }
     std::printf("%d trials: killed after the answer %d; the request reached the service in %d (landed %d); "
                 "the record was there after the restart in %d; reached, unanswered and no record %d; "
-                "next publish held back %d; told published and then lost %d\n",
-                trials, answered, reached, landed, recorded, reachedWithoutRecord, refused, lost);
+                "next publish held back %d; went out with the record unsettled %d; told published and then lost %d\n",
+                trials, answered, reached, landed, recorded, reachedWithoutRecord, refused, wentOutUnsettled, lost);
 }
 
 }  // namespace
