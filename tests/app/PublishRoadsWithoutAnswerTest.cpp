@@ -100,12 +100,17 @@ QList<Definition> Definitions()
     return out;
 }
 
+// Whether `body` calls `name`: the name and its bracket, not as the tail of
+// another name nor as a member of another object.
 bool Calls(const QString& body, const QString& name)
 {
-    return QRegularExpression(QStringLiteral(R"((?<![\w.>:]))") + QRegularExpression::escape(name) + QStringLiteral(R"(\()"),
-                              QRegularExpression::UseUnicodePropertiesOption)
-        .match(body)
-        .hasMatch();
+    const QString call = name + u'(';
+    for (qsizetype at = body.indexOf(call); at >= 0; at = body.indexOf(call, at + 1)) {
+        const QChar before = at > 0 ? body.at(at - 1) : QChar(u' ');
+        if (!before.isLetterOrNumber() && before != u'_' && before != u'.' && before != u'>' && before != u':')
+            return true;
+    }
+    return false;
 }
 
 // The windows' functions that publish, "frmX::function": those that call a
