@@ -10,6 +10,7 @@
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
+#include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "store/MemberContext.h"
 
@@ -133,7 +134,10 @@ void frm导出网站文件::cmdDelBAInfo_Click()
 
 void frm导出网站文件::tellAnswer(const QString& answer, const QString& accepted)
 {
-    MsgBox::info(answer == QLatin1String("OK_0001") ? accepted : kFilingFailed);
+    if (answer == QLatin1String("OK_0001"))
+        MsgBox::info(accepted);
+    else
+        TellNotPublished(answer, kFilingFailed);
 }
 
 int frm导出网站文件::selectedOption() const

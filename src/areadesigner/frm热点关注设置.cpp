@@ -110,7 +110,7 @@ void frm热点关注设置::cmdOK_Click()
         const QString accepted = SiteField(AcceptedVersion, kHotPanelField);
         SetSiteField(PublishVersion, kHotPanelField, accepted);
         SetSiteField(WorkingVersion, kHotPanelField, accepted);
-        MsgBox::info(QStringLiteral("遇到错误,请您稍后再试..."));
+        TellNotPublished(answer, QStringLiteral("遇到错误,请您稍后再试..."));
     }
     CreateAreaHtml(6, WorkingVersion);
     picNetToService->HideNow();

@@ -180,5 +180,5 @@ MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel)
     const QString accepted = SiteField(AcceptedVersion, kMenuSiteField);
     SetSiteField(PublishVersion, kMenuSiteField, accepted);
     SetSiteField(WorkingVersion, kMenuSiteField, accepted);
-    return MenuApply::NotAccepted;
+    return answer.isEmpty() ? MenuApply::Told : MenuApply::NotAccepted;
 }

@@ -54,6 +54,7 @@ enum class MenuApply {
     Unchanged,    // the menu page is the stored one: the rows are stored, nothing published
     Accepted,     // published; the page of area 25 made again
     NotAccepted,  // refused or failed: the menu, the page and the rows as before
+    Told,         // as NotAccepted, and the publish told the member why (TellNotPublished)
 };
 
 // Stores the rows in the current category's record and, when the menu page

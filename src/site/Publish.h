@@ -50,33 +50,46 @@ struct SiteSend {
 // the site back at once: when it holds what was sent, the outcome is an
 // accepted publish; otherwise a failure whose cause says what the site holds
 // (what it held before, or something else), or that it cannot be read, and
-// until when the publish may still land. Such a publish stays unsettled, kept
-// in the member's data across restarts, and no publish goes out meanwhile.
+// until when the publish may still land. Such a publish stays unsettled, and
+// no publish goes out meanwhile. Its record in the member's data is written
+// before the request leaves (without an end, which the give-up sets), so
+// that a run that ends while it waits, and every other run on the member's
+// data, knows of it; the answer, or a reading that settles it, removes it.
+// The wait is measured on the steady clock: a wall clock set back or forward
+// neither stretches nor shortens it.
 //
 // SettlePublish, at the start of every road that publishes (PublishGuard),
 // before the road keeps any value, reads the site: true when nothing is
-// unsettled, or when the window has passed and the site holds what it held
-// before (the member told that the publish never landed). When the publish
-// has landed, or the window has passed and the site holds something else,
-// the tables, site.dat and the area pages take the site, DialogResult becomes
-// 99, the adopted-site hook runs and the member is told; false then. Inside
-// the window, and when the site cannot be read, the member is told when to
-// try again; false.
+// unsettled, when the window has passed and the site holds what it held
+// before (the member told that the publish never landed), or when the
+// window has passed and the site cannot be read (the member told that the
+// earlier publish's fate is not known and that the site will hold what this
+// one sends). When the publish has landed, or the window has passed and the
+// site holds something else, the tables, site.dat and the area pages take
+// the site, DialogResult becomes 99, the adopted-site hook runs and the
+// member is told; false then. Inside the window the member is told when to
+// try again and that this change was neither published nor kept; false.
 bool SettlePublish();
 bool PublishUnsettled();
-// When the unsettled publish can no longer land, in ms since the epoch; 0
-// when there is none.
+// The wall-clock time, rounded up to the second, by which the wait for the
+// unsettled publish has surely ended (the time the member is told), in ms
+// since the epoch; 0 when there is none.
 qint64 UnsettledPublishEnds();
+// Whether no publish is kept back any more by an unsettled one.
+bool PublishWaitOver();
 // The site download has loaded `site`, which the program takes as what the
-// service holds: true when it holds the unsettled publish, which has landed
-// then and is settled; the caller tells the member. An unsettled publish
-// whose window has passed is settled too (false).
-bool SettledByDownload(const QString& site);
+// service holds. What the member is to be told of the unsettled publish: that
+// it has landed (settled), or, once it can no longer land, that it never did
+// and what the site holds (settled too); "" when there is nothing new to tell.
+QString SettledByDownload(const QString& site);
 // What a restart does: the program forgets what it knows of the site; an
 // unsettled publish is read again from the member's data.
 void ForgetUnsettledPublish();
 // Tests shorten the window; 0 puts Http::kLateLandingMs back.
 void SetLateLandingWindow(qint64 ms);
+// Tests set the wall clock this many ms off, as a clock set by hand or by a
+// time service is.
+void SetWallClockSkew(qint64 ms);
 // What shows the site (the builder's canvas) is shown again when SettlePublish
 // took the site from the service. Empty: nothing.
 void SetSiteAdoptedHook(std::function<void()> hook);
@@ -93,6 +106,14 @@ SiteSend SendSite();
 // sub-domain (PublishGuard), then SendSite with its failures reported. The
 // service's answer, "OK_0001" when accepted, or "" when nothing was published.
 QString UpdateWebsite();
+
+// What a window says when its publish (`answer`, as UpdateWebsite or
+// CommitSiteChange gave it) did not go through: `message` when the service
+// answered and refused it; nothing when the answer is "", for the road that
+// published has told the member already why nothing was published, or what
+// became of a publish without an answer, and a second box would say
+// otherwise.
+void TellNotPublished(const QString& answer, const QString& message);
 
 // The guards of every site window. SiteDomainGuard: without a registered
 // sub-domain the member is told so and the registration opens; false then.

@@ -19,7 +19,6 @@ const QString kBusyWsdl = QStringLiteral("抱歉，网络繁忙，请您稍后�
 const QString kBusyTimeOut = QStringLiteral("抱歉，网络繁忙，请稍后再试...");
 // How a damaged site the service sends is named to the member.
 const QString kSiteAnswer = QStringLiteral("服务器送来的网站数据");
-const QString kLandedLate = QStringLiteral("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上。");
 
 }  // namespace
 
@@ -84,7 +83,7 @@ bool DownloadSite(WaitPanel* panel)
         tell(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));
         return false;
     }
-    if (SettledByDownload(read.text))
-        tell(kLandedLate);
+    if (const QString told = SettledByDownload(read.text); !told.isEmpty())
+        tell(told);
     return true;
 }

@@ -268,7 +268,7 @@ void frm分店设置::cmdOK_Click()
         const QString accepted = SiteField(AcceptedVersion, kBranchPanelField);
         SetSiteField(PublishVersion, kBranchPanelField, accepted);
         SetSiteField(WorkingVersion, kBranchPanelField, accepted);
-        MsgBox::info(QStringLiteral("遇到错误,请您稍后再试..."));
+        TellNotPublished(answer, QStringLiteral("遇到错误,请您稍后再试..."));
     }
     CreateAreaHtml(8, WorkingVersion);
     picNetToService->HideNow();

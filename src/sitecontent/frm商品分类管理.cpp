@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "site/GoodsCategories.h"
+#include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "sitecontent/CategoryRows.h"
 #include "store/ServiceCall.h"
@@ -144,6 +145,8 @@ void frm商品分类管理::imgMoveDown_Click(int index)
 void frm商品分类管理::cmdOK_Click()
 {
     const QString answer = ApplyGoodsCategoryList(rowNames(), picNetToService);
-    MsgBox::info(IsPlainSuccess(answer) ? QStringLiteral("商品分类数据提交成功！")
-                                        : QStringLiteral("遇到错误,请您稍后再试..."));
+    if (IsPlainSuccess(answer))
+        MsgBox::info(QStringLiteral("商品分类数据提交成功！"));
+    else
+        TellNotPublished(answer, QStringLiteral("遇到错误,请您稍后再试..."));
 }

@@ -145,6 +145,8 @@ void frm商品分类设置::cmdOK_Click()
         return;
     }
     const MenuApply result = ApplyCategoryMenu(rows, picNetToService);
+    if (result == MenuApply::Told)
+        return;
     MsgBox::info(result == MenuApply::NotAccepted ? QStringLiteral("遇到错误,请您稍后再试...")
                                                   : QStringLiteral("分类数据提交成功！"));
 }

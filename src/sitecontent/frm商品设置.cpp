@@ -171,7 +171,7 @@ void frm商品设置::cmdOK_Click()
         SetSiteField(WorkingVersion, kGoodsSiteField, list);
         CreateAreaHtml(26, WorkingVersion);
     } else {
-        MsgBox::info(QStringLiteral("遇到错误,请您稍后再试..."));
+        TellNotPublished(answer, QStringLiteral("遇到错误,请您稍后再试..."));
     }
     picNetToService->HideNow();
     if (!report.isEmpty())

@@ -137,7 +137,7 @@ void frm推荐商品设置::cmdOK_Click()
         const QString accepted = SiteField(AcceptedVersion, kRecommendedField);
         SetSiteField(PublishVersion, kRecommendedField, accepted);
         SetSiteField(WorkingVersion, kRecommendedField, accepted);
-        MsgBox::info(QStringLiteral("遇到错误,请您稍后再试..."));
+        TellNotPublished(answer, QStringLiteral("遇到错误,请您稍后再试..."));
     }
     picNetToService->HideNow();
     // Failed uploads are told whatever became of the publish.

@@ -197,11 +197,11 @@ TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKe
     if (!changed)
         return TemplateApplyResult::Unchanged;
 
-    if (UpdateWebsite() != QLatin1String("OK_0001")) {
+    if (const QString answer = UpdateWebsite(); answer != QLatin1String("OK_0001")) {
         SiteInfo[PublishVersion] = memberVersion;
         GoodsArea = TemplateGoodsArea;
         GoodsAreaMode = savedMode;
-        return TemplateApplyResult::Refused;
+        return answer.isEmpty() ? TemplateApplyResult::Told : TemplateApplyResult::Refused;
     }
 
     DialogResult = 99;

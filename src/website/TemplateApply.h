@@ -66,6 +66,7 @@ enum class TemplateApplyResult {
     NoDomain,   // the builder still offers the sub-domain entry; told, nothing changed
     Unchanged,  // the site already is the template; nothing published
     Refused,    // the service did not accept it; everything put back
+    Told,       // as Refused, and the publish told the member why (TellNotPublished)
     Applied,    // published, versions 0 to 2 equal, area pages rebuilt
 };
 

@@ -435,7 +435,7 @@ void frm网店官网::switchArea(int index, bool show)
     change.fields = {{field, code}};
     const QString answer = CommitSiteChange(change, picNetToService);
     if (answer != QLatin1String("OK_0001")) {
-        MsgBox::info(kNotSwitched);
+        TellNotPublished(answer, kNotSwitched);
         return;
     }
     picPage->at(index)->setVisible(show);
@@ -608,8 +608,9 @@ void frm网店官网::cmdAddType_Click()
         return;
     }
     int index = 0;
-    if (CommitSiteChange(AddGoodsCategoryChange(name, &index), picNetToService) != QLatin1String("OK_0001")) {
-        MsgBox::info(kCategoryNotAdded);
+    if (const QString answer = CommitSiteChange(AddGoodsCategoryChange(name, &index), picNetToService);
+        answer != QLatin1String("OK_0001")) {
+        TellNotPublished(answer, kCategoryNotAdded);
         return;
     }
     MsgBox::info(kCategoryAdded);

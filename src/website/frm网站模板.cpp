@@ -204,6 +204,7 @@ void frm网站模板::cmdOK_Click()
     picNetToService->HideNow();
     switch (result) {
     case TemplateApplyResult::NoDomain:
+    case TemplateApplyResult::Told:
         return;
     case TemplateApplyResult::Unchanged:
         MsgBox::info(QStringLiteral("网站更新成功！"));

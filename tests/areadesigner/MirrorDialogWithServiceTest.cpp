@@ -236,9 +236,8 @@ TEST_F(MirrorPublishTest, WhileTheBuilderOffersTheSubDomainBoxNothingIsSent)
     QStringList texts;
     for (const MsgBox::Shown& m : MsgBox::shown())
         texts << m.text;
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_EQ(texts[0], QStringLiteral("抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。"));
-    EXPECT_EQ(texts[1], QStringLiteral("遇到错误,请您稍后再试..."));
+    // Told once, by the publish: the dialog adds no failure box of its own.
+    EXPECT_EQ(texts, QStringList{QStringLiteral("抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。")});
     EXPECT_EQ(filing(WorkingVersion), (QStringList{"old.com", "旧备案号"}));
     EXPECT_EQ(filing(PublishVersion), (QStringList{"old.com", "旧备案号"}));
     EXPECT_EQ(DialogResult, 0);

@@ -5,11 +5,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QThread>
 
 #include <optional>
+#include <random>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "DemoMember.h"
 #include "DemoServiceTest.h"
@@ -65,6 +73,7 @@ protected:
     {
         Http::setTimeouts({});
         SetLateLandingWindow(0);
+        SetWallClockSkew(0);
         Forms::resetForTests();
         DemoServiceTest::TearDown();
     }
@@ -97,8 +106,7 @@ protected:
     static QString clockTime(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString("HH:mm:ss"); }
     static bool waitForWindowEnd()
     {
-        return QTest::qWaitFor([] { return QDateTime::currentMSecsSinceEpoch() >= UnsettledPublishEnds(); },
-                               int(kWindowMs) + 20000);
+        return QTest::qWaitFor([] { return PublishWaitOver(); }, int(kWindowMs) + 20000);
     }
     qsizetype uploads() { return service->requestLog().subjects().filter("UploadWebsite").size(); }
     static QString commit(int field, const QString& value)
@@ -139,11 +147,11 @@ TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
          true, true},
         {"no answer in time, site unreadable", {kLate, kUnreadable}, "",
          "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
-         "在弄清之前不会再发布网站，下次发布前会先读取网站。",
+         "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，下次发布前会先读取网站。",
          true},
         {"no answer in time, site read back damaged", {kLate, kDamaged}, "",
          "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
-         "在弄清之前不会再发布网站，下次发布前会先读取网站。",
+         "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，下次发布前会先读取网站。",
          true},
     };
     for (const auto& c : cases) {
@@ -212,7 +220,8 @@ TEST_F(PublishWithoutAnswerTest, APublishThatLandsLateIsTakenNotTakenBack)
             EXPECT_EQ(commit(47, "别的修改"), "");
             EXPECT_EQ(uploads(), 1);
             ASSERT_EQ(MsgBox::shown().size(), 1);
-            EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("这次没有发布"))) << MsgBox::last().text.toStdString();
+            EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("这次的修改没有发布，也没有保存")))
+                << MsgBox::last().text.toStdString();
             expectFieldEverywhere(47, other);
             MsgBox::clear();
         }
@@ -276,7 +285,7 @@ TEST_F(PublishWithoutAnswerTest, APublishInsideTheWindowIsNeverTakenOffByTheLate
         EXPECT_EQ(MsgBox::last().text,
                   QString::fromUtf8("抱歉！上次发布时服务没有及时回答，那次的修改现在还没有在网站上，网站仍是原来的内容。"
                                     "但在 %1 之前它仍可能发布到网站上，那时会把这次的修改换掉，"
-                                    "所以这次没有发布，请您在 %1 之后再试。")
+                                    "所以这次的修改没有发布，也没有保存，请您在 %1 之后再操作一次。")
                       .arg(clockTime(ends)));
         expectFieldEverywhere(47, other);
         // The other roads that publish hold back the same way.
@@ -338,7 +347,7 @@ TEST_F(PublishWithoutAnswerTest, APublishFoundNotToHaveLandedIsToldOnceAndPublis
         EXPECT_EQ(commit(47, "别的修改"), "");
         EXPECT_EQ(uploads(), 1);
         ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_TRUE(MsgBox::last().text.contains(clockTime(UnsettledPublishEnds()) + QString::fromUtf8(" 之后再试")))
+        EXPECT_TRUE(MsgBox::last().text.contains(clockTime(UnsettledPublishEnds()) + QString::fromUtf8(" 之后再操作一次")))
             << MsgBox::last().text.toStdString();
         MsgBox::clear();
         ASSERT_TRUE(waitForWindowEnd());
@@ -408,9 +417,394 @@ TEST_F(PublishWithoutAnswerTest, ADamagedRecordOfAnUnsettledPublishKeepsPublishe
         EXPECT_EQ(commit(47, "别的修改"), "");
         EXPECT_EQ(uploads(), 1);
         ASSERT_EQ(MsgBox::shown().size(), 1);
-        EXPECT_TRUE(MsgBox::last().text.contains(clockTime(UnsettledPublishEnds()) + QString::fromUtf8(" 之后再试")))
+        EXPECT_TRUE(MsgBox::last().text.contains(clockTime(UnsettledPublishEnds()) + QString::fromUtf8(" 之后再操作一次")))
             << MsgBox::last().text.toStdString();
     }
+}
+
+// A record whose site text holds a table that does not read (past the cell
+// bound) is a damaged record: the builder still opens, and publishes are
+// held back for one window from when it was written, as for any damaged one.
+TEST_F(PublishWithoutAnswerTest, ARecordWhoseSiteDoesNotReadNeverKeepsTheBuilderShut)
+{
+    const QString damaged = QString("</F>").repeated(10000) + QString("<//R>").repeated(4001) + "SiteInfo<///T>";
+    ASSERT_TRUE(IsWholeRecordText(damaged));
+    // The site as the builder holds it, as the record keeps a site.
+    QString site;
+    for (int i = 0; i < kSiteTableCount; ++i)
+        site += BuildTableText(*SiteTables()[i].table, QString::fromLatin1(SiteTables()[i].name));
+    const struct {
+        const char* name;
+        const char* field;
+    } cases[] = {{"what was sent", "sent"}, {"what the site held", "before"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject o;
+        o.insert("landsUntil", double(QDateTime::currentMSecsSinceEpoch() + 1000));
+        o.insert("sent", site);
+        o.insert("before", "");
+        o.insert(c.field, damaged);
+        writeFileBytes(Paths::resolve(UserDataPath, "unsettled-publish.json"), QJsonDocument(o).toJson());
+        ResetSiteModel();
+        MsgBox::clear();
+        bool opened = false;
+        EXPECT_NO_THROW(opened = DownloadSite());
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+        // Damaged: a window from the file's time, not the second it names.
+        EXPECT_GT(UnsettledPublishEnds(), QDateTime::currentMSecsSinceEpoch() + kWindowMs / 2);
+        EXPECT_EQ(commit(47, "别的修改"), "");
+        EXPECT_EQ(uploads(), 0);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.contains(clockTime(UnsettledPublishEnds()) + QString::fromUtf8(" 之后再操作一次")))
+            << MsgBox::last().text.toStdString();
+    }
+}
+
+// After a lost answer the site cannot be read (the service does not give
+// it, or gives it damaged): inside the window nothing goes out; once the
+// window has passed the publish goes out, the member told once that the
+// earlier change's fate is not known and what the site holds now.
+TEST_F(PublishWithoutAnswerTest, AnUnreadableSiteHoldsNothingBackOnceTheWindowHasPassed)
+{
+    const QString told = QString::fromUtf8(
+        "上次发布时服务没有回答，那次的修改是否已经发布到网站上已无法知道（现在无法读取网站），"
+        "但它已不会再发布到网站上。这次的修改现在发布，发布成功后网站上就是这里显示的内容。");
+    const struct {
+        const char* name;
+        Fault unreadable;
+    } cases[] = {{"the service does not give it", kUnreadable}, {"the service gives it damaged", kDamaged}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString text = QString::fromUtf8("区域文字 ") + c.name;
+        const QString mine = QString::fromUtf8("别的修改 ") + c.name;
+        service->faults().add(kLate);
+        service->faults().add(c.unreadable);
+        ASSERT_EQ(commit(37, text), "");
+        ASSERT_TRUE(waitForStored(37, text));
+        MsgBox::clear();
+
+        Fault always = c.unreadable;
+        always.times = -1;
+        service->faults().add(always);
+        EXPECT_EQ(commit(47, mine), "");
+        EXPECT_EQ(uploads(), 1);
+        ASSERT_TRUE(waitForWindowEnd());
+        MsgBox::clear();
+
+        EXPECT_EQ(commit(47, mine), "OK_0001");
+        EXPECT_EQ(uploads(), 2);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, told);
+        EXPECT_FALSE(PublishUnsettled());
+        EXPECT_EQ(storedField(47), mine);
+        expectFieldEverywhere(47, mine);
+        EXPECT_FALSE(QFileInfo::exists(Paths::resolve(UserDataPath, "unsettled-publish.json")));
+    }
+}
+
+// The wall clock is set back or forward while a publish may still land:
+// the wait neither grows nor shrinks with it, and the time the member is
+// told is one at which publishing goes on.
+TEST_F(PublishWithoutAnswerTest, TheWaitIsNotTheWallClocks)
+{
+    constexpr qint64 kDay = qint64(24) * 3600 * 1000;
+    const Fault later{Fault::Kind::Delay, "UploadWebsite", 500, int(kWindowMs) + 4000, "", 1};
+    const struct {
+        const char* name;
+        qint64 skew;
+    } cases[] = {{"set back a day", -kDay}, {"set forward a minute", 60000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // It never lands inside the window: a reading after it finds the site as before.
+        service->faults().add(later);
+        const QString text = QString::fromUtf8("区域文字 ") + c.name;
+        ASSERT_EQ(commit(37, text), "");
+        SetWallClockSkew(c.skew);
+        MsgBox::clear();
+
+        EXPECT_EQ(commit(47, "别的修改"), "");
+        EXPECT_EQ(uploads(), 1);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        const qint64 told = UnsettledPublishEnds();
+        EXPECT_TRUE(MsgBox::last().text.contains(clockTime(told) + QString::fromUtf8(" 之后再操作一次")))
+            << MsgBox::last().text.toStdString();
+        // The told time is within one window of the clock as it is now.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() + c.skew;
+        EXPECT_LE(told, now + kWindowMs + 1000);
+        EXPECT_GT(told, now);
+        // At the told time, read on the clock as set, publishing goes on.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentMSecsSinceEpoch() + c.skew >= told; },
+                                    int(kWindowMs) + 5000));
+        MsgBox::clear();
+        EXPECT_EQ(commit(47, "别的修改"), "OK_0001") << MsgBox::last().text.toStdString();
+        EXPECT_EQ(uploads(), 2);
+        SetWallClockSkew(0);
+    }
+}
+
+// Another run on the same member's data (a second window of the program, a
+// folder shared between desks) keeps a publish unsettled after this run has
+// looked: this run sees it at its next publish, and sees it gone once that
+// run has settled it.
+TEST_F(PublishWithoutAnswerTest, EveryRunSeesTheRecordAnotherRunWrote)
+{
+    const QString record = Paths::resolve(UserDataPath, "unsettled-publish.json");
+    // This run has looked: nothing is unsettled.
+    EXPECT_FALSE(PublishUnsettled());
+    EXPECT_EQ(commit(47, "这里的修改"), "OK_0001");
+    EXPECT_EQ(uploads(), 1);
+
+    // The other run gave up on a publish of its own a moment ago.
+    const localservice::StoredSite stored = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
+    ASSERT_TRUE(stored.exists);
+    QString theirs = stored.recordText;
+    theirs.replace(QString::fromUtf8("这里的修改"), QString::fromUtf8("那里的修改"));
+    ASSERT_NE(theirs, stored.recordText);
+    QJsonObject o;
+    o.insert("landsUntil", double(QDateTime::currentMSecsSinceEpoch() + kWindowMs));
+    o.insert("sent", theirs);
+    o.insert("before", stored.recordText);
+    writeFileBytes(record, QJsonDocument(o).toJson());
+    MsgBox::clear();
+
+    EXPECT_EQ(commit(37, "这里的另一个修改"), "");
+    EXPECT_EQ(uploads(), 1);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("没有发布，也没有保存"))) << MsgBox::last().text.toStdString();
+
+    // The other run learns that it landed and removes the record.
+    localservice::SetStoredSite(service->state(), localservice::kDemoMember, theirs);
+    ASSERT_TRUE(QFile::remove(record));
+    MsgBox::clear();
+    EXPECT_EQ(commit(37, "这里的另一个修改"), "OK_0001") << MsgBox::last().text.toStdString();
+    EXPECT_EQ(uploads(), 2);
+}
+
+// The builder opened after a publish that got no answer: the member, last
+// told that it may still land, is told once what became of it.
+TEST_F(PublishWithoutAnswerTest, OpeningTheBuilderTellsWhatBecameOfTheEarlierChange)
+{
+    const struct {
+        const char* name;
+        bool lands;             // the publish lands late
+        bool changedElsewhere;  // the site changed from another machine meanwhile
+        const char* told;
+    } cases[] = {
+        {"it landed", true, false, "上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上。"},
+        {"it never landed", false, false, "已确认上次的修改没有发布到网站上，网站仍是原来的内容。"},
+        {"it never landed, the site changed elsewhere", false, true,
+         "上次发布时服务没有及时回答，已确认那次的修改没有发布到网站上，网站上现在的内容也不是原来的，"
+         "可能在别处修改过网站。这里显示的是网站现在的内容。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // Shorter than the hold when it lands; a publish that never lands is
+        // not waited for longer than needed.
+        SetLateLandingWindow(c.lands ? kWindowMs : 1500);
+        const QString digest = LoginInfo[5];
+        if (!c.lands)  // refused by the service, and the read-back with it
+            LoginInfo[5] = QStringLiteral("0123456789abcdef0123456789abcdef");
+        service->faults().add(kLate);
+        const QString text = QString::fromUtf8("开网站前的修改 ") + c.name;
+        ASSERT_EQ(commit(37, text), "");
+        LoginInfo[5] = digest;
+        if (c.changedElsewhere)
+            ASSERT_NO_FATAL_FAILURE(changeElsewhere(47, "别处的修改"));
+        if (c.lands)
+            ASSERT_TRUE(waitForStored(37, text));
+        else
+            ASSERT_TRUE(waitForWindowEnd());
+        MsgBox::clear();
+
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QString::fromUtf8(c.told));
+        EXPECT_FALSE(PublishUnsettled());
+        // Told once: the next publish goes out without a word more.
+        MsgBox::clear();
+        EXPECT_EQ(commit(48, QString::fromUtf8("再发布 ") + c.name), "OK_0001");
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    }
+}
+
+// A run killed at some point of a publish whose answer the stand-in holds:
+// after the restart the record is there whenever the request had reached the
+// service, and nothing the next run publishes goes out before the held one is
+// settled, so that whatever the member is then told was published stays on
+// the site after the held one lands.
+class KilledWhileWaitingTest : public PublishWithoutAnswerTest {
+protected:
+    // Long enough for the restart to come before the held publish lands,
+    // even in a slow (sanitizer) build.
+    static constexpr int kHoldMs = 3000;
+    // How the run is killed: when the publish begins, once the request has
+    // reached the service, or `afterMs` after the publish began.
+    enum class KillAt { Start, Reached, After };
+    struct Trial {
+        bool reached = false;      // the request reached the service
+        bool recordThere = false;  // the restart found the record
+        bool refusedFirst = false; // the next publish was held back at first
+        bool settledAtOpening = false;  // opening the builder found it landed and settled it
+        bool toldKept = true;      // what the member was told was published is on the site
+        bool landed = false;       // the held publish is on the site in the end
+        bool answered = false;     // the killed run had its answer before it was killed
+    };
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PublishWithoutAnswerTest::SetUp());
+        // Longer than the hold, so that the held publish lands inside it.
+        SetLateLandingWindow(kHoldMs + 2500);
+    }
+
+    Trial killWhileWaiting(int n, KillAt at, int afterMs)
+    {
+        Trial t;
+        const QString text = QString::fromUtf8("被杀时发布的文字 ") + QString::number(n);
+        service->faults().clear();
+        service->faults().add(Fault{Fault::Kind::Delay, "UploadWebsite", 500, kHoldMs, "", 1});
+        service->requestLog().clear();
+        Http::setTimeouts({});  // the run waits for the answer until it is killed
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return t;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            const char begins = 'b';
+            if (::write(pipeFds[1], &begins, 1) != 1)
+                ::_exit(2);
+            commit(37, text);
+            const char ends = 'e';
+            ::_exit(::write(pipeFds[1], &ends, 1) == 1 ? 0 : 2);
+        }
+        ::close(pipeFds[1]);
+        char begun = 0;
+        const bool started = child > 0 && ::read(pipeFds[0], &begun, 1) == 1;
+        const auto closePipe = qScopeGuard([&] { ::close(pipeFds[0]); });
+        if (!started) {
+            ADD_FAILURE() << "the publishing run did not start";
+            return t;
+        }
+        if (at == KillAt::Reached)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return uploads() > 0; }, 20000));
+        else if (at == KillAt::After)
+            QThread::msleep(afterMs);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        char ended = 0;
+        t.answered = ::read(pipeFds[0], &ended, 1) == 1;
+        Http::setTimeouts({5000, kStallMs});
+        service->faults().clear();
+
+        // The restart: the record as the new run finds it, then the builder.
+        ForgetUnsettledPublish();
+        t.recordThere = PublishUnsettled();
+        t.reached = uploads() > 0;
+        ResetSiteModel();
+        if (!DownloadSite()) {
+            ADD_FAILURE() << "the builder did not open";
+            return t;
+        }
+        t.settledAtOpening = t.recordThere && !PublishUnsettled();
+        const qsizetype sentBefore = uploads();
+        QString toldPublished;
+        for (int attempt = 0; attempt < 50 && toldPublished.isEmpty(); ++attempt) {
+            const QString mine = QString::fromUtf8("重启后的修改 ") + QString::number(n) + "." + QString::number(attempt);
+            MsgBox::clear();
+            const qsizetype sent = uploads();
+            if (commit(47, mine) == "OK_0001") {
+                toldPublished = mine;
+                break;
+            }
+            if (attempt == 0)
+                t.refusedFirst = true;
+            EXPECT_EQ(uploads(), sent) << "a publish that was not told published went out";
+            QTest::qWaitFor([&] { return PublishWaitOver() || storedField(37) == text; }, 20000);
+        }
+        EXPECT_FALSE(toldPublished.isEmpty());
+        // The killed run's request, had it come late, and this run's one.
+        t.reached = uploads() > 1;
+        // Once the held publish has had its time, what was told published is there.
+        if (t.reached || t.recordThere)
+            QTest::qWaitFor([&] { return storedField(37) == text; }, kHoldMs + 3000);
+        t.landed = storedField(37) == text;
+        t.toldKept = storedField(47) == toldPublished;
+        return t;
+    }
+};
+
+TEST_F(KilledWhileWaitingTest, TheRecordOutlivesARunKilledWhileItWaits)
+{
+    const struct {
+        const char* name;
+        KillAt at;
+    } cases[] = {{"as the publish begins", KillAt::Start}, {"while the answer is held", KillAt::Reached}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Trial t = killWhileWaiting(++n, c.at, 0);
+        if (c.at == KillAt::Reached) {
+            EXPECT_TRUE(t.reached);
+            EXPECT_TRUE(t.landed);
+        }
+        if ((t.reached || t.landed) && !t.answered) {
+            EXPECT_TRUE(t.recordThere);
+            EXPECT_TRUE(t.refusedFirst || t.settledAtOpening);
+        }
+        EXPECT_TRUE(t.toldKept);
+    }
+}
+
+// The long version, for scripts/publish-kill-loop: VELMORA_KILL_TRIALS runs
+// killed at random points of the publish (up to VELMORA_KILL_MAX_MS after it
+// began), and the figures.
+TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
+{
+    const int trials = std::max(1, qEnvironmentVariableIntValue("VELMORA_KILL_TRIALS"));
+    int reached = 0, recorded = 0, reachedWithoutRecord = 0, refused = 0, lost = 0, landed = 0, answered = 0;
+    int wentOutUnsettled = 0;
+    std::mt19937 random(std::random_device{}());
+    // VELMORA_KILL_MAX_MS narrows the kills to the start of the publish.
+    const int latest = qEnvironmentVariableIsSet("VELMORA_KILL_MAX_MS") ? qEnvironmentVariableIntValue("VELMORA_KILL_MAX_MS")
+                                                                       : kHoldMs + 1000;
+    std::uniform_int_distribution<int> afterMs(0, latest);
+    for (int i = 1; i <= trials; ++i) {
+        const int after = afterMs(random);
+        SCOPED_TRACE(after);
+        const Trial t = killWhileWaiting(i, KillAt::After, after);
+        reached += t.reached;
+        recorded += t.recordThere;
+        reachedWithoutRecord += (t.reached || t.landed) && !t.answered && !t.recordThere;
+        answered += t.answered;
+        wentOutUnsettled += t.recordThere && !t.refusedFirst && !t.settledAtOpening;
+        refused += t.refusedFirst;
+        lost += !t.toldKept;
+        landed += t.landed;
+        std::printf("trial %d: killed %d ms after the publish began; answered %d, reached %d, landed %d, record %d, "
+                    "settled at opening %d, next publish held back %d, told published and kept %d\n",
+                    i, after, t.answered, t.reached, t.landed, t.recordThere, t.settledAtOpening, t.refusedFirst,
+                    t.toldKept);
+        std::fflush(stdout);
+        EXPECT_FALSE((t.reached || t.landed) && !t.answered && !t.recordThere);
+        EXPECT_FALSE(t.recordThere && !t.refusedFirst && !t.settledAtOpening);
+        EXPECT_TRUE(t.toldKept);
+    }
+    std::printf("%d trials: killed after the answer %d; the request reached the service in %d (landed %d); "
+                "the record was there after the restart in %d; reached, unanswered and no record %d; "
+                "next publish held back %d; went out with the record unsettled %d; told published and then lost %d\n",
+                trials, answered, reached, landed, recorded, reachedWithoutRecord, refused, wentOutUnsettled, lost);
 }
 
 }  // namespace

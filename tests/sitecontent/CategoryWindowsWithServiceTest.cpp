@@ -192,10 +192,14 @@ TEST_F(CategoryWindowsTest, ManagerPutsTheTablesBackWhenThePublishFailsAndApplie
         std::optional<Fault> fault;
         bool noDomain;
         int networkErrors;
+        // What the member is told, once: the window's own box only when the
+        // service refused, not after the publish has told him why.
+        QStringList told;
     } cases[] = {
-        {"refused", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1}, false, 0},
-        {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, false, 1},
-        {"not registered", std::nullopt, true, 0},
+        {"refused", Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1}, false, 0,
+         {"遇到错误,请您稍后再试..."}},
+        {"no description", Fault{Fault::Kind::DescriptionNotFound, "shopwwwser002", 404, 0, "", 1}, false, 1, {}},
+        {"not registered", std::nullopt, true, 0, {"抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。"}},
     };
     const Table types = GoodsType, areas = GoodsArea, goods = AllGoods;
     for (const auto& c : cases) {
@@ -222,8 +226,10 @@ TEST_F(CategoryWindowsTest, ManagerPutsTheTablesBackWhenThePublishFailsAndApplie
         EXPECT_TRUE(AllGoods == goods);
         EXPECT_EQ(DialogResult, 0);
         EXPECT_EQ(networkErrors, c.networkErrors);
-        ASSERT_FALSE(MsgBox::shown().isEmpty());
-        EXPECT_EQ(MsgBox::last().text, "遇到错误,请您稍后再试...");
+        QStringList told;
+        for (const MsgBox::Shown& m : MsgBox::shown())
+            told << m.text;
+        EXPECT_EQ(told, c.told);
         EXPECT_EQ(f->rowNames().mid(0, 6), kEditedCategories + QStringList{""});
 
         // Once the fault is gone the same edited list goes out.

@@ -479,11 +479,11 @@ TEST_F(GoodsDialogsTest, APublishThatCannotHappenLeavesTheTablesAndTellsWhy)
         c.spoil();
         QTest::mouseClick(f->cmdOK, Qt::LeftButton);
         EXPECT_EQ(networkErrors, c.networkErrors);
+        // The publish has told why (the network error window, or its own
+        // message when it refused to send): the dialog adds no box of its own.
         const QStringList shown = messages();
-        ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.last(), QStringLiteral("遇到错误,请您稍后再试..."));
-        // The publish's own message comes first when it refused to send.
-        EXPECT_EQ(shown.size(), c.networkErrors ? 1 : 2);
+        EXPECT_EQ(shown.size(), c.networkErrors ? 0 : 1) << shown.join(" | ").toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("遇到错误,请您稍后再试...")));
         EXPECT_EQ(calls("UploadWebsite"), c.published);
         EXPECT_TRUE(AllGoods == goodsBefore);
         EXPECT_EQ(GoodsArea[1][66], listBefore);

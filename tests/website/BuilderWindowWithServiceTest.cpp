@@ -377,11 +377,12 @@ TEST_F(BuilderTest, WithoutASubDomainTheCommandsSendTheMemberToRegister)
         EXPECT_EQ(messages(), QStringList{kNoDomain});
         EXPECT_EQ(modalSeen, QStringList{"frm注册域名"});
     }
-    // Showing skips the check; its publish is refused.
+    // Showing skips the check; its publish is refused, and that is all the
+    // member is told: no box of the builder's own after it.
     MsgBox::clear();
     modalSeen.clear();
     click(w->cmdShowArea->at(12));
-    EXPECT_EQ(messages(), (QStringList{kNoPublishDomain, kNotSwitched}));
+    EXPECT_EQ(messages(), QStringList{kNoPublishDomain});
     EXPECT_TRUE(modalSeen.isEmpty());
     EXPECT_EQ(SiteField(WorkingVersion, 125), "0011");
     EXPECT_FALSE(w->cmdShowArea->at(12)->isHidden());
