@@ -422,23 +422,14 @@ QString noAnswerCause(const CallOutcome& outcome)
     return cause.isEmpty() ? QStringLiteral("服务没有回答。") : cause;
 }
 
-QString notKeptSentence(QString reason)
-{
-    if (reason.isEmpty())
-        return QString();
-    // The member reads the cause up to its first full-width bracket, where
-    // the technical detail begins (CallFailureCause).
-    reason.replace(u'（', u'(').replace(u'）', u')');
-    return QStringLiteral("这次发布的情况无法记到本机：%1。程序重新打开后不会再等它。").arg(reason);
-}
-
 // Right after a publish that got no answer: reads the site back and makes
 // the outcome what the site says: accepted when it holds what was sent;
 // otherwise a failure that says what the site holds now, or that it cannot
 // be read, and that the publish may still land, which keeps every publish
-// back until it is found on the site or can no longer land. `notKept`: why
-// the record could not be written before the request left ("" when it was).
-void settleNoAnswer(SiteSend& send, const QString& sent, const QString& before, QString notKept)
+// back until it is found on the site or can no longer land. The record is
+// on disk already: when its end cannot be added, a restart still waits one
+// window from the record's time.
+void settleNoAnswer(SiteSend& send, const QString& sent, const QString& before)
 {
     const qint64 waitEnds = steadyMs() + landingWindowMs();
     const qint64 until = nowMs() + landingWindowMs();
@@ -452,24 +443,19 @@ void settleNoAnswer(SiteSend& send, const QString& sent, const QString& before, 
         return;
     }
     const UnsettledPublish kept{sent, before, until, waitEnds};
-    const QString endNotKept = keepUnsettled(kept);
-    if (notKept.isEmpty())
-        notKept = endNotKept;
-    notKept = notKeptSentence(notKept);
+    keepUnsettled(kept);
     if (!read.site) {
         tellCause(send.outcome, cause + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
                                                         "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，"
                                                         "下次发布前会先读取网站。")
-                                            .arg(clockTime(kept)) +
-                                    notKept);
+                                            .arg(clockTime(kept)));
         return;
     }
     tellCause(send.outcome, cause +
                                 QStringLiteral("重新读取网站后看到：这次的修改现在还没有在网站上%1。"
                                                "服务可能还在处理这次发布，在 %2 之前它仍可能发布到网站上；"
                                                "在此之前不会再发布网站，请您在 %2 之后再操作。")
-                                    .arg(siteBesides(read.text, kept), clockTime(kept)) +
-                                notKept);
+                                    .arg(siteBesides(read.text, kept), clockTime(kept)));
 }
 
 // The tables, site.dat and the area pages take the site as the service holds
@@ -788,14 +774,22 @@ SiteSend sendVersionOne()
     // On record before the request leaves: a program that ends while it
     // waits for the answer leaves the record for the next run.
     const QString before = currentState().knownSite;
-    const QString notKept = keepUnsettled(UnsettledPublish{result.sentSite, before, 0, steadyMs() + landingWindowMs()});
+    const QString notWritten = keepUnsettled(UnsettledPublish{result.sentSite, before, 0, steadyMs() + landingWindowMs()});
+    if (!notWritten.isEmpty()) {
+        // Without the record a run ended while it waits would forget a
+        // publish that may still land and undo the next one: nothing leaves.
+        dropUnsettled();
+        result.refusal = QStringLiteral("这次的修改没有发布：发布前要先在本机记下这次发布，但%1。请您处理后再试一次。")
+                             .arg(notWritten);
+        return result;
+    }
     result.outcome = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")),
                                  QStringLiteral("UploadWebsite"),
                                  {CurrentUser, QStringLiteral("K2"), LoginField(5), token, LoginField(6), LoginField(12),
                                   LoginField(15), flag, data, page, QString(), AppVersion});
     result.sent = true;
     if (!result.outcome.ok && result.outcome.outcomeUnknown) {
-        settleNoAnswer(result, result.sentSite, before, notKept);
+        settleNoAnswer(result, result.sentSite, before);
     } else {
         // Answered, or never sent: it will not land later.
         dropUnsettled();

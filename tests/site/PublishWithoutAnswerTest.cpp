@@ -368,23 +368,31 @@ TEST_F(PublishWithoutAnswerTest, APublishFoundNotToHaveLandedIsToldOnceAndPublis
     }
 }
 
-// The record of an unsettled publish cannot be written: the member is told
-// that a restart will not wait for it, and this run still does.
-TEST_F(PublishWithoutAnswerTest, AnUnsettledPublishThatCannotBeKeptIsSaidSo)
+// The record that must be on disk before a publish leaves cannot be written:
+// nothing is sent, the member is told why once, and the builder keeps what
+// it held; with the way cleared the same change goes out.
+TEST_F(PublishWithoutAnswerTest, APublishWhoseRecordCannotBeWrittenDoesNotLeave)
 {
+    const QString old = SiteField(PublishVersion, 37);
+    const QString record = Paths::resolve(UserDataPath, "unsettled-publish.json");
     // A folder where the record goes.
-    ASSERT_TRUE(QDir().mkpath(Paths::resolve(UserDataPath, "unsettled-publish.json")));
+    ASSERT_TRUE(QDir().mkpath(record));
     service->faults().add(kLate);
-    ASSERT_EQ(commit(37, "区域文字"), "");
+    EXPECT_EQ(commit(37, "区域文字"), "");
     ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("原因：服务器没有及时回答。重新读取网站后看到：")))
+    EXPECT_TRUE(MsgBox::last().text.startsWith(QString::fromUtf8("这次的修改没有发布：发布前要先在本机记下这次发布，但")))
         << MsgBox::last().text.toStdString();
-    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("这次发布的情况无法记到本机：")))
-        << MsgBox::last().text.toStdString();
-    EXPECT_TRUE(MsgBox::last().text.endsWith(QString::fromUtf8("程序重新打开后不会再等它。")))
-        << MsgBox::last().text.toStdString();
-    EXPECT_FALSE(SendSite().sent);
-    EXPECT_TRUE(waitForStored(37, "区域文字"));
+    EXPECT_EQ(uploads(), 0);
+    EXPECT_FALSE(PublishUnsettled());
+    EXPECT_EQ(SiteField(PublishVersion, 37), old);
+    EXPECT_NE(storedField(37), "区域文字");
+    MsgBox::clear();
+
+    ASSERT_TRUE(QDir(record).removeRecursively());
+    service->faults().clear();
+    EXPECT_EQ(commit(37, "区域文字"), "OK_0001");
+    EXPECT_EQ(storedField(37), "区域文字");
+    EXPECT_FALSE(QFileInfo::exists(record));
 }
 
 // The record of an unsettled publish in the member's data may be damaged:
@@ -718,7 +726,6 @@ protected:
             return t;
         }
         t.settledAtOpening = t.recordThere && !PublishUnsettled();
-        const qsizetype sentBefore = uploads();
         QString toldPublished;
         for (int attempt = 0; attempt < 50 && toldPublished.isEmpty(); ++attempt) {
             const QString mine = QString::fromUtf8("重启后的修改 ") + QString::number(n) + "." + QString::number(attempt);
@@ -731,14 +738,15 @@ protected:
             if (attempt == 0)
                 t.refusedFirst = true;
             EXPECT_EQ(uploads(), sent) << "a publish that was not told published went out";
-            QTest::qWaitFor([&] { return PublishWaitOver() || storedField(37) == text; }, 20000);
+            // Either ends the wait; the next attempt tells which.
+            static_cast<void>(QTest::qWaitFor([&] { return PublishWaitOver() || storedField(37) == text; }, 20000));
         }
         EXPECT_FALSE(toldPublished.isEmpty());
         // The killed run's request, had it come late, and this run's one.
         t.reached = uploads() > 1;
         // Once the held publish has had its time, what was told published is there.
         if (t.reached || t.recordThere)
-            QTest::qWaitFor([&] { return storedField(37) == text; }, kHoldMs + 3000);
+            static_cast<void>(QTest::qWaitFor([&] { return storedField(37) == text; }, kHoldMs + 3000));
         t.landed = storedField(37) == text;
         t.toldKept = storedField(47) == toldPublished;
         return t;
