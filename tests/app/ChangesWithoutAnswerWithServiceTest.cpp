@@ -20,6 +20,7 @@
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
+#include "WholeProgramFixture.h"
 #include "app/EveryForm.h"
 #include "localservice/Catalogue.h"
 #include "localservice/Faults.h"
@@ -75,35 +76,13 @@ struct Scenario {
     bool readsBack = true;
 };
 
-class ChangesWithoutAnswerTest : public StandInTest {
+class ChangesWithoutAnswerTest : public WholeProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
-        ResetSiteModel();
-        ResetPictureSpace();
-        ResetDialogExchange();
-        WebView::setBackend(WebView::Backend::Headless);
-        AppVersion = QStringLiteral("2.0");
-        Forms::resetForTests();
-        RegisterEveryForm();
-        Program::resetForTests();
-        Forms::setModalHook([this](Form& f) {
-            if (onModal)
-                onModal(f);
-            return 0;
-        });
-        FileDialog::clear();
+        ASSERT_NO_FATAL_FAILURE(WholeProgramTest::SetUp());
         LogInDemoMember(*server);
         MsgBox::clear();
-    }
-    void TearDown() override
-    {
-        Forms::resetForTests();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetSiteModel();
-        ResetPictureSpace();
-        StandInTest::TearDown();
     }
 
     // The demo member's row as the service keeps it.
@@ -151,7 +130,6 @@ protected:
     std::map<QString, Scenario> scenarios();
 
     // What a modally shown window does while it is shown.
-    std::function<void(Form&)> onModal;
     // Texts a window showed the member in its own controls (a row's status).
     QStringList shownInWindow;
     int filesBefore = 0;

@@ -21,6 +21,7 @@
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
+#include "WholeProgramFixture.h"
 #include "app/EveryForm.h"
 #include "areadesigner/frm更新网站.h"
 #include "localservice/Faults.h"
@@ -316,28 +317,11 @@ std::map<QString, Road> Roads()
     return r;
 }
 
-class PublishRoadsTest : public StandInTest, public ::testing::WithParamInterface<std::string> {
+class PublishRoadsTest : public WholeProgramTest, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
-        ResetSiteModel();
-        ResetPictureSpace();
-        ResetDialogExchange();
-        WebView::setBackend(WebView::Backend::Headless);
-        AppVersion = QStringLiteral("2.0");
-        Forms::resetForTests();
-        RegisterEveryForm();
-        Program::resetForTests();
-        Forms::setModalHook([this](Form& f) {
-            modalSeen << f.formName();
-            const auto act = road.inWindow.find(f.formName());
-            if (act != road.inWindow.end())
-                act->second(f);
-            return 0;
-        });
-        FileDialog::clear();
-        InputBox::clear();
+        ASSERT_NO_FATAL_FAILURE(WholeProgramTest::SetUp());
         ASSERT_TRUE(LogInDemoMemberOnDomain(*server, QStringLiteral("shop1")));
         ASSERT_TRUE(DownloadSite());
         builder = dynamic_cast<frm网店官网*>(Forms::show(QStringLiteral("frm网店官网")));
@@ -345,14 +329,12 @@ protected:
         server->requestLog().clear();
         MsgBox::clear();
     }
-    void TearDown() override
+    void modalForm(Form& f) override
     {
-        Forms::resetForTests();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InputBox::clear();
-        ResetSiteModel();
-        ResetPictureSpace();
-        StandInTest::TearDown();
+        modalSeen << f.formName();
+        const auto act = road.inWindow.find(f.formName());
+        if (act != road.inWindow.end())
+            act->second(f);
     }
     qsizetype uploads() { return server->requestLog().subjects().filter(QStringLiteral("UploadWebsite")).size(); }
     static QString said()

@@ -24,6 +24,7 @@
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
+#include "WholeProgramFixture.h"
 #include "app/EveryForm.h"
 #include "localservice/Faults.h"
 #include "localservice/Members.h"
@@ -62,36 +63,13 @@ const QString kPictureAlbum = QStringLiteral("新品预览");
 const QStringList kUploadMethods = {QStringLiteral("UploadFile01"), QStringLiteral("UploadFile02"),
                                     QStringLiteral("UploadFile03")};
 
-class UploadsWithoutAnswerTest : public StandInTest {
+class UploadsWithoutAnswerTest : public WholeProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(StandInTest::SetUp());
-        ResetSiteModel();
-        ResetPictureSpace();
-        ResetDialogExchange();
-        WebView::setBackend(WebView::Backend::Headless);
-        Forms::resetForTests();
-        RegisterEveryForm();
-        Program::resetForTests();
-        Forms::setModalHook([this](Form& f) {
-            if (onModal)
-                onModal(f);
-            return 0;
-        });
-        FileDialog::clear();
+        ASSERT_NO_FATAL_FAILURE(WholeProgramTest::SetUp());
         LogInDemoMember(*server);
         MsgBox::clear();
-    }
-    void TearDown() override
-    {
-        Forms::resetForTests();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ResetPictureSpace();
-        ResetSiteModel();
-        ResetDialogExchange();
-        FileDialog::clear();
-        StandInTest::TearDown();
     }
 
     QString pictureFile(const QString& name)
@@ -203,7 +181,6 @@ protected:
         return roads;
     }
 
-    std::function<void(Form&)> onModal;
     // Uploads a way makes refused on purpose before the one whose answer is lost.
     int refusedFirst = 0;
 };
