@@ -30,6 +30,7 @@
 
 #include "app/EveryForm.h"
 #include "TestSupport.h"
+#include "EveryFormFixture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormScreens.h"
@@ -148,46 +149,12 @@ int toldKept()
 
 }  // namespace
 
-class EveryBoxHoldsAPasteTest : public DataRootTest {
+class EveryBoxHoldsAPasteTest : public EveryFormTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
         WebView::setBackend(WebView::Backend::Headless);
-        Forms::resetForTests();
-        RegisterEveryForm();
-        Program::resetForTests();
-        FileDialog::clear();
-        ResetDialogExchange();
-        // No window that these open is shown: each answers at once.
-        Forms::setModalHook([](Form&) { return int(QDialog::Rejected); });
-        UserDataPath = dataPath("UserData/demo");
-        CurrentUser = QStringLiteral("demo");
-    }
-    void TearDown() override
-    {
-        Forms::resetForTests();
-        Program::resetForTests();
-        DataRootTest::TearDown();
-    }
-
-    // The window loaded and shown; nullptr when it did not open or closed
-    // itself as it opened.
-    static Form* open(const QString& name)
-    {
-        QPointer<Form> f;
-        try {
-            f = Forms::load(name);
-        } catch (...) {
-            ADD_FAILURE() << "the window did not load";
-        }
-        if (!f)
-            return nullptr;
-        f->show();
-        for (int i = 0; i < 200 && f && !(f->windowHandle() && f->windowHandle()->isExposed()); ++i)
-            QTest::qWait(5);
-        QCoreApplication::processEvents();
-        return f && f->isVisible() ? f.data() : nullptr;
+        EveryFormTest::SetUp();
     }
 };
 

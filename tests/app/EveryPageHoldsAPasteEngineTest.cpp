@@ -25,6 +25,7 @@
 
 #include "app/EveryForm.h"
 #include "TestSupport.h"
+#include "EveryFormFixture.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormScreens.h"
@@ -94,44 +95,17 @@ void dropOn(QWidget* target, const QMimeData* mime)
 
 }  // namespace
 
-class EveryPageHoldsAPasteEngineTest : public DataRootTest {
+class EveryPageHoldsAPasteEngineTest : public EveryFormTest {
 protected:
     void SetUp() override
     {
-        DataRootTest::SetUp();
-        Forms::resetForTests();
-        RegisterEveryForm();
-        Program::resetForTests();
-        FileDialog::clear();
-        ResetDialogExchange();
-        Forms::setModalHook([](Form&) { return int(QDialog::Rejected); });
-        UserDataPath = dataPath("UserData/demo");
-        CurrentUser = QStringLiteral("demo");
+        EveryFormTest::SetUp();
         MsgBox::clear();
     }
     void TearDown() override
     {
-        Forms::resetForTests();
-        Program::resetForTests();
+        EveryFormTest::TearDown();
         WebView::setBackend(WebView::Backend::Headless);
-        DataRootTest::TearDown();
-    }
-
-    static Form* open(const QString& name)
-    {
-        QPointer<Form> f;
-        try {
-            f = Forms::load(name);
-        } catch (...) {
-            ADD_FAILURE() << "the window did not load";
-        }
-        if (!f)
-            return nullptr;
-        f->show();
-        for (int i = 0; i < 200 && f && !(f->windowHandle() && f->windowHandle()->isExposed()); ++i)
-            QTest::qWait(5);
-        QCoreApplication::processEvents();
-        return f && f->isVisible() ? f.data() : nullptr;
     }
 
     // Every view of every window that edits its document, found without
