@@ -13,6 +13,7 @@
 #include <malloc.h>
 
 #include "CellBoundTables.h"
+#include "FailingReplace.h"
 #include "ServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
@@ -371,8 +372,8 @@ TEST_F(WebsiteServiceTest, AFailedWriteKeepsTheWholePreviousSite)
         return f.readAll();
     }();
 
-    // A folder where the new file would be written makes the write fail.
-    ASSERT_TRUE(QDir().mkpath(storePath() + QStringLiteral(".tmp")));
+    // The disk refuses the new file.
+    const FailingReplace full(storePath());
     const CallOutcome o = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site), QStringLiteral("shopwwwser002")),
                                       QStringLiteral("UploadWebsite"), uploadArgs(sent, QStringLiteral("<p>new</p>"), "1"));
     EXPECT_FALSE(o.ok && o.answer == QLatin1String("OK_0001"));
