@@ -20,7 +20,7 @@
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/Scramble.h"
-#include "store/SiteText.h"
+#include "store/SiteTextCheck.h"
 
 namespace localservice {
 

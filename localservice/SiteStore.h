@@ -48,7 +48,7 @@ inline constexpr qsizetype kRestoredPieceBytes = 64 * 1024;
 void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::function<void(QStringView)>& fn,
                           qsizetype pieceBytes = kRestoredPieceBytes);
 // Whether the client reads an upload's tables back whole: the check the
-// site download makes (SiteTextCheck in store/SiteText.h), of the tables
+// site download makes (SiteTextCheck in store/SiteTextCheck.h), of the tables
 // restored, read a piece at a time.
 bool IsReadableUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes = kRestoredPieceBytes);
 // Stores an upload as StoreMemberSite stores a site, its texts restored

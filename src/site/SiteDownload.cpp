@@ -10,7 +10,7 @@
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
-#include "store/SiteText.h"
+#include "store/SiteTextCheck.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/soap/XmlText.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
-#include "store/SiteText.h"
+#include "store/SiteTextCheck.h"
 
 using namespace localservice;
 

@@ -1,4 +1,4 @@
-#include "store/SiteText.h"
+#include "store/SiteTextCheck.h"
 
 #include <algorithm>
 
