@@ -20,6 +20,7 @@
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/Scramble.h"
+#include "store/SiteTextCheck.h"
 
 namespace localservice {
 
@@ -84,91 +85,6 @@ void writeSite(const QString& path, const QString& flag, qsizetype tablesUnits, 
         page(out);
     });
 }
-
-// The tables a published site must hold, in the order the client sends them.
-const char* const kSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo",
-                                   "GoodsAreaMode", "GoodsArea", "AllGoods", "GoodsType"};
-
-// The tables of a record text read a piece at a time, as ParseTable cuts
-// them: for each of the site's tables whether the text holds it, the fields
-// of its first row, and whether ParseTable refuses it as damaged (past
-// TableShape's bound). A table is the text after the table marker before its
-// name; it is there when that text holds a row and its first row a field. No
-// site table's name begins with a character a marker ends with, so the
-// markers before a name are those before the table marker after it.
-class SiteTableShapes {
-public:
-    void add(QStringView piece)
-    {
-        m_window += piece;
-        scan(false);
-    }
-    void finish() { scan(true); }
-
-    // Every site table there, none damaged, and SiteInfo as wide as a site's.
-    bool isReadableSite() const
-    {
-        for (size_t k = 0; k < std::size(kSiteTables); ++k)
-            if (m_found[k].width <= 0 || m_found[k].damaged)
-                return false;
-        return m_found[0].width == kSiteInfoFields;
-    }
-
-private:
-    static constexpr qsizetype kLongestName = 13;  // "GoodsAreaMode"
-    static constexpr qsizetype kLongestMarker = 6;
-
-    void scan(bool last)
-    {
-        const QStringView w(m_window);
-        const qsizetype n = w.size();
-        qsizetype i = m_pos;
-        for (i = w.indexOf(u'<', i); i >= 0; i = w.indexOf(u'<', i)) {
-            if (!last && n - i < kLongestMarker)
-                break;
-            const QStringView rest = w.sliced(i);
-            if (rest.startsWith(u"</F>")) {
-                m_shape.field();
-                i += 4;
-            } else if (rest.startsWith(u"<//R>")) {
-                m_shape.row();
-                i += 5;
-            } else if (rest.startsWith(u"<///T>")) {
-                for (size_t k = 0; k < std::size(kSiteTables); ++k) {
-                    const QLatin1StringView name(kSiteTables[k]);
-                    if (m_found[k].width < 0 && i >= name.size() && w.sliced(i - name.size(), name.size()) == name) {
-                        const qsizetype units = m_windowFrom + i - name.size() - m_tableFrom;
-                        m_found[k] = {m_shape.width(), m_shape.isDamaged(units)};
-                    }
-                }
-                m_shape = TableShape();
-                i += 6;
-                m_tableFrom = m_windowFrom + i;
-            } else {
-                ++i;
-            }
-        }
-        if (i < 0)
-            i = n;
-        // The unread rest, and before it as much as a name can need.
-        const qsizetype keep = std::max<qsizetype>(0, i - kLongestName);
-        m_window.remove(0, keep);
-        m_windowFrom += keep;
-        m_pos = i - keep;
-    }
-
-    struct Found {
-        qsizetype width = -1;  // -1: not yet found
-        bool damaged = false;
-    };
-
-    QString m_window;
-    qsizetype m_windowFrom = 0;  // where the window begins in the whole text
-    qsizetype m_pos = 0;
-    qsizetype m_tableFrom = 0;   // where the current table begins in the whole text
-    TableShape m_shape;          // the current table's markers so far
-    Found m_found[std::size(kSiteTables)];
-};
 
 // Whether a wire text may be cut before `at` into pieces that restore alone:
 // not inside a character, and after a character that takes part in none of
@@ -252,10 +168,9 @@ void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::fun
 
 bool IsReadableUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes)
 {
-    SiteTableShapes shapes;
-    ForEachRestoredPiece(wireTables, UploadedText::Tables, [&](QStringView piece) { shapes.add(piece); }, pieceBytes);
-    shapes.finish();
-    return shapes.isReadableSite();
+    SiteTextCheck check;
+    ForEachRestoredPiece(wireTables, UploadedText::Tables, [&](QStringView piece) { check.add(piece); }, pieceBytes);
+    return check.finish();
 }
 
 bool StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site)

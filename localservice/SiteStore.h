@@ -47,16 +47,13 @@ inline constexpr qsizetype kRestoredPieceBytes = 64 * 1024;
 // which is never held.
 void ForEachRestoredPiece(QByteArrayView wire, UploadedText kind, const std::function<void(QStringView)>& fn,
                           qsizetype pieceBytes = kRestoredPieceBytes);
-// Whether the client can read an upload's tables back: restored, they hold
-// every site table (SiteInfo, HotInfo, ShopInfo, GoodsInfo, GoodsAreaMode,
-// GoodsArea, AllGoods, GoodsType), each with a row of at least one field and
-// none of them past the bound ParseTable refuses as damaged (TableShape), and
-// a SiteInfo row of kSiteInfoFields fields: what ParseTable finds in the
-// whole text, read a piece at a time.
+// Whether the client reads an upload's tables back whole: the check the
+// site download makes (SiteTextCheck in store/SiteTextCheck.h), of the tables
+// restored, read a piece at a time.
 bool IsReadableUploadedSite(QByteArrayView wireTables, qsizetype pieceBytes = kRestoredPieceBytes);
 // Stores an upload as StoreMemberSite stores a site, its texts restored
 // piece by piece on their way to the file. False, and nothing stored, when
-// the client could not read its tables back (IsReadableUploadedSite).
+// the client would not read its tables back whole (IsReadableUploadedSite).
 bool StoreUploadedSite(ServiceState& state, const QString& member, const UploadedSite& site);
 
 // Switches and readers for tests and the command line; each takes the state's

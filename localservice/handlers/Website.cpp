@@ -82,7 +82,7 @@ QString uploadWebsite(ServiceState& state, const MethodCall& call)
     // The site must come back in a GetSiteInfo answer the client can read.
     if (UploadedDataAnswerBytes(data) > Soap::kMaxResultBytes)
         return kSiteTooLarge;
-    // Stored only when the client can read every site table of it back.
+    // Stored only when the client reads it back whole, by its own check.
     if (!StoreUploadedSite(state, member->value(MemberField::Name), {data, page, flag}))
         return kBadSiteData;
     return QStringLiteral("OK_0001");

@@ -1,13 +1,12 @@
 #include "areadesigner/MirrorPage.h"
 
-#include <QSaveFile>
-
 #include "platform/forms/WaitPanel.h"
 #include "platform/text/CodePage.h"
 #include "site/Publish.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
+#include "store/FileReplace.h"
 #include "store/MemberContext.h"
 
 namespace {
@@ -87,19 +86,10 @@ QString ProposedMirrorName(int selected, const QString& otherName)
 
 bool WriteMirrorPage(const QString& path, const QString& page)
 {
-    QSaveFile file(path);
-    // Without a scratch file beside it the target would be written in place.
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so that a write the disk takes only in part is seen here:
-    // a buffered flush can lose that and commit a cut page.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+    // A write the disk takes only in part fails the replace (its flush is
+    // checked), so a cut page never takes the name.
     const QByteArray bytes = CodePage::encode(page);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplaceFileContents(path, [&](QIODevice& d) { return d.write(bytes) == bytes.size(); });
 }
 
 QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel)

@@ -17,6 +17,7 @@
 
 #include "imaging/Picture.h"
 #include "imaging/cDIBSection1.h"
+#include "picspace/BatchUploadRows.h"
 #include "picspace/PictureCodes.h"
 #include "picspace/TurnedPicture.h"
 #include "picspace/UploadRules.h"
@@ -45,15 +46,12 @@
 namespace {
 
 const QString kBuilderForm = QStringLiteral("frm网店官网");
-const QString kCancelCaption = QStringLiteral("取 消");
-const QString kRetryCaption = QStringLiteral("重新上传");
 const QString kNoFileChosen = QStringLiteral("您还没有选择要上传的文件，请先点“浏览”选择文件。");
 const QString kBatchFilter = QStringLiteral(
     "图像文件(*.jpg;*.gif;*.png;*.bmp)|*.jpg;*.gif;*.png;*.bmp|JPEG文件(*.jpg)|*.jpg|GIF文件(*.gif)|*.gif|"
     "PNG文件(*.png)|*.png|BMP文件(*.bmp)|*.bmp");
 const QString kSearchTip = QStringLiteral(
     "点击“浏览”按钮，在弹出文件选择框后，按住“Ctrl”键，可用鼠标点选多个图片文件，或者按住“Shift”键进行批量选择(点第一个再点最后一个)。");
-const QString kLoginStampReset = QStringLiteral("1900-01-01 01:01:01");
 
 // Geometry of the rows, in twips within frmUpload. Everything below the
 // rows lies in two columns, so that on a 1024 x 768 screen the maximised
@@ -70,7 +68,6 @@ constexpr int kNotesLeft = 7680;
 constexpr int kNotesTop = kStripTop - 210;
 constexpr int kInfoTop = kStripTop + 630 + 60;
 constexpr int kFrameHeight = kNotesTop + 900 + 1140;
-constexpr int kLoginStampField = 7;
 // The large preview's left edge in the window: frmUpload's left, then past the
 // number and turn columns.
 constexpr int kBigViewLeft = 30 + kGridLeft + kColWidths[0] + kColWidths[1] + 60;
@@ -341,7 +338,7 @@ void frm上传特定::buildRows()
         LimitBytes(memo, kMemoByteLimit);
         QPushButton* op = cmdOperation.load(row);
         adopt(op);
-        op->setText(kCancelCaption);
+        op->setText(kRowCancelCaption);
         op->setEnabled(false);
         connect(op, &QPushButton::clicked, this, [this, row] { cmdOperation_Click(row); });
         placeRowControls(row);
@@ -577,35 +574,25 @@ void frm上传特定::checkRow(int row)
     }
     if (!picView[row]->isHidden())
         return;
-    const qint64 k = FileSizeFigure(p);
-    const QString e = LastFour(txtPath[row]->text());
-    if (IsOneOf(e, {".swf", ".png"})) {
-        if (IsTooLargeToUpload(k)) {
-            MsgBox::show(QStringLiteral("错误！文件：") + p + QStringLiteral(" 的大小超出500K。") +
-                             QStringLiteral("\r\r") + QStringLiteral("无法上传此文件。"),
-                         MsgBox::Icon::Information, QString());
-            txtPath[row]->clear();
-            return;
-        }
-        if (e == QLatin1String(".png") && LoadPicture(p).isNull()) {
+    const RowFileKind kind = RowFileKindOf(txtPath[row]->text());
+    if (kind == RowFileKind::Ignored)
+        return;
+    if (const QString tooLarge = ChoiceOversizeMessage(p, kind);
+        !tooLarge.isEmpty() && IsTooLargeToUpload(FileSizeFigure(p))) {
+        MsgBox::show(tooLarge, MsgBox::Icon::Information, QString());
+        txtPath[row]->clear();
+        return;
+    }
+    if (kind == RowFileKind::Icon) {
+        const bool png = LastFour(txtPath[row]->text()) == QLatin1String(".png");
+        if (png && LoadPicture(p).isNull()) {
             refuseUnreadable(row, p);
             return;
         }
-        imgView[row]->setPicture(imglPic->ListImages(e == QLatin1String(".swf") ? QStringLiteral("swf1")
-                                                                                : QStringLiteral("png1"))
-                                     .toImage());
+        imgView[row]->setPicture(imglPic->ListImages(png ? QStringLiteral("png1") : QStringLiteral("swf1")).toImage());
         imgView[row]->Move(0, 0, kRowThumbBox, kRowThumbBox);
         picView[row]->show();
         cmdOperation[row]->setEnabled(true);
-        return;
-    }
-    if (!IsOneOf(e, {".jpg", ".gif", ".bmp"}))
-        return;
-    if (e == QLatin1String(".gif") && IsTooLargeToUpload(k)) {
-        MsgBox::show(QStringLiteral("错误！文件：") + p + QStringLiteral(" 的大小超出500K。") + QStringLiteral("\r\r") +
-                         kOversizeAdvice,
-                     MsgBox::Icon::Information, QString());
-        txtPath[row]->clear();
         return;
     }
     const QImage picture = LoadPicture(p);
@@ -613,7 +600,7 @@ void frm上传特定::checkRow(int row)
         refuseUnreadable(row, p);
         return;
     }
-    if (e != QLatin1String(".gif")) {
+    if (kind == RowFileKind::Picture) {
         cmdLeft[row]->setEnabled(true);
         cmdRight[row]->setEnabled(true);
     }
@@ -694,42 +681,36 @@ void frm上传特定::showThumbnail(int row, const QImage& picture)
 
 void frm上传特定::cmdOperation_Click(int index)
 {
-    if (cmdOperation[index]->text() == kCancelCaption) {
+    if (cmdOperation[index]->text() == kRowCancelCaption) {
         clearRow(index);
         return;
     }
     // The single-row upload: the row is sent as the run sends it.
     cmdUploadFiles->setEnabled(false);
     showWaitPanel();
-    int succeeded = 0, failed = 0, unsure = 0;
-    QString landsUntil;
+    UploadTally tally;
     if (!txtPath[index]->text().trimmed().isEmpty()) {
         const RowOutcome outcome = uploadRow(index);
-        const std::optional<QString> until = UploadNotKnownUntil(outcome.answer);
-        const bool maybeStored = until.has_value();
-        if (outcome.ok || maybeStored) {
-            // The album may have changed either way: its list is fetched again.
-            if (LoginInfo.size() <= kLoginStampField)
-                LoginInfo.resize(kLoginStampField + 1);
-            LoginInfo[kLoginStampField] = kLoginStampReset;
-        }
-        if (outcome.ok) {
+        tally.add(outcome);
+        // The album may have changed either way: its list is fetched again.
+        if (tally.albumMayHaveChanged())
+            ForgetAlbumListStamp(RowUploadRoad::SingleRow);
+        if (outcome.ok)
             DialogResult = 99;
-            cmdOperation[index]->setEnabled(false);
-            setRowStatus(index, kStatusUploaded);
-            ShowUploadedThumb(index);
-            succeeded = 1;
-        } else {
-            setRowStatus(index, outcome.status);
-            (maybeStored ? unsure : failed) = 1;
-            if (maybeStored) {
-                // A retry offered here could store the picture twice.
-                cmdOperation[index]->setText(kCancelCaption);
-                landsUntil = *until;
-            }
-        }
+        showRowFace(index, RowFaceAfter(outcome, RowUploadRoad::SingleRow));
     }
-    finishUpload(succeeded, failed, unsure, landsUntil);
+    finishUpload(tally);
+}
+
+void frm上传特定::showRowFace(int row, const RowFace& face)
+{
+    setRowStatus(row, face.status);
+    if (!face.commandEnabled)
+        cmdOperation[row]->setEnabled(false);
+    if (!face.caption.isEmpty())
+        cmdOperation[row]->setText(face.caption);
+    if (face.toStrip)
+        ShowUploadedThumb(row);
 }
 
 // ---- turning ----
@@ -765,19 +746,18 @@ void frm上传特定::imgView_MouseMove(int index)
     const QString path = txtPath[index]->text();
     if (path.trimmed().isEmpty())
         return;
-    const QString type = LastFour(path);
+    const RowFileKind kind = RowFileKindOf(path);
     imgBigView->hide();
-    if (IsOneOf(type, {".swf", ".png"})) {
-        imgBigView->setPicture(
-            imglPic->ListImages(type == QLatin1String(".swf") ? QStringLiteral("swf2") : QStringLiteral("png2"))
-                .toImage());
+    if (kind == RowFileKind::Icon) {
+        const bool swf = LastFour(path) == QLatin1String(".swf");
+        imgBigView->setPicture(imglPic->ListImages(swf ? QStringLiteral("swf2") : QStringLiteral("png2")).toImage());
         imgBigView->Move(CentreOffset(4500, 1500), CentreOffset(4500, 1500), 1500, 1500);
         imgBigView->show();
         picBigView->show();
         picBigView->raise();
         return;
     }
-    if (!IsOneOf(type, {".jpg", ".gif", ".bmp"}))
+    if (kind == RowFileKind::Ignored)
         return;
     showBigPicture(imgView[index]->Picture());
 }
@@ -827,11 +807,11 @@ void frm上传特定::showWaitPanel()
     picWait->repaint();
 }
 
-void frm上传特定::finishUpload(int succeeded, int failed, int unsure, const QString& landsUntil)
+void frm上传特定::finishUpload(const UploadTally& tally)
 {
     imgWait->hide();
     picWait->setStyleSheet(QStringLiteral("QFrame#picWait { background: #C0FFC0; }"));
-    labUploadFinish->setText(UploadSummary(succeeded, failed, unsure, landsUntil));
+    labUploadFinish->setText(tally.summary());
     const int needed = Twips::fromPixels(labUploadFinish->heightForWidth(labUploadFinish->width()));
     placeWaitPanel(std::max(330, needed));
     labUploadNow->clear();
@@ -843,33 +823,30 @@ void frm上传特定::finishUpload(int succeeded, int failed, int unsure, const 
     cmdUploadAgain->setFocus();
 }
 
-frm上传特定::RowOutcome frm上传特定::uploadRow(int row)
+RowOutcome frm上传特定::uploadRow(int row)
 {
     const QString source = rowSource(row);
     labUploadNow->setText(source);
     setRowStatus(row, kStatusUploading);
     picWait->repaint();
 
-
     if (!QFileInfo(source).isFile()) {
         const RowUploadStatus s = UploadStatusForAnswer(kStatusMissing);
         return {false, s.text, s.offerRetry, {}};
     }
-    const QString type = LastFour(source);
-    const bool turnable = IsOneOf(type, {".jpg", ".bmp"});
-    const bool prepared = turnable && cheWatermarkAndBorder->isChecked();
-    const bool turned = turnable && !prepared && SlotTurns[row] % 4 != 0;
-    if (!prepared && !turned && IsTooLargeToUpload(FileSizeFigure(source)))
+    const RowUploadPlan plan =
+        PlanRowUpload(source, cheWatermarkAndBorder->isChecked(), SlotTurns[row], FileSizeFigure(source));
+    if (plan.tooLarge)
         return {false, kStatusTooLarge, true, {}};
     if (txtMemo[row]->text().isEmpty())
         txtMemo[row]->setText(GetFileName(txtPath[row]->text()));
 
     const QString temp = memberFile(QStringLiteral("temp.jpg"));
     QString upload = source;
-    if (prepared || turned) {
+    if (plan.prepared || plan.turned) {
         // An older prepared picture must never stand in for this row's.
         RemoveFileIfThere(temp);
-        if (prepared) {
+        if (plan.prepared) {
             setBuilderText(QStringLiteral("labRotation"), QString::number(SlotTurns[row]));
             setBuilderText(QStringLiteral("labZipPicPath"), source);
             setBuilderText(QStringLiteral("labUploadWatermarkBorder"), QStringLiteral("1"));
@@ -925,8 +902,7 @@ void frm上传特定::cmdUploadFiles_Click()
     cmdUploadFiles->setEnabled(false);
     showWaitPanel();
 
-    int succeeded = 0, failed = 0, unsure = 0;
-    QString landsUntil;  // the last row's is the latest: the rows go one after another
+    UploadTally tally;
     const QString album = labWebDir->text();
     for (int row = 0; row < kRows; ++row) {
         if (txtPath[row]->text().trimmed().isEmpty())
@@ -935,37 +911,23 @@ void frm上传特定::cmdUploadFiles_Click()
         if (outcome.ok) {
             ApplyAlbumStampFromAnswer(album, outcome.answer, StampAnswer::Whole);
             DialogResult = 99;
-            cmdOperation[row]->setEnabled(false);
-            setRowStatus(row, kStatusUploaded);
-            ShowUploadedThumb(row);
-            ++succeeded;
-        } else {
-            setRowStatus(row, outcome.status);
-            if (outcome.offerRetry)
-                cmdOperation[row]->setText(kRetryCaption);
-            const std::optional<QString> until = UploadNotKnownUntil(outcome.answer);
-            ++(until ? unsure : failed);
-            if (until)
-                landsUntil = *until;
         }
+        tally.add(outcome);
+        showRowFace(row, RowFaceAfter(outcome, RowUploadRoad::Run));
     }
-    if (succeeded > 0 || unsure > 0) {
-        if (LoginInfo.size() <= kLoginStampField)
-            LoginInfo.resize(kLoginStampField + 1);
-        LoginInfo[kLoginStampField].clear();
+    if (tally.albumMayHaveChanged()) {
+        ForgetAlbumListStamp(RowUploadRoad::Run);
         if (Forms::isLoaded(QStringLiteral("frmMyUploadFiles")))
             Forms::unload(QStringLiteral("frmMyUploadFiles"));
     }
-    finishUpload(succeeded, failed, unsure, landsUntil);
+    finishUpload(tally);
 }
 
 void frm上传特定::ShowUploadedThumb(int row)
 {
-    int n = int(Numbers::wrap16(int64_t(Numbers::val(labPX->text()))));
-    if (n < 0 || n > 9)
-        n = 0;
-    const int k = 9 - n;
-    labPX->setText(n + 1 == 10 ? QStringLiteral("0") : QString::number(n + 1));
+    const StripPlace place = NextStripPlace(labPX->text());
+    const int k = place.tile;
+    labPX->setText(place.nextCounter);
     ImageControl* image = imgUpload[k];
     const ImageControl* thumb = imgView[row];
     image->hide();
@@ -984,7 +946,7 @@ void frm上传特定::cmdReSelect_Click()
 {
     for (int row = 0; row < kRows; ++row) {
         clearRow(row);
-        cmdOperation[row]->setText(kCancelCaption);
+        cmdOperation[row]->setText(kRowCancelCaption);
         cmdSearch[row]->setEnabled(true);
     }
     txtUploadInfo->hide();

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "picspace/BatchUploadRows.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -114,13 +115,6 @@ public:
     ImageList* imglPic;
 
 private:
-    struct RowOutcome {
-        bool ok = false;
-        QString status;
-        bool offerRetry = false;
-        QString answer;
-    };
-
     bool eventFilter(QObject* watched, QEvent* event) override;
     void buildRows();
     void turnRow(int index, int step);
@@ -140,10 +134,10 @@ private:
     // The wait panel with a summary line `finishHeight` twips high.
     void placeWaitPanel(int finishHeight);
     void showWaitPanel();
-    void finishUpload(int succeeded, int failed, int unsure, const QString& landsUntil);
+    void finishUpload(const UploadTally& tally);
     // One row as the run uploads it: its crop output, its turns, its preparation.
     RowOutcome uploadRow(int row);
-    void applyOutcome(int row, const RowOutcome& outcome, bool& succeeded);
+    void showRowFace(int row, const RowFace& face);
     void ShowUploadedThumb(int row);
     void showBigPicture(const QImage& picture);
     void deleteCropOutputs();

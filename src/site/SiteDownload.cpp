@@ -10,6 +10,7 @@
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
+#include "store/SiteTextCheck.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ SiteRead ReadSiteFromService()
         return read;
     // Only the leading status goes; a value that holds "OK_0001_" keeps it.
     read.text = RestoreWireText(read.outcome.answer, WirePrefix::Data);
-    read.site = IsWholeRecordText(read.text);
+    // The check the stand-in makes before it stores a site.
+    read.site = IsReadableSiteText(read.text);
     if (!read.site)
         read.text.clear();
     return read;

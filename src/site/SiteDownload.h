@@ -12,8 +12,8 @@ class WaitPanel;
 QString SiteErrorMessage(int number, const QString& description);
 
 // What the service holds as the member's site, read with GetSiteInfo and
-// nothing loaded: `site` true when the answer is a whole site, which `text`
-// then holds as a local record text.
+// nothing loaded: `site` true when the answer is a site the client reads
+// whole (IsReadableSiteText), which `text` then holds as a local record text.
 struct SiteRead {
     CallOutcome outcome;
     bool site = false;

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,6 +34,34 @@ struct OpenFile {
 };
 
 QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QMutex g_stepHookMutex;
+ReplaceStepHook g_stepHook;
+
+// The error number a test's hook gives a step that was taken; 0 mostly.
+int stepTaken(ReplaceStep step, const QString& path)
+{
+    ReplaceStepHook hook;
+    {
+        QMutexLocker lock(&g_stepHookMutex);
+        hook = g_stepHook;
+    }
+    return hook ? hook(step, path) : 0;
+}
+
+// Forces the target's folder to disk after the rename, so that the name's
+// new file is what the folder holds after a power cut. 0, or the error
+// number of the call that failed.
+int syncFolder(const QString& path)
+{
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return errno;
+    const int code = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    return code ? code : stepTaken(ReplaceStep::FolderSynced, path);
+}
 
 // What a failed replace hands back: the reason in the system's words and
 // the error number of the call that failed (0 when no call said).
@@ -219,8 +249,12 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     int code = 0;
     if (QString reason; !writeThroughDescriptor(fd, write, &reason, &code))
         return failWith(error, code, reason);
+    if (const int hooked = stepTaken(ReplaceStep::Written, path))
+        return failWith(error, hooked);
     if (::fdatasync(fd) != 0)
         return failWith(error, errno);
+    if (const int hooked = stepTaken(ReplaceStep::FileSynced, path))
+        return failWith(error, hooked);
     const QByteArray temp = QFile::encodeName(siblingName(path));
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
@@ -236,6 +270,10 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
         ::unlink(temp.constData());
         return failWith(error, code);
     }
+    if (const int code = stepTaken(ReplaceStep::Renamed, path))
+        return failWith(error, code);
+    if (const int code = syncFolder(path))
+        return failWith(error, code);
     return true;
 }
 
@@ -271,10 +309,24 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
     errno = 0;
     if (!write(file) || file.error() != QFileDevice::NoError)
         return fail(file.error() == QFileDevice::NoError ? 0 : errno);
+    if (const int hooked = stepTaken(ReplaceStep::Written, path))
+        return fail(hooked);
+    // The commit forces the file to disk and renames it over the target.
     errno = 0;
     if (!file.commit())
         return failWith(failure, errno, file.errorString());
+    for (const ReplaceStep step : {ReplaceStep::FileSynced, ReplaceStep::Renamed})
+        if (const int hooked = stepTaken(step, path))
+            return failWith(failure, hooked);
+    if (const int code = syncFolder(path))
+        return failWith(failure, code);
     return true;
+}
+
+void SetReplaceStepHook(ReplaceStepHook hook)
+{
+    QMutexLocker lock(&g_stepHookMutex);
+    g_stepHook = std::move(hook);
 }
 
 QString WriteFailureReason(const QString& path, int errorNumber, const QString& systemReason)

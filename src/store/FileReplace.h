@@ -23,6 +23,11 @@ enum class ReplaceSync {
 };
 
 // `write` puts the contents into the device and returns false on failure.
+// With ToDisk the new file is written, forced to disk and renamed over the
+// target, and then the target's folder is forced to disk too, so that the
+// rename itself outlives a power cut; a folder that cannot be synced fails
+// the replace like any other step (the new contents are then in place, but
+// not known to be on disk).
 // False with a reason when the folder is missing or not writable, the target
 // is not a writable file, or a write or the final rename fails; then
 // *errorNumber is the error number (errno) of the call that failed, or 0 when
@@ -30,6 +35,14 @@ enum class ReplaceSync {
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
                          QString* error = nullptr, ReplaceSync sync = ReplaceSync::ToDisk,
                          int* errorNumber = nullptr);
+
+// For tests: the steps of a replace that goes to disk (ToDisk), in order.
+enum class ReplaceStep { Written, FileSynced, Renamed, FolderSynced };
+// Called after each step of every ToDisk replace with the target's path, in
+// the thread that replaces. A non-zero error number it returns makes the
+// step fail as if the system call had given it. An empty hook: none.
+using ReplaceStepHook = std::function<int(ReplaceStep step, const QString& path)>;
+void SetReplaceStepHook(ReplaceStepHook hook);
 
 // Why a file cannot be written at `path`, in the member's words (Chinese), for
 // the message after a write failed. The reason is the one that the failed

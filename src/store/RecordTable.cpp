@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #endif
 
 #include "platform/forms/MsgBox.h"
+#include "store/FileReplace.h"
 #include "store/MemberContext.h"
 #include "store/Scramble.h"
 
@@ -446,8 +448,6 @@ Table cutTable(const RecordSource& src, const std::u16string& name, MakeCell&& c
     return cut.take();
 }
 
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
-
 // Files are read through a buffer of this many bytes, reused from chunk to
 // chunk: the file's scrambled bytes are never held whole.
 constexpr qsizetype kReadBytes = 128 * 1024;
@@ -646,7 +646,10 @@ constexpr qsizetype kChunk = 256 * 1024;
 // Scrambles text into a buffer and writes it out whenever the buffer is full.
 class ScrambledSink {
 public:
-    ScrambledSink(int fd, const QString& path) : m_fd(fd), m_path(path), m_scrambler(DataKey), m_buf(kChunk, Qt::Uninitialized) {}
+    ScrambledSink(QIODevice& device, const QString& path)
+        : m_device(device), m_path(path), m_scrambler(DataKey), m_buf(kChunk, Qt::Uninitialized)
+    {
+    }
 
     void operator()(QStringView text)
     {
@@ -662,63 +665,50 @@ public:
 
     void flush()
     {
-        const char* p = m_buf.constData();
-        while (m_used > 0) {
-            const ssize_t n = ::write(m_fd, p, size_t(m_used));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw FileError(m_path, errnoText());
-            p += n;
-            m_used -= n;
-        }
+        if (m_used > 0 && m_device.write(m_buf.constData(), m_used) != m_used)
+            throw FileError(m_path, m_device.errorString());
+        m_used = 0;
     }
 
 private:
-    int m_fd;
+    QIODevice& m_device;
     QString m_path;
     ByteScrambler m_scrambler;
     QByteArray m_buf;
     qsizetype m_used = 0;
 };
 
-// Writes what `produce` gives a ScrambledSink to path + ".tmp", forces it to
-// disk, then renames that file over `path`. rename() replaces atomically, so
-// at every moment `path` holds either the old or the new content; a failure
-// leaves the old file untouched and removes the partial ".tmp".
+// Writes what `produce` gives a ScrambledSink through the one replace road
+// of durable files (ReplaceFileContents, ReplaceSync::ToDisk): at every
+// moment `path` holds either the old or the whole new content, on disk with
+// its folder before this returns. A failure throws FileError and leaves the
+// old file untouched.
 template <typename Produce>
 void writeRoad(const QString& path, Produce&& produce)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray tmp = QFile::encodeName(path + QStringLiteral(".tmp"));
-    ::unlink(tmp.constData());  // a leftover from an interrupted write; a folder stays and fails below
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw FileError(path, errnoText());
-    try {
-        ScrambledSink sink(fd, path);
-        produce(sink);
-        sink.flush();
-        if (::fsync(fd) != 0)
-            throw FileError(path, errnoText());
-    } catch (...) {
-        ::close(fd);
-        ::unlink(tmp.constData());
-        throw;
-    }
-    if (::close(fd) != 0 || ::rename(tmp.constData(), target.constData()) != 0) {
-        const QString reason = errnoText();
-        ::unlink(tmp.constData());
+    // A scratch file that an interrupted write of an older version left
+    // beside the file; a folder of that name stays.
+    ::unlink(QFile::encodeName(path + QStringLiteral(".tmp")).constData());
+    std::exception_ptr thrown;
+    QString reason;
+    const bool written = ReplaceFileContents(
+        path,
+        [&](QIODevice& device) {
+            try {
+                ScrambledSink sink(device, path);
+                produce(sink);
+                sink.flush();
+                return true;
+            } catch (...) {
+                thrown = std::current_exception();
+                return false;
+            }
+        },
+        &reason, ReplaceSync::ToDisk);
+    if (thrown)
+        std::rethrow_exception(thrown);
+    if (!written)
         throw FileError(path, reason);
-    }
-    // Make the rename itself durable; the data is already safe, so a folder
-    // that cannot be synced is no failure.
-    const QByteArray dirName = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int dir = ::open(dirName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 // Calls emit(piece) for the pieces of a table's record text in order. Rows

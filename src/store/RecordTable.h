@@ -82,9 +82,10 @@ Table ReadTableWithKey(const QString& path, const QString& tableName, const QStr
 // The rows whose field `field` equals `value` exactly, in file order, or "null".
 Table SelectTableRows(const QString& path, const QString& tableName, int field, const QString& value);
 
-// Replaces the whole file with this one table, scrambled with DataKey, through
-// path + ".tmp" (flushed to disk, then renamed over the file, so the old file
-// stays whole until the new one is complete). Rows shorter than the widest are
+// Replaces the whole file with this one table, scrambled with DataKey, by
+// ReplaceFileContents to disk (a new file forced to disk, renamed over the
+// file and its folder synced, so the old file stays whole until the new one
+// is complete). Rows shorter than the widest are
 // written with empty fields. Returns false and writes nothing when the table
 // name or a value holds a record marker, which would split the table on the
 // next read; callers that store member text test the result. Throws FileError.
@@ -100,8 +101,8 @@ QString WireMarkerIn(QStringView text);
 
 // Replaces the file with the text that `produce` hands to the writer it is
 // given, a piece at a time, scrambled with DataKey, by the same road as
-// WriteTable (path + ".tmp" forced to disk, then renamed over the file): the
-// whole text is never held. Throws FileError; the old file then stays.
+// WriteTable: the whole text is never held. Throws FileError; the old file
+// then stays.
 using TextWriter = std::function<void(QStringView piece)>;
 void WriteScrambledText(const QString& path, const std::function<void(const TextWriter&)>& produce);
 

@@ -3,11 +3,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
 #include <limits>
+
+#include "store/FileReplace.h"
 
 using namespace MovieFormat;
 
@@ -108,11 +109,9 @@ bool WriteMovieFile(const QString& path, const MovieContent& content, QString* e
     const QByteArray bytes = EncodeMovie(content, error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString reason;
+    if (!ReplaceFileContents(path, [&](QIODevice& d) { return d.write(bytes) == bytes.size(); }, &reason))
+        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, reason));
     return true;
 }
 

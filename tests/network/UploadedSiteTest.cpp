@@ -13,6 +13,7 @@
 #include "platform/soap/XmlText.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
+#include "store/SiteTextCheck.h"
 
 using namespace localservice;
 
@@ -38,18 +39,17 @@ QString restoredInPieces(const QString& wire, UploadedText kind, qsizetype piece
     return joined;
 }
 
-const char* const kUploadedSiteTables[] = {"SiteInfo", "HotInfo", "ShopInfo", "GoodsInfo", "GoodsAreaMode", "GoodsArea", "AllGoods",
-                               "GoodsType"};
-
-// Whether the client reads every site table of the whole text, SiteInfo as
-// wide as a site's.
+// Whether the client reads the whole text as a site, as its loader reads
+// it: nothing after the last table, a SiteInfo table with a row, and none
+// of the site's tables refused as damaged.
 bool readableAtOnce(const QString& recordText)
 {
+    if (!IsWholeRecordText(recordText))
+        return false;
     try {
-        for (const char* name : kUploadedSiteTables)
-            if (IsNullTable(ParseTable(QString::fromLatin1(name), recordText)))
-                return false;
-        return ParseTable(QStringLiteral("SiteInfo"), recordText).first().size() == kSiteInfoFields;
+        for (const char* name : kSiteTableNames)
+            ParseTable(QString::fromLatin1(name), recordText);
+        return !IsNullTable(ParseTable(QStringLiteral("SiteInfo"), recordText));
     } catch (const FileError&) {
         return false;
     }
@@ -63,7 +63,7 @@ QString wireSite(qsizetype siteFields, const QString& fill = QStringLiteral("s")
     for (qsizetype f = 0; f < siteFields; ++f)
         text += (f ? QStringLiteral("x{/F}") : QStringLiteral("{/F}"));
     text += QStringLiteral("{//R}SiteInfo{///T}");
-    for (const char* t : kUploadedSiteTables)
+    for (const char* t : kSiteTableNames)
         if (qstrcmp(t, "SiteInfo") != 0)
             text += QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}") + QLatin1String(t) + QStringLiteral("{///T}");
     return text + tail;
@@ -132,6 +132,12 @@ TEST(UploadedSite, TheTablesCheckFindsWhatParseTableFindsInTheWholeText)
         {"a marker cut short", QString(good).replace(QStringLiteral("{//R}SiteInfo"), QStringLiteral("{//RSiteInfo"))},
         {"apostrophes about the markers", QString(good).replace(QStringLiteral("{/F}{//R}Hot"), QStringLiteral("''{/F}''{//R}Hot"))},
         {"text after the tables", wireSite(kSiteInfoFields, QStringLiteral("s"), QStringLiteral("rest{/F}"))},
+        {"a row after the tables", good + QStringLiteral("{/F}{//R}")},
+        {"a name after the tables", good + QStringLiteral("SiteInfo")},
+        {"a table marker cut short at the end", good.chopped(1)},
+        {"SiteInfo without rows", good.sliced(good.indexOf(QStringLiteral("SiteInfo{///T}")))},
+        {"no SiteInfo", QString(good).replace(QStringLiteral("}SiteInfo{"), QStringLiteral("}Other{"))},
+        {"SiteInfo of one field", wireSite(1)},
         {"not site data", QStringLiteral("hello")},
         {"nothing", QString()},
     };
@@ -143,7 +149,7 @@ TEST(UploadedSite, TheTablesCheckFindsWhatParseTableFindsInTheWholeText)
             EXPECT_EQ(IsReadableUploadedSite(utf8, size), expected) << size;
     }
     EXPECT_TRUE(IsReadableUploadedSite(good.toUtf8()));
-    EXPECT_FALSE(IsReadableUploadedSite(wireSite(kSiteInfoFields - 1).toUtf8()));
+    EXPECT_FALSE(IsReadableUploadedSite(wireSite(kSiteInfoFields, QStringLiteral("s"), QStringLiteral("rest{/F}")).toUtf8()));
     EXPECT_FALSE(IsReadableUploadedSite(cases[1].wire.toUtf8()));
     EXPECT_TRUE(IsReadableUploadedSite(withGoods(bound("GoodsInfo", 0)).toUtf8()));
     EXPECT_FALSE(IsReadableUploadedSite(withGoods(bound("GoodsInfo", 1)).toUtf8()));
@@ -160,7 +166,7 @@ TEST(UploadedSite, TheTablesCheckHoldsEachSiteTableToTheBoundTheClientReadsBy)
     QRandomGenerator rng(78);
     int refused = 0, taken = 0;
     for (int round = 0; round < 40; ++round) {
-        const char* name = kUploadedSiteTables[1 + rng.bounded(qsizetype(std::size(kUploadedSiteTables)) - 1)];
+        const char* name = kSiteTableNames[1 + rng.bounded(qsizetype(std::size(kSiteTableNames)) - 1)];
         const QString own = QStringLiteral("a''b{/F}&x_;c&d_;{/F}{//R}") + QLatin1String(name) + QStringLiteral("{///T}");
         const QString prefix = rng.bounded(3) == 0 ? QStringLiteral("My") : QString();
         const qsizetype width = 40 + rng.bounded(300), rows = 2 + rng.bounded(150), over = rng.bounded(5) - 2;

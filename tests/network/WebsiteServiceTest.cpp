@@ -13,6 +13,7 @@
 #include <malloc.h>
 
 #include "CellBoundTables.h"
+#include "FailingReplace.h"
 #include "ServiceFixture.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
@@ -279,8 +280,6 @@ TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
     ASSERT_EQ(upload(uploadArgs(sent, kPage)), QStringLiteral("OK_0001"));
     const StoredSite before = ReadStoredSite(service().state(), kDemoMember);
 
-    Table shortSite = tableOf(sent, "SiteInfo");
-    shortSite[0].removeLast();
     // GoodsInfo as the client refuses it: the rows under a wide first row
     // padded to its width would take far more cells than their text.
     const QString withoutGoods = withTable(sent, "GoodsInfo", {});
@@ -303,9 +302,9 @@ TEST_F(WebsiteServiceTest, RefusedUploadsLeaveTheStoredSiteAlone)
         {"another sub-domain", 6, QStringLiteral("shop2"), {}, "Error_0003"},
         {"flag 2", 8, QStringLiteral("2"), {}, "Error_0004"},
         {"no flag", 8, QString(), {}, "Error_0004"},
-        {"no HotInfo", 9, ToWireText(withTable(sent, "HotInfo", {})), {}, "Error_0004"},
-        {"no GoodsType", 9, ToWireText(withTable(sent, "GoodsType", {})), {}, "Error_0004"},
-        {"SiteInfo of 371 fields", 9, ToWireText(withTable(sent, "SiteInfo", shortSite)), {}, "Error_0004"},
+        {"text after the last table", 9, ToWireText(sent + QStringLiteral("rest</F>")), {}, "Error_0004"},
+        {"the last table's marker cut off", 9, ToWireText(sent.chopped(6)), {}, "Error_0004"},
+        {"no SiteInfo", 9, ToWireText(withTable(sent, "SiteInfo", {})), {}, "Error_0004"},
         {"not site data", 9, QStringLiteral("hello"), {}, "Error_0004"},
         {"GoodsInfo of a row of 372 fields and 468 empty rows", 9, ToWireText(withoutGoods + emptyRows), {}, "Error_0004"},
         {"GoodsInfo just past the cell bound", 9,
@@ -373,8 +372,8 @@ TEST_F(WebsiteServiceTest, AFailedWriteKeepsTheWholePreviousSite)
         return f.readAll();
     }();
 
-    // A folder where the new file would be written makes the write fail.
-    ASSERT_TRUE(QDir().mkpath(storePath() + QStringLiteral(".tmp")));
+    // The disk refuses the new file.
+    const FailingReplace full(storePath());
     const CallOutcome o = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site), QStringLiteral("shopwwwser002")),
                                       QStringLiteral("UploadWebsite"), uploadArgs(sent, QStringLiteral("<p>new</p>"), "1"));
     EXPECT_FALSE(o.ok && o.answer == QLatin1String("OK_0001"));

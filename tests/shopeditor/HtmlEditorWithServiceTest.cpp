@@ -17,6 +17,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
+#include "FailingReplace.h"
 #include "HtmlEditorFixture.h"
 #include "TemplateFixtures.h"
 #include "localservice/DemoPictures.h"
@@ -499,9 +502,9 @@ TEST_F(HtmlEditorTest, APickerThatCannotHandASubTemplateBackSaysSoAndChangesNoth
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(SaveDataFile(QStringLiteral("10001</F>library</F><//R>Template<///T>"), shopmbPath()));
         const QByteArray before = readFileBytes(shopmbPath());
-        const QString tmp = shopmbPath() + QStringLiteral(".tmp");
+        std::optional<FailingReplace> full;
         if (c.blockStore)
-            QDir().mkpath(tmp + QStringLiteral("/inner"));
+            full.emplace(shopmbPath());
         ReDimArgs(SubTemplateResult, 3);
         SubTemplateResult[0] = QStringLiteral("1");
         DialogResult = 0;
@@ -520,7 +523,6 @@ TEST_F(HtmlEditorTest, APickerThatCannotHandASubTemplateBackSaysSoAndChangesNoth
         EXPECT_EQ(DialogResult, 0);
         EXPECT_EQ(SubTemplateResult.value(1), QString());
         EXPECT_EQ(readFileBytes(shopmbPath()), before);
-        QDir(tmp).removeRecursively();
         Forms::unload(kPicker);
     }
 }

@@ -7,11 +7,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/FileReplace.h"
+#include "store/RecordTable.h"
 
 namespace {
 
@@ -254,6 +257,106 @@ TEST(WriteFailureReason, RealFailuresNameTheirErrorNumber)
             EXPECT_EQ(WriteFailureReason(c.target, errorNumber, error), c.reason);
         }
     }
+}
+
+// Every writer of a durable file, each by its own entry.
+struct DurableWriter {
+    const char* what;
+    // Writes `text` as the file's contents; false (or FileError) on failure.
+    std::function<bool(const QString& path, const QString& text)> write;
+};
+const DurableWriter kDurableWriters[] = {
+    {"ReplaceFileContents",
+     [](const QString& path, const QString& text) {
+         const QByteArray bytes = text.toUtf8();
+         return ReplaceFileContents(path, [&](QIODevice& d) { return d.write(bytes) == bytes.size(); });
+     }},
+    {"WriteTable", [](const QString& path, const QString& text) { return WriteTable({{text}}, path, QStringLiteral("T")); }},
+    {"SaveDataFile",
+     [](const QString& path, const QString& text) {
+         return SaveDataFile(text + QStringLiteral("</F><//R>T<///T>"), path);
+     }},
+    {"WriteScrambledText",
+     [](const QString& path, const QString& text) {
+         WriteScrambledText(path, [&](const TextWriter& out) { out(text); });
+         return true;
+     }},
+};
+
+// The steps of every replace while it lives; the one step named fails with
+// its error number.
+class RecordedSteps {
+public:
+    explicit RecordedSteps(std::optional<ReplaceStep> failing = std::nullopt, int code = EIO)
+    {
+        SetReplaceStepHook([this, failing, code](ReplaceStep step, const QString& path) {
+            steps.append({step, path});
+            return step == failing ? code : 0;
+        });
+    }
+    ~RecordedSteps() { SetReplaceStepHook({}); }
+    QList<std::pair<ReplaceStep, QString>> steps;
+};
+
+bool written(const DurableWriter& w, const QString& path, const QString& text)
+{
+    try {
+        return w.write(path, text);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+TEST(DurableWrites, EveryWriterWritesSyncsRenamesAndThenSyncsTheFolder)
+{
+    const QList<ReplaceStep> inOrder = {ReplaceStep::Written, ReplaceStep::FileSynced, ReplaceStep::Renamed,
+                                        ReplaceStep::FolderSynced};
+    for (const DurableWriter& w : kDurableWriters) {
+        SCOPED_TRACE(w.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("record.dat"));
+        // A new file, then one replaced.
+        for (const char* text : {"first", "second"}) {
+            RecordedSteps recorded;
+            ASSERT_TRUE(written(w, path, QString::fromLatin1(text)));
+            QList<ReplaceStep> steps;
+            for (const auto& [step, where] : recorded.steps) {
+                EXPECT_EQ(QFileInfo(where).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+                steps.append(step);
+            }
+            EXPECT_EQ(steps, inOrder);
+        }
+        const QByteArray kept = readAll(path);
+
+        // A step that fails fails the write. Before the rename the file
+        // stays as it was; a folder that cannot be synced after it is a
+        // failure too, though the new contents are in place.
+        for (const ReplaceStep failing : inOrder) {
+            SCOPED_TRACE(int(failing));
+            {
+                const RecordedSteps recorded(failing);
+                EXPECT_FALSE(written(w, path, QStringLiteral("third")));
+                EXPECT_EQ(recorded.steps.last().first, failing);
+            }
+            if (failing == ReplaceStep::Written || failing == ReplaceStep::FileSynced)
+                EXPECT_EQ(readAll(path), kept);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.dat"});
+            ASSERT_TRUE(written(w, path, QStringLiteral("second")));
+        }
+    }
+}
+
+TEST(DurableWrites, AFolderThatCannotBeSyncedNamesItsErrorNumber)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.dat"));
+    const RecordedSteps recorded(ReplaceStep::FolderSynced, ENOSPC);
+    int code = 0;
+    QString reason;
+    EXPECT_FALSE(ReplaceFileContents(path, [](QIODevice& d) { return d.write("x") == 1; }, &reason, ReplaceSync::ToDisk,
+                                     &code));
+    EXPECT_EQ(code, ENOSPC);
+    EXPECT_EQ(WriteFailureReason(path, code, reason), QStringLiteral("磁盘空间已满"));
 }
 
 }  // namespace

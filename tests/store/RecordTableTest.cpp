@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "platform/forms/MsgBox.h"
 #include "store/MemberContext.h"
+#include "FailingReplace.h"
 #include "store/RecordTable.h"
 #include "store/Scramble.h"
 
@@ -279,8 +280,8 @@ TEST_F(RecordTableTest, AFailedWriteLeavesTheOldFileWhole)
 {
     ASSERT_TRUE(WriteTable({{S("old"), S("值")}}, path, S("T")));
     const QByteArray before = readFileBytes(path);
-    // A folder where the ".tmp" file must go: it cannot be created.
-    ASSERT_TRUE(QDir().mkpath(path + ".tmp/inside"));
+    // The disk refuses the new file.
+    const FailingReplace full(path);
 
     EXPECT_THROW(WriteTable({{S("new")}}, path, S("T")), FileError);
     EXPECT_EQ(readFileBytes(path), before);
@@ -289,7 +290,6 @@ TEST_F(RecordTableTest, AFailedWriteLeavesTheOldFileWhole)
     ASSERT_EQ(MsgBox::shown().size(), 1);
     EXPECT_EQ(MsgBox::last().text, kSaveFailed);
     EXPECT_EQ(readFileBytes(path), before);
-    EXPECT_TRUE(QFileInfo(path + ".tmp/inside").isDir());  // nobody's folder is removed
     EXPECT_EQ(ReadTable(path, S("T")), (Table{{S("old"), S("值")}}));
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "FailingReplace.h"
 #include "TestSupport.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -185,7 +186,7 @@ TEST_F(SettingsTest, AWriteThatCannotReachTheDiskThrowsAndKeepsTheFile)
 {
     ASSERT_TRUE(SetGlobalSetting(1, QStringLiteral("old")));
     const QByteArray before = readFileBytes(globalFile());
-    ASSERT_TRUE(QDir().mkpath(globalFile() + ".tmp"));
+    const FailingReplace full(globalFile());
     EXPECT_THROW(SetGlobalSetting(1, QStringLiteral("new")), FileError);
     EXPECT_EQ(readFileBytes(globalFile()), before);
     EXPECT_EQ(GetGlobalSetting(1), QStringLiteral("old"));
