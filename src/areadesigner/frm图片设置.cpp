@@ -105,13 +105,10 @@ void frm图片设置::wireControls()
           {cobTX1, &F::cobTX1_Click}, {cobTC, &F::cobTC_Click}, {cobTX2, &F::cobTX2_Click},
           {cobQJSP, &F::cobQJSP_Click}, {cobQJCZ, &F::cobQJCZ_Click}})
         on(list, &QComboBox::currentIndexChanged, handler);
-    // A picked size rebuilds; a typed one when the member leaves the box.
-    on(cobFontSize, &QComboBox::activated, &F::cobFontSize_Click);
-    if (QLineEdit* sizeBox = cobFontSize->lineEdit())
-        on(sizeBox, &QLineEdit::editingFinished, &F::cobFontSize_Click);
     // Only a size the lettering can use stays in the box; one left short of
-    // it goes back to the last one when the member leaves the box.
-    HoldNumberBox(cobFontSize, LetteringSizeRule());
+    // it goes back to the last one when the member leaves the box. Each size
+    // the box shows, picked or typed, rebuilds the preview.
+    on(HoldNumberBox(cobFontSize, LetteringSizeRule()), &HeldNumber::changed, &F::cobFontSize_Click);
     for (const auto& [check, handler] :
          {std::pair<QCheckBox*, Handler>{cheUnderline, &F::cheUnderline_Click},
           {cheStrikethru, &F::cheStrikethru_Click}, {cheBackStyle, &F::cheBackStyle_Click},
@@ -221,7 +218,14 @@ void frm图片设置::fillTextAndStyle()
     // Whatever the boxes held before, the guide lines follow the loaded margins.
     for (int i = 0; i < 4; ++i)
         marginChanged(i);
+    // A stored size the box cannot hold is replaced as the window opens,
+    // and the member told so once, before anything is built with it.
+    StyleFields[3] = stored.fontSize;
     cobFontSize->setCurrentText(stored.fontSize);
+    if (!stored.sizeReplaced.isEmpty() && !m_toldSizeReplaced) {
+        m_toldSizeReplaced = true;
+        MsgBox::info(stored.sizeReplaced);
+    }
     selectIndex(cobFont, cobFont->findText(stored.font, Qt::MatchExactly));
     cobFontType->setCurrentIndex(stored.fontStyle);
     // Unticked unless stored ticked: a reset unticks what the member ticked.

@@ -100,6 +100,6 @@ void AlbumPageLine::goEnd() { m_turn(AlbumPager::firstRowOfEnd(m_listRows())); }
 
 void AlbumPageLine::gotoEntered()
 {
-    if (const std::optional<int> first = m_pager.firstRowOfEntered(cobPage->currentText()))
+    if (const std::optional<int> first = m_pager.firstRowOfEntered(CommittedNumber(cobPage)))
         m_turn(*first);
 }

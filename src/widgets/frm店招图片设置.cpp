@@ -331,12 +331,8 @@ void frm店招图片设置::buildControls()
         connect(c, &QComboBox::currentIndexChanged, this, [this] { styleChanged(); });
     // The size box holds only sizes the lettering can use, and the preview
     // follows each one typed: the page saved is always the one the box shows.
-    HoldNumberBox(cobFontSize, LetteringSizeRule());
-    connect(cobFontSize, &QComboBox::activated, this, [this] { cobFontSize_Click(); });
-    connect(cobFontSize, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (LetteringSizeRule().usable(text) && text != builtSize)
-            styleChanged();
-    });
+    connect(HoldNumberBox(cobFontSize, LetteringSizeRule()), &HeldNumber::changed, this,
+            [this](const QString& text) { cobFontSize_Click(text); });
     for (QCheckBox* c : {cheUnderline, cheStrikethru})
         connect(c, &QCheckBox::toggled, this, [this] { styleChanged(); });
     connect(cheBackStyle, &QCheckBox::toggled, this, [this] { cheBackStyle_Click(); });
@@ -622,10 +618,10 @@ void frm店招图片设置::styleChanged()
         CreateViewHtml();
 }
 
-void frm店招图片设置::cobFontSize_Click()
+void frm店招图片设置::cobFontSize_Click(const QString& size)
 {
-    // A size picked from the list has been built as the box took it.
-    if (cobFontSize->currentText() != builtSize)
+    // The size the page was last built with needs no new build.
+    if (size != builtSize)
         styleChanged();
 }
 
