@@ -142,6 +142,7 @@ void pressWithoutFocus(QWidget* command)
 struct Handed {
     QPointer<const QWidget> box;
     QString text;
+    bool asked = false;  // by a command, not told as the box changed
 };
 
 }  // namespace shown_value
@@ -160,7 +161,8 @@ protected:
         // reach one is told at once.
         ServiceDomain = QStringLiteral(".velmora.localhost:1");
         Desktop::setOpenUrlHook([](const QUrl&) { return true; });
-        HeldNumber::setWatch([this](const QWidget* box, const QString& text) { handed.push_back({box, text}); });
+        HeldNumber::setWatch(
+            [this](const QWidget* box, const QString& text, bool asked) { handed.push_back({box, text, asked}); });
     }
     void TearDown() override
     {
@@ -168,12 +170,13 @@ protected:
         EveryFormTest::TearDown();
     }
 
-    // What the door handed the window for `box` since `from`.
-    QStringList handedFor(const QWidget* box, qsizetype from = 0) const
+    // What the door handed the window for `box` since `from` (only what
+    // the window asked for, with `asked`).
+    QStringList handedFor(const QWidget* box, qsizetype from, bool asked = false) const
     {
         QStringList out;
         for (qsizetype i = from; i < handed.size(); ++i)
-            if (handed.at(i).box == box)
+            if (handed.at(i).box == box && (handed.at(i).asked || !asked))
                 out << handed.at(i).text;
         return out;
     }
@@ -261,13 +264,17 @@ TEST_F(EveryNumberBoxUsesWhatItShowsTest, ACommandUsesTheValueTheBoxShows)
                     sv::pressWithoutFocus(command);
                 }
                 // Whatever the window took of the box, typing or pressing,
-                // ends with what the box shows.
+                // ends with what the box shows: the value typed, or the one
+                // the command itself put there (a reset).
                 const QStringList took = handedFor(box.keys, typing);
                 if (!took.isEmpty()) {
                     taken = true;
-                    EXPECT_EQ(took.last(), value) << took.join(u'|').toStdString();
+                    EXPECT_TRUE(took.contains(value)) << took.join(u'|').toStdString();
+                    if (f && f->isVisible() && box.line)
+                        EXPECT_EQ(took.last(), box.line->text()) << took.join(u'|').toStdString();
                 }
-                if (handedFor(box.keys, pressing).isEmpty() || !f || !f->isVisible() || !box.line) {
+                if (handedFor(box.keys, pressing, true).isEmpty() || !f || !f->isVisible() || !box.line ||
+                    !command || !command->isVisible() || !command->isEnabled()) {
                     Forms::unloadAll();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     continue;

@@ -183,7 +183,7 @@ void HeldNumber::shown(const QString& text)
         return;
     m_good = text;
     if (isSignalConnected(QMetaMethod::fromSignal(&HeldNumber::changed)))
-        handOut(text);
+        handOut(text, false);
     Q_EMIT changed(text);
 }
 
@@ -207,10 +207,10 @@ void HeldNumber::tell()
     m_telling = false;
 }
 
-void HeldNumber::handOut(const QString& text) const
+void HeldNumber::handOut(const QString& text, bool asked) const
 {
     if (watch())
-        watch()(m_box, text);
+        watch()(m_box, text, asked);
 }
 
 QString HeldNumber::text()
@@ -219,7 +219,7 @@ QString HeldNumber::text()
         return {};
     commit();
     const QString t = m_line->text();
-    handOut(t);
+    handOut(t, true);
     return t;
 }
 

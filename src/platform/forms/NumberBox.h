@@ -44,9 +44,10 @@ public:
     // The value the box goes back to when left short of one.
     const QString& lastUsable() const { return m_good; }
 
-    // Every value the door hands a window, by text()/value() or by `changed`
-    // to a window listening: what a test compares with what the box shows.
-    using Watch = std::function<void(const QWidget* box, const QString& text)>;
+    // Every value the door hands a window, asked (text(), value()) or told
+    // (`changed`, to a window listening): what a test compares with what the
+    // box shows.
+    using Watch = std::function<void(const QWidget* box, const QString& text, bool asked)>;
     static void setWatch(Watch watch);
 
 Q_SIGNALS:
@@ -65,7 +66,7 @@ private:
     // when it did (the member has been told).
     bool commit();
     void tell();
-    void handOut(const QString& text) const;
+    void handOut(const QString& text, bool asked) const;
 
     QPointer<QWidget> m_box;
     QPointer<QLineEdit> m_line;
