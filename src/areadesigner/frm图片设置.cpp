@@ -1,5 +1,7 @@
 #include "areadesigner/frm图片设置.h"
 
+#include "store/TextLayer.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -124,6 +126,12 @@ void frm图片设置::wireControls()
             [side](const QString& whole) { return AreaSizeEntry::pasteRefusal(side, whole); }, MsgBox::Icon::Critical);
     for (int i = 0; i < 4; ++i)
         HoldNumberPastes(marginBox(i), &AreaMarginEntry::pasteRefusal);
+    // The window judges the sizes and margins itself; apply takes them as
+    // the boxes show them, a box left short of one being left first.
+    for (int i = 0; i < 4; ++i)
+        HoldJudgedNumber(
+            marginBox(i), {0, double(kLargestMargin), 0, kAreaMarginNotNumber},
+            [](const QString& t) { return AreaMarginPixels(t).has_value(); }, [this, i] { marginLeft(i); });
     for (const auto& [button, handler] :
          {std::pair<QPushButton*, Handler>{cmdSearchBJ, &F::cmdSearchBJ_Click}, {cmdSearchQJ, &F::cmdSearchQJ_Click},
           {CmdBJSC, &F::CmdBJSC_Click}, {cmdQJSC, &F::cmdQJSC_Click}, {cmdBJXZ, &F::cmdBJXZ_Click},
@@ -177,6 +185,18 @@ void frm图片设置::Form_Load()
 
     startAdvert(this, AdvertUrl(QDate::currentDate(), LoginField(11), LoginField(6), AppVersion), kAdvertDelayMs);
 
+    // The sizes the boxes hold end at the area's own.
+    for (const auto side : {AreaSizeEntry::Width, AreaSizeEntry::Height}) {
+        QLineEdit* box = side == AreaSizeEntry::Width ? txtQJW : txtQJH;
+        const double areaSize = std::max(1.0, double(AreaSizeEntry::pixels(DialogParams.value(side + 1))));
+        HoldJudgedNumber(
+            box, {1, areaSize, 0, ForegroundSizeRefusal(QString(), AreaSizeEntry::word(side))},
+            [side](const QString& t) { return AreaSizeEntry::taken(t, DialogParams.value(side + 1)); },
+            [this, box] {
+                sizeBoxEntryLeft(box);
+                sizeBoxLeft();
+            });
+    }
     IsLoaded = true;
     settleCommands();
 }
@@ -576,6 +596,8 @@ void frm图片设置::labANQ_Click()
 
 void frm图片设置::cmdOK_Click()
 {
+    for (QLineEdit* box : {txtQJW, txtQJH, txtBJS, txtBJX, txtBJZ, txtBJY})
+        CommittedNumber(box);
     lastApplyCommitted = false;
     if (!SiteDomainGuard())
         return;

@@ -513,9 +513,12 @@ void frm图像编辑::RestoreLayout() { m_capture->restoreLayout(); }
 QImage frm图像编辑::captureFrame()
 {
     // A size box left short of a size shows the one its line is drawn at
-    // again (and the member is told) before the picture is taken.
+    // again (and the member is told) before the picture is taken; so does a
+    // caption size box.
     for (int i = 0; i < 3; ++i)
         CommittedNumber(cobFontSize->at(i));
+    CommittedNumber(txtWidth);
+    CommittedNumber(txtHeight);
     return m_capture->capture();
 }
 

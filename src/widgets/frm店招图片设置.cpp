@@ -323,6 +323,10 @@ void frm店招图片设置::buildControls()
         HoldNumberPastes(marginBox(i), [](const QString& whole) {
             return Sign::MarginPixels(whole) ? QString() : Sign::kMarginMessage;
         });
+    // Each key is judged above; the page takes the margins as shown.
+    for (int i = 0; i < 4; ++i)
+        HoldJudgedNumber(marginBox(i), {0, double(kLargestMargin), 0, Sign::kMarginMessage},
+                         [](const QString& t) { return Sign::MarginPixels(t).has_value(); });
     connect(vscPic, &ScrollBar::Change, this, [this] { vscPic_Change(); });
     connect(vscPic, &ScrollBar::Scroll, this, [this] { vscPic_Change(); });
     connect(hscPic, &ScrollBar::Change, this, [this] { hscPic_Change(); });
@@ -512,10 +516,10 @@ void frm店招图片设置::CreateViewHtml()
     layer.text = txtTxt->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     layer.horizontal = cobTxtSP->currentIndex();
     layer.vertical = cobTxtCZ->currentIndex();
-    layer.top = txtBJS->text();
-    layer.bottom = txtBJX->text();
-    layer.left = txtBJZ->text();
-    layer.right = txtBJY->text();
+    layer.top = CommittedNumber(txtBJS);
+    layer.bottom = CommittedNumber(txtBJX);
+    layer.left = CommittedNumber(txtBJZ);
+    layer.right = CommittedNumber(txtBJY);
     layer.strikethru = cheStrikethru->isChecked();
     layer.underline = cheUnderline->isChecked();
     layer.fontStyle = cobFontType->currentIndex();

@@ -214,43 +214,55 @@ TEST_F(EveryNumberBoxUsesWhatItShowsTest, ACommandUsesTheValueTheBoxShows)
             for (const auto& l : lists)
                 EXPECT_FALSE(l.listened) << (name + QLatin1Char('.') + b.name).toStdString() << " " << l.signal;
         }
-        Forms::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<bool> taken(boxes.size(), false);
         for (qsizetype b = 0; b < boxes.size(); ++b) {
-            const QString what = name + QLatin1Char('.') + boxes.at(b).name;
-            SCOPED_TRACE(what.toStdString());
-            bool taken = false;
-            for (qsizetype c = 0; c < commandCount; ++c) {
-                // Each command pressed in the window as it opens.
-                FileDialog::clear();
-                ColorDialog::clear();
-                f = open(name);
-                if (!f)
-                    break;
+            met << name + QLatin1Char('.') + boxes.at(b).name;
+            const HeldNumber* held = HeldNumberOf(boxes.at(b).keys);
+            EXPECT_NE(held, nullptr) << (name + QLatin1Char('.') + boxes.at(b).name).toStdString()
+                                     << ": a number box held to no rule";
+            taken[b] = !held;
+        }
+        const auto closeAll = [] {
+            Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        closeAll();
+        f = nullptr;
+        // Each command pressed after a value typed into each box in turn, in
+        // the window as it opened or as the last command left it open.
+        for (qsizetype c = 0; c < commandCount; ++c) {
+            for (qsizetype b = 0; b < boxes.size(); ++b) {
+                if (!f || !f->isVisible()) {
+                    closeAll();
+                    FileDialog::clear();
+                    ColorDialog::clear();
+                    f = open(name);
+                    if (!f)
+                        break;
+                }
                 const QList<NumberBox> now = sv::numberBoxes(f);
                 const QList<QPointer<QWidget>> all = sv::commands(f);
                 ASSERT_EQ(now.size(), boxes.size());
                 ASSERT_EQ(all.size(), commandCount);
                 const NumberBox box = now.at(b);
                 HeldNumber* held = HeldNumberOf(box.keys);
-                if (c == 0) {
-                    met << what;
-                    EXPECT_NE(held, nullptr) << "a number box held to no rule";
-                }
                 if (!held)
-                    break;
+                    continue;
                 QPointer<QWidget> command = all.at(c);
-                const std::string pressed = what.toStdString() + " then " + command->objectName().toStdString();
+                const std::string pressed = (name + QLatin1Char('.') + box.name).toStdString() + " then " +
+                                            command->objectName().toStdString();
                 SCOPED_TRACE(pressed);
                 sv::bringIntoUse(box.keys, f);
                 sv::bringIntoUse(command, f);
-                if (!command->isVisible() || !command->isEnabled() || !box.keys->isVisible()) {
-                    Forms::unloadAll();
+                if (!command->isVisible() || !command->isEnabled() || !box.keys->isVisible())
+                    continue;
+                const QString value = sv::unlisted(held->rule(), qobject_cast<QComboBox*>(box.keys), box.line->text());
+                if (value.isEmpty() || !held->usable(value)) {
+                    // A rule of one value, which the list holds, or a box
+                    // the window opened for no value (a size of no area).
+                    taken[b] = true;
                     continue;
                 }
-                const QString value = sv::unlisted(held->rule(), qobject_cast<QComboBox*>(box.keys), box.line->text());
-                if (value.isEmpty())
-                    break;  // a rule of one value, which the list holds
                 // Typed as the member types it, the box keeping the focus.
                 box.keys->setFocus();
                 box.line->selectAll();
@@ -268,29 +280,32 @@ TEST_F(EveryNumberBoxUsesWhatItShowsTest, ACommandUsesTheValueTheBoxShows)
                 // the command itself put there (a reset).
                 const QStringList took = handedFor(box.keys, typing);
                 if (!took.isEmpty()) {
-                    taken = true;
+                    taken[b] = true;
                     EXPECT_TRUE(took.contains(value)) << took.join(u'|').toStdString();
                     if (f && f->isVisible() && box.line)
                         EXPECT_EQ(took.last(), box.line->text()) << took.join(u'|').toStdString();
                 }
                 if (handedFor(box.keys, pressing, true).isEmpty() || !f || !f->isVisible() || !box.line ||
-                    !command || !command->isVisible() || !command->isEnabled()) {
-                    Forms::unloadAll();
-                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    !command || !command->isVisible() || !command->isEnabled())
                     continue;
-                }
                 // The command reads the box: a text short of a value gives
                 // back the value the box shows then, and the member is told
                 // once.
                 const QString kept = box.line->text();
+                const QString shortText = sv::shortOfAValue(held->rule());
                 box.line->selectAll();
                 QTest::keyClick(box.keys, Qt::Key_Delete);
-                QTest::keyClicks(box.keys, sv::shortOfAValue(held->rule()));
+                QTest::keyClicks(box.keys, shortText);
+                // A window that takes the text as it is, or puts a value in
+                // its place at once, leaves nothing short for the command.
+                if (!box.line || box.line->text() != shortText || held->usable(shortText) || !command ||
+                    !command->isVisible() || !command->isEnabled())
+                    continue;
                 MsgBox::clear();
                 const qsizetype shortPress = handed.size();
                 sv::pressWithoutFocus(command);
                 if (box.line) {
-                    EXPECT_TRUE(held->rule().usable(box.line->text())) << box.line->text().toStdString();
+                    EXPECT_TRUE(held->usable(box.line->text())) << box.line->text().toStdString();
                     const QStringList tookShort = handedFor(box.keys, shortPress);
                     EXPECT_EQ(tookShort.value(0), kept);
                     QStringList said;
@@ -298,12 +313,11 @@ TEST_F(EveryNumberBoxUsesWhatItShowsTest, ACommandUsesTheValueTheBoxShows)
                         said << shown.text;
                     EXPECT_EQ(said.count(held->rule().message), 1) << said.join(u'|').toStdString();
                 }
-                Forms::unloadAll();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
-            if (!taken)
-                unused << what;
         }
+        for (qsizetype b = 0; b < boxes.size(); ++b)
+            if (!taken.at(b))
+                unused << name + QLatin1Char('.') + boxes.at(b).name;
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

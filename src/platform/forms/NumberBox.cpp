@@ -162,7 +162,7 @@ private:
 HeldNumber::HeldNumber(QWidget* box, QLineEdit* line, NumberRule rule)
     : QObject(line), m_box(box), m_line(line), m_rule(std::move(rule))
 {
-    m_good = m_rule.usable(line->text()) ? line->text() : QString();
+    m_good = usable(line->text()) ? line->text() : QString();
     // Whatever sets a usable text (a key, the list, the wheel, the window's
     // own loading) makes it the value, and the value to go back to.
     connect(line, &QLineEdit::textChanged, this, [this](const QString& text) { shown(text); });
@@ -179,7 +179,7 @@ void HeldNumber::setRule(NumberRule rule)
 
 void HeldNumber::shown(const QString& text)
 {
-    if (!m_rule.usable(text) || text == m_good)
+    if (!usable(text) || text == m_good)
         return;
     m_good = text;
     if (isSignalConnected(QMetaMethod::fromSignal(&HeldNumber::changed)))
@@ -189,7 +189,15 @@ void HeldNumber::shown(const QString& text)
 
 bool HeldNumber::commit()
 {
-    if (!m_line || m_rule.usable(m_line->text()) || m_line->text() == m_good)
+    if (!m_line || usable(m_line->text()))
+        return false;
+    if (m_leave) {
+        // The window's own word: the box is left as the member would leave it.
+        m_leave();
+        if (!m_line || usable(m_line->text()))
+            return true;
+    }
+    if (m_line->text() == m_good)
         return false;
     m_line->setText(m_good);
     tell();
@@ -248,6 +256,22 @@ HeldNumber* HoldNumberBox(QWidget* box, NumberRule rule)
     HoldNumberPastes(line, [held = QPointer<HeldNumber>(held)](const QString& whole) {
         return !held || held->rule().usable(whole) ? QString() : held->rule().message;
     });
+    return held;
+}
+
+HeldNumber* HoldJudgedNumber(QLineEdit* box, NumberRule rule, std::function<bool(const QString&)> takes,
+                             std::function<void()> leave)
+{
+    if (!box)
+        return nullptr;
+    if (HeldNumber* held = HeldNumberOf(box)) {
+        held->setRule(std::move(rule));
+        return held;
+    }
+    auto* held = new HeldNumber(box, box, std::move(rule));
+    held->m_takes = std::move(takes);
+    held->m_leave = std::move(leave);
+    held->m_good = held->usable(box->text()) ? box->text() : QString();
     return held;
 }
 

@@ -39,6 +39,8 @@ public:
     QString text();
     double value();
     const NumberRule& rule() const { return m_rule; }
+    // Whether the box's text is a value the window uses as it stands.
+    bool usable(const QString& text) const { return m_takes ? m_takes(text) : m_rule.usable(text); }
     // The box held (the combo box for a combo box's line).
     QWidget* box() const { return m_box; }
     // The value the box goes back to when left short of one.
@@ -58,6 +60,8 @@ private:
     friend class NumberKeeper;
     friend class NumberCommitWatch;
     friend HeldNumber* HoldNumberBox(QWidget* box, NumberRule rule);
+    friend HeldNumber* HoldJudgedNumber(QLineEdit* box, NumberRule rule, std::function<bool(const QString&)> takes,
+                                        std::function<void()> leave);
     HeldNumber(QWidget* box, QLineEdit* line, NumberRule rule);
     void setRule(NumberRule rule);
     // The line shows `text` now.
@@ -73,6 +77,10 @@ private:
     NumberRule m_rule;
     QString m_good;
     bool m_telling = false;
+    // A box the window judges itself: what it takes, and its own handling of
+    // the member leaving the box (it tells and puts back what it takes).
+    std::function<bool(const QString&)> m_takes;
+    std::function<void()> m_leave;
 };
 
 // Holds `box` (a QLineEdit or an editable QComboBox) to `rule`; a second call
@@ -80,6 +88,16 @@ private:
 // given back until another usable one is typed or set. nullptr for a box that
 // takes no typing.
 HeldNumber* HoldNumberBox(QWidget* box, NumberRule rule);
+
+// A number box whose window judges every key, paste and leaving itself, with
+// its own words (`takes`: the texts it uses as they stand; `leave`: what it
+// does when the member leaves the box, none when it does nothing): the door
+// only hands out its value. Read short of a value, the box is left first (the
+// window's word), and then, still short, it goes back to the last value the
+// window took and the member is told `rule.message`. `rule` says what the box
+// holds, as for HoldNumberBox; a second call replaces it.
+HeldNumber* HoldJudgedNumber(QLineEdit* box, NumberRule rule, std::function<bool(const QString&)> takes,
+                             std::function<void()> leave = {});
 
 // The door of `box` (or of the combo box whose line it is); nullptr for a box
 // held to no rule.
