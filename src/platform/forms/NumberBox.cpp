@@ -107,11 +107,11 @@ int wheelTarget(const QComboBox* combo, double shown, bool up)
     return -1;
 }
 
+}  // namespace
+
 // Meets the box's line and, for a combo box, the combo box (it takes the
 // keys, the focus and the wheel and hands them on): leaving the box or Enter
 // commits, and the wheel steps from the value shown.
-}  // namespace
-
 class NumberCommitWatch : public QObject {
 public:
     NumberCommitWatch(QObject* parent, NumberKeeper* keeper) : QObject(parent), m_keeper(keeper) {}
@@ -143,7 +143,7 @@ public:
             // since: the step starts from what the box shows (or, short of a
             // value, from the one it goes back to).
             const QString line = combo->lineEdit()->text();
-            const double shown = (held->rule().usable(line) ? line : held->lastUsable()).toDouble();
+            const double shown = (held->usable(line) ? line : held->lastUsable()).toDouble();
             const int to = wheelTarget(combo, shown, dy > 0);
             if (to >= 0 && combo->itemText(to) != line) {
                 combo->setCurrentIndex(to);
@@ -291,7 +291,7 @@ HeldNumber* HeldNumberOf(const QWidget* box)
 const NumberRule* NumberBoxRule(const QWidget* box)
 {
     const HeldNumber* held = HeldNumberOf(box);
-    return held ? &held->rule() : nullptr;
+    return held && !held->judgedByWindow() ? &held->rule() : nullptr;
 }
 
 QString CommittedNumber(QWidget* box)

@@ -12,12 +12,12 @@
 // the box shows another usable value (a key, the list, the wheel, a value put
 // back, the window's own setting), and text() / value() when it acts (a
 // button, a timer, a preview), which commit what the box shows first. A typed
-// value of the rule that no list entry holds is used as typed; the list's own
-// signals (textActivated, currentIndexChanged) and the box's raw text are no
-// road to the value.
+// value of the rule that no list entry holds is used as typed. The list's own
+// signals (textActivated, currentIndexChanged), which say nothing of a typed
+// value, and the box's raw text are no road to the value.
 //
 //   HeldNumber* size = HoldNumberBox(cobFontSize, LetteringSizeRule());
-//   connect(size, &HeldNumber::changed, this, [this] { label->setPoints(size->value()); });
+//   connect(size, &HeldNumber::changed, this, [this, size] { label->setPoints(size->value()); });
 //   layer.size = CommittedNumber(cobFontSize);
 #include <QObject>
 #include <QPointer>
@@ -45,6 +45,9 @@ public:
     QWidget* box() const { return m_box; }
     // The value the box goes back to when left short of one.
     const QString& lastUsable() const { return m_good; }
+    // A box its window judges itself (HoldJudgedNumber): its keys are the
+    // window's, not held to the rule.
+    bool judgedByWindow() const { return bool(m_takes); }
 
     // Every value the door hands a window, asked (text(), value()) or told
     // (`changed`, to a window listening): what a test compares with what the
@@ -103,7 +106,8 @@ HeldNumber* HoldJudgedNumber(QLineEdit* box, NumberRule rule, std::function<bool
 // held to no rule.
 HeldNumber* HeldNumberOf(const QWidget* box);
 
-// The rule `box` is held to; nullptr for a box held to none.
+// The rule `box`'s keys, pastes and leaving are held to; nullptr for a box
+// held to none, or judged by its window.
 const NumberRule* NumberBoxRule(const QWidget* box);
 
 // HeldNumberOf(box)->text(); the box's own text for a box held to no rule.
