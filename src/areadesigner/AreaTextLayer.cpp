@@ -55,15 +55,17 @@ std::optional<int> StoredFontSize(const QString& stored)
 {
     // The page writes "FONT-SIZE: " + the stored text + "px": blanks around
     // it, a plus sign and a fraction of zeros all give the same size there.
-    static const QRegularExpression number(QStringLiteral("^[ \\t\\r\\n\\f]*\\+?([0-9]*)(?:\\.([0-9]+))?[ \\t\\r\\n\\f]*$"));
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t\\r\\n\\f]*\\+?([0-9]*)(?:\\.([0-9]+))?[ \\t\\r\\n\\f]*$"));
     const QRegularExpressionMatch m = number.match(stored);
-    if (!m.hasMatch() || m.captured(1).isEmpty() || m.captured(1).size() > 4)
+    if (!m.hasMatch() || m.captured(1).isEmpty())
         return std::nullopt;
     for (const QChar c : m.captured(2))
         if (c != u'0')
             return std::nullopt;
-    const int size = m.captured(1).toInt();
-    if (size < 1 || size > 200)
+    bool whole = false;
+    const int size = m.captured(1).toInt(&whole);
+    if (!whole || size < 1 || size > 200)
         return std::nullopt;
     return size;
 }

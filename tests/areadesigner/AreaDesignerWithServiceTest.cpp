@@ -938,6 +938,7 @@ TEST_F(AreaDesignerWindowTest, AStoredSizeOpensAsThePageReadsItOrIsReplacedWithA
         {QStringLiteral(" 14"), QStringLiteral("14"), false},
         {QStringLiteral("+14"), QStringLiteral("14"), false},
         {QStringLiteral("14.0"), QStringLiteral("14"), false},
+        {QStringLiteral("014"), QStringLiteral("14"), false},
         {QString(), QStringLiteral("12"), false},
         {QStringLiteral("abc"), QStringLiteral("12"), true},
         {QStringLiteral("300"), QStringLiteral("12"), true},
