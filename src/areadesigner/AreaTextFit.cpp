@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "areadesigner/AreaTextLayer.h"
 #include "platform/core/Numbers.h"
 #include "store/TextHelpers.h"
 
@@ -25,8 +26,9 @@ int marginOf(const QString& box)
     return int(std::min<double>(Numbers::roundHalfEven(v), 32767));
 }
 
-// The lettering's font as the page names it: a size that is no whole number
-// from 1 to 200 is the browser's default of 16 pixels.
+// The lettering's font as the page names it: " 14", "+14" and "14.0" are
+// 14 pixels there, and a size that is no whole number from 1 to 200 is the
+// browser's default of 16 pixels.
 QFont letteringFont(const AreaTextInputs& in)
 {
     QFont font;
@@ -40,9 +42,8 @@ QFont letteringFont(const AreaTextInputs& in)
     }
     if (!families.isEmpty())
         font.setFamilies(families);
-    bool ok = false;
-    const int size = TrimBlanks(in.size).toInt(&ok);
-    font.setPixelSize(ok && size >= 1 && size <= 200 ? size : 16);
+    const std::optional<int> size = StoredFontSize(in.size);
+    font.setPixelSize(size ? *size : 16);
     font.setItalic(in.stylePosition == 1 || in.stylePosition == 3);
     font.setBold(in.stylePosition == 2 || in.stylePosition == 3);
     return font;

@@ -1,6 +1,9 @@
 #include "areadesigner/AreaTextLayer.h"
 
+#include <QRegularExpression>
+
 #include "areadesigner/AreaDesign.h"
+#include "site/StyleStrings.h"
 #include "platform/core/Numbers.h"
 #include "store/TextHelpers.h"
 
@@ -26,7 +29,13 @@ AreaTextStored ReadAreaTextStyle(const QStringList& style)
     if (align.size() >= 2)
         s.vertical = AlignIndex(align.at(1));
     s.margins = MarginBoxes(style.value(2));
-    s.fontSize = style.value(3);
+    if (const std::optional<int> size = StoredFontSize(style.value(3))) {
+        s.fontSize = QString::number(*size);
+    } else {
+        s.fontSize = AreaStyleValues().fontSize;
+        s.sizeReplaced = QStringLiteral("字号必须是1到200之间的整数：此区域保存的字号“%1”已改为%2。")
+                             .arg(style.value(3), s.fontSize);
+    }
     s.font = style.value(4);
     const QString fontStyle = TrimBlanks(style.value(7));
     if (fontStyle == QLatin1String("1") || fontStyle == QLatin1String("2") || fontStyle == QLatin1String("3"))
@@ -40,6 +49,25 @@ AreaTextStored ReadAreaTextStyle(const QStringList& style)
     s.moving = index(style.value(11));
     s.speed = index(style.value(12));
     return s;
+}
+
+std::optional<int> StoredFontSize(const QString& stored)
+{
+    // The page writes "FONT-SIZE: " + the stored text + "px": blanks around
+    // it, a plus sign and a fraction of zeros all give the same size there.
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t\\r\\n\\f]*\\+?([0-9]*)(?:\\.([0-9]+))?[ \\t\\r\\n\\f]*$"));
+    const QRegularExpressionMatch m = number.match(stored);
+    if (!m.hasMatch() || m.captured(1).isEmpty())
+        return std::nullopt;
+    for (const QChar c : m.captured(2))
+        if (c != u'0')
+            return std::nullopt;
+    bool whole = false;
+    const int size = m.captured(1).toInt(&whole);
+    if (!whole || size < 1 || size > 200)
+        return std::nullopt;
+    return size;
 }
 
 std::optional<int> DefaultAreaFont(const QStringList& fonts)

@@ -35,7 +35,12 @@ struct AreaTextControls {
 struct AreaTextStored {
     std::optional<int> layer, horizontal, vertical, art, moving, speed;
     QStringList margins;          // top, bottom, left, right
+    // The size as the box shows it: the stored one as a page reads it ("14"
+    // for " 14", "+14" or "14.0"), or, for one the box cannot hold (no
+    // whole number from 1 to 200), the style's default, and then
+    // sizeReplaced says what the member is told.
     QString fontSize;
+    QString sizeReplaced;
     QString font;
     int fontStyle = 0;            // 1 to 3 as stored, else regular
     bool underline = false;       // ticked only for "1"
@@ -44,6 +49,10 @@ struct AreaTextStored {
     std::optional<int> backColour;  // none: no background colour
 };
 AreaTextStored ReadAreaTextStyle(const QStringList& style);
+
+// The size a stored style's font-size gives the lettering, as a page reads
+// it; nothing for one that is no whole number of pixels from 1 to 200.
+std::optional<int> StoredFontSize(const QString& stored);
 
 // The font a new text starts in: the first of the area's preferred fonts
 // that `fonts` holds, as its index there.

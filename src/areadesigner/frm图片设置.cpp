@@ -1,5 +1,7 @@
 #include "areadesigner/frm图片设置.h"
 
+#include "store/TextLayer.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -105,13 +107,10 @@ void frm图片设置::wireControls()
           {cobTX1, &F::cobTX1_Click}, {cobTC, &F::cobTC_Click}, {cobTX2, &F::cobTX2_Click},
           {cobQJSP, &F::cobQJSP_Click}, {cobQJCZ, &F::cobQJCZ_Click}})
         on(list, &QComboBox::currentIndexChanged, handler);
-    // A picked size rebuilds; a typed one when the member leaves the box.
-    on(cobFontSize, &QComboBox::activated, &F::cobFontSize_Click);
-    if (QLineEdit* sizeBox = cobFontSize->lineEdit())
-        on(sizeBox, &QLineEdit::editingFinished, &F::cobFontSize_Click);
     // Only a size the lettering can use stays in the box; one left short of
-    // it goes back to the last one when the member leaves the box.
-    HoldNumberBox(cobFontSize, LetteringSizeRule());
+    // it goes back to the last one when the member leaves the box. Each size
+    // the box shows, picked or typed, rebuilds the preview.
+    on(HoldNumberBox(cobFontSize, LetteringSizeRule()), &HeldNumber::changed, &F::cobFontSize_Click);
     for (const auto& [check, handler] :
          {std::pair<QCheckBox*, Handler>{cheUnderline, &F::cheUnderline_Click},
           {cheStrikethru, &F::cheStrikethru_Click}, {cheBackStyle, &F::cheBackStyle_Click},
@@ -127,6 +126,12 @@ void frm图片设置::wireControls()
             [side](const QString& whole) { return AreaSizeEntry::pasteRefusal(side, whole); }, MsgBox::Icon::Critical);
     for (int i = 0; i < 4; ++i)
         HoldNumberPastes(marginBox(i), &AreaMarginEntry::pasteRefusal);
+    // The window judges the sizes and margins itself; apply takes them as
+    // the boxes show them, a box left short of one being left first.
+    for (int i = 0; i < 4; ++i)
+        HoldJudgedNumber(
+            marginBox(i), {0, double(kLargestMargin), 0, kAreaMarginNotNumber},
+            [](const QString& t) { return AreaMarginPixels(t).has_value(); }, [this, i] { marginLeft(i); });
     for (const auto& [button, handler] :
          {std::pair<QPushButton*, Handler>{cmdSearchBJ, &F::cmdSearchBJ_Click}, {cmdSearchQJ, &F::cmdSearchQJ_Click},
           {CmdBJSC, &F::CmdBJSC_Click}, {cmdQJSC, &F::cmdQJSC_Click}, {cmdBJXZ, &F::cmdBJXZ_Click},
@@ -180,6 +185,18 @@ void frm图片设置::Form_Load()
 
     startAdvert(this, AdvertUrl(QDate::currentDate(), LoginField(11), LoginField(6), AppVersion), kAdvertDelayMs);
 
+    // The sizes the boxes hold end at the area's own.
+    for (const auto side : {AreaSizeEntry::Width, AreaSizeEntry::Height}) {
+        QLineEdit* box = side == AreaSizeEntry::Width ? txtQJW : txtQJH;
+        const double areaSize = std::max(1.0, double(AreaSizeEntry::pixels(DialogParams.value(side + 1))));
+        HoldJudgedNumber(
+            box, {1, areaSize, 0, ForegroundSizeRefusal(QString(), AreaSizeEntry::word(side))},
+            [side](const QString& t) { return AreaSizeEntry::taken(t, DialogParams.value(side + 1)); },
+            [this, box] {
+                sizeBoxEntryLeft(box);
+                sizeBoxLeft();
+            });
+    }
     IsLoaded = true;
     settleCommands();
 }
@@ -221,7 +238,14 @@ void frm图片设置::fillTextAndStyle()
     // Whatever the boxes held before, the guide lines follow the loaded margins.
     for (int i = 0; i < 4; ++i)
         marginChanged(i);
+    // A stored size the box cannot hold is replaced as the window opens,
+    // and the member told so once, before anything is built with it.
+    StyleFields[3] = stored.fontSize;
     cobFontSize->setCurrentText(stored.fontSize);
+    if (!stored.sizeReplaced.isEmpty() && !m_toldSizeReplaced) {
+        m_toldSizeReplaced = true;
+        MsgBox::info(stored.sizeReplaced);
+    }
     selectIndex(cobFont, cobFont->findText(stored.font, Qt::MatchExactly));
     cobFontType->setCurrentIndex(stored.fontStyle);
     // Unticked unless stored ticked: a reset unticks what the member ticked.
@@ -572,6 +596,8 @@ void frm图片设置::labANQ_Click()
 
 void frm图片设置::cmdOK_Click()
 {
+    for (QLineEdit* box : {txtQJW, txtQJH, txtBJS, txtBJX, txtBJZ, txtBJY})
+        CommittedNumber(box);
     lastApplyCommitted = false;
     if (!SiteDomainGuard())
         return;

@@ -170,4 +170,5 @@ private:
     // An edit other than a margin or a size since the last settle.
     bool m_edited = false;
     bool m_toldTextCut = false;
+    bool m_toldSizeReplaced = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/PasteHold.h"
 #include "platform/forms/Slider.h"
 #include "platform/forms/Twips.h"
@@ -55,6 +56,15 @@ CaptionBox::CaptionBox(QWidget* panel, WaterMarkLabel* line) : m_line(line)
                        ? CaptionNumbers::messageFor(which, v)
                        : QString();
         });
+    // Judged at each key by the caption's numbers; a picture taken reads
+    // them as shown.
+    for (const auto& pair : {std::pair{txtWidth, Box::Width}, std::pair{txtHeight, Box::Height}})
+        HoldJudgedNumber(pair.first,
+                         {0, double(CaptionNumbers::kLargestMillimetres), 0,
+                          CaptionNumbers::messageFor(pair.second, CaptionNumbers::Verdict::NotNumber)},
+                         [](const QString& t) {
+                             return CaptionNumbers::checkText(t).verdict == CaptionNumbers::Verdict::Accepted;
+                         });
     QObject::connect(txtWidth, &QLineEdit::textChanged, txtWidth, [this] { typed(Box::Width); });
     QObject::connect(txtHeight, &QLineEdit::textChanged, txtHeight, [this] { typed(Box::Height); });
     // Only the member's moves of the sliders count; a value set by code does not.

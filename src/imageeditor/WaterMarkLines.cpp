@@ -126,7 +126,10 @@ void WaterMarkLines::buildRow(int i, QWidget* parent)
     typeBox->addItems({QStringLiteral("常规"), QStringLiteral("斜体"), QStringLiteral("粗体"), QStringLiteral("粗斜体")});
     for (QComboBox* box : {fontBox, sizeBox, typeBox})
         box->setEditText(QString());
-    HoldNumberBox(sizeBox, PointsSizeRule());
+    // The line is drawn at the size the box shows, typed or chosen (and
+    // shows it again when the row is refreshed from the line).
+    HeldNumber* size = HoldNumberBox(sizeBox, PointsSizeRule());
+    QObject::connect(size, &HeldNumber::changed, sizeBox, [this, i](const QString& t) { sizeChosen(i, t); });
     // The watermark rows' size boxes are wide enough for line one's 15.75.
     if (caption) {
         put(fontBox, 3255, kCaptionListTop, 1335, 300);
@@ -139,7 +142,6 @@ void WaterMarkLines::buildRow(int i, QWidget* parent)
     }
     // Only an entry the member chooses applies; text set by code does not.
     QObject::connect(fontBox, &QComboBox::textActivated, fontBox, [this, i](const QString& t) { fontChosen(i, t); });
-    QObject::connect(sizeBox, &QComboBox::textActivated, sizeBox, [this, i](const QString& t) { sizeChosen(i, t); });
     QObject::connect(typeBox, &QComboBox::textActivated, typeBox, [this, i](const QString& t) { styleChosen(i, t); });
 
     QPushButton* ink = cmdSetFontColor->load(i);

@@ -510,7 +510,17 @@ void frm图像编辑::imgAD_Click(int index)
 
 void frm图像编辑::EnterCaptureLayout() { m_capture->enterLayout(); }
 void frm图像编辑::RestoreLayout() { m_capture->restoreLayout(); }
-QImage frm图像编辑::captureFrame() { return m_capture->capture(); }
+QImage frm图像编辑::captureFrame()
+{
+    // A size box left short of a size shows the one its line is drawn at
+    // again (and the member is told) before the picture is taken; so does a
+    // caption size box.
+    for (int i = 0; i < 3; ++i)
+        CommittedNumber(cobFontSize->at(i));
+    CommittedNumber(txtWidth);
+    CommittedNumber(txtHeight);
+    return m_capture->capture();
+}
 
 // ---------------------------------------------------------------------------
 // The picture area, laid from its places.
@@ -659,13 +669,13 @@ void frm图像编辑::cmdSetSizeCancel_Click() { picSetSize->hide(); }
 
 void frm图像编辑::movePicture(EditorGeometry::Direction direction)
 {
-    m_geo.Move(direction, cobMoveStep->currentText());
+    m_geo.Move(direction, CommittedNumber(cobMoveStep));
     applyLayout();
 }
 
 void frm图像编辑::zoom(bool in)
 {
-    m_geo.Zoom(in, cobStep->currentText());
+    m_geo.Zoom(in, CommittedNumber(cobStep));
     applyLayout();
 }
 

@@ -83,7 +83,9 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
         cobFontSize->addItem(QString::number(size));
     cobFontSize->setEditText(QStringLiteral("16"));
     placeTwips(cobFontSize, 2880, 510, 780, 330);
-    HoldNumberBox(cobFontSize, PointsSizeRule());
+    // The text is drawn at the size the box shows, typed or chosen.
+    HeldNumber* size = HoldNumberBox(cobFontSize, PointsSizeRule());
+    connect(size, &HeldNumber::changed, this, [this, size] { labText->setPoints(size->value()); });
     TwipsCaption(picSetWaterMark, QStringLiteral("字形"), 3750, 555, 450);
     cobFontType = named(new QComboBox(picSetWaterMark), "cobFontType");
     cobFontType->addItems({QStringLiteral("常规"), QStringLiteral("斜体"), QStringLiteral("粗体"), QStringLiteral("粗斜体")});
@@ -151,7 +153,6 @@ frm在图片上写字::frm在图片上写字() : Form(QStringLiteral("frm在图�
     connect(txtText, &QLineEdit::textChanged, this, [this] { txtText_Change(); });
     connect(cmdClearText, &QPushButton::clicked, this, [this] { cmdClearText_Click(); });
     connect(cobFont, &QComboBox::textActivated, this, [this](const QString& t) { cobFont_Click(t); });
-    connect(cobFontSize, &QComboBox::textActivated, this, [this](const QString& t) { cobFontSize_Click(t); });
     connect(cobFontType, &QComboBox::textActivated, this, [this](const QString& t) { cobFontType_Click(t); });
     connect(cmdSetFontColor, &QPushButton::clicked, this, [this] { cmdSetFontColor_Click(); });
     connect(cmdSetBackColor, &QPushButton::clicked, this, [this] { cmdSetBackColor_Click(); });
@@ -244,13 +245,6 @@ void frm在图片上写字::cmdClearText_Click()
 }
 
 void frm在图片上写字::cobFont_Click(const QString& entry) { labText->setFontName(TrimBlanks(entry)); }
-
-void frm在图片上写字::cobFontSize_Click(const QString& entry)
-{
-    const QString t = TrimBlanks(entry);
-    if (Numbers::isNumeric(t))
-        labText->setPoints(Numbers::val(t));
-}
 
 void frm在图片上写字::cobFontType_Click(const QString& entry)
 {
@@ -350,6 +344,10 @@ QImage frm在图片上写字::composed(bool transient) const
     const QImage picture = imgPic->Picture();
     if (!m_loaded || picture.isNull())
         return {};
+    // A size left short of one (emptied, with the focus still in the box)
+    // goes back to the one drawn, and the member is told, before the text
+    // is laid on the picture.
+    labText->setPoints(HeldNumberOf(cobFontSize)->value());
     const QSize size = imgPic->size();
     if (!WriteTextRules::fitsLimit(size))
         return {};

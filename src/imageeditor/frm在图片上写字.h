@@ -38,7 +38,6 @@ public:
     void txtText_Change();
     void cmdClearText_Click();
     void cobFont_Click(const QString& entry);
-    void cobFontSize_Click(const QString& entry);
     void cobFontType_Click(const QString& entry);
     void cmdSetFontColor_Click();
     void cmdSetBackColor_Click();

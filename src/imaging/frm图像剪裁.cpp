@@ -422,13 +422,13 @@ void frm图像剪裁::applyGeometry()
 
 void frm图像剪裁::move(CropGeometry::Direction direction)
 {
-    m_geometry.Move(direction, cobMoveStep->currentText());
+    m_geometry.Move(direction, CommittedNumber(cobMoveStep));
     applyGeometry();
 }
 
 void frm图像剪裁::zoom(bool in)
 {
-    m_geometry.Zoom(in, cobStep->currentText());
+    m_geometry.Zoom(in, CommittedNumber(cobStep));
     applyGeometry();
 }
 

@@ -204,7 +204,7 @@ frm水印设置::frm水印设置() : Form(QStringLiteral("frm水印设置"))
     connect(txtWaterMark, &QLineEdit::textChanged, this, [this] { txtWaterMark_Change(); });
     connect(cmdClearText, &QPushButton::clicked, this, [this] { cmdClearText_Click(); });
     connect(cobFont, &QComboBox::textActivated, this, [this] { cobFont_Click(); });
-    connect(cobFontSize, &QComboBox::currentTextChanged, this, [this] { cobFontSize_Click(); });
+    connect(HeldNumberOf(cobFontSize), &HeldNumber::changed, this, [this] { cobFontSize_Click(); });
     connect(cobFontType, &QComboBox::textActivated, this, [this] { cobFontType_Click(); });
     connect(cmdSetFontColor, &QPushButton::clicked, this, [this] { cmdSetFontColor_Click(); });
     connect(cmdSetBackColor, &QPushButton::clicked, this, [this] { cmdSetBackColor_Click(); });
@@ -346,9 +346,7 @@ void frm水印设置::cobFont_Click()
 
 void frm水印设置::cobFontSize_Click()
 {
-    const QString t = cobFontSize->currentText().trimmed();
-    if (Numbers::isNumeric(t))
-        labWaterMark->setPoints(Numbers::val(t));
+    labWaterMark->setPoints(HeldNumberOf(cobFontSize)->value());
     PlaceText();
     changed();
 }

@@ -100,6 +100,11 @@ void AlbumPageLine::goEnd() { m_turn(AlbumPager::firstRowOfEnd(m_listRows())); }
 
 void AlbumPageLine::gotoEntered()
 {
-    if (const std::optional<int> first = m_pager.firstRowOfEntered(cobPage->currentText()))
+    // A page the box could not take is put back, with a word, and no turn.
+    const QString typed = cobPage->currentText();
+    const QString page = CommittedNumber(cobPage);
+    if (page != typed)
+        return;
+    if (const std::optional<int> first = m_pager.firstRowOfEntered(page))
         m_turn(*first);
 }

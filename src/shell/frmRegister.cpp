@@ -13,6 +13,7 @@
 #include <QCheckBox>
 
 #include "platform/core/Numbers.h"
+#include "platform/forms/NumberBox.h"
 #include "platform/forms/ByteLimit.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
@@ -213,6 +214,9 @@ void frmRegister::buildInputs()
     HoldNumberPastes(txtYear, [](const QString& whole) {
         return whole.isEmpty() || Numbers::isNumeric(whole) ? QString() : RegisterMsg::kYearDigits;
     });
+    // Judged at each key above; the check of the form reads it as shown.
+    HoldJudgedNumber(txtYear, {0, 9999, 0, RegisterMsg::kYearDigits},
+                     [](const QString& t) { return t.isEmpty() || Numbers::isNumeric(t); });
     connect(cobShe, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
             cobShe_Click();
@@ -369,7 +373,7 @@ RegisterInput frmRegister::input() const
     in.password2 = txtPassword2->text();
     in.question = cobQuestion->currentText();
     in.answer = txtAnswer->text();
-    in.year = txtYear->text();
+    in.year = CommittedNumber(txtYear);
     in.month = cobMonth->currentText();
     in.day = cobDay->currentText();
     in.email = txtEmail->text();

@@ -323,6 +323,10 @@ void frm店招图片设置::buildControls()
         HoldNumberPastes(marginBox(i), [](const QString& whole) {
             return Sign::MarginPixels(whole) ? QString() : Sign::kMarginMessage;
         });
+    // Each key is judged above; the page takes the margins as shown.
+    for (int i = 0; i < 4; ++i)
+        HoldJudgedNumber(marginBox(i), {0, double(kLargestMargin), 0, Sign::kMarginMessage},
+                         [](const QString& t) { return Sign::MarginPixels(t).has_value(); });
     connect(vscPic, &ScrollBar::Change, this, [this] { vscPic_Change(); });
     connect(vscPic, &ScrollBar::Scroll, this, [this] { vscPic_Change(); });
     connect(hscPic, &ScrollBar::Change, this, [this] { hscPic_Change(); });
@@ -331,12 +335,8 @@ void frm店招图片设置::buildControls()
         connect(c, &QComboBox::currentIndexChanged, this, [this] { styleChanged(); });
     // The size box holds only sizes the lettering can use, and the preview
     // follows each one typed: the page saved is always the one the box shows.
-    HoldNumberBox(cobFontSize, LetteringSizeRule());
-    connect(cobFontSize, &QComboBox::activated, this, [this] { cobFontSize_Click(); });
-    connect(cobFontSize, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (LetteringSizeRule().usable(text) && text != builtSize)
-            styleChanged();
-    });
+    connect(HoldNumberBox(cobFontSize, LetteringSizeRule()), &HeldNumber::changed, this,
+            [this](const QString& text) { cobFontSize_Click(text); });
     for (QCheckBox* c : {cheUnderline, cheStrikethru})
         connect(c, &QCheckBox::toggled, this, [this] { styleChanged(); });
     connect(cheBackStyle, &QCheckBox::toggled, this, [this] { cheBackStyle_Click(); });
@@ -516,10 +516,10 @@ void frm店招图片设置::CreateViewHtml()
     layer.text = txtTxt->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     layer.horizontal = cobTxtSP->currentIndex();
     layer.vertical = cobTxtCZ->currentIndex();
-    layer.top = txtBJS->text();
-    layer.bottom = txtBJX->text();
-    layer.left = txtBJZ->text();
-    layer.right = txtBJY->text();
+    layer.top = CommittedNumber(txtBJS);
+    layer.bottom = CommittedNumber(txtBJX);
+    layer.left = CommittedNumber(txtBJZ);
+    layer.right = CommittedNumber(txtBJY);
     layer.strikethru = cheStrikethru->isChecked();
     layer.underline = cheUnderline->isChecked();
     layer.fontStyle = cobFontType->currentIndex();
@@ -622,10 +622,10 @@ void frm店招图片设置::styleChanged()
         CreateViewHtml();
 }
 
-void frm店招图片设置::cobFontSize_Click()
+void frm店招图片设置::cobFontSize_Click(const QString& size)
 {
-    // A size picked from the list has been built as the box took it.
-    if (cobFontSize->currentText() != builtSize)
+    // The size the page was last built with needs no new build.
+    if (size != builtSize)
         styleChanged();
 }
 

@@ -58,7 +58,7 @@ public:
     void hscPic_Change();
 
     void styleChanged();  // the lists and check boxes of the text layer
-    void cobFontSize_Click();
+    void cobFontSize_Click(const QString& size);
     void cheBackStyle_Click();
     void cmdSetFontColor_Click();
     void cmdSetBackColor_Click();

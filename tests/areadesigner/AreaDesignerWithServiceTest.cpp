@@ -920,6 +920,55 @@ TEST_F(AreaDesignerWindowTest, AStoredTextLongerThanTheBoxIsToldOnceAndKeptUntil
     }
 }
 
+// A stored size is opened as the page reads it; one the size box cannot
+// hold is replaced by the style's default as the designer opens, and the
+// member told so once. An edit of something else then stores what the box
+// shows, and tells nothing more.
+TEST_F(AreaDesignerWindowTest, AStoredSizeOpensAsThePageReadsItOrIsReplacedWithAWord)
+{
+    const auto replaced = [](const QString& stored) {
+        return QStringLiteral("字号必须是1到200之间的整数：此区域保存的字号“%1”已改为12。").arg(stored);
+    };
+    const struct {
+        QString stored;
+        QString shown;
+        bool told;
+    } cases[] = {
+        {QStringLiteral("14"), QStringLiteral("14"), false},
+        {QStringLiteral(" 14"), QStringLiteral("14"), false},
+        {QStringLiteral("+14"), QStringLiteral("14"), false},
+        {QStringLiteral("14.0"), QStringLiteral("14"), false},
+        {QStringLiteral("014"), QStringLiteral("14"), false},
+        {QString(), QStringLiteral("12"), false},
+        {QStringLiteral("abc"), QStringLiteral("12"), true},
+        {QStringLiteral("300"), QStringLiteral("12"), true},
+        {QStringLiteral("14.5"), QStringLiteral("12"), true},
+        {QStringLiteral("0"), QStringLiteral("12"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        storeArea(3, 7, QStringLiteral("1,11,0/0/0/0/,") + c.stored + QStringLiteral(",宋体,,,0,0,0,0,0,0"));
+        MsgBox::clear();
+        open(3, [&](frm图片设置* f) {
+            EXPECT_EQ(f->cobFontSize->currentText(), c.shown);
+            QStringList said;
+            for (const MsgBox::Shown& m : MsgBox::shown())
+                said << m.text;
+            EXPECT_EQ(said, c.told ? QStringList{replaced(c.stored)} : QStringList{});
+            // Edits of something else, then apply with the mouse.
+            MsgBox::clear();
+            f->cobFontType->setCurrentIndex(2);
+            f->cobTX2->setCurrentIndex(1);
+            EXPECT_EQ(f->cobFontSize->currentText(), c.shown);
+            QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+            EXPECT_EQ(DialogResult, 99);
+            EXPECT_EQ(DialogParams[10].split(u',').value(3), c.shown);
+            for (const MsgBox::Shown& m : MsgBox::shown())
+                EXPECT_FALSE(m.text.contains(QStringLiteral("字号"))) << m.text.toStdString();
+        });
+    }
+}
+
 TEST_F(AreaDesignerWindowTest, TheHelpLinkOpensTheDesignersQuestionsPage)
 {
     open(3, [&](frm图片设置* f) { QTest::mouseClick(f->labANQ, Qt::LeftButton); });

@@ -84,9 +84,10 @@ TEST_F(ImageEditorOverlaysTest, WatermarkLinesFollowTheirEntryBoxesOptionsAndDra
     choose(editor->cobFontType->at(0), QStringLiteral("常规"));
     EXPECT_FALSE(line(0)->font().bold());
     EXPECT_FALSE(line(0)->font().italic());
-    // Setting a list's text applies nothing.
-    editor->cobFontSize->at(0)->setEditText(QStringLiteral("48"));
+    // A size the box shows is the size drawn, however it came there.
     EXPECT_EQ(line(0)->points(), 15.75);
+    editor->cobFontSize->at(0)->setEditText(QStringLiteral("47"));
+    EXPECT_EQ(line(0)->points(), 47);
     choose(editor->cobFontSize->at(0), QStringLiteral("24"));
     EXPECT_EQ(line(0)->points(), 24);
     EXPECT_EQ(line(1)->points(), 12);

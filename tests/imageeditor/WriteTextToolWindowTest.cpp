@@ -318,10 +318,9 @@ TEST_F(WriteTextToolTest, TheStyleListTurnsBoldAndItalicOnAndOff)
             EXPECT_EQ(tool.labText->font().bold(), s.bold);
             EXPECT_EQ(tool.labText->font().italic(), s.italic);
         }
-        // A size typed into the box waits until a list entry is chosen.
-        const double points = tool.labText->points();
+        // A size the box shows, no list entry, is the size drawn.
         tool.cobFontSize->lineEdit()->setText(QStringLiteral("40"));
-        EXPECT_EQ(tool.labText->points(), points);
+        EXPECT_EQ(tool.labText->points(), 40);
         tool.close();
     });
 }

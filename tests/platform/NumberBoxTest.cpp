@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -105,6 +106,63 @@ TEST(NumberBox, HeldByEveryRoadWhicheverValidatorTheWindowAdds)
         MsgBox::clear();
         size->setCurrentIndex(2);
         EXPECT_EQ(CommittedNumber(size), QStringLiteral("15.75"));
+        EXPECT_TRUE(said().isEmpty());
+    }
+}
+
+// The wheel over a held list of numbers steps from the value the box shows,
+// typed or chosen, to the next entry of the list that way; and the window
+// hears of the value the box then shows, once.
+TEST(NumberBox, TheWheelStepsFromTheValueShown)
+{
+    QWidget window;
+    auto* size = new QComboBox(&window);
+    size->setEditable(true);
+    for (const char* entry : {"8", "9", "10", "12", "48", "54", "72"})
+        size->addItem(QString::fromLatin1(entry));
+    HeldNumber* held = HoldNumberBox(size, kPoints);
+    ASSERT_NE(held, nullptr);
+    window.show();
+    QStringList told;
+    QObject::connect(held, &HeldNumber::changed, &window, [&told](const QString& t) { told << t; });
+    const auto wheel = [size](int dy) {
+        QWheelEvent turn(QPointF(5, 5), size->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, dy), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(size, &turn);
+    };
+    const struct {
+        const char* what;
+        int chosen;     // the entry last chosen from the list
+        QString typed;  // then typed over it ("" for none)
+        int dy;         // > 0 up, towards the list's start
+        QString holds;
+    } cases[] = {
+        {"typed below the list, down", 4, QStringLiteral("7"), -120, QStringLiteral("8")},
+        {"typed below the list, up", 4, QStringLiteral("7"), 120, QStringLiteral("7")},
+        {"typed between entries, down", 6, QStringLiteral("11"), -120, QStringLiteral("12")},
+        {"typed between entries, up", 0, QStringLiteral("11"), 120, QStringLiteral("10")},
+        {"typed above the list, up", 0, QStringLiteral("100"), 120, QStringLiteral("72")},
+        {"typed above the list, down", 0, QStringLiteral("100"), -120, QStringLiteral("100")},
+        {"typed as an entry, down", 6, QStringLiteral("10"), -120, QStringLiteral("12")},
+        {"a decimal typed, down", 0, QStringLiteral("9.5"), -120, QStringLiteral("10")},
+        {"chosen, down", 4, QString(), -120, QStringLiteral("54")},
+        {"chosen, up", 4, QString(), 120, QStringLiteral("12")},
+        {"emptied, down from the value it goes back to", 2, QStringLiteral("\b"), -120, QStringLiteral("12")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        size->setCurrentIndex(c.chosen);
+        size->lineEdit()->selectAll();
+        if (c.typed == QStringLiteral("\b"))
+            QTest::keyClick(size, Qt::Key_Delete);
+        else if (!c.typed.isEmpty())
+            QTest::keyClicks(size, c.typed);
+        MsgBox::clear();
+        told.clear();
+        wheel(c.dy);
+        EXPECT_EQ(size->lineEdit()->text(), c.holds);
+        EXPECT_EQ(held->text(), c.holds);
+        EXPECT_EQ(told.isEmpty() ? QString() : told.last(), told.isEmpty() ? QString() : c.holds);
         EXPECT_TRUE(said().isEmpty());
     }
 }
