@@ -92,6 +92,7 @@ void frm热点关注设置::cmdOK_Click()
     HotInfoCopy[0][0] = txtTitle->text();
 
     SiteChange change;
+    change.base = siteBase();
     change.fields = {{kHotPanelField, HotPanelHtml(HotInfoCopy[0][0], cells)}};
     change.tables = {&HotInfo};
     const Table published = HotInfoCopy;

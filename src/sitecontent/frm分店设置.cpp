@@ -235,6 +235,7 @@ void frm分店设置::cmdOK_Click()
     for (int i = 0; i < slots; ++i)
         open << chkOpen[i]->isChecked();
     SiteChange change;
+    change.base = siteBase();
     change.fields = {{kBranchPanelField, BranchPanelHtml(branches)}};
     // The branches go back with the panel on a refusal, so the next apply
     // finds the change again and the next publish sends them in step.

@@ -107,6 +107,7 @@ void frm推荐商品设置::cmdOK_Click()
         fragments << MakeGoodsFragments(texts.last());
     }
     SiteChange change;
+    change.base = siteBase();
     change.fields = {{kRecommendedField, RecommendedGoodsHtml(fragments)}};
     // The goods go back with the page on a refusal, or the next publish of
     // any dialog would send goods and row out of step.
