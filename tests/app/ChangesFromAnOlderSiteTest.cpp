@@ -485,6 +485,14 @@ TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAnd
         Click(w.cmdOK);
         ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
         EXPECT_EQ(MsgBox::last().text, QStringLiteral("商品分类数据提交成功！"));
+        // The window's own publish is not a change it did not see.
+        MsgBox::clear();
+        Click(w.imgMoveUp.at(1));
+        Click(w.cmdOK);
+        ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("商品分类数据提交成功！"));
+        Click(w.imgMoveUp.at(1));
+        Click(w.cmdOK);
     };
     builder->cmdManage_Click();
     onModal = {};
