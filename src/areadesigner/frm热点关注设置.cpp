@@ -51,6 +51,10 @@ void frm热点关注设置::cmdOK_Click()
         MsgBox::info(refusal);
         return;
     }
+    // Nothing is uploaded for a change that cannot be published, or that was
+    // made from a site that changed since (the window then shows it anew).
+    if (!SiteBaseGuard(siteBase()))
+        return;
     picNetToService->ShowNow();
     if (!HotPanelChanged(HotInfo, states, txtTitle->text())) {
         picNetToService->HideNow();

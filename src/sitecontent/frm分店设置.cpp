@@ -202,6 +202,10 @@ void frm分店设置::cmdOK_Click()
             return;
         }
     }
+    // Nothing is uploaded for a change that cannot be published, or that was
+    // made from a site that changed since (the window then shows it anew).
+    if (!SiteBaseGuard(siteBase()))
+        return;
     picNetToService->ShowNow();
     if (!BranchesChanged(branches, ShopInfo)) {
         picNetToService->HideNow();

@@ -117,6 +117,10 @@ void frm商品设置::cmdOK_Click()
         MsgBox::info(kNoCategoryRecordMessage);
         return;
     }
+    // Nothing is uploaded for a change that cannot be published, or that was
+    // made from a site that changed since (the window then shows it anew).
+    if (!SiteBaseGuard(siteBase()))
+        return;
     picNetToService->ShowNow();
     const QString category = categoryName();
     while (GoodsEditBuffer.size() < 13)
