@@ -51,16 +51,15 @@ void frm热点关注设置::cmdOK_Click()
         MsgBox::info(refusal);
         return;
     }
+    if (!HotPanelChanged(HotInfo, states, txtTitle->text())) {
+        MsgBox::info(kHotApplied);
+        return;
+    }
     // Nothing is uploaded for a change that cannot be published, or that was
     // made from a site that changed since (the window then shows it anew).
     if (!SiteBaseGuard(siteBase()))
         return;
     picNetToService->ShowNow();
-    if (!HotPanelChanged(HotInfo, states, txtTitle->text())) {
-        picNetToService->HideNow();
-        MsgBox::info(kHotApplied);
-        return;
-    }
     const int slots = members().slots;
     GrowHotTable(HotInfoCopy);
     for (int i = 0; i < slots; ++i) {
