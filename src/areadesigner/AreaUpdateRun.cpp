@@ -43,7 +43,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     lastAreaRunCommitted = false;
     AreaRunResult out{in.backgroundFlag, in.foregroundFlag, QString()};
     // Nothing is uploaded for a site that cannot be published.
-    if (!PublishGuard())
+    if (!SiteBaseGuard(in.base))
         return out;
     const int area = DialogParams.value(0).toInt();
     const int b = GetAreaFieldBase(area);

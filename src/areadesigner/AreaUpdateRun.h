@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "site/SiteVersion.h"
+
 struct AreaRunInputs {
     QString backgroundFlag;        // labBJFlag
     QString foregroundFlag;        // labQJFlag
@@ -13,6 +15,9 @@ struct AreaRunInputs {
     // Called between the steps with 1 (uploads done) and 2 (before the publish)
     // so the window can repaint its label.
     std::function<void(int)> progress;
+    // The site the designer read the area from: a run over a site that
+    // changed since is refused (SiteBaseGuard), nothing uploaded.
+    SiteBase base = SiteBase::now();
 };
 
 struct AreaRunResult {

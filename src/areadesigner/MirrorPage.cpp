@@ -92,11 +92,12 @@ bool WriteMirrorPage(const QString& path, const QString& page)
     return ReplaceFileContents(path, [&](QIODevice& d) { return d.write(bytes) == bytes.size(); });
 }
 
-QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel)
+QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel, const SiteBase& base)
 {
     // Before the old values are kept: the guard may take a site that
-    // changed meanwhile into the tables (see SettlePublish).
-    const bool mayPublish = PublishGuard();
+    // changed meanwhile into the tables (see SettlePublish), and refuses a
+    // change made from older tables.
+    const bool mayPublish = SiteBaseGuard(base);
     const QString oldDomain = SiteField(PublishVersion, kOwnDomainSiteField);
     const QString oldFiling = SiteField(PublishVersion, kOwnFilingSiteField);
     QString answer;

@@ -2,6 +2,7 @@
 // The mirror page for the member's own top-level domain, and the own domain
 // with its filing number that the site's footer shows: the rules of the mirror
 // dialog without its widgets.
+#include "site/SiteVersion.h"
 #include <QString>
 #include <QStringList>
 
@@ -37,4 +38,7 @@ bool WriteMirrorPage(const QString& path, const QString& page);
 // number. Any other answer puts back what version 1 held before into
 // versions 0 and 1. Returns the answer ("" when nothing was
 // published); the caller tells the member.
-QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel);
+// Refused, nothing stored, when the site changed since `base` was read
+// (SiteBaseGuard).
+QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel,
+                          const SiteBase& base = SiteBase::now());

@@ -199,6 +199,7 @@ void frm图片设置::Form_Load()
     }
     IsLoaded = true;
     settleCommands();
+    m_siteBase = SiteBase::read([this] { cmdReSet_Click(); });
 }
 
 void frm图片设置::fillForeground()
@@ -680,6 +681,8 @@ void frm图片设置::cmdReSet_Click()
 
     webView->execCommand(QStringLiteral("Refresh"));
     settleCommands();
+    // The controls show the area as the site holds it now.
+    m_siteBase = SiteBase::read([this] { cmdReSet_Click(); });
 }
 
 void frm图片设置::cmdQuit_Click() { Unload(); }

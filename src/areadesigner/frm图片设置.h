@@ -21,6 +21,7 @@
 #include "areadesigner/AreaTextBlock.h"
 #include "areadesigner/AreaTextLayer.h"
 #include "platform/forms/Form.h"
+#include "site/SiteVersion.h"
 
 // No Q_OBJECT: the meta-object compiler does not take this name.
 class frm图片设置 : public Form, public AreaDesignerControls {
@@ -105,6 +106,10 @@ public:
 
     bool IsLoaded = false;
     bool SizeChanged = false;
+    // The site the area was read from, for the update run: a run over a site
+    // that changed since is refused, and the designer shows the area as the
+    // site holds it then (as a reset does).
+    const SiteBase& siteBase() const { return m_siteBase; }
     QStringList StyleFields;
     // Whether the last apply ended with the area committed (published, or
     // nothing differing from the accepted site).
@@ -120,6 +125,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    SiteBase m_siteBase;
     // Connects the controls to their handlers.
     void wireControls();
     void foregroundChange();

@@ -112,6 +112,7 @@ void frm导出网站文件::Form_Load()
     txtDomainName->setText(SiteField(WorkingVersion, 336));
     txtBA->setText(SiteField(WorkingVersion, 337));
     optFileName[0]->setChecked(true);
+    m_base = SiteBase::read([this] { Form_Load(); });
 }
 
 void frm导出网站文件::cmdShowBAInfo_Click()
@@ -124,12 +125,12 @@ void frm导出网站文件::cmdShowBAInfo_Click()
         MsgBox::info(kFilingMissing);
         return;
     }
-    tellAnswer(PublishFilingInfo(domain, filing, picNetToService), kFilingStored);
+    tellAnswer(PublishFilingInfo(domain, filing, picNetToService, m_base), kFilingStored);
 }
 
 void frm导出网站文件::cmdDelBAInfo_Click()
 {
-    tellAnswer(PublishFilingInfo(QString(), QString(), picNetToService), kFilingCleared);
+    tellAnswer(PublishFilingInfo(QString(), QString(), picNetToService, m_base), kFilingCleared);
 }
 
 void frm导出网站文件::tellAnswer(const QString& answer, const QString& accepted)

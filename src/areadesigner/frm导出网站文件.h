@@ -4,6 +4,7 @@
 // site), and saves the one-frame mirror page the member puts on that domain.
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "site/SiteVersion.h"
 
 class QGroupBox;
 class QLabel;
@@ -24,6 +25,7 @@ public:
     void cmdQuti_Click();
 
 private:
+    SiteBase m_base;  // the site the domain and filing number were read from
     int selectedOption() const;
     void tellAnswer(const QString& answer, const QString& accepted);
 

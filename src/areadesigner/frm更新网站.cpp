@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "areadesigner/AreaUpdateRun.h"
+#include "areadesigner/frm图片设置.h"
 #include "platform/forms/Controls.h"
 
 namespace {
@@ -47,6 +48,8 @@ void frm更新网站::Timer1_Timer()
     QLabel* bj = nullptr;
     QLabel* qj = nullptr;
     if (Forms::isLoaded(kAreaDesignerForm)) {
+        if (const auto* designer = dynamic_cast<const frm图片设置*>(Forms::loaded(kAreaDesignerForm)))
+            in.base = designer->siteBase();
         bj = Forms::find<QLabel>(kAreaDesignerForm, QStringLiteral("labBJFlag"));
         qj = Forms::find<QLabel>(kAreaDesignerForm, QStringLiteral("labQJFlag"));
         if (const QWidget* panel = Forms::find(kAreaDesignerForm, QStringLiteral("picSetQJ")))

@@ -51,12 +51,15 @@ void frm热点关注设置::cmdOK_Click()
         MsgBox::info(refusal);
         return;
     }
-    picNetToService->ShowNow();
     if (!HotPanelChanged(HotInfo, states, txtTitle->text())) {
-        picNetToService->HideNow();
         MsgBox::info(kHotApplied);
         return;
     }
+    // Nothing is uploaded for a change that cannot be published, or that was
+    // made from a site that changed since (the window then shows it anew).
+    if (!SiteBaseGuard(siteBase()))
+        return;
+    picNetToService->ShowNow();
     const int slots = members().slots;
     GrowHotTable(HotInfoCopy);
     for (int i = 0; i < slots; ++i) {
@@ -92,6 +95,7 @@ void frm热点关注设置::cmdOK_Click()
     HotInfoCopy[0][0] = txtTitle->text();
 
     SiteChange change;
+    change.base = siteBase();
     change.fields = {{kHotPanelField, HotPanelHtml(HotInfoCopy[0][0], cells)}};
     change.tables = {&HotInfo};
     const Table published = HotInfoCopy;

@@ -148,6 +148,16 @@ void frm颜色设置::Form_Load()
     moveTwips(webOldColor, -30, -30);
     txtOldColor->setText(item(2));
     setWindowTitle(item(3));
+    // Read again, the colour is the one the site holds then.
+    m_base = SiteBase::read([this] {
+        bool numeric = false;
+        const int field = item(0).toInt(&numeric);
+        if (numeric) {
+            setItem(1, SiteField(WorkingVersion, field));
+            setItem(2, SiteField(PublishVersion, field));
+        }
+        Form_Load();
+    });
 }
 
 void frm颜色设置::chkDel_Click()
@@ -225,7 +235,7 @@ void frm颜色设置::CreateViewColor(int which)
 
 void frm颜色设置::UpdateWebsiteColor()
 {
-    if (!PublishGuard())
+    if (!SiteBaseGuard(m_base))
         return;
     bool numeric = false;
     const int field = item(0).toInt(&numeric);

@@ -3,6 +3,7 @@
 // home page's background), lets the member clear it, pick or type a new one,
 // previews both and publishes the whole site with the new value.
 #include "platform/forms/Form.h"
+#include "site/SiteVersion.h"
 
 class QCheckBox;
 class QLabel;
@@ -30,6 +31,8 @@ public:
 
 private:
     void UpdateWebsiteColor();
+
+    SiteBase m_base;  // the site the colour was read from
     void regenerate(int field);
 
     QLabel* Label1;

@@ -4,6 +4,7 @@
 #include "site/Publish.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
+#include "site/SiteVersion.h"
 #include "store/HtmlEscape.h"
 #include "store/ScriptLinks.h"
 #include "store/ServiceCall.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr int kCategoryTypeFields = 3;
 constexpr int kCategoryAreaFields = 132;
 constexpr int kGoodsCategoryField = 7;
+constexpr int kGoodsBufferRecords = 13;
+constexpr int kGoodsHandedOver = 12;
 
 // Records before the spare; a table read from nothing has none.
 qsizetype CategoryDataRecords(const Table& t)
@@ -96,9 +99,10 @@ GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old)
     return out;
 }
 
-QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel)
+QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base)
 {
     SiteChange change;
+    change.base = base;
     change.tables = {&GoodsType, &GoodsArea, &AllGoods};
     change.changeTables = [rows] {
         const GoodsTables rebuilt = RebuildGoodsTables(rows, {GoodsType, GoodsArea, AllGoods});
@@ -146,13 +150,24 @@ QString UnsafeMenuLinkMessage(int row)
         .arg(row + 1);
 }
 
-MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel)
+MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base, const QString& category)
 {
-    if (CurrentGoodsType < 0 || CurrentGoodsType >= CategoryDataRecords(GoodsArea))
+    // The category by its name, never by an index read before: a site taken
+    // in meanwhile may hold its categories in another order.
+    const QString name = category.isNull() ? SiteValue(GoodsArea, CurrentGoodsType, 0) : category;
+    const qsizetype found = name.isEmpty() ? -1 : CategoryRecordOf(GoodsArea, name);
+    if (found < 0) {
+        // Gone with a site taken in since the rows were read: the door says so.
+        if (!base.current() && !SiteBaseGuard(base))
+            return MenuApply::Told;
         return MenuApply::NotAccepted;
+    }
     const QString html = CategoryMenuHtml(rows);
-    const auto storeRows = [rows, html](bool withHtml) {
-        QStringList& record = GoodsArea[CurrentGoodsType];
+    const auto storeRows = [rows, html, name](bool withHtml) {
+        const qsizetype r = CategoryRecordOf(GoodsArea, name);
+        if (r < 0)
+            return;
+        QStringList& record = GoodsArea[r];
         if (record.size() < kCategoryAreaFields)
             record.resize(kCategoryAreaFields);
         for (int j = 0; j < kMenuRows; ++j) {
@@ -162,13 +177,17 @@ MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel)
         if (withHtml)
             record[kMenuHtmlField] = html;
     };
-    if (GoodsArea[CurrentGoodsType].value(kMenuHtmlField) == html) {
+    if (GoodsArea[found].value(kMenuHtmlField) == html) {
         storeRows(false);
         return MenuApply::Unchanged;
     }
 
     SiteChange change;
-    change.fields = {{kMenuSiteField, html}};
+    change.base = base;
+    // The site versions hold the menu of the category the builder shows; the
+    // menu of another one is kept in its record alone.
+    if (found == CurrentGoodsType)
+        change.fields = {{kMenuSiteField, html}};
     change.tables = {&GoodsArea};
     change.changeTables = [storeRows] { storeRows(true); };
     const QString answer = CommitSiteChange(change, panel);
@@ -181,4 +200,18 @@ MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel)
     SetSiteField(PublishVersion, kMenuSiteField, accepted);
     SetSiteField(WorkingVersion, kMenuSiteField, accepted);
     return answer.isEmpty() ? MenuApply::Told : MenuApply::NotAccepted;
+}
+
+void FillGoodsEditBuffer(const QString& category)
+{
+    const qsizetype width = AllGoods.isEmpty() ? 11 : std::max<qsizetype>(11, AllGoods.first().size());
+    GoodsEditBuffer = MakeTable(kGoodsBufferRecords, width);
+    int copied = 0;
+    for (qsizetype r = 0; r + 1 < AllGoods.size() && copied < kGoodsHandedOver; ++r) {
+        if (AllGoods[r].value(kGoodsCategoryField) != category)
+            continue;
+        for (qsizetype f = 0; f < AllGoods[r].size() && f < width; ++f)
+            GoodsEditBuffer[copied][f] = AllGoods[r][f];
+        ++copied;
+    }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "site/SiteVersion.h"
 #include "store/Table.h"
 
 class WaitPanel;
@@ -30,7 +31,9 @@ GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old);
 // Rebuilds the site's three tables from the rows and publishes the site; on
 // any answer but "OK_0001" the tables are as they were. The answer ("" when
 // nothing was published); the caller tells the member.
-QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel);
+// Refused, nothing written, when the tables changed since `base` was read
+// (SiteBaseGuard).
+QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base = SiteBase::now());
 
 // One entry of a category's menu.
 struct MenuRow {
@@ -57,6 +60,13 @@ enum class MenuApply {
     Told,         // as NotAccepted, and the publish told the member why (TellNotPublished)
 };
 
-// Stores the rows in the current category's record and, when the menu page
-// differs from the stored one, publishes it by the commit rule.
-MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel);
+// Stores the rows in the record of `category` (by its name; a null name: the
+// current category's) and, when the menu page differs from the stored one,
+// publishes it by the commit rule, made from `base`. NotAccepted when the
+// category has no record.
+MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base = SiteBase::now(),
+                            const QString& category = QString());
+
+// The goods dialog's buffer: 13 records of AllGoods' width, the first 12 goods
+// of `category` in AllGoods order.
+void FillGoodsEditBuffer(const QString& category);

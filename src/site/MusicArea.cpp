@@ -74,3 +74,31 @@ QString CreateMusicAreaHtml(int version, int mode)
     }
     return cellAttributes + QLatin1Char('>') + content;
 }
+
+QStringList MusicDialogItems()
+{
+    static const char* const whenEmpty[] = {"-1", "50", "0", "#FFFF80", "", "0", "3000", "0", "1"};
+    static const char* const whenItemEmpty[] = {"1", "50", "0", "#FFFF80", "", "0", "3000", "0", ""};
+    QStringList items(15, QString());
+    QString style = SiteField(WorkingVersion, 345);
+    const bool noStyle = style.isEmpty();
+    for (int i = 0; i < 9; ++i) {
+        if (noStyle) {
+            items[i] = QString::fromUtf8(whenEmpty[i]);
+            continue;
+        }
+        const qsizetype comma = style.indexOf(QLatin1Char(','));
+        if (comma < 0) {
+            // A shorter style has no value here: the item stays empty.
+            style.clear();
+            continue;
+        }
+        const QString item = style.left(comma);
+        style = style.mid(comma + 1);
+        items[i] = item.isEmpty() ? QString::fromUtf8(whenItemEmpty[i]) : item;
+    }
+    const int fields[] = {341, 342, 343, 344, 346};
+    for (int i = 0; i < 5; ++i)
+        items[9 + i] = SiteField(WorkingVersion, fields[i]);
+    return items;
+}

@@ -272,10 +272,12 @@ SiteSend SendSite()
         PublishRecord::EndAfterThrow();
         throw;
     }
-    if (!result.sent || !result.outcome.ok || !IsPlainSuccess(result.outcome.answer))
+    if (!result.sent || !result.outcome.ok || !IsPlainSuccess(result.outcome.answer)) {
         putBack();
-    else
+    } else {
         PublishRecord::SetKnownSite(result.sentSite);
+        SiteTablesCommitted();
+    }
     return result;
 }
 
@@ -382,8 +384,9 @@ bool PublishGuard()
 QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
 {
     // Before anything is kept: a publish found to have landed late puts the
-    // site into the tables, which the values kept here must not undo.
-    if (!PublishGuard())
+    // site into the tables, which the values kept here must not undo; and a
+    // change made from tables that changed since is not written over them.
+    if (!SiteBaseGuard(change.base))
         return QString();
     QList<int> fields;
     if (change.everyField) {

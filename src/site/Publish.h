@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "store/ServiceCall.h"
+#include "site/SiteVersion.h"
 #include "store/Table.h"
 
 class WaitPanel;
@@ -125,13 +126,19 @@ bool PublishGuard();
 
 // One change of the builder's own commands, published by the commit rule.
 struct SiteChange {
+    // The tables the change was made from (SiteVersion.h): a window's rows
+    // give theirs; a command that keeps no rows makes its change from the
+    // tables as they are.
+    SiteBase base = SiteBase::now();
     QList<QPair<int, QString>> fields;   // SiteInfo field and its new value, for versions 0 and 1
     bool everyField = false;             // keep, restore and accept every field of versions 0 and 1
     QList<Table*> tables;                // site tables the change writes, put back on failure
     std::function<void()> changeTables;  // writes the new values into those tables
 };
 
-// Keeps the old values, writes the new ones, publishes with `panel` shown
+// Refused by SiteBaseGuard, nothing kept or written, when the change was made
+// from tables that changed since. Otherwise keeps the old values, writes the
+// new ones, publishes with `panel` shown
 // (when given), and on exactly "OK_0001" sets DialogResult to 99 and takes
 // the changed fields as accepted (AcceptPublishedFields); on any other
 // answer puts every kept value and table back. Returns the answer ("" when

@@ -9,6 +9,7 @@
 #include "site/PageColours.h"
 #include "site/Publish.h"
 #include "site/SitePageFiles.h"
+#include "site/SiteVersion.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/Scramble.h"
@@ -98,6 +99,7 @@ void ResetSiteModel()
     TemplateGoodsArea.clear();
     GoodsEditBuffer.clear();
     ResetSiteBlocksSkipped();
+    SiteTablesLoaded();
 }
 
 qint16 GetAreaFieldBase(int area) { return isArea(area) ? qint16(10 * area + 1) : 0; }
@@ -248,6 +250,9 @@ bool LoadSiteTablesFromText(const QString& text, const QString& source)
     AllGoods = std::move(allGoods);
     GoodsType = std::move(types);
     CurrentGoodsType = 0;
+    // Every road that loads a site (the download, the adoption of a site
+    // found on the service) passes here: what any window read before is old.
+    SiteTablesLoaded();
     return true;
 }
 

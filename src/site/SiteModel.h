@@ -83,7 +83,9 @@ QString WithColourHash(const QString& colour);
 // table leaves every table as it was and gives false. Short tables and
 // records are padded to their default shapes; longer ones are kept. Every
 // value is loaded as a site text (SiteText). A damaged table throws
-// FileError naming `source` (ParseTable), every table as it was.
+// FileError naming `source` (ParseTable), every table as it was. A load
+// moves the tables' version on (SiteVersion.h): what a window read before
+// is older than the tables then.
 bool LoadSiteTablesFromText(const QString& recordText, const QString& source = {});
 // The same from the member's site.dat (false when it holds no SiteInfo; a
 // damaged table throws FileError naming the file).

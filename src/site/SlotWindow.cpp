@@ -329,6 +329,7 @@ void SlotWindow::Form_Load()
         webPic[i]->navigate(previewPage(i));
     }
     m_loaded = true;
+    m_siteBase = SiteBase::read([this] { reloadFromSite(); });
 }
 
 QString SlotWindow::previewPage(int slot) const

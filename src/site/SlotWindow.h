@@ -16,6 +16,7 @@
 
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "site/SiteVersion.h"
 #include "site/SlotMembers.h"
 
 class ImageControl;
@@ -41,9 +42,17 @@ public:
     QString frameHeightText() const;
 
     // Writes every slot's preview page for its stored picture, points the
-    // preview at it and sets the loaded flag; a dialog's own opening fills
-    // its slots first (with the flag clear) and calls this last.
+    // preview at it, sets the loaded flag and reads the site base; a dialog's
+    // own opening fills its slots first (with the flag clear) and calls this
+    // last.
     void Form_Load() override;
+    // The tables the slots were read from, for the dialog's apply: a change
+    // refused there as made from older tables fills the slots again
+    // (reloadFromSite).
+    const SiteBase& siteBase() const { return m_siteBase; }
+    // Fills the slots again from the tables as they are now; a dialog whose
+    // slots come from another buffer fills that first.
+    virtual void reloadFromSite() { Form_Load(); }
     // The picture slot i shows when the dialog opens (an address, or empty).
     virtual QString storedPicture(int slot) const { return {}; }
     bool isLoaded() const { return m_loaded; }
@@ -133,4 +142,5 @@ private:
     const SlotDialogMembers& m_members;
     bool m_loaded = false;
     int m_belowListTop = 0;
+    SiteBase m_siteBase;
 };

@@ -16,9 +16,9 @@ const QString kMusicUpdateFailed = QStringLiteral("抱歉！网站更新失败�
 
 }  // namespace
 
-MusicPublishOutcome PublishMusicSettings(const QStringList& given)
+MusicPublishOutcome PublishMusicSettings(const QStringList& given, const SiteBase& base)
 {
-    if (!PublishGuard())
+    if (!SiteBaseGuard(base))
         return MusicPublishOutcome::NotAllowed;
     QStringList items = given;
     while (items.size() < kMusicItemCount)

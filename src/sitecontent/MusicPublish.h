@@ -3,6 +3,7 @@
 // the site and publishing the whole site; the fields go back to what they
 // were when the service did not take them.
 #include <QStringList>
+#include "site/SiteVersion.h"
 
 enum class MusicPublishOutcome {
     Unchanged,  // the accepted site already holds these settings; nothing sent
@@ -13,4 +14,6 @@ enum class MusicPublishOutcome {
 
 // Fields 341 to 346 of versions 0 and 1 from the items, then the commit rule.
 // Tells the member the outcome (a failed call is told by the call itself).
-MusicPublishOutcome PublishMusicSettings(const QStringList& items);
+// Refused, nothing stored, when the site changed since `base` was read
+// (SiteBaseGuard).
+MusicPublishOutcome PublishMusicSettings(const QStringList& items, const SiteBase& base = SiteBase::now());

@@ -202,6 +202,10 @@ void frm分店设置::cmdOK_Click()
             return;
         }
     }
+    // Nothing is uploaded for a change that cannot be published, or that was
+    // made from a site that changed since (the window then shows it anew).
+    if (!SiteBaseGuard(siteBase()))
+        return;
     picNetToService->ShowNow();
     if (!BranchesChanged(branches, ShopInfo)) {
         picNetToService->HideNow();
@@ -235,6 +239,7 @@ void frm分店设置::cmdOK_Click()
     for (int i = 0; i < slots; ++i)
         open << chkOpen[i]->isChecked();
     SiteChange change;
+    change.base = siteBase();
     change.fields = {{kBranchPanelField, BranchPanelHtml(branches)}};
     // The branches go back with the panel on a refusal, so the next apply
     // finds the change again and the next publish sends them in step.

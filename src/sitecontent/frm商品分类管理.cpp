@@ -88,6 +88,8 @@ void frm商品分类管理::Form_Load()
     const qsizetype categories = IsNullTable(GoodsType) ? 0 : GoodsType.size() - 1;
     for (int i = 0; i < kShownCategories; ++i)
         txtType.at(i)->setText(i < categories ? GoodsType[i].value(0) : QString());
+    ResetTypeBoxColors();
+    m_base = SiteBase::read([this] { Form_Load(); });
 }
 
 QStringList frm商品分类管理::rowNames() const
@@ -144,7 +146,7 @@ void frm商品分类管理::imgMoveDown_Click(int index)
 
 void frm商品分类管理::cmdOK_Click()
 {
-    const QString answer = ApplyGoodsCategoryList(rowNames(), picNetToService);
+    const QString answer = ApplyGoodsCategoryList(rowNames(), picNetToService, m_base);
     if (IsPlainSuccess(answer))
         MsgBox::info(QStringLiteral("商品分类数据提交成功！"));
     else

@@ -5,6 +5,7 @@
 
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "site/SiteVersion.h"
 
 class ImageControl;
 class QLabel;
@@ -39,4 +40,6 @@ public:
 
 private:
     void exchangeRows(int a, int b, int moved);
+
+    SiteBase m_base;  // the tables the rows were read from
 };

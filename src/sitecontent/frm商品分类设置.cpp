@@ -85,12 +85,26 @@ frm商品分类设置::frm商品分类设置() : Form(QStringLiteral("frm商品�
 
 void frm商品分类设置::Form_Load()
 {
-    const bool hasRecord = CurrentGoodsType >= 0 && CurrentGoodsType < GoodsArea.size();
+    m_category = SiteValue(GoodsArea, CurrentGoodsType, 0);
+    loadRows();
+}
+
+void frm商品分类设置::loadRows()
+{
+    // Found by its name: a site taken in since the window opened may hold
+    // the categories in another order.
+    QStringList record;
+    for (qsizetype r = 0; r + 1 < GoodsArea.size() && !m_category.isEmpty(); ++r)
+        if (GoodsArea[r].value(0) == m_category) {
+            record = GoodsArea[r];
+            break;
+        }
     for (int j = 0; j < kMenuRows; ++j) {
-        const QStringList record = hasRecord ? GoodsArea[CurrentGoodsType] : QStringList();
         txtType.at(j)->setText(record.value(kMenuFirstField + 2 * j));
         txtURL.at(j)->setText(record.value(kMenuFirstField + 2 * j + 1));
     }
+    ResetMenuRowColors();
+    m_base = SiteBase::read([this] { loadRows(); });
 }
 
 QList<MenuRow> frm商品分类设置::menuRows() const
@@ -144,7 +158,7 @@ void frm商品分类设置::cmdOK_Click()
         MsgBox::info(UnsafeMenuLinkMessage(unsafe));
         return;
     }
-    const MenuApply result = ApplyCategoryMenu(rows, picNetToService);
+    const MenuApply result = ApplyCategoryMenu(rows, picNetToService, m_base, m_category);
     if (result == MenuApply::Told)
         return;
     MsgBox::info(result == MenuApply::NotAccepted ? QStringLiteral("遇到错误,请您稍后再试...")

@@ -6,6 +6,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "site/GoodsCategories.h"
+#include "site/SiteVersion.h"
 
 class ImageControl;
 class QLabel;
@@ -41,4 +42,9 @@ public:
 
 private:
     void exchangeMenuRows(int a, int b, int moved);
+    // The rows of the window's category as the tables hold them now.
+    void loadRows();
+
+    QString m_category;  // the category whose menu this is, by its name
+    SiteBase m_base;     // the tables the rows were read from
 };

@@ -12,6 +12,7 @@
 #include "platform/forms/TypingLimit.h"
 #include "platform/forms/WaitPanel.h"
 #include "site/AreaPages.h"
+#include "site/GoodsCategories.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
@@ -59,6 +60,12 @@ QString frm商品设置::categoryName()
     if (auto* selector = Forms::find<QComboBox>(QStringLiteral("frm网店官网"), QStringLiteral("cobGoodsType")))
         return selector->currentText();
     return GoodsArea.value(CurrentGoodsType).value(0);
+}
+
+void frm商品设置::reloadFromSite()
+{
+    FillGoodsEditBuffer(categoryName());
+    Form_Load();
 }
 
 void frm商品设置::Form_Load()
@@ -110,6 +117,10 @@ void frm商品设置::cmdOK_Click()
         MsgBox::info(kNoCategoryRecordMessage);
         return;
     }
+    // Nothing is uploaded for a change that cannot be published, or that was
+    // made from a site that changed since (the window then shows it anew).
+    if (!SiteBaseGuard(siteBase()))
+        return;
     picNetToService->ShowNow();
     const QString category = categoryName();
     while (GoodsEditBuffer.size() < 13)
@@ -153,11 +164,18 @@ void frm商品设置::cmdOK_Click()
     }
     const QString list = GoodsListHtml(fragments, MoreGoodsButton(txtMoreURL->text()));
     const Table twelve = GoodsEditBuffer.mid(0, slots);
-    const int current = CurrentGoodsType;
 
     SiteChange change;
+    change.base = siteBase();
     change.tables = {&GoodsArea, &AllGoods};
-    change.changeTables = [list, twelve, category, current] {
+    change.changeTables = [list, twelve, category] {
+        // The category's record by its name, as the goods find it.
+        qsizetype current = CurrentGoodsType;
+        for (qsizetype r = 0; r + 1 < GoodsArea.size(); ++r)
+            if (GoodsArea[r].value(0) == category) {
+                current = r;
+                break;
+            }
         QStringList& record = GoodsArea[current];
         if (record.size() <= kGoodsListField)
             record.resize(kGoodsListField + 1);

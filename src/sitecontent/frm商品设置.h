@@ -16,6 +16,8 @@ public:
 
     void Form_Load() override;
     QString storedPicture(int slot) const override;
+    // The goods of the window's category as the tables hold them now.
+    void reloadFromSite() override;
     void cmdOK_Click();
     void cmdClearMoreURL_Click();
 

@@ -81,6 +81,10 @@ void frm推荐商品设置::cmdOK_Click()
             return;
         }
     }
+    // Nothing is uploaded for a change that cannot be published, or that was
+    // made from a site that changed since (the window then shows it anew).
+    if (!SiteBaseGuard(siteBase()))
+        return;
     picNetToService->ShowNow();
     SlotUploadRow row;
     row.album = QStringLiteral("dadivir推荐商品");
@@ -107,6 +111,7 @@ void frm推荐商品设置::cmdOK_Click()
         fragments << MakeGoodsFragments(texts.last());
     }
     SiteChange change;
+    change.base = siteBase();
     change.fields = {{kRecommendedField, RecommendedGoodsHtml(fragments)}};
     // The goods go back with the page on a refusal, or the next publish of
     // any dialog would send goods and row out of step.

@@ -379,6 +379,11 @@ void frm背景音乐设置::Form_Load()
     webView->navigate(SitePagePath(QStringLiteral("setpic")));
     moveTwips(webView, -30, -30);
     m_loaded = true;
+    // Read again, the settings come from the site as it is then.
+    m_base = SiteBase::read([this] {
+        DialogParams = MusicDialogItems();
+        Form_Load();
+    });
 }
 
 void frm背景音乐设置::showPlayerMarks(bool shown)
@@ -546,7 +551,7 @@ void frm背景音乐设置::cmdOK_Click()
     m_loaded = true;
     cmdView_Click();
     m_loaded = loaded;
-    PublishMusicSettings(DialogParams);
+    PublishMusicSettings(DialogParams, m_base);
     picNetToService->HideNow();
     cmdOK->setEnabled(true);
 }

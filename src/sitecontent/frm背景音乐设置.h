@@ -3,6 +3,7 @@
 // edits the items the builder hands over in DialogParams, previews the area
 // live and publishes the whole site with the new settings.
 #include "platform/forms/Form.h"
+#include "site/SiteVersion.h"
 
 class ClickLabel;
 class QCheckBox;
@@ -41,6 +42,7 @@ public:
     void cmdCloseSound_Click();
 
 private:
+    SiteBase m_base;  // the site the settings were read from
     void settingChanged();
     void showPlayerMarks(bool shown);
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kGoodsBufferRecords = 13;
-constexpr int kGoodsHandedOver = 12;
 constexpr int kGoodsCategoryField = 7;
 
 // Grows a category table by one record before its spare: the new record at
@@ -175,46 +173,4 @@ int FindGoodsAreaRecord(const QString& name)
         if (GoodsArea[r].value(0) == name)
             return int(r);
     return -1;
-}
-
-void FillGoodsEditBuffer(const QString& category)
-{
-    const qsizetype width = AllGoods.isEmpty() ? 11 : std::max<qsizetype>(11, AllGoods.first().size());
-    GoodsEditBuffer = MakeTable(kGoodsBufferRecords, width);
-    int copied = 0;
-    for (qsizetype r = 0; r + 1 < AllGoods.size() && copied < kGoodsHandedOver; ++r) {
-        if (AllGoods[r].value(kGoodsCategoryField) != category)
-            continue;
-        for (qsizetype f = 0; f < AllGoods[r].size() && f < width; ++f)
-            GoodsEditBuffer[copied][f] = AllGoods[r][f];
-        ++copied;
-    }
-}
-
-QStringList MusicDialogItems()
-{
-    static const char* const whenEmpty[] = {"-1", "50", "0", "#FFFF80", "", "0", "3000", "0", "1"};
-    static const char* const whenItemEmpty[] = {"1", "50", "0", "#FFFF80", "", "0", "3000", "0", ""};
-    QStringList items(15, QString());
-    QString style = SiteField(WorkingVersion, 345);
-    const bool noStyle = style.isEmpty();
-    for (int i = 0; i < 9; ++i) {
-        if (noStyle) {
-            items[i] = QString::fromUtf8(whenEmpty[i]);
-            continue;
-        }
-        const qsizetype comma = style.indexOf(QLatin1Char(','));
-        if (comma < 0) {
-            // A shorter style has no value here: the item stays empty.
-            style.clear();
-            continue;
-        }
-        const QString item = style.left(comma);
-        style = style.mid(comma + 1);
-        items[i] = item.isEmpty() ? QString::fromUtf8(whenItemEmpty[i]) : item;
-    }
-    const int fields[] = {341, 342, 343, 344, 346};
-    for (int i = 0; i < 5; ++i)
-        items[9 + i] = SiteField(WorkingVersion, fields[i]);
-    return items;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "site/GoodsCategories.h"
+#include "site/MusicArea.h"
 #include "site/Publish.h"
 
 // The category manager keeps no more than this many; more would be lost the
@@ -51,9 +53,3 @@ struct ListedCategories {
 };
 ListedCategories ListCategoriesKeeping(const QString& remembered);
 
-// The goods dialog's buffer: 13 records of AllGoods' width, the first 12 goods
-// of `category` in AllGoods order.
-void FillGoodsEditBuffer(const QString& category);
-
-// The music dialog's 15 items from working fields 341 to 346.
-QStringList MusicDialogItems();

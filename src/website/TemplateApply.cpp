@@ -167,9 +167,11 @@ QString WriteTemplatePreview(const QStringList& goodsMode, const TemplateKeep& k
     return SitePagePath(QStringLiteral("view"));
 }
 
-TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKeep& keep)
+TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKeep& keep, const SiteBase& base)
 {
-    if (!PublishGuard())
+    // Told, nothing changed, also when the site changed since the chooser
+    // opened.
+    if (!SiteBaseGuard(base))
         return TemplateApplyResult::NoDomain;
 
     const QStringList memberVersion = SiteInfo.value(PublishVersion);

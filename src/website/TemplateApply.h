@@ -4,6 +4,7 @@
 // over it as SiteInfo version 3, the goods-area design taken into every
 // category, and the whole site published at once. No widgets here: the
 // chooser window shows the messages and refreshes the builder.
+#include "site/SiteVersion.h"
 #include <QString>
 #include <QStringList>
 
@@ -63,7 +64,8 @@ QString WriteTemplatePreview(const QStringList& goodsMode, const TemplateKeep& k
 
 // How an apply ended.
 enum class TemplateApplyResult {
-    NoDomain,   // the builder still offers the sub-domain entry; told, nothing changed
+    NoDomain,   // the builder still offers the sub-domain entry, or the site changed
+                // since the chooser opened; told, nothing changed
     Unchanged,  // the site already is the template; nothing published
     Refused,    // the service did not accept it; everything put back
     Told,       // as Refused, and the publish told the member why (TellNotPublished)
@@ -75,7 +77,10 @@ enum class TemplateApplyResult {
 // the current category's record, as a category switch leaves them. On Applied
 // versions 0 to 2 are equal, the area pages have been rebuilt and
 // DialogResult is 99.
-TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKeep& keep);
+// Refused (Told), nothing changed, when the site changed since `base` was
+// read (SiteBaseGuard).
+TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKeep& keep,
+                                  const SiteBase& base = SiteBase::now());
 
 // The messages the chooser shows.
 QString TemplateNotChosenMessage(bool preview);

@@ -258,6 +258,9 @@ void frm网店官网::Form_Load()
         const BuilderOpening site = ReadBuilderOpening();
         builder->m_canvas->showSiteAgain(site.areas, site.goodsSection);
         builder->applySiteColours();
+        // The site taken in may hold the categories in another order: the
+        // category shown is found again by its name, never by its old place.
+        builder->listCategoriesAgain(true);
     });
     m_toolBar->showAddress(opening.subDomain, ServiceDomain);
 
@@ -636,6 +639,11 @@ void frm网店官网::cmdManage_Click()
     Forms::showModal(QStringLiteral("frm商品分类管理"));
     if (DialogResult != 99)
         return;
+    listCategoriesAgain(false);
+}
+
+void frm网店官网::listCategoriesAgain(bool loadShown)
+{
     const ListedCategories listed = ListCategoriesKeeping(cobGoodsType->currentText());
     GoodsTypeClickEnabled = false;
     cobGoodsType->clear();
@@ -644,6 +652,8 @@ void frm网店官网::cmdManage_Click()
         CurrentGoodsType = listed.kept;
         cobGoodsType->setCurrentIndex(CurrentGoodsType);
         GoodsTypeClickEnabled = true;
+        if (loadShown)
+            selectCategory(listed.kept);
         return;
     }
     GoodsTypeClickEnabled = true;

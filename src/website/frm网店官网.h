@@ -196,6 +196,11 @@ private:
     void wireCanvas();
     // Hides or shows area `index` by the first character of its AreaCode.
     void switchArea(int index, bool show);
+    // The category list from the tables as they are now, the category shown
+    // kept by its name when it is still there (the first one shown
+    // otherwise). `loadShown`: the tables were loaded anew, and the site
+    // versions take the kept category's fields again, as a choice does.
+    void listCategoriesAgain(bool loadShown);
     void refresh(WebView* view) { BuilderCanvas::refresh(view); }
     void showTip40();
     // A tip that is up moves off any control that has come under it.

@@ -101,6 +101,7 @@ void frm网站模板::Form_Load()
     if (const auto* label = Forms::find<QLabel>(kTemplateBuilder, QStringLiteral("labMBURL")))
         address = label->text();
     webMB->navigate(address);
+    m_base = SiteBase::read([this] { Form_Load(); });
 }
 
 void frm网站模板::Form_Resize()
@@ -191,7 +192,7 @@ void frm网站模板::cmdOK_Click()
         auto* builder = dynamic_cast<frm网店官网*>(Forms::loaded(kTemplateBuilder));
         const auto before = builder ? builder->shownPages() : std::vector<std::pair<WebView*, QByteArray>>();
         BuildTemplateVersion(data.siteRow, keepBoxes());
-        result = ApplyTemplate(data.goodsMode, keepBoxes());
+        result = ApplyTemplate(data.goodsMode, keepBoxes(), m_base);
         if (result == TemplateApplyResult::Applied && builder) {
             builder->refreshChangedViews(before);
             builder->applySiteColours();

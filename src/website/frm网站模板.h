@@ -3,6 +3,7 @@
 // the boxes choosing what of the member's own site survives, a preview of
 // the site in the chosen design, and its apply to the published site.
 #include "platform/forms/Form.h"
+#include "site/SiteVersion.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -40,6 +41,7 @@ public:
     QLabel* Label1[4];
 
 private:
+    SiteBase m_base;  // the site the chooser opened over
     // The chosen template from the gallery page, with the member told why
     // there is none; false then (the wait panel hidden again).
     bool readTemplate(bool preview, TemplateData& data);

@@ -1,0 +1,508 @@
+// Every window that changes the site, as the program's sources name them,
+// opened and then the site taken in under it (a row added, removed,
+// reordered or renamed by a change that landed): its apply is refused with
+// one true message, nothing sent, the window shows the tables as they are
+// now and nothing of the landing is lost; applied again, the member's change
+// goes onto the current site, the landing kept.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+#include "DemoMember.h"
+#include "InProcessService.h"
+#include "PublishRoadScan.h"
+#include "TestSupport.h"
+#include "WholeProgramFixture.h"
+#include "areadesigner/HotPanel.h"
+#include "areadesigner/frm更新网站.h"
+#include "localservice/Faults.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/InputBox.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
+#include "platform/web/HeadlessWebView.h"
+#include "site/Publish.h"
+#include "site/SiteDownload.h"
+#include "site/SiteModel.h"
+#include "site/SlotWindow.h"
+#include "sitecontent/frm分店设置.h"
+#include "sitecontent/frm商品分类管理.h"
+#include "sitecontent/frm商品分类设置.h"
+#include "sitecontent/frm商品设置.h"
+#include "sitecontent/frm推荐商品设置.h"
+#include "store/RecordTable.h"
+#include "website/frm网店官网.h"
+#include "website/frm网站模板.h"
+
+// Named: the test program is built in one unit with the other road tests.
+namespace older_site {
+
+const QString kChanged = QStringLiteral("抱歉！这个窗口打开后网站上已有别的修改发布，这里已按网站现在的内容更新。"
+                                        "这次的修改没有发布，请您再操作一次。");
+const QString kNew = QStringLiteral("新品上架");     // the demo site's category
+const QString kSummer = QStringLiteral("夏装X2");    // a second one, there before any window opens
+const QString kLateText = QStringLiteral("晚到的文字");
+
+// The eight tables of a site text, by name.
+using Site = std::map<QString, Table>;
+
+Site parseSite(const QString& text)
+{
+    Site site;
+    for (int i = 0; i < kSiteTableCount; ++i) {
+        const QString name = QString::fromLatin1(SiteTables()[i].name);
+        site[name] = ParseTable(name, text);
+    }
+    return site;
+}
+
+QString siteText(const Site& site)
+{
+    QString text;
+    for (int i = 0; i < kSiteTableCount; ++i) {
+        const QString name = QString::fromLatin1(SiteTables()[i].name);
+        text += BuildTableText(site.at(name), name);
+    }
+    return text;
+}
+
+// The program's tables as a site.
+Site programSite()
+{
+    Site site;
+    for (int i = 0; i < kSiteTableCount; ++i)
+        site[QString::fromLatin1(SiteTables()[i].name)] = *SiteTables()[i].table;
+    return site;
+}
+
+// A record put before the table's spare (its last, empty record).
+void insertRecord(Table& t, qsizetype at, QStringList record)
+{
+    const qsizetype width = t.isEmpty() ? record.size() : std::max(record.size(), t.first().size());
+    record.resize(width);
+    t.insert(std::min(at, std::max<qsizetype>(0, t.size() - 1)), record);
+}
+
+qsizetype recordNamed(const Table& t, const QString& name, int field = 0)
+{
+    for (qsizetype r = 0; r < t.size(); ++r)
+        if (t[r].value(field) == name && !name.isEmpty())
+            return r;
+    return -1;
+}
+
+QStringList names(const Table& t, int field = 0)
+{
+    QStringList out;
+    for (const QStringList& r : t)
+        if (!r.value(field).isEmpty())
+            out << r.value(field);
+    return out;
+}
+
+// A category of `name` in the three goods tables at `at`, with one goods item.
+void addCategory(Site& s, const QString& name, qsizetype at)
+{
+    QStringList type = s["GoodsType"].value(0);
+    type[0] = name;
+    insertRecord(s["GoodsType"], at, type);
+    QStringList area = s["GoodsArea"].value(0);
+    area[0] = name;
+    area[101] = name;
+    insertRecord(s["GoodsArea"], at, area);
+    QStringList goods = s["AllGoods"].value(0);
+    goods[0] = name + QStringLiteral("的商品");
+    goods[7] = name;
+    insertRecord(s["AllGoods"], s["AllGoods"].size(), goods);
+}
+
+void setField(Site& s, int field, const QString& value) { s["SiteInfo"][0][field] = value; }
+
+template <class T>
+T* Child(Form& f, const char* name)
+{
+    return f.findChild<T*>(QString::fromUtf8(name));
+}
+
+void Click(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+void Type(QLineEdit* box, const QString& text)
+{
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+// One window that changes the site: how the member opens it from the builder,
+// his change and his apply in it, what the landing changes under it, what
+// the window shows of that, and how the site shows his change.
+struct Case {
+    QString window;  // the window's class, as the road scan names it
+    std::function<void(frm网店官网&)> open;
+    std::function<void(Form&)> change;
+    std::function<void(Form&)> apply;
+    std::function<void(Site&)> land;
+    // What the window shows of the landing, and the same from the tables now.
+    std::function<QString(Form&)> shown;
+    std::function<QString()> current;
+    std::function<bool(const Site&)> landed;
+    std::function<bool(const Site&)> changed;
+    bool refused = true;  // false: a command that keeps no rows, acting on the tables as they are
+};
+
+bool lateTextKept(const Site& s) { return s.at("SiteInfo").value(0).value(37) == kLateText; }
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> c;
+    const auto ok = [](Form& f) { Click(Child<QAbstractButton>(f, "cmdOK")); };
+    c.push_back({"frm商品分类管理", [](frm网店官网& b) { b.cmdManage_Click(); },
+                 [](Form& f) { Click(dynamic_cast<frm商品分类管理&>(f).imgMoveUp.at(1)); }, ok,
+                 [](Site& s) { addCategory(s, QStringLiteral("晚到的类"), 2); },
+                 [](Form& f) { return dynamic_cast<frm商品分类管理&>(f).rowNames().join(u'|'); },
+                 [] {
+                     QStringList rows = names(GoodsType);
+                     rows.resize(kShownCategories);
+                     return rows.join(u'|');
+                 },
+                 [](const Site& s) {
+                     return names(s.at("GoodsType")).contains(QStringLiteral("晚到的类")) &&
+                            recordNamed(s.at("AllGoods"), QStringLiteral("晚到的类"), 7) >= 0;
+                 },
+                 [](const Site& s) {
+                     return names(s.at("GoodsType")).mid(0, 2) == QStringList{kSummer, kNew} &&
+                            recordNamed(s.at("AllGoods"), kNew, 7) >= 0 && recordNamed(s.at("AllGoods"), kSummer, 7) >= 0;
+                 }});
+    c.push_back({"frm商品分类设置", [](frm网店官网& b) { b.cmdSetGoodsType_Click(); },
+                 [](Form& f) { dynamic_cast<frm商品分类设置&>(f).txtType.at(14)->setText(QStringLiteral("小类Z9")); }, ok,
+                 [](Site& s) {
+                     // The categories reordered: the window's category moves down.
+                     const qsizetype from = recordNamed(s["GoodsArea"], kSummer);
+                     s["GoodsArea"].move(from, 0);
+                     s["GoodsType"].move(recordNamed(s["GoodsType"], kSummer), 0);
+                     s["GoodsArea"][1][101] = QStringLiteral("晚到的小类");
+                 },
+                 [](Form& f) { return dynamic_cast<frm商品分类设置&>(f).txtType.at(0)->text(); },
+                 [] { return GoodsArea.value(recordNamed(GoodsArea, kNew)).value(101); },
+                 [](const Site& s) { return s.at("GoodsArea").value(0).value(0) == kSummer &&
+                                            s.at("GoodsArea").value(1).value(101) == QStringLiteral("晚到的小类"); },
+                 [](const Site& s) {
+                     const Table& a = s.at("GoodsArea");
+                     return a.value(recordNamed(a, kNew)).value(129) == QStringLiteral("小类Z9") &&
+                            a.value(recordNamed(a, kSummer)).value(129).isEmpty();
+                 }});
+    c.push_back({"frm商品设置", [](frm网店官网& b) { b.cmdSetGoods_Click(); },
+                 [](Form& f) { dynamic_cast<frm商品设置&>(f).txtName[0]->setText(QStringLiteral("路上的商品")); }, ok,
+                 [](Site& s) {
+                     QStringList goods = s["AllGoods"].value(0);
+                     goods[0] = QStringLiteral("晚到的商品");
+                     goods[7] = kNew;
+                     insertRecord(s["AllGoods"], 2, goods);
+                 },
+                 [](Form& f) { return dynamic_cast<frm商品设置&>(f).txtName[2]->text(); },
+                 [] { return QStringLiteral("晚到的商品"); },
+                 [](const Site& s) { return recordNamed(s.at("AllGoods"), QStringLiteral("晚到的商品")) >= 0 &&
+                                            recordNamed(s.at("AllGoods"), kSummer, 7) >= 0; },
+                 [](const Site& s) { return recordNamed(s.at("AllGoods"), QStringLiteral("路上的商品")) >= 0; }});
+    c.push_back({"frm分店设置", [](frm网店官网& b) { b.cmdSetShops_Click(); },
+                 [](Form& f) { dynamic_cast<frm分店设置&>(f).txtIMName[0]->setText(QStringLiteral("路上的店主")); }, ok,
+                 [](Site& s) { s["ShopInfo"][1][0] = QStringLiteral("晚到的分店"); },
+                 [](Form& f) { return dynamic_cast<frm分店设置&>(f).cobShop[1]->currentText(); },
+                 [] { return SiteValue(ShopInfo, 1, 0); },
+                 [](const Site& s) { return SiteValue(s.at("ShopInfo"), 1, 0) == QStringLiteral("晚到的分店"); },
+                 [](const Site& s) { return SiteValue(s.at("ShopInfo"), 0, 5) == QStringLiteral("路上的店主"); }});
+    c.push_back({"frm推荐商品设置", [](frm网店官网& b) { b.cmdSetTJGoods_Click(); },
+                 [](Form& f) { dynamic_cast<frm推荐商品设置&>(f).txtName[0]->setText(QStringLiteral("路上的推荐")); }, ok,
+                 [](Site& s) { s["GoodsInfo"][1][0] = QStringLiteral("晚到的推荐"); },
+                 [](Form& f) { return dynamic_cast<frm推荐商品设置&>(f).txtName[1]->text(); },
+                 [] { return SiteValue(GoodsInfo, 1, 0); },
+                 [](const Site& s) { return SiteValue(s.at("GoodsInfo"), 1, 0) == QStringLiteral("晚到的推荐"); },
+                 [](const Site& s) { return SiteValue(s.at("GoodsInfo"), 0, 0) == QStringLiteral("路上的推荐"); }});
+    c.push_back({"frm热点关注设置", [](frm网店官网& b) { b.cmdHot_Click(); },
+                 [](Form& f) { Child<QLineEdit>(f, "txtTitle")->setText(QStringLiteral("路上的关注")); }, ok,
+                 [](Site& s) {
+                     GrowHotTable(s["HotInfo"]);
+                     s["HotInfo"][2][1] = QStringLiteral("http://late.example/");
+                 },
+                 [](Form& f) { return dynamic_cast<SlotWindow&>(f).txtURL[1]->text(); },
+                 [] { return HotField(HotInfo, 2, 1); },
+                 [](const Site& s) { return HotField(s.at("HotInfo"), 2, 1) == QStringLiteral("http://late.example/"); },
+                 [](const Site& s) { return HotField(s.at("HotInfo"), 0, 0) == QStringLiteral("路上的关注"); }});
+    c.push_back({"frm导出网站文件", [](frm网店官网& b) { b.cmdSaveMirrorFile_Click(); },
+                 [](Form& f) {
+                     Child<QLineEdit>(f, "txtDomainName")->setText(QStringLiteral("www.road-shop.com"));
+                     Child<QLineEdit>(f, "txtBA")->setText(QStringLiteral("京ICP备12345678号"));
+                 },
+                 [](Form& f) { Click(Child<QAbstractButton>(f, "cmdShowBAInfo")); },
+                 [](Site& s) {
+                     setField(s, 37, kLateText);
+                     setField(s, 336, QStringLiteral("www.late-shop.com"));
+                 },
+                 [](Form& f) { return Child<QLineEdit>(f, "txtDomainName")->text(); },
+                 [] { return QStringLiteral("www.late-shop.com"); }, lateTextKept,
+                 [](const Site& s) { return s.at("SiteInfo").value(0).value(337) == QStringLiteral("京ICP备12345678号"); }});
+    c.push_back({"frm背景音乐设置", [](frm网店官网& b) { b.cmdSetMusic_Click(); },
+                 [](Form& f) { Child<QLineEdit>(f, "txtMusicURL")->setText(QStringLiteral("http://m.example/road.wma")); }, ok,
+                 [](Site& s) {
+                     setField(s, 37, kLateText);
+                     setField(s, 341, QStringLiteral("http://m.example/late.wma"));
+                 },
+                 [](Form& f) { return Child<QLineEdit>(f, "txtMusicURL")->text(); },
+                 [] { return QStringLiteral("http://m.example/late.wma"); }, lateTextKept,
+                 [](const Site& s) { return s.at("SiteInfo").value(0).value(341) == QStringLiteral("http://m.example/road.wma"); }});
+    c.push_back({"frm颜色设置", [](frm网店官网& b) { b.cmdSetColor_Click(0); },
+                 [](Form& f) { Type(Child<QLineEdit>(f, "txtNewColor"), QStringLiteral("12ab00")); }, ok,
+                 [](Site& s) {
+                     setField(s, 37, kLateText);
+                     setField(s, 333, QStringLiteral("#654321"));
+                 },
+                 [](Form& f) { return Child<QLineEdit>(f, "txtOldColor")->text(); },
+                 [] { return QStringLiteral("#654321"); }, lateTextKept,
+                 [](const Site& s) { return s.at("SiteInfo").value(0).value(333).toLower() == QStringLiteral("#12ab00"); }});
+    c.push_back({"frm网站模板", [](frm网店官网& b) { b.cmdTemplate_Click(); },
+                 [](Form& f) {
+                     QStringList row = SiteInfo[PublishVersion];
+                     row[37] = QStringLiteral("模板文字");
+                     QString wire;
+                     for (QString v : row)
+                         wire += v.replace("<", "&x_;").replace(">", "&d_;") + "{/F}";
+                     QStringList mode(101, QString());
+                     mode[100] = QStringLiteral("FF0000");
+                     QString modeWire;
+                     for (const QString& v : mode)
+                         modeWire += v + "{/F}";
+                     static_cast<HeadlessWebView*>(dynamic_cast<frm网站模板&>(f).webMB)
+                         ->setPageText("模板{{{" + wire + "{//R}SiteInfo{///T}" + modeWire + "{//R}GoodsAreaMode{///T}}}}");
+                 },
+                 ok, [](Site& s) { addCategory(s, QStringLiteral("晚到的类"), 2); },
+                 [](Form&) { return QString(); }, [] { return QString(); },
+                 [](const Site& s) { return names(s.at("GoodsType")).contains(QStringLiteral("晚到的类")); },
+                 [](const Site& s) { return s.at("GoodsAreaMode").value(0).value(100) == QStringLiteral("#FF0000"); }});
+    // The area designer: the run's own window publishes what the designer read.
+    c.push_back({"frm更新网站", [](frm网店官网& b) { b.cmdEdit_Click(1); },
+                 [](Form& f) {
+                     auto* text = Child<QWidget>(f, "txtTxt");
+                     text->setFocus();
+                     if (auto* lines = qobject_cast<QPlainTextEdit*>(text))
+                         lines->moveCursor(QTextCursor::End);
+                     QTest::keyClicks(text, QStringLiteral("Q"));
+                 },
+                 ok,
+                 [](Site& s) {
+                     setField(s, 37, kLateText);
+                     setField(s, 17, QStringLiteral("晚到的区域文字"));
+                 },
+                 [](Form& f) {
+                     auto* lines = qobject_cast<QPlainTextEdit*>(Child<QWidget>(f, "txtTxt"));
+                     return lines ? lines->toPlainText() : QString();
+                 },
+                 [] { return QStringLiteral("晚到的区域文字"); }, lateTextKept,
+                 [](const Site& s) { return s.at("SiteInfo").value(0).value(17) == QStringLiteral("晚到的区域文字Q"); }});
+    // The builder's own commands act on the tables as they are when given.
+    c.push_back({"frm网店官网", {}, {},
+                 [](Form& f) {
+                     InputBox::queueAnswer(QStringLiteral("路上的新类"));
+                     dynamic_cast<frm网店官网&>(f).cmdAddType_Click();
+                 },
+                 [](Site& s) { addCategory(s, QStringLiteral("晚到的类"), 2); }, {}, {},
+                 [](const Site& s) { return names(s.at("GoodsType")).contains(QStringLiteral("晚到的类")); },
+                 [](const Site& s) { return names(s.at("GoodsType")).contains(QStringLiteral("路上的新类")); }, false});
+    return c;
+}
+
+class ChangesFromAnOlderSiteTest : public WholeProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(WholeProgramTest::SetUp());
+        ASSERT_TRUE(LogInDemoMemberOnDomain(*server, QStringLiteral("shop1")));
+        // The demo site as the program holds it, with a second category,
+        // there before any window opens.
+        ASSERT_TRUE(DownloadSite());
+        Site s = programSite();
+        s["SiteInfo"] = {SiteInfo[WorkingVersion]};
+        addCategory(s, kSummer, 1);
+        demoSite = siteText(s);
+    }
+    void modalForm(Form& f) override
+    {
+        if (f.formName() == QStringLiteral("frm更新网站"))
+            dynamic_cast<frm更新网站&>(f).Timer1_Timer();
+        else if (onModal && f.formName() == opened)
+            onModal(f);
+    }
+    // The builder open over the demo site with both categories, the first shown.
+    frm网店官网* openBuilder()
+    {
+        Forms::resetForTests();
+        RegisterEveryForm();
+        Forms::setModalHook([this](Form& f) {
+            modalForm(f);
+            return 0;
+        });
+        ResetSiteModel();
+        localservice::SetStoredSite(server->state(), localservice::kDemoMember, demoSite);
+        if (!DownloadSite())
+            return nullptr;
+        auto* b = dynamic_cast<frm网店官网*>(Forms::show(QStringLiteral("frm网店官网")));
+        server->requestLog().clear();
+        MsgBox::clear();
+        return b;
+    }
+    Site storedSite()
+    {
+        return parseSite(localservice::ReadStoredSite(server->state(), localservice::kDemoMember).recordText);
+    }
+    // A change landed on the service and the program took the site in, as
+    // a download or the settling of a late publish does.
+    void land(const std::function<void(Site&)>& change)
+    {
+        Site s = storedSite();
+        change(s);
+        const QString text = siteText(s);
+        localservice::SetStoredSite(server->state(), localservice::kDemoMember, text);
+        ASSERT_TRUE(AdoptSiteText(text));
+    }
+    qsizetype uploads() { return server->requestLog().subjects().filter(QStringLiteral("UploadWebsite")).size(); }
+    static QString said()
+    {
+        QStringList texts;
+        for (const auto& m : MsgBox::shown())
+            texts << m.text;
+        return texts.join(QStringLiteral(" | "));
+    }
+    void take(const Case& c);
+
+    QString demoSite;
+    QString opened;  // the window the case opens
+};
+
+void ChangesFromAnOlderSiteTest::take(const Case& c)
+{
+    SCOPED_TRACE(c.window.toStdString());
+    frm网店官网* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    bool reached = false;
+    const auto inWindow = [&](Form& f) {
+        reached = true;
+        f.show();
+        if (c.change)
+            c.change(f);
+        ASSERT_NO_FATAL_FAILURE(land(c.land));
+        MsgBox::clear();
+        const qsizetype before = uploads();
+        c.apply(f);
+        if (c.refused) {
+            EXPECT_EQ(uploads(), before) << "a change made from an older site was sent";
+            ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+            EXPECT_EQ(MsgBox::last().text, kChanged);
+            if (c.shown)
+                EXPECT_EQ(c.shown(f), c.current()) << "the window does not show the site as it is now";
+            EXPECT_TRUE(c.landed(storedSite())) << "the landing is lost on the service";
+            EXPECT_TRUE(c.landed(programSite())) << "the landing is lost in the tables";
+            // The member does it again, in the window that now shows the site.
+            MsgBox::clear();
+            if (c.change)
+                c.change(f);
+            c.apply(f);
+        }
+        EXPECT_EQ(uploads(), before + 1) << said().toStdString();
+        const Site after = storedSite();
+        EXPECT_TRUE(c.landed(after)) << "the landing is lost: " << said().toStdString();
+        EXPECT_TRUE(c.changed(after)) << "the member's change is not on the site: " << said().toStdString();
+        EXPECT_TRUE(c.changed(programSite()));
+    };
+    if (!c.open) {
+        inWindow(*builder);
+    } else {
+        opened = c.window == QStringLiteral("frm更新网站") ? QStringLiteral("frm图片设置") : c.window;
+        onModal = inWindow;
+        c.open(*builder);
+        onModal = {};
+    }
+    EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
+}
+
+TEST_F(ChangesFromAnOlderSiteTest, EveryWindowThatChangesTheSiteIsRefusedOverAnOlderSite)
+{
+    const std::vector<Case> cases = Cases();
+    QSet<QString> covered;
+    for (const Case& c : cases)
+        covered.insert(c.window);
+    const QSet<QString> windows = PublishingWindows();
+    ASSERT_TRUE(windows.contains(QStringLiteral("frm商品分类管理")));
+    for (const QString& w : windows)
+        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " changes the site, but no case here opens it";
+    for (const Case& c : cases)
+        ASSERT_NO_FATAL_FAILURE(take(c));
+}
+
+// A category added while the service did not answer lands after the
+// category manager opened: the manager's apply takes the site in, says so
+// once, and shows it; the next apply keeps the landed category and its goods.
+TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAndKept)
+{
+    frm网店官网* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    // The answer comes after the program gave up on it, and the publish lands then.
+    Http::setTimeouts({5000, 400});
+    SetLateLandingWindow(20000);
+    server->faults().add(localservice::Fault{localservice::Fault::Kind::Delay, QStringLiteral("UploadWebsite"), 500, 2500, {}, 1});
+    InputBox::queueAnswer(QStringLiteral("晚到的类"));
+    builder->cmdAddType_Click();
+    Http::setTimeouts({});
+    ASSERT_TRUE(PublishUnsettled()) << said().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names(storedSite()["GoodsType"]).contains(QStringLiteral("晚到的类")); }, 20000));
+    ASSERT_FALSE(names(GoodsType).contains(QStringLiteral("晚到的类")));
+
+    bool reached = false;
+    opened = QStringLiteral("frm商品分类管理");
+    onModal = [&](Form& f) {
+        reached = true;
+        auto& w = dynamic_cast<frm商品分类管理&>(f);
+        f.show();
+        EXPECT_EQ(w.rowNames().mid(0, 3), (QStringList{kNew, kSummer, QString()}));
+        Click(w.imgMoveUp.at(1));
+        MsgBox::clear();
+        Click(w.cmdOK);
+        ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+        EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("这里已按网站现在的内容更新"))) << said().toStdString();
+        EXPECT_EQ(w.rowNames().mid(0, 3), (QStringList{kNew, kSummer, QStringLiteral("晚到的类")}));
+        MsgBox::clear();
+        Click(w.imgMoveUp.at(1));
+        Click(w.cmdOK);
+        ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("商品分类数据提交成功！"));
+        // The window's own publish is not a change it did not see.
+        MsgBox::clear();
+        Click(w.imgMoveUp.at(1));
+        Click(w.cmdOK);
+        ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("商品分类数据提交成功！"));
+        Click(w.imgMoveUp.at(1));
+        Click(w.cmdOK);
+    };
+    builder->cmdManage_Click();
+    onModal = {};
+    SetLateLandingWindow(0);
+    EXPECT_TRUE(reached);
+    const Site after = storedSite();
+    EXPECT_EQ(names(after.at("GoodsType")), (QStringList{kSummer, kNew, QStringLiteral("晚到的类")}));
+    EXPECT_GE(recordNamed(after.at("AllGoods"), kSummer, 7), 0);
+    EXPECT_GE(recordNamed(after.at("AllGoods"), kNew, 7), 0);
+    EXPECT_EQ(builder->cobGoodsType->count(), 3);
+}
+
+}  // namespace older_site
