@@ -1,6 +1,8 @@
 #include "localservice/AnswerSender.h"
 
 #include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -17,10 +19,21 @@ namespace {
 // The most handed to the socket at once, and the size of a file's piece.
 constexpr qint64 kPieceBytes = 64 * 1024;
 
+// The bytes of a connection the other side has acknowledged, and when the
+// last acknowledgement came; the bytes are 0 when the system does not say.
+std::pair<uint64_t, AnswerSender::Clock::time_point> acknowledged(int sock, AnswerSender::Clock::time_point now)
+{
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0
+        || len < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+        return {0, now};
+    return {info.tcpi_bytes_acked, now - std::chrono::milliseconds(info.tcpi_last_ack_recv)};
+}
+
 }  // namespace
 
-AnswerSender::AnswerSender(std::function<void()> closed, std::function<bool()> roomWanted)
-    : m_closed(std::move(closed)), m_roomWanted(std::move(roomWanted))
+AnswerSender::AnswerSender(std::function<void()> closed) : m_closed(std::move(closed))
 {
     m_poll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -50,42 +63,56 @@ bool AnswerSender::take(int sock, AnswerRest rest, Clock::time_point deadline)
         if (m_stopped)
             return false;
         ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
-        m_incoming[sock] = Sending{std::move(rest), deadline, {}, 0, Clock::now(), false};
+        m_incoming[sock] = Sending{std::move(rest), deadline, {}, 0, Clock::now(), false, 0};
     }
-    const uint64_t one = 1;
-    (void)!::write(m_wake, &one, sizeof one);
+    wake();
     return true;
 }
 
-void AnswerSender::giveWay()
+void AnswerSender::wake()
 {
     const uint64_t one = 1;
     (void)!::write(m_wake, &one, sizeof one);
 }
 
-std::optional<AnswerSender::Clock::time_point> AnswerSender::giveWayIfWanted()
+AnswerSender::Yield AnswerSender::giveWay(Clock::time_point before)
 {
-    if (!m_roomWanted || !m_roomWanted())
-        return std::nullopt;
-    const auto stalledSince = Clock::now() - kStalledFor;
-    auto least = m_sending.end();
-    std::optional<Clock::time_point> next;
-    for (auto it = m_sending.begin(); it != m_sending.end(); ++it) {
-        if (!it->second.blocked)
-            continue;
-        if (it->second.progressAt > stalledSince) {
-            next = std::min(next.value_or(Clock::time_point::max()), it->second.progressAt + kStalledFor);
+    std::unique_lock lock(m_mutex);
+    if (m_stopped)
+        return {};
+    const uint64_t ask = ++m_asked;
+    m_askedBefore = before;
+    wake();
+    m_answered.wait(lock, [&] { return m_answeredTo >= ask || m_stopped; });
+    return m_answeredTo >= ask ? m_yield : Yield{};
+}
+
+AnswerSender::Yield AnswerSender::yieldStalled(Clock::time_point before)
+{
+    const auto now = Clock::now();
+    before = std::min(before, now - kStalledFor);
+    for (;;) {
+        auto least = m_sending.end();
+        for (auto it = m_sending.begin(); it != m_sending.end(); ++it)
+            if (it->second.blocked && (least == m_sending.end() || it->second.progressAt < least->second.progressAt))
+                least = it;
+        if (least == m_sending.end())
+            return {};
+        // What its client has taken since it was last looked at is progress:
+        // looked at again, and another may be the least.
+        Sending& s = least->second;
+        const auto [acked, at] = acknowledged(least->first, now);
+        if (acked != s.acked) {
+            s.acked = acked;
+            s.progressAt = std::max(s.progressAt, at);
             continue;
         }
-        if (least == m_sending.end() || it->second.progressAt < least->second.progressAt)
-            least = it;
+        if (s.progressAt >= before)
+            return {false, s.progressAt + kStalledFor};
+        end(least->first, true);
+        m_sending.erase(least);
+        return {true, std::nullopt};
     }
-    if (least == m_sending.end())
-        return next;
-    end(least->first, true);
-    m_sending.erase(least);
-    // Wanted again at once, should the service want more.
-    return Clock::now();
 }
 
 void AnswerSender::stop()
@@ -96,8 +123,8 @@ void AnswerSender::stop()
             return;
         m_stopped = true;
     }
-    const uint64_t one = 1;
-    (void)!::write(m_wake, &one, sizeof one);
+    m_answered.notify_all();
+    wake();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -135,8 +162,13 @@ bool AnswerSender::sendSome(int sock, Sending& s)
         }
         const ssize_t n = ::send(sock, data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
-            s.blocked = errno == EAGAIN || errno == EWOULDBLOCK;
-            return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+            const int error = errno;
+            s.blocked = error == EAGAIN || error == EWOULDBLOCK;
+            // What the other side holds of it by now, to tell later whether
+            // its client takes any more.
+            if (s.blocked)
+                s.acked = acknowledged(sock, s.progressAt).first;
+            return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
         }
         s.blocked = false;
         s.progressAt = Clock::now();
@@ -169,10 +201,13 @@ void AnswerSender::run()
     for (;;) {
         std::map<int, Sending> incoming;
         bool stopped = false;
+        std::optional<std::pair<uint64_t, Clock::time_point>> asked;
         {
             std::lock_guard lock(m_mutex);
             incoming.swap(m_incoming);
             stopped = m_stopped;
+            if (m_asked > m_answeredTo)
+                asked = {m_asked, m_askedBefore};
         }
         for (auto& [sock, s] : incoming) {
             if (sendSome(sock, s)) {
@@ -194,7 +229,16 @@ void AnswerSender::run()
             m_sending.clear();
             return;
         }
-        auto next = giveWayIfWanted().value_or(Clock::time_point::max());
+        if (asked) {
+            const Yield yield = yieldStalled(asked->second);
+            {
+                std::lock_guard lock(m_mutex);
+                m_yield = yield;
+                m_answeredTo = asked->first;
+            }
+            m_answered.notify_all();
+        }
+        auto next = Clock::time_point::max();
         const auto now = Clock::now();
         for (auto it = m_sending.begin(); it != m_sending.end();) {
             if (it->second.deadline <= now) {
