@@ -19,16 +19,20 @@ namespace {
 // The most handed to the socket at once, and the size of a file's piece.
 constexpr qint64 kPieceBytes = 64 * 1024;
 
-// The bytes of a connection the other side has acknowledged, and when the
-// last acknowledgement came; the bytes are 0 when the system does not say.
-std::pair<uint64_t, AnswerSender::Clock::time_point> acknowledged(int sock, AnswerSender::Clock::time_point now)
+// What the other side of a connection has acknowledged, and what the system
+// has put on the wire for it (both 0 when the system does not say).
+struct Acknowledged {
+    uint64_t acked = 0;
+    uint64_t sent = 0;
+};
+Acknowledged acknowledged(int sock)
 {
     tcp_info info{};
     socklen_t len = sizeof info;
     if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0
-        || len < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
-        return {0, now};
-    return {info.tcpi_bytes_acked, now - std::chrono::milliseconds(info.tcpi_last_ack_recv)};
+        || len < offsetof(tcp_info, tcpi_bytes_sent) + sizeof info.tcpi_bytes_sent)
+        return {};
+    return {info.tcpi_bytes_acked, info.tcpi_bytes_sent - info.tcpi_bytes_retrans};
 }
 
 }  // namespace
@@ -98,13 +102,16 @@ AnswerSender::Yield AnswerSender::yieldStalled(Clock::time_point before)
                 least = it;
         if (least == m_sending.end())
             return {};
-        // What its client has taken since it was last looked at is progress:
-        // looked at again, and another may be the least.
+        // Its client has taken something since it was last looked at when
+        // the other side has acknowledged more than was on the wire then
+        // (what was on its way then it takes into its buffer whether its
+        // client reads or not): then it is looked at again, and another may
+        // be the least.
         Sending& s = least->second;
-        const auto [acked, at] = acknowledged(least->first, now);
-        if (acked != s.acked) {
-            s.acked = acked;
-            s.progressAt = std::max(s.progressAt, at);
+        const Acknowledged seen = acknowledged(least->first);
+        if (seen.acked > s.onTheWire) {
+            s.onTheWire = seen.sent;
+            s.progressAt = now;
             continue;
         }
         if (s.progressAt >= before)
@@ -167,7 +174,7 @@ bool AnswerSender::sendSome(int sock, Sending& s)
             // What the other side holds of it by now, to tell later whether
             // its client takes any more.
             if (s.blocked)
-                s.acked = acknowledged(sock, s.progressAt).first;
+                s.onTheWire = acknowledged(sock).sent;
             return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
         }
         s.blocked = false;

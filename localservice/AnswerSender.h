@@ -71,7 +71,7 @@ private:
         qint64 pieceSent = 0;
         Clock::time_point progressAt;  // when its client last took something
         bool blocked = false;          // the socket took no more at the last try
-        uint64_t acked = 0;            // bytes the client's side had acknowledged when last looked at
+        uint64_t onTheWire = 0;        // bytes put on the wire for it when last looked at
     };
     void run();
     // Sends what the socket takes now; true when the answer has gone whole

@@ -60,6 +60,17 @@ Clock::time_point lastArrival(int sock, Clock::time_point now)
     return now - std::chrono::milliseconds(info.tcpi_last_data_recv);
 }
 
+// How many connections wait in a listening socket's backlog (1 when the
+// system does not say).
+uint32_t waitingToBeAccepted(int listening)
+{
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    if (::getsockopt(listening, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 || info.tcpi_state != TCP_LISTEN)
+        return 1;
+    return info.tcpi_unacked;
+}
+
 // An answer the gate gives by itself, after which the connection goes. What
 // the client sent is read away first, so that closing sends no reset that
 // could overtake the answer.
@@ -383,6 +394,9 @@ void Gate::acceptAll()
         // its grace (or a while, as the sender does not tell when an answer
         // stalls).
         std::optional<Clock::time_point> next;
+        // Room is made only for a connection that is there to take it.
+        if (m_open >= m_settings.mostOpen && waitingToBeAccepted(m_listen) == 0)
+            return;
         if (m_open >= m_settings.mostOpen && !makeRoom(next)) {
             rest(std::min(next.value_or(Clock::time_point::max()), Clock::now() + kGrace), true);
             return;
