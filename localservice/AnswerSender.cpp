@@ -259,6 +259,10 @@ void AnswerSender::run()
         const int waitMs = next == Clock::time_point::max()
             ? -1
             : int(std::clamp<long long>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count(), 0, 60000));
+        auto earliest = Clock::time_point::max();
+        for (const auto& [sock, s] : m_sending)
+            earliest = std::min(earliest, s.progressAt);
+        m_stalledNoEarlierThan = earliest.time_since_epoch().count();
         epoll_event ready[64];
         const int n = ::epoll_wait(m_poll, ready, 64, waitMs);
         for (int i = 0; i < n; ++i) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -56,6 +57,13 @@ public:
     // has taken is what the system has had acknowledged, so a client that
     // reads a little now and then is never taken for one that does not.
     Yield giveWay(Clock::time_point before);
+    // No answer held here has had its client take anything since before
+    // this (as of the sender's last turn; answers given it since are newer):
+    // one that stalled earlier goes without asking.
+    Clock::time_point stalledNoEarlierThan() const
+    {
+        return Clock::time_point(Clock::duration(m_stalledNoEarlierThan.load()));
+    }
     // Closes every connection it holds, then stops.
     void stop();
 
@@ -93,6 +101,7 @@ private:
     uint64_t m_answeredTo = 0;  // requests for room answered
     Clock::time_point m_askedBefore;
     Yield m_yield;
+    std::atomic<Clock::rep> m_stalledNoEarlierThan{Clock::time_point::max().time_since_epoch().count()};
     std::map<int, Sending> m_sending;  // the thread's own
     std::thread m_thread;
 };

@@ -233,7 +233,9 @@ void Gate::examine(int fd, bool ended)
         w.deadline = now + m_settings.headerDeadline();
     w.seen = std::max(w.seen, unread);
     if (progressed) {
-        w.progressAt = now;
+        // When its last byte came, by the system's clock: what came before
+        // the connection was accepted is no progress of now.
+        w.progressAt = std::max(w.progressAt, lastArrival(fd, now));
         if (w.rank && w.rank->first == Stalled)
             rank(fd, w, Stalled);
     }
@@ -355,7 +357,13 @@ bool Gate::makeRoom(std::optional<Clock::time_point>& next)
         // An answer whose client has taken nothing for longer gives way
         // rather than this one.
         const auto mineSince = mine >= 0 ? m_waiting.at(mine).progressAt : stalledBefore;
-        const AnswerSender::Yield yielded = m_sender ? m_sender->giveWay(mineSince) : AnswerSender::Yield{};
+        // The sender is asked only when one of its answers may have stalled
+        // earlier: a turn of its thread for every connection let in would
+        // slow the gate down where only connections held here stall.
+        const bool ask = m_sender && m_sender->stalledNoEarlierThan() < mineSince;
+        AnswerSender::Yield yielded = ask ? m_sender->giveWay(mineSince) : AnswerSender::Yield{};
+        if (!ask && m_sender && m_sender->stalledNoEarlierThan() != Clock::time_point::max())
+            yielded.next = m_sender->stalledNoEarlierThan() + kGrace;
         if (yielded.reset)
             return true;
         if (mine >= 0) {
