@@ -8,7 +8,13 @@
 //   HalfHeaders/N     N clients sending half a request header and waiting,
 //                     opened again as soon as the stand-in closes them
 //   NeverReaders/N    N clients asking for the 2 MiB site and never reading,
-//                     opened again as soon as the stand-in lets them go
+//                     opened again as soon as the stand-in lets them go (or,
+//                     with reconnect 0, never again); 30 calls from 3
+//                     threads, counting those refused (503, or no answer),
+//                     each sending its request gap_ms after connecting
+//   HalfBodies/N      N clients sending a call's header and half its small
+//                     body and waiting, opened again as soon as the stand-in
+//                     closes them; 30 calls as for NeverReaders
 //   EagerReaders/N    N clients asking for the 2 MiB site again and again and
 //                     reading it as fast as they can; counts the connections
 //                     that ended with no status line
@@ -17,6 +23,8 @@
 //                     the line takes them
 //   UnframedTrickle/M/N  the same, a byte every 1.5 s
 //
+// The bounded runs (HalfHeaders, NeverReaders, HalfBodies) run the stand-in
+// under a limit of 256 descriptors: a bound of 128 connections.
 // The reference is the same call on an idle stand-in. The time reported is
 // the slowest call's; the counters give the median, the calls answered, the
 // stand-in's growth in resident memory (VmHWM) and the clients' connections.
@@ -137,13 +145,16 @@ int connectBlocking(int port)
     return s;
 }
 
-// Sends `request` on a new connection and reads until the stand-in closes it
-// (two minutes at most for a step); the answer, empty when none came.
-QByteArray exchange(int port, const QByteArray& request)
+// Sends `request` on a new connection, `gap` after it is made, and reads
+// until the stand-in closes it (two minutes at most for a step); the answer,
+// empty when none came.
+QByteArray exchange(int port, const QByteArray& request, std::chrono::milliseconds gap = {})
 {
     const int s = connectBlocking(port);
     if (s < 0)
         return {};
+    if (gap.count() > 0)
+        std::this_thread::sleep_for(gap);
     timeval wait{120, 0};
     ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
@@ -159,11 +170,13 @@ QByteArray exchange(int port, const QByteArray& request)
 
 // Clients that connect, send `start` and then hold the connection without
 // reading (`read` false) or reading and dropping what comes (`read` true),
-// each opened again as soon as the stand-in ends it; on a thread of their own.
+// each opened again as soon as the stand-in ends it (unless not `reconnect`);
+// on a thread of their own.
 class Holders {
 public:
-    Holders(int port, int count, QByteArray start, bool read)
-        : m_port(port), m_count(count), m_start(std::move(start)), m_read(read), m_thread([this] { run(); })
+    Holders(int port, int count, QByteArray start, bool read, bool reconnect = true)
+        : m_port(port), m_count(count), m_start(std::move(start)), m_read(read), m_reconnect(reconnect),
+          m_thread([this] { run(); })
     {
     }
     ~Holders()
@@ -232,7 +245,9 @@ private:
                 }
                 if (gone) {
                     ::close(slot.fd);
-                    open(poll, slot, ready[k].data.u32);
+                    slot.fd = -1;
+                    if (m_reconnect)
+                        open(poll, slot, ready[k].data.u32);
                 }
             }
         }
@@ -246,28 +261,40 @@ private:
     const int m_count;
     const QByteArray m_start;
     const bool m_read;
+    const bool m_reconnect;
     std::atomic<bool> m_done{false};
     std::atomic<int> m_started{0};
     std::thread m_thread;  // last: it starts once the rest is made
 };
 
-// Calls GetDirInfo `calls` times one after the other and reports the
-// slowest as the iteration's time, the median and how many were answered.
-void probe(benchmark::State& state, int port, int calls)
+// Calls GetDirInfo `calls` times, from `streams` threads each calling one
+// after the other, and reports the slowest as the iteration's time, the
+// median, how many were answered and how many refused (503, or ended with no
+// answer at all). With `gap`, each call's request goes that long after its
+// connection is made, as from a client on a busy machine.
+void probe(benchmark::State& state, int port, int calls, std::chrono::milliseconds gap = {}, int streams = 1)
 {
-    std::vector<double> seconds;
-    int answered = 0;
-    for (int i = 0; i < calls; ++i) {
-        const auto start = Clock::now();
-        const QByteArray answer = exchange(port, dirInfoRequest(port));
-        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        answered += answer.contains("<GetDirInfoResult>OK_0001_") ? 1 : 0;
-    }
+    std::vector<double> seconds(size_t(calls), 0.0);
+    std::atomic<int> answered{0}, refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < streams; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < calls; i += streams) {
+                const auto start = Clock::now();
+                const QByteArray answer = exchange(port, dirInfoRequest(port), gap);
+                seconds[size_t(i)] = std::chrono::duration<double>(Clock::now() - start).count();
+                answered += answer.contains("<GetDirInfoResult>OK_0001_") ? 1 : 0;
+                refused += answer.startsWith("HTTP/1.1 503") || answer.isEmpty() ? 1 : 0;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
     std::sort(seconds.begin(), seconds.end());
     state.SetIterationTime(seconds.back());
     state.counters["probe_median_s"] = seconds[seconds.size() / 2];
     state.counters["probe_max_s"] = seconds.back();
-    state.counters["probes_answered"] = answered;
+    state.counters["probes_answered"] = answered.load();
+    state.counters["probes_refused"] = refused.load();
     state.counters["probes"] = calls;
 }
 
@@ -335,14 +362,42 @@ void BM_NeverReaders(benchmark::State& state)
             return;
         }
         const int port = standIn.port();
-        Holders holders(port, count, siteInfoRequest(port), false);
+        Holders holders(port, count, siteInfoRequest(port), false, state.range(2) != 0);
         waitForHolders(holders, count);
-        probe(state, port, 5);
+        probe(state, port, 30, std::chrono::milliseconds(state.range(1)), 3);
         state.counters["clients_started"] = holders.started();
         state.counters["peak_MiB"] = double(standIn.peak()) / (1024.0 * 1024.0);
     }
 }
-BENCHMARK(BM_NeverReaders)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NeverReaders)
+    ->ArgNames({"clients", "gap_ms", "reconnect"})
+    ->Args({300, 0, 1})
+    ->Args({1000, 0, 1})
+    ->Args({1000, 5, 1})
+    ->Args({300, 5, 0})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_HalfBodies(benchmark::State& state)
+{
+    raiseOwnLimit();
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        StandIn standIn(kLowLimit);
+        if (!standIn.port()) {
+            state.SkipWithError("the stand-in did not start");
+            return;
+        }
+        const int port = standIn.port();
+        Holders holders(port, count,
+                        "POST /services/shopimgser001.asmx HTTP/1.1\r\nHost: img1001.velmora.localhost:"
+                            + QByteArray::number(port) + "\r\nContent-Length: 1000\r\n\r\n" + QByteArray(500, '<'),
+                        true);
+        waitForHolders(holders, count);
+        probe(state, port, 30, std::chrono::milliseconds(state.range(1)), 3);
+        state.counters["clients_started"] = holders.started();
+    }
+}
+BENCHMARK(BM_HalfBodies)->ArgNames({"clients", "gap_ms"})->Args({300, 0})->Args({300, 5})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EagerReaders(benchmark::State& state)
 {

@@ -1,6 +1,8 @@
 #include "localservice/AnswerSender.h"
 
 #include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -17,10 +19,25 @@ namespace {
 // The most handed to the socket at once, and the size of a file's piece.
 constexpr qint64 kPieceBytes = 64 * 1024;
 
+// What the other side of a connection has acknowledged, and what the system
+// has put on the wire for it (both 0 when the system does not say).
+struct Acknowledged {
+    uint64_t acked = 0;
+    uint64_t sent = 0;
+};
+Acknowledged acknowledged(int sock)
+{
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0
+        || len < offsetof(tcp_info, tcpi_bytes_sent) + sizeof info.tcpi_bytes_sent)
+        return {};
+    return {info.tcpi_bytes_acked, info.tcpi_bytes_sent - info.tcpi_bytes_retrans};
+}
+
 }  // namespace
 
-AnswerSender::AnswerSender(std::function<void()> closed, std::function<bool()> roomWanted)
-    : m_closed(std::move(closed)), m_roomWanted(std::move(roomWanted))
+AnswerSender::AnswerSender(std::function<void()> closed) : m_closed(std::move(closed))
 {
     m_poll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -50,42 +67,59 @@ bool AnswerSender::take(int sock, AnswerRest rest, Clock::time_point deadline)
         if (m_stopped)
             return false;
         ::fcntl(sock, F_SETFL, ::fcntl(sock, F_GETFL) | O_NONBLOCK);
-        m_incoming[sock] = Sending{std::move(rest), deadline, {}, 0, Clock::now(), false};
+        m_incoming[sock] = Sending{std::move(rest), deadline, {}, 0, Clock::now(), false, 0};
     }
-    const uint64_t one = 1;
-    (void)!::write(m_wake, &one, sizeof one);
+    wake();
     return true;
 }
 
-void AnswerSender::giveWay()
+void AnswerSender::wake()
 {
     const uint64_t one = 1;
     (void)!::write(m_wake, &one, sizeof one);
 }
 
-std::optional<AnswerSender::Clock::time_point> AnswerSender::giveWayIfWanted()
+AnswerSender::Yield AnswerSender::giveWay(Clock::time_point before)
 {
-    if (!m_roomWanted || !m_roomWanted())
-        return std::nullopt;
-    const auto stalledSince = Clock::now() - kStalledFor;
-    auto least = m_sending.end();
-    std::optional<Clock::time_point> next;
-    for (auto it = m_sending.begin(); it != m_sending.end(); ++it) {
-        if (!it->second.blocked)
-            continue;
-        if (it->second.progressAt > stalledSince) {
-            next = std::min(next.value_or(Clock::time_point::max()), it->second.progressAt + kStalledFor);
+    std::unique_lock lock(m_mutex);
+    if (m_stopped)
+        return {};
+    const uint64_t ask = ++m_asked;
+    m_askedBefore = before;
+    wake();
+    m_answered.wait(lock, [&] { return m_answeredTo >= ask || m_stopped; });
+    return m_answeredTo >= ask ? m_yield : Yield{};
+}
+
+AnswerSender::Yield AnswerSender::yieldStalled(Clock::time_point before)
+{
+    const auto now = Clock::now();
+    before = std::min(before, now - kStalledFor);
+    for (;;) {
+        auto least = m_sending.end();
+        for (auto it = m_sending.begin(); it != m_sending.end(); ++it)
+            if (it->second.blocked && (least == m_sending.end() || it->second.progressAt < least->second.progressAt))
+                least = it;
+        if (least == m_sending.end())
+            return {};
+        // Its client has taken something since it was last looked at when
+        // the other side has acknowledged more than was on the wire then
+        // (what was on its way then it takes into its buffer whether its
+        // client reads or not): then it is looked at again, and another may
+        // be the least.
+        Sending& s = least->second;
+        const Acknowledged seen = acknowledged(least->first);
+        if (seen.acked > s.onTheWire) {
+            s.onTheWire = seen.sent;
+            s.progressAt = now;
             continue;
         }
-        if (least == m_sending.end() || it->second.progressAt < least->second.progressAt)
-            least = it;
+        if (s.progressAt >= before)
+            return {false, s.progressAt + kStalledFor};
+        end(least->first, true);
+        m_sending.erase(least);
+        return {true, std::nullopt};
     }
-    if (least == m_sending.end())
-        return next;
-    end(least->first, true);
-    m_sending.erase(least);
-    // Wanted again at once, should the service want more.
-    return Clock::now();
 }
 
 void AnswerSender::stop()
@@ -96,8 +130,8 @@ void AnswerSender::stop()
             return;
         m_stopped = true;
     }
-    const uint64_t one = 1;
-    (void)!::write(m_wake, &one, sizeof one);
+    m_answered.notify_all();
+    wake();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -135,8 +169,13 @@ bool AnswerSender::sendSome(int sock, Sending& s)
         }
         const ssize_t n = ::send(sock, data, size_t(size), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
-            s.blocked = errno == EAGAIN || errno == EWOULDBLOCK;
-            return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+            const int error = errno;
+            s.blocked = error == EAGAIN || error == EWOULDBLOCK;
+            // What the other side holds of it by now, to tell later whether
+            // its client takes any more.
+            if (s.blocked)
+                s.onTheWire = acknowledged(sock).sent;
+            return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
         }
         s.blocked = false;
         s.progressAt = Clock::now();
@@ -169,10 +208,13 @@ void AnswerSender::run()
     for (;;) {
         std::map<int, Sending> incoming;
         bool stopped = false;
+        std::optional<std::pair<uint64_t, Clock::time_point>> asked;
         {
             std::lock_guard lock(m_mutex);
             incoming.swap(m_incoming);
             stopped = m_stopped;
+            if (m_asked > m_answeredTo)
+                asked = {m_asked, m_askedBefore};
         }
         for (auto& [sock, s] : incoming) {
             if (sendSome(sock, s)) {
@@ -194,7 +236,16 @@ void AnswerSender::run()
             m_sending.clear();
             return;
         }
-        auto next = giveWayIfWanted().value_or(Clock::time_point::max());
+        if (asked) {
+            const Yield yield = yieldStalled(asked->second);
+            {
+                std::lock_guard lock(m_mutex);
+                m_yield = yield;
+                m_answeredTo = asked->first;
+            }
+            m_answered.notify_all();
+        }
+        auto next = Clock::time_point::max();
         const auto now = Clock::now();
         for (auto it = m_sending.begin(); it != m_sending.end();) {
             if (it->second.deadline <= now) {
@@ -208,6 +259,10 @@ void AnswerSender::run()
         const int waitMs = next == Clock::time_point::max()
             ? -1
             : int(std::clamp<long long>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count(), 0, 60000));
+        auto earliest = Clock::time_point::max();
+        for (const auto& [sock, s] : m_sending)
+            earliest = std::min(earliest, s.progressAt);
+        m_stalledNoEarlierThan = earliest.time_since_epoch().count();
         epoll_event ready[64];
         const int n = ::epoll_wait(m_poll, ready, 64, waitMs);
         for (int i = 0; i < n; ++i) {

@@ -5,10 +5,11 @@
 // request as soon as an answer is made. Each answer must be taken by its
 // deadline; a connection that has not taken it by then is reset. When the
 // service wants room for a new connection, the answer whose client has taken
-// nothing for longest (and nothing for kStalledFor at least) is reset at once.
+// nothing for longest (and nothing for kStalledFor at least) may be reset.
 #include <QByteArray>
 #include <QFile>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -34,9 +35,8 @@ class AnswerSender {
 public:
     using Clock = std::chrono::steady_clock;
     // `closed` is called, from the sender's thread, for every connection it
-    // has closed; `roomWanted`, from that thread too, says whether the
-    // service still wants a connection closed to make room.
-    explicit AnswerSender(std::function<void()> closed, std::function<bool()> roomWanted = {});
+    // has closed.
+    explicit AnswerSender(std::function<void()> closed);
     ~AnswerSender();
     AnswerSender(const AnswerSender&) = delete;
     AnswerSender& operator=(const AnswerSender&) = delete;
@@ -45,15 +45,31 @@ public:
     // closes it; at `deadline` it is reset however much has gone. False, with
     // the socket left as it was, when the sender has stopped.
     bool take(int sock, AnswerRest rest, Clock::time_point deadline);
-    // Asks for room: while `roomWanted` says so, stalled answers are reset,
-    // the least progress first, each as soon as it has stalled long enough.
-    void giveWay();
+    struct Yield {
+        bool reset = false;  // an answer was reset (and `closed` called for it)
+        // When none was: when the one stalled longest will have stalled for
+        // kStalledFor; none when no answer is held up by its client.
+        std::optional<Clock::time_point> next;
+    };
+    // Asks for room, from another thread, waiting for the answer: the answer
+    // whose client has taken nothing for longest is reset if it last took
+    // something before `before` and kStalledFor ago at least. What a client
+    // has taken is what the system has had acknowledged, so a client that
+    // reads a little now and then is never taken for one that does not.
+    Yield giveWay(Clock::time_point before);
+    // No answer held here has had its client take anything since before
+    // this (as of the sender's last turn; answers given it since are newer):
+    // one that stalled earlier goes without asking.
+    Clock::time_point stalledNoEarlierThan() const
+    {
+        return Clock::time_point(Clock::duration(m_stalledNoEarlierThan.load()));
+    }
     // Closes every connection it holds, then stops.
     void stop();
 
     // An answer whose client has taken nothing for this long is stalled:
     // on loopback a client that reads at all takes something far sooner.
-    static constexpr std::chrono::milliseconds kStalledFor{10};
+    static constexpr std::chrono::milliseconds kStalledFor{50};
 
 private:
     struct Sending {
@@ -63,23 +79,29 @@ private:
         qint64 pieceSent = 0;
         Clock::time_point progressAt;  // when its client last took something
         bool blocked = false;          // the socket took no more at the last try
+        uint64_t onTheWire = 0;        // bytes put on the wire for it when last looked at
     };
     void run();
     // Sends what the socket takes now; true when the answer has gone whole
     // or cannot go on.
     bool sendSome(int sock, Sending& s);
     void end(int sock, bool reset);
-    // Resets the stalled answer of least progress when room is wanted; when
-    // none has stalled long enough, gives when one will have.
-    std::optional<Clock::time_point> giveWayIfWanted();
+    // Answers a request for room on the sender's thread.
+    Yield yieldStalled(Clock::time_point before);
+    void wake();
 
     std::function<void()> m_closed;
-    std::function<bool()> m_roomWanted;
     int m_poll = -1;
     int m_wake = -1;
-    std::mutex m_mutex;  // guards m_incoming and m_stopped
+    std::mutex m_mutex;  // guards m_incoming, m_stopped and the requests for room
+    std::condition_variable m_answered;
     std::map<int, Sending> m_incoming;
     bool m_stopped = false;
+    uint64_t m_asked = 0;     // requests for room made
+    uint64_t m_answeredTo = 0;  // requests for room answered
+    Clock::time_point m_askedBefore;
+    Yield m_yield;
+    std::atomic<Clock::rep> m_stalledNoEarlierThan{Clock::time_point::max().time_since_epoch().count()};
     std::map<int, Sending> m_sending;  // the thread's own
     std::thread m_thread;
 };

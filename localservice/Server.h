@@ -19,6 +19,8 @@
 #include "localservice/State.h"
 
 namespace localservice {
+class Gate;
+enum class Lane;
 class GatedHttpServer;
 class ConnectionPool;
 class AnswerDeadlines;
@@ -78,7 +80,8 @@ public:
 private:
     bool bind(int port);
     void install();
-    void gate();
+    // Serves a connection the gate lets through, on a worker of its lane.
+    void serve(int sock, Lane lane, std::chrono::steady_clock::duration bodyRan);
     // A text for a SOAP fault or an error page: what went wrong, never a
     // path of the data folder.
     QString failureText(const std::exception& e) const;
@@ -88,9 +91,6 @@ private:
     std::chrono::milliseconds answerDeadline(qint64 bytes) const;
     // A call's answer in its envelope.
     QByteArray envelopeOf(const QString& method, const QString& answer);
-    // A connection the gate accepted has been closed, wherever it was.
-    void connectionClosed();
-    void wakeGate();
 
     ServiceState m_state;
     HandlerTable m_handlers;
@@ -103,23 +103,11 @@ private:
     std::unique_ptr<ConnectionPool> m_pool;      // requests that came whole
     std::unique_ptr<ConnectionPool> m_bulkPool;  // bodies larger than the gate holds, still coming
     std::unique_ptr<ConnectionPool> m_streamPool;  // bodies coming faster than the gate could hold them
-    std::thread m_thread;
+    std::unique_ptr<Gate> m_gate;  // accepts connections and holds them until their request has come
+    std::thread m_thread;  // the gate's
     std::atomic<bool> m_stopping{false};
     int m_listen = -1;
-    int m_wake = -1;  // an eventfd that ends the gate's wait when the server stops
     int m_port = 0;
-    // Connections open at once, wherever they are (held by the gate, waiting
-    // for or served by a worker, taking their answer from the sender): half
-    // the descriptor limit, so that the data files always have descriptors
-    // left. At the bound the gate accepts no more until one closes.
-    size_t m_mostOpen = 512;
-    std::atomic<size_t> m_open{0};
-    // The gate has a new connection waiting and no room for it: the sender
-    // resets a stalled answer to make some.
-    std::atomic<bool> m_wantsRoom{false};
-    std::atomic<size_t> m_ordinaryWaiting{0};  // whole requests handed to the ordinary workers, not yet begun
-    std::atomic<size_t> m_bulkBusy{0};
-    std::atomic<size_t> m_streamBusy{0};
     std::atomic<int> m_headerDeadlineMs{5000};
     // Ten seconds and a megabyte a second: a whole upload at the request
     // bound in a good minute, far slower than loopback ever is.

@@ -15,6 +15,7 @@
 #include "CellBoundTables.h"
 #include "FailingReplace.h"
 #include "ServiceFixture.h"
+#include "localservice/DemoSite.h"
 #include "localservice/Members.h"
 #include "localservice/Seed.h"
 #include "localservice/SiteStore.h"
