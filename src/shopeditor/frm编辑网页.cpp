@@ -174,6 +174,11 @@ void frm编辑网页::cmdOK_Click()
 bool frm编辑网页::pageTakes(const QMimeData& offered)
 {
     const qsizetype added = PastedPageLength(offered.hasHtml() ? offered.html() : QString(), offered.text());
+    // Too long on its own: told without asking a page that may be busy.
+    if (added > kPagePartChars) {
+        MsgBox::info(PagePartTooLong(added));
+        return false;
+    }
     const std::optional<QString> body = webPage->bodyHtml();
     if (!body) {
         MsgBox::info(kNotReady);
