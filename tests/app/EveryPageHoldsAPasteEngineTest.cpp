@@ -275,7 +275,7 @@ TEST_F(EveryPageHoldsAPasteEngineTest, EveryEnginePasteIntoAnEditedPageIsHeldToI
         EXPECT_TRUE(QTest::qWaitFor([&] { return body().contains(QStringLiteral("http://pic.example.com/a.jpg")); },
                                     kToldMs));
         EXPECT_TRUE(body().contains(QStringLiteral("<b>加粗的文字</b>"))) << body().toStdString();
-        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
         Forms::unload(p.form);
     }
 }

@@ -334,6 +334,17 @@ public:
         // moves the focus with a key event), and asking such a widget what
         // it is reads its half-torn-down type.
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // The engine keeps a paste key's edit command from here until
+            // the next key press, whatever key that is: a paste refused at
+            // its press would go in at the next key typed. A page's paste
+            // key comes as a plain key press instead, which the page's own
+            // key binding pastes once it is let through.
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && pageHoldOf(watched)) {
+                event->accept();
+                return true;
+            }
+            return false;
         case QEvent::KeyPress:
             if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
                 return false;
