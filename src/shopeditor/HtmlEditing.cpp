@@ -1,5 +1,6 @@
 #include "shopeditor/HtmlEditing.h"
 
+#include "platform/text/PastedText.h"
 #include "shopeditor/TemplateLibrary.h"
 #include "store/HtmlEscape.h"
 #include "store/RecordTable.h"
@@ -199,5 +200,5 @@ QString PagePartTooLong(qsizetype length)
 
 qsizetype PastedPageLength(const QString& html, const QString& text)
 {
-    return html.isEmpty() ? text.toHtmlEscaped().size() : html.size();
+    return html.isEmpty() ? PastedText::pageLength(text) : html.size();
 }

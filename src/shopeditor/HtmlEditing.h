@@ -58,7 +58,8 @@ inline constexpr qsizetype kPagePartChars = 200000;
 // `length` characters long.
 QString PagePartTooLong(qsizetype length);
 // How much a paste adds to the part: its markup, or its text as the page
-// writes it.
+// writes it (PastedText::pageLength, without the blocks around the caret
+// that only the page knows).
 qsizetype PastedPageLength(const QString& html, const QString& text);
 
 // The picture tag inserted for a picked picture; width and height are written

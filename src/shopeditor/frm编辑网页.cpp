@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/forms/Controls.h"
@@ -29,6 +31,10 @@ const QString kPicker = QStringLiteral("frmMyUploadFiles");
 const QString kSubTemplates = QStringLiteral("frm网店网页子模板");
 const QString kNotReady = QStringLiteral("网页尚未加载完成，请您稍后再试...");
 const QString kWriteFailed = QStringLiteral("调用失败！请您稍后再试...");
+// Pastes longer than this take the page a noticeable time to lay out.
+constexpr qsizetype kBusyPaste = 20000;
+// How many reads the busy pointer waits for the page at most.
+constexpr int kBusyTries = 12;
 
 QString argItem(int i) { return DialogArgs.value(i); }
 
@@ -174,6 +180,11 @@ void frm编辑网页::cmdOK_Click()
 bool frm编辑网页::pageTakes(const QMimeData& offered)
 {
     const qsizetype added = PastedPageLength(offered.hasHtml() ? offered.html() : QString(), offered.text());
+    // Too long on its own: told without asking a page that may be busy.
+    if (added > kPagePartChars) {
+        MsgBox::info(PagePartTooLong(added));
+        return false;
+    }
     const std::optional<QString> body = webPage->bodyHtml();
     if (!body) {
         MsgBox::info(kNotReady);
@@ -183,7 +194,23 @@ bool frm编辑网页::pageTakes(const QMimeData& offered)
         MsgBox::info(PagePartTooLong(length));
         return false;
     }
+    if (added > kBusyPaste)
+        busyUntilPageAnswers();
     return true;
+}
+
+void frm编辑网页::busyUntilPageAnswers()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // Asked once the paste has gone to the page: the page answers when it
+    // has laid the paste out. A page that never answers gives the pointer
+    // back all the same.
+    QTimer::singleShot(0, qApp, [page = QPointer<WebView>(webPage)] {
+        for (int tries = 0; tries < kBusyTries && page; ++tries)
+            if (page->evaluate(QStringLiteral("true")))
+                break;
+        QApplication::restoreOverrideCursor();
+    });
 }
 
 void frm编辑网页::cmdQuit_Click() { Unload(); }

@@ -14,10 +14,13 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -31,7 +34,9 @@
 #include "platform/forms/FormScreens.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Program.h"
+#include "platform/text/PastedText.h"
 #include "platform/web/EngineWebView.h"
+#include "shopeditor/HtmlEditing.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 
@@ -270,7 +275,186 @@ TEST_F(EveryPageHoldsAPasteEngineTest, EveryEnginePasteIntoAnEditedPageIsHeldToI
         EXPECT_TRUE(QTest::qWaitFor([&] { return body().contains(QStringLiteral("http://pic.example.com/a.jpg")); },
                                     kToldMs));
         EXPECT_TRUE(body().contains(QStringLiteral("<b>加粗的文字</b>"))) << body().toStdString();
-        EXPECT_TRUE(MsgBox::shown().isEmpty());
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
         Forms::unload(p.form);
     }
+}
+
+namespace {
+
+// `text` as a script literal.
+QString scriptText(const QString& text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+// Puts the caret at the end of the page's first paragraph (a plain one) or
+// inside the coloured text of its second.
+bool caretIn(EngineWebView* web, bool styled)
+{
+    const QString at = styled ? QStringLiteral("document.querySelector('font')")
+                              : QStringLiteral("document.querySelector('p')");
+    return web
+        ->evaluate(QStringLiteral("(function () { var n = %1; if (!n) return false; var s = window.getSelection();"
+                                  " var r = document.createRange(); r.selectNodeContents(n); r.collapse(false);"
+                                  " s.removeAllRanges(); s.addRange(r); return true; })()")
+                       .arg(at))
+        .value_or(QVariant())
+        .toBool();
+}
+
+}  // namespace
+
+// What the description editor's page is offered as plain text by the roads
+// that paste it (Ctrl+V held first in the program, the engine menu's paste
+// and paste as plain text on the page's door alone), with the caret in a
+// plain and in a coloured paragraph: a paste the door lets in makes the page
+// no longer than the door counted and not much shorter, goes in without a
+// word, and the page answers at once after it. The program and the page
+// build and count a text alike.
+TEST_F(EveryPageHoldsAPasteEngineTest, ThePageGrowsByWhatTheDoorCounted)
+{
+    const QString row = QStringLiteral("纯棉T恤\t59.00\t  120 件\t白色 / 黑色\t&lt;热卖&gt;");
+    const struct {
+        const char* name;
+        QString text;
+    } offers[] = {
+        {"19,000 empty lines", QString(QLatin1Char('\n')).repeated(19000)},
+        {"26,000 empty lines", QString(QStringLiteral("\r\n")).repeated(26000)},
+        {"a spreadsheet's table", QStringList(3000, row).join(QLatin1Char('\n'))},
+        {"a short table", QStringList(40, row).join(QLatin1Char('\n'))},
+        {"runs of spaces", QStringList(2000, QStringLiteral("  尺码   S    M     L  ")).join(QLatin1Char('\n'))},
+        {"a few spaced lines", QStringList(30, QStringLiteral(" a  b   c\t\td ")).join(QLatin1Char('\n'))},
+        {"marks and odd characters", QStringList(500, QStringLiteral("a<b>&c\u00a0\"'\x01 \u2028x")).join(QLatin1Char('\n'))},
+    };
+    const struct {
+        const char* road;
+        std::function<bool(EngineWebView*)> put;
+    } roads[] = {
+        {"Ctrl+V",
+         [](EngineWebView* w) {
+             QTest::keyClick(w->engineView()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
+             return true;
+         }},
+        // The actions behind the engine menu's entries, at the caret as set
+        // (a right-click would move it).
+        {"the menu's paste",
+         [](EngineWebView* w) {
+             w->engineView()->page()->action(QWebEnginePage::Paste)->trigger();
+             return true;
+         }},
+        {"the menu's paste as plain text",
+         [](EngineWebView* w) {
+             w->engineView()->page()->action(QWebEnginePage::PasteAndMatchStyle)->trigger();
+             return true;
+         }},
+    };
+    const QString page = QStringLiteral("<p>纯棉面料</p><p style=\"color:red\"><font color=\"#ff0000\">红色</font></p>");
+    const QString fixture = dataPath("description.html");
+    writeFileBytes(fixture, (QStringLiteral("<html><body>") + page + QStringLiteral("</body></html>")).toUtf8());
+
+    WebView::setBackend(WebView::Backend::Engine);
+    DialogArgs = {QStringLiteral("1"), fixture, page};
+    QPointer<Form> f = open(QStringLiteral("frm编辑网页"));
+    ASSERT_TRUE(f);
+    auto* web = dynamic_cast<EngineWebView*>(f->findChild<WebView*>(QStringLiteral("webPage")));
+    ASSERT_NE(web, nullptr);
+    web->setReadTimeout(60000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return web->evaluate(QStringLiteral("document.readyState === 'complete' && document.designMode === 'on' &&"
+                                                " !!document.body && !!window.__pasteDoor"))
+                .value_or(QVariant())
+                .toBool();
+        },
+        20000));
+    const auto length = [web] {
+        return web->evaluate(QStringLiteral("document.body.innerHTML.length")).value_or(QVariant(-1)).toLongLong();
+    };
+    const auto typed = [web] {
+        return web->evaluate(QStringLiteral("document.body.innerHTML.indexOf('z') >= 0")).value_or(QVariant()).toBool();
+    };
+
+    for (const auto& o : offers) {
+        SCOPED_TRACE(o.name);
+        // One way of writing and counting a text, in the program and in the page.
+        const QString text = scriptText(o.text);
+        EXPECT_EQ(web->evaluate(QStringLiteral("__pasteDoor.markup(%1)").arg(text)).value_or(QVariant()).toString(),
+                  PastedText::markup(o.text));
+        EXPECT_EQ(web->evaluate(QStringLiteral("__pasteDoor.textGrowth(%1, 17)").arg(text)).value_or(QVariant()).toLongLong(),
+                  PastedText::pageLength(o.text, 17));
+        for (const bool styled : {false, true}) {
+            SCOPED_TRACE(styled ? "caret in a coloured paragraph" : "caret in a plain paragraph");
+            for (const auto& r : roads) {
+                SCOPED_TRACE(r.road);
+                ASSERT_TRUE(web->setBodyHtml(page));
+                web->focusPage();
+                ASSERT_TRUE(caretIn(web, styled));
+                const qsizetype counted =
+                    web->evaluate(QStringLiteral("__pasteDoor.textGrowth(%1)").arg(text)).value_or(QVariant()).toLongLong();
+                const qsizetype before = length();
+                ASSERT_LE(before + counted, web->pasteLimit());
+                MsgBox::clear();
+                QGuiApplication::clipboard()->setMimeData(textOffer(o.text));
+                ASSERT_TRUE(r.put(web));
+                // The page answers a typed key after the paste.
+                QTest::keyClick(web->engineView()->focusProxy(), Qt::Key_Z);
+                ASSERT_TRUE(QTest::qWaitFor(typed, kToldMs));
+                const qsizetype real = length() - before - 1;
+                EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+                EXPECT_GE(counted, real);
+                EXPECT_LE(double(counted), 1.1 * double(real)) << counted << " counted, " << real << " written";
+            }
+        }
+    }
+    Forms::unload(QStringLiteral("frm编辑网页"));
+}
+
+// A composition far past the bound in the description editor is refused
+// once, the page never holds it and answers at once; the input method
+// sending it again, or committing it, raises no second box.
+TEST_F(EveryPageHoldsAPasteEngineTest, ALongCompositionIsRefusedOnce)
+{
+    const QString page = QStringLiteral("<p>纯棉面料</p>");
+    const QString fixture = dataPath("description.html");
+    writeFileBytes(fixture, (QStringLiteral("<html><body>") + page + QStringLiteral("</body></html>")).toUtf8());
+    WebView::setBackend(WebView::Backend::Engine);
+    DialogArgs = {QStringLiteral("1"), fixture, page};
+    QPointer<Form> f = open(QStringLiteral("frm编辑网页"));
+    ASSERT_TRUE(f);
+    auto* web = dynamic_cast<EngineWebView*>(f->findChild<WebView*>(QStringLiteral("webPage")));
+    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return web->evaluate(QStringLiteral("document.readyState === 'complete' && document.designMode === 'on'"))
+                .value_or(QVariant())
+                .toBool();
+        },
+        20000));
+    web->focusPage();
+    ASSERT_TRUE(caretAtEnd(web));
+    QWidget* proxy = web->engineView()->focusProxy();
+    const QString composed = QStringLiteral("长文").repeated(150000);
+
+    MsgBox::clear();
+    for (int i = 0; i < 3; ++i) {
+        QInputMethodEvent preedit(composed.left(composed.size() - i), {});
+        QApplication::sendEvent(proxy, &preedit);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(composed.left(composed.size() - 2));
+    QApplication::sendEvent(proxy, &commit);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, PagePartTooLong(composed.size()));
+
+    // The page answers the next word at once, and holds none of the composition.
+    QInputMethodEvent word;
+    word.setCommitString(QStringLiteral("好"));
+    QApplication::sendEvent(proxy, &word);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->bodyHtml().value_or(QString()).contains(QStringLiteral("好")); },
+                                kToldMs));
+    EXPECT_FALSE(web->bodyHtml().value_or(QString()).contains(QStringLiteral("长文")));
+    EXPECT_EQ(MsgBox::shown().size(), 1);
+    Forms::unload(QStringLiteral("frm编辑网页"));
 }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,7 +43,20 @@ class PageHold : public QObject {
 public:
     using QObject::QObject;
     std::function<bool(const QMimeData&)> takes;
+    // Set while `takes` is asked: whatever comes meanwhile (an input method
+    // sending its text again while the member reads the message) is the
+    // same offer and is refused without a second word.
+    bool asking = false;
+    // A composition was refused: its further updates and the commit that
+    // ends it, when the input method sends them all the same, go without a
+    // word. A new composition or a short commit ends it.
+    bool compositionRefused = false;
 };
+
+// A composition this long is asked about before the page sees it: no one
+// composes so much by hand, and the page would lay out all of it at every
+// update. A shorter one is left to the page's own door.
+constexpr qsizetype kLongComposition = 1000;
 
 template <typename Hold>
 Hold* holdOf(const QObject* owner)
@@ -320,6 +334,17 @@ public:
         // moves the focus with a key event), and asking such a widget what
         // it is reads its half-torn-down type.
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // The engine keeps a paste key's edit command from here until
+            // the next key press, whatever key that is: a paste refused at
+            // its press would go in at the next key typed. A page's paste
+            // key comes as a plain key press instead, which the page's own
+            // key binding pastes once it is let through.
+            if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && pageHoldOf(watched)) {
+                event->accept();
+                return true;
+            }
+            return false;
         case QEvent::KeyPress:
             if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
                 return false;
@@ -329,12 +354,20 @@ public:
                 !QGuiApplication::clipboard()->supportsSelection())
                 return false;
             break;
-        case QEvent::InputMethod:
+        case QEvent::InputMethod: {
             // An input method commits what it was given whole (a phrase, a
-            // clip from its history), as a paste does.
-            if (static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+            // clip from its history), as a paste does; a page is asked about
+            // a long composition as well.
+            const auto* im = static_cast<QInputMethodEvent*>(event);
+            if (im->commitString().isEmpty() && im->preeditString().size() < kLongComposition) {
+                if (PageHold* hold = im->preeditString().isEmpty() ? nullptr : pageHoldOf(watched))
+                    hold->compositionRefused = false;
+                return false;
+            }
+            if (im->commitString().isEmpty() && !pageHoldOf(watched))
                 return false;
             break;
+        }
         case QEvent::Drop:
         case QEvent::ContextMenu:
             break;
@@ -346,6 +379,9 @@ public:
             return event->type() != QEvent::ContextMenu && pageRefuses(watched, event);
         if (!box.widget()->isEnabled())
             return false;
+        if (event->type() == QEvent::InputMethod && static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+            return false;  // a box's composition is its own
+
         switch (event->type()) {
         case QEvent::InputMethod:
             return committed(box, static_cast<QInputMethodEvent*>(event));
@@ -385,6 +421,7 @@ private:
             return false;
         QMimeData commit;
         const QMimeData* offered = nullptr;
+        bool composing = false;
         switch (event->type()) {
         case QEvent::KeyPress:
             offered = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -395,15 +432,46 @@ private:
         case QEvent::Drop:
             offered = static_cast<QDropEvent*>(event)->mimeData();
             break;
-        case QEvent::InputMethod:
-            commit.setText(static_cast<QInputMethodEvent*>(event)->commitString());
+        case QEvent::InputMethod: {
+            const auto* im = static_cast<QInputMethodEvent*>(event);
+            composing = im->commitString().isEmpty();
+            const QString text = composing ? im->preeditString() : im->commitString();
+            if (hold->compositionRefused) {
+                hold->compositionRefused = composing;
+                if (composing || text.size() >= kLongComposition) {
+                    event->accept();
+                    return true;
+                }
+            }
+            commit.setText(text);
             offered = &commit;
             break;
+        }
         default:
             return false;
         }
-        if (!offered || hold->takes(*offered))
+        if (!offered)
             return false;
+        if (hold->asking) {
+            event->accept();
+            return true;
+        }
+        QPointer<PageHold> asked(hold);
+        hold->asking = true;
+        const bool takes = hold->takes(*offered);
+        if (!asked)
+            return true;  // the page went while the member was told
+        hold->asking = false;
+        if (takes)
+            return false;
+        if (composing) {
+            // The input method drops the composition, and the page ends
+            // any it began: the editor answers at once.
+            hold->compositionRefused = true;
+            QGuiApplication::inputMethod()->reset();
+            QInputMethodEvent end;
+            QCoreApplication::sendEvent(watched, &end);
+        }
         if (event->type() == QEvent::Drop) {
             static_cast<QDropEvent*>(event)->setDropAction(Qt::IgnoreAction);
             event->ignore();

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+#include "platform/text/PastedText.h"
+
 namespace PasteDoor {
 
 namespace {
@@ -9,8 +11,6 @@ namespace {
 // Markup a line of pasted text gets where the caret stands in no block of
 // the page: a block of its own (<div>...</div>).
 constexpr int kLineBlock = 11;
-// A tab stays a tab inside an element that keeps white space.
-constexpr int kTab = 48;
 
 // Runs in every document of the view at its creation, before the page's own
 // scripts: its listeners come first in the capture phase.
@@ -19,7 +19,7 @@ const char* const kScript = R"JS((function () {
   // Run again on a document that has it: the new bound only.
   if (window.__pasteDoor) { window.__pasteDoor.limit = %1; return; }
   var door = window.__pasteDoor = {limit: %1};
-  var TOKEN = '%2', BLOCK = %3, TAB = %4;
+  var TOKEN = '%2', BLOCK = %3, P = %4;
   var INSERTS = {insertText: 1, insertReplacementText: 1, insertFromYank: 1, insertFromPaste: 1,
                  insertFromPasteAsQuotation: 1, insertFromDrop: 1, insertCompositionText: 1,
                  insertFromComposition: 1};
@@ -38,22 +38,40 @@ const char* const kScript = R"JS((function () {
     for (var i = 0; i < s.rangeCount; ++i) d.appendChild(s.getRangeAt(i).cloneContents());
     return d.innerHTML.length;
   }
-  // A line as the page writes it: marks as entities, a run of spaces and a
-  // space at either end as non-breaking ones.
-  function lineLength(l) {
-    var n = 0, space = true;
-    for (var i = 0; i < l.length; ++i) {
+  // A line as the page writes it (PastedText::lineMarkup, the same rules).
+  function lineMarkup(l) {
+    var out = [], n = l.length, from = 0;
+    function put(i, piece) { if (i > from) out.push(l.substring(from, i)); out.push(piece); from = i + 1; }
+    for (var i = 0; i < n; ++i) {
       var c = l.charCodeAt(i);
-      if (c === 38) n += 5;
-      else if (c === 60 || c === 62) n += 4;
-      else if (c === 160) n += 6;
-      else if (c === 9) n += TAB;
-      else if (c === 32) n += space || i === l.length - 1 ? 6 : 1;
-      else n += 1;
-      space = c === 32 || c === 9 || c === 160;
+      if (c === 9) {
+        var end = i;
+        while (end < n && l.charCodeAt(end) === 9) ++end;
+        if (i > from) out.push(l.substring(from, i));
+        out.push(P.TAB_OPEN, l.substring(i, end), P.TAB_CLOSE);
+        from = end;
+        i = end - 1;
+      } else if (c === 32) {
+        var b = l.charCodeAt(i - 1), a = l.charCodeAt(i + 1);
+        if (i === 0 || i === n - 1 || b === 32 || b === 9 || a === 9) put(i, P.NBSP);
+      } else if (c === 38) put(i, '&amp;');
+      else if (c === 60) put(i, '&lt;');
+      else if (c === 62) put(i, '&gt;');
+      else if (c === 160) put(i, P.NBSP);
+      else if (c < 32 || c === 127) put(i, '&#' + c + ';');
     }
-    return n;
+    if (n > from) out.push(l.substring(from));
+    return out.join('');
   }
+  function linesOf(t) { return t.split(/\r\n|[\r\n\u2028\u2029]/); }
+  // The text as the page writes it in one step (PastedText::markup).
+  function keptLineMarkup(l) {
+    return l.replace(/[&<>\u00a0\u0000-\u0008\u000a-\u001f\u007f]/g, function (m) {
+      var c = m.charCodeAt(0);
+      return c === 38 ? '&amp;' : c === 60 ? '&lt;' : c === 62 ? '&gt;' : c === 160 ? P.NBSP : '&#' + c + ';';
+    });
+  }
+  function markupOf(t) { return P.BLOCK_OPEN + linesOf(t).map(keptLineMarkup).join(P.BR) + P.BLOCK_CLOSE; }
   // What each line of a pasted text is wrapped in: the engine copies the
   // elements around the caret, up to and with its block, for every line
   // (<p>...</p>, or <p style="..."><font color="...">...</font></p>).
@@ -70,12 +88,17 @@ const char* const kScript = R"JS((function () {
     }
     return cost + BLOCK;
   }
-  function textGrowth(t) {
-    var lines = t.split(/\r\n|[\r\n\u2028\u2029]/);
-    var n = lines.length > 1 ? lines.length * lineWrapping() : 0;
-    for (var i = 0; i < lines.length; ++i) n += lineLength(lines[i]);
+  // How much a text adds (PastedText::pageLength).
+  function textGrowth(t, wrapping) {
+    var lines = linesOf(t);
+    var w = wrapping === undefined ? lineWrapping() : wrapping, n = 0;
+    if (lines.length > P.ENGINE_LINES) return markupOf(t).length + P.JOINED_LINE + w;
+    if (lines.length < 2) w = 0;
+    for (var i = 0; i < lines.length; ++i) n += w + (lines[i] ? lineMarkup(lines[i]).length : P.BR.length);
     return n;
   }
+  door.markup = markupOf;
+  door.textGrowth = textGrowth;
   // Markup as the page parses it; nothing of it runs or loads.
   function htmlGrowth(h) {
     var doc = new DOMParser().parseFromString(h, 'text/html');
@@ -107,11 +130,32 @@ const char* const kScript = R"JS((function () {
     watch = null;
     report(length);
   }
+  // A plain text of many lines the page writes itself, at once and as one
+  // step the member can undo: the engine would lay it out block by block
+  // for many seconds. Where the text is dropped, the caret goes there first.
+  function writeInOneStep(e, t) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    var markup = markupOf(t);
+    var before = bodyLength();
+    var length = before - selectedLength() + textGrowth(t);
+    if (length > door.limit) { watch = null; report(length); return; }
+    if (e.type === 'drop' && document.caretRangeFromPoint) {
+      var r = document.caretRangeFromPoint(e.clientX, e.clientY), s = window.getSelection();
+      if (r && s) { s.removeAllRanges(); s.addRange(r); }
+    }
+    watch = before;
+    document.execCommand('insertHTML', false, markup);
+  }
   function offered(e) {
     if (!editable(e.target)) return;
-    judge(e, growthOf(e.clipboardData || e.dataTransfer));
+    var d = e.clipboardData || e.dataTransfer;
+    var types = d ? Array.prototype.slice.call(d.types || []) : [];
+    var text = d && types.indexOf('text/html') < 0 ? d.getData('text/plain') : '';
     judged = true;
     setTimeout(function () { judged = false; }, 0);
+    if (text && linesOf(text).length > P.ENGINE_LINES) writeInOneStep(e, text);
+    else judge(e, growthOf(d));
   }
   window.addEventListener('paste', offered, true);
   window.addEventListener('drop', offered, true);
@@ -140,7 +184,7 @@ const char* const kScript = R"JS((function () {
 
 QString script(qsizetype limit, const QString& token)
 {
-    return QString::fromLatin1(kScript).arg(limit).arg(token).arg(kLineBlock).arg(kTab);
+    return QString::fromLatin1(kScript).arg(limit).arg(token).arg(kLineBlock).arg(PastedText::script());
 }
 
 QString newToken()

@@ -8,10 +8,14 @@
 // it. A paste that would make the page's markup longer than its bound is
 // refused before the engine lays out any of it, so the page is left as it
 // was and answers at once; what the member is told comes to the program as a
-// report. The count is of what the page holds: a line of pasted text becomes
-// a block of its own, runs of spaces and marks become entities, and markup
-// is counted as the page parses it. Should the page take more than was
-// counted, the paste is undone there and then, and told the same way.
+// report. The count is of what the page holds, by the rules the program
+// counts with as well (PastedText): a line of text the engine pastes becomes
+// a block of its own (an empty one holds a "<br>"), runs of spaces and marks
+// become entities, a run of tabs a span; markup is counted as the page
+// parses it. A plain text of many lines the page writes itself, as one block
+// in one undoable step, instead of letting the engine lay it out a block at
+// a time. Should the page take more than was counted, the paste is undone
+// there and then, and told the same way.
 #include <QString>
 
 #include <optional>
