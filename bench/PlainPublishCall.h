@@ -2,7 +2,9 @@
 // The publish of the working site as the plain library would send it: the
 // UploadWebsite call with the twelve arguments the program's publish sends
 // for the site as it stands (version 1 marked published, its site data, its
-// page with the markup escaped, the token), built before any timing.
+// page with the markup escaped, the token), built before any timing; and the
+// GetSiteInfo call by which every publish first reads the site on the
+// service.
 #include <optional>
 
 #include "PlainSoapCall.h"
@@ -33,4 +35,11 @@ inline std::optional<PlainCall> PlainPublishCall()
 {
     const PublishArguments publish = PublishCallArguments();
     return BuildPlainCall(publish.wsdlUrl, QStringLiteral("UploadWebsite"), publish.args);
+}
+
+// The reading of the member's site, as the publish makes it before the upload.
+inline std::optional<PlainCall> PlainSiteReadCall()
+{
+    return BuildPlainCall(ServiceWsdlUrl(ServiceHost(HostRole::Service, LoginField(6)), QStringLiteral("shopwebser001")),
+                          QStringLiteral("GetSiteInfo"), {CurrentUser, LoginField(5), LoginField(6), AppVersion});
 }

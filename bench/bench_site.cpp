@@ -1,21 +1,25 @@
-// Publishing a site of three categories and 300 goods, the whole road
-// (UpdateWebsite: site data, page, token, the call) beside the plain library
-// doing what no publish can avoid (BM_UploadWebsitePlainCall): with libcurl,
-// one GET of the service's description, which every call fetches afresh as
-// nothing of a call is kept for the next, and one POST of the same envelope
-// bytes, both against the stand-in in this process, which checks and stores
-// the site each time. BM_UploadWebsiteCall,
-// one call of UploadWebsite with the same twelve arguments through the
-// program's SOAP client (description fetched, envelope built, answer read),
-// stays as a breakdown.
+// Publishing a site of three categories and 30, 300 or 1,000 goods, the whole
+// road (UpdateWebsite: the site on the service read and held against what
+// the builder knew, site data, page, token, the upload) beside the plain
+// library doing what no publish can avoid (BM_PublishPlain): with libcurl,
+// the GetSiteInfo call that reads the site and the UploadWebsite call, each
+// a GET of the service's description, which every call fetches afresh as
+// nothing of a call is kept for the next, and a POST of the same envelope
+// bytes, against the stand-in in this process, which checks and stores the
+// site each time. BM_UploadWebsitePlainCall (the upload alone) and
+// BM_UploadWebsiteCall, one call of UploadWebsite with the same twelve
+// arguments through the program's SOAP client (description fetched,
+// envelope built, answer read), stay as a breakdown, for 300 goods; so does
+// the reading alone (BM_SiteReadAtDoor beside BM_SiteReadPlain).
 // Building the site's pages from the same site: the template preview's home
 // page (every area, view.html written) beside encoding and writing that page
 // text, and the area pages of the working version beside encoding and
 // writing the same texts to the same files. Applying a site template, from
 // the gallery page's text to the rebuilt area pages, beside the plain
 // library's whole road (BM_ApplyTemplatePlain: the page's text split into its
-// fields, the description's GET and one POST of the envelope the apply
-// publishes, and the area pages it writes encoded and written); publishing the same site and rebuilding its
+// fields, the reading of the site and the upload of the envelope the apply
+// publishes, each a description's GET and a POST, and the area pages it
+// writes encoded and written); publishing the same site and rebuilding its
 // area pages through the program's own code (BM_UpdateAndRebuild) stays as a
 // breakdown.
 //   build/bench/bench_site --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
@@ -45,6 +49,8 @@
 #include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
+#include "site/SiteDownload.h"
+#include "site/SiteOnService.h"
 #include "site/SitePageFiles.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -55,8 +61,9 @@ namespace {
 constexpr int kCategories = 3;
 constexpr int kGoods = 300;
 
-// The site's record text: every area filled as a designed site has it.
-QString siteText()
+// The site's record text: every area filled as a designed site has it, and
+// `goodsCount` goods.
+QString siteText(int goodsCount)
 {
     Table site = MakeTable(1, kSiteFields);
     for (int f = 0; f < kSiteFields; ++f)
@@ -70,8 +77,8 @@ QString siteText()
         for (int k = 1; k <= 70; ++k)
             areas[c][k] = QStringLiteral("<p class='goods'>分类%1 的第%2项</p>").arg(c).arg(k);
     }
-    Table goods = MakeTable(kGoods + 1, 11);
-    for (int g = 0; g < kGoods; ++g) {
+    Table goods = MakeTable(goodsCount + 1, 11);
+    for (int g = 0; g < goodsCount; ++g) {
         goods[g][0] = QStringLiteral("商品 %1 号 '精品'").arg(g);
         goods[g][1] = QStringLiteral("http://img.example/space/p1/wwwgoods/g%1.jpg").arg(g);
         goods[g][2] = QStringLiteral("%1.00").arg(10 + g);
@@ -96,23 +103,44 @@ struct Session {
         UserHost = LoginInfo.value(localservice::MemberField::HostPrefix);
         UserDataPath = Paths::data(QStringLiteral("\\UserData\\") + CurrentUser);
         QDir().mkpath(UserDataPath + QStringLiteral("/temp"));
-        ok = ok && LoginField(12) == QLatin1String("bench") && LoadSiteTablesFromText(siteText());
+        ok = ok && LoginField(12) == QLatin1String("bench") && holdSite(kGoods);
     }
     ~Session() { server.stop(); }
+
+    // The site of `count` goods on the service, and the builder opened on
+    // it (downloaded), as a member publishes it.
+    bool holdSite(int count)
+    {
+        if (count == goods)
+            return true;
+        goods = 0;
+        localservice::SetStoredSite(server.state(), localservice::kDemoMember, siteText(count));
+        if (!DownloadSite())
+            return false;
+        goods = count;
+        return true;
+    }
 
     QTemporaryDir home, serviceDir;
     localservice::Server server;
     bool ok = false;
+    int goods = 0;
 };
 
 Session* session = nullptr;
 
+bool ready(benchmark::State& state, int goods = kGoods)
+{
+    if (session->ok && session->holdSite(goods))
+        return true;
+    state.SkipWithError("the stand-in or the site is not ready");
+    return false;
+}
+
 void BM_UpdateWebsite(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the stand-in or the site is not ready");
+    if (!ready(state, int(state.range(0))))
         return;
-    }
     for (auto _ : state) {
         if (UpdateWebsite() != kPlainOk) {
             state.SkipWithError("the site was not accepted");
@@ -120,14 +148,62 @@ void BM_UpdateWebsite(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_UpdateWebsite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdateWebsite)->Arg(30)->Arg(kGoods)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PublishPlain(benchmark::State& state)
+{
+    if (!ready(state, int(state.range(0))))
+        return;
+    const std::optional<PlainCall> read = PlainSiteReadCall();
+    const std::optional<PlainCall> upload = PlainPublishCall();
+    if (!read || !upload) {
+        state.SkipWithError("the calls could not be built");
+        return;
+    }
+    for (auto _ : state)
+        if (!SendPlainCall(*read, ">OK_0001_") || !SendPlainCall(*upload, ">OK_0001<")) {
+            state.SkipWithError("the site was not read or not accepted");
+            break;
+        }
+    state.counters["bytes"] = double(upload->envelope.size());
+}
+BENCHMARK(BM_PublishPlain)->Arg(30)->Arg(kGoods)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The door's part of a publish: the site read and held against what the
+// builder knew, beside the plain library's GetSiteInfo call.
+void BM_SiteReadAtDoor(benchmark::State& state)
+{
+    if (!ready(state, int(state.range(0))))
+        return;
+    for (auto _ : state)
+        if (!CheckSiteAtDoor().mayPublish) {
+            state.SkipWithError("the site was not the one known");
+            break;
+        }
+}
+BENCHMARK(BM_SiteReadAtDoor)->Arg(30)->Arg(kGoods)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SiteReadPlain(benchmark::State& state)
+{
+    if (!ready(state, int(state.range(0))))
+        return;
+    const std::optional<PlainCall> read = PlainSiteReadCall();
+    if (!read) {
+        state.SkipWithError("the call could not be built");
+        return;
+    }
+    for (auto _ : state)
+        if (!SendPlainCall(*read, ">OK_0001_")) {
+            state.SkipWithError("the site was not read");
+            break;
+        }
+}
+BENCHMARK(BM_SiteReadPlain)->Arg(30)->Arg(kGoods)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UploadWebsiteCall(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the stand-in or the site is not ready");
+    if (!ready(state))
         return;
-    }
     const PublishArguments publish = PublishCallArguments();
     for (auto _ : state) {
         const CallOutcome out = CallService(publish.wsdlUrl, QStringLiteral("UploadWebsite"), publish.args);
@@ -141,10 +217,8 @@ BENCHMARK(BM_UploadWebsiteCall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UploadWebsitePlainCall(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the stand-in or the site is not ready");
+    if (!ready(state))
         return;
-    }
     const std::optional<PlainCall> request = PlainPublishCall();
     if (!request) {
         state.SkipWithError("the publish request could not be built");
@@ -174,10 +248,8 @@ struct PreviewScope {
 
 void BM_PreviewHomePage(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the site is not ready");
+    if (!ready(state))
         return;
-    }
     PreviewScope preview;
     for (auto _ : state)
         benchmark::DoNotOptimize(CreateSiteHtml(TemplateVersion));
@@ -188,10 +260,8 @@ BENCHMARK(BM_PreviewHomePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PreviewHomePageWriteOnly(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the site is not ready");
+    if (!ready(state))
         return;
-    }
     QString page;
     {
         PreviewScope preview;
@@ -208,10 +278,8 @@ BENCHMARK(BM_PreviewHomePageWriteOnly)->Unit(benchmark::kMillisecond)->UseRealTi
 
 void BM_RebuildAreaPages(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the site is not ready");
+    if (!ready(state))
         return;
-    }
     for (auto _ : state)
         RebuildAreaPages();
 }
@@ -239,10 +307,8 @@ QList<QPair<QString, QString>> pagesWrittenBy(Work work)
 
 void BM_RebuildAreaPagesWriteOnly(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the site is not ready");
+    if (!ready(state))
         return;
-    }
     const QList<QPair<QString, QString>> pages = pagesWrittenBy([] { RebuildAreaPages(); });
     state.counters["pages"] = double(pages.size());
     for (auto _ : state)
@@ -297,10 +363,8 @@ std::string applyNextTemplate()
 
 void BM_ApplyTemplate(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the stand-in or the site is not ready");
+    if (!ready(state))
         return;
-    }
     for (auto _ : state) {
         const std::string why = applyNextTemplate();
         if (!why.empty()) {
@@ -313,10 +377,8 @@ BENCHMARK(BM_ApplyTemplate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UpdateAndRebuild(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the stand-in or the site is not ready");
+    if (!ready(state))
         return;
-    }
     for (auto _ : state) {
         if (UpdateWebsite() != kPlainOk) {
             state.SkipWithError("the site was not accepted");
@@ -337,10 +399,8 @@ struct AppliedTemplate {
 
 void BM_ApplyTemplatePlain(benchmark::State& state)
 {
-    if (!session->ok) {
-        state.SkipWithError("the stand-in or the site is not ready");
+    if (!ready(state))
         return;
-    }
     // Both templates applied once as the program applies them; the next
     // BM_ApplyTemplate still finds the other one to apply.
     AppliedTemplate applied[2];
@@ -356,6 +416,11 @@ void BM_ApplyTemplatePlain(benchmark::State& state)
         applied[turn].page = templateText(turn);
         applied[turn].request = *request;
     }
+    const std::optional<PlainCall> read = PlainSiteReadCall();
+    if (!read) {
+        state.SkipWithError("the reading of the site could not be built");
+        return;
+    }
     int turn = templateTurn;
     for (auto _ : state) {
         const AppliedTemplate& t = applied[turn];
@@ -366,7 +431,7 @@ void BM_ApplyTemplatePlain(benchmark::State& state)
             for (const QString& row : table.split(QStringLiteral("{//R}")))
                 fields += row.split(QStringLiteral("{/F}")).size();
         benchmark::DoNotOptimize(fields);
-        if (!SendPlainCall(t.request, ">OK_0001<")) {
+        if (!SendPlainCall(*read, ">OK_0001_") || !SendPlainCall(t.request, ">OK_0001<")) {
             state.SkipWithError("the site was not accepted");
             break;
         }

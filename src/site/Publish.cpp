@@ -13,6 +13,7 @@
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
 #include "site/PublishRecord.h"
+#include "site/SiteOnService.h"
 #include "site/SitePlaces.h"
 #include "store/DialogExchange.h"
 #include "store/MD5.h"
@@ -272,6 +273,9 @@ SiteSend SendSite()
         PublishRecord::EndAfterThrow();
         throw;
     }
+    // A site taken in instead is what version 1 holds now.
+    if (result.siteTakenIn)
+        return result;
     if (!result.sent || !result.outcome.ok || !IsPlainSuccess(result.outcome.answer)) {
         putBack();
     } else {
@@ -310,6 +314,14 @@ SiteSend sendVersionOne()
     const QString flag = SiteField(WorkingVersion, kPublishStateField) == QLatin1String("2") ? QStringLiteral("1")
                                                                                              : QStringLiteral("0");
     const QString token = PublishToken(page);
+    // Only over the site these tables were built on; nothing to record when
+    // nothing is sent.
+    const SiteCheck check = CheckSiteAtDoor();
+    if (!check.mayPublish) {
+        result.refusal = check.refusal;
+        result.siteTakenIn = check.adopted;
+        return result;
+    }
     // On record before the request leaves: a program that ends while it
     // waits for the answer leaves the record for the next run.
     const QString before = PublishRecord::KnownSite();
@@ -337,9 +349,39 @@ SiteSend sendVersionOne()
 
 }  // namespace
 
+namespace {
+
+// The guard without its reading of the site when `readSite` is false: the
+// road that calls it has its change in the tables already, and the door
+// reads the site before the upload.
+bool publishGuard(bool readSite)
+{
+    bool noDomain = LoginField(12).isEmpty();
+    if (Forms::isLoaded(kBuilder))
+        if (const QWidget* box = Forms::find(kBuilder, QStringLiteral("txtDomainName")))
+            noDomain = !box->isHidden();
+    if (noDomain) {
+        MsgBox::info(kNoPublishDomain);
+        return false;
+    }
+    const bool wasUnsettled = PublishUnsettled();
+    if (!SettlePublish())
+        return false;
+    if (!readSite)
+        return true;
+    // Settling read the site just now and knows what it holds.
+    if (wasUnsettled) {
+        SiteReadBySettling();
+        return true;
+    }
+    return GuardSiteOnService();
+}
+
+}  // namespace
+
 QString UpdateWebsite()
 {
-    if (!PublishGuard())
+    if (!publishGuard(false))
         return QString();
     const SiteSend send = SendSite();
     if (!send.sent) {
@@ -369,17 +411,7 @@ bool SiteDomainGuard()
     return false;
 }
 
-bool PublishGuard()
-{
-    bool noDomain = LoginField(12).isEmpty();
-    if (Forms::isLoaded(kBuilder))
-        if (const QWidget* box = Forms::find(kBuilder, QStringLiteral("txtDomainName")))
-            noDomain = !box->isHidden();
-    if (!noDomain)
-        return SettlePublish();
-    MsgBox::info(kNoPublishDomain);
-    return false;
-}
+bool PublishGuard() { return publishGuard(true); }
 
 QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
 {

@@ -43,6 +43,10 @@ struct SiteSend {
     CallOutcome outcome;
     QString refusal;      // why nothing was sent, for the member ("" when already told)
     QString sentSite;     // the tables sent, as the service keeps them (a local record text)
+    // Nothing was sent: the site on the service was not the one the tables
+    // were built on, and the tables took it in (see PublishGuard). They hold
+    // it, not the road's change.
+    bool siteTakenIn = false;
 };
 
 // A publish can end without an answer (a time-out, a connection that broke
@@ -95,12 +99,17 @@ void SetWallClockSkew(qint64 ms);
 // took the site from the service. Empty: nothing.
 void SetSiteAdoptedHook(std::function<void()> hook);
 
-// Publishes the site without asking whether it may: every value of the site
-// tables made a site text (FitSiteTables), version 1 field 340 set to "2",
-// the site data and the page of version 1 (no preview files written), the
-// token and the twelve-argument UploadWebsite call. Unless the answer is
-// exactly "OK_0001", version 1 is left as it was before (the state field and
-// whatever the page build loaded into it), made fit. Shows nothing itself.
+// Publishes the site without asking whether it may, but only over the site
+// the tables were built on: right before the upload the site on the service
+// is read (or the road's guard read it a moment ago) and held against what
+// the program last knew it held; when it is another, nothing is sent, the
+// tables take it in and the refusal says so (site/SiteOnService.h). Every
+// value of the site tables made a site text (FitSiteTables), version 1 field
+// 340 set to "2", the site data and the page of version 1 (no preview files
+// written), the token and the twelve-argument UploadWebsite call. Unless the
+// answer is exactly "OK_0001" (or the site was taken in), version 1 is left
+// as it was before (the state field and whatever the page build loaded into
+// it), made fit. Shows nothing itself.
 SiteSend SendSite();
 
 // The builder's publish: refused while the member has no registered
@@ -120,7 +129,12 @@ void TellNotPublished(const QString& answer, const QString& message);
 // sub-domain the member is told so and the registration opens; false then.
 // PublishGuard: while the builder shows its sub-domain entry box (no
 // sub-domain registered yet) a publish is refused with a message; false then.
-// Otherwise SettlePublish's answer.
+// Otherwise SettlePublish's answer, and then whether the site on the service
+// is the one the program last knew: when it changed elsewhere (another desk
+// of the member) it is taken into the tables, site.dat and the area pages,
+// what shows the site is shown again, the member is told once, and false;
+// see site/SiteOnService.h for a site that cannot be read or reached. Called
+// before the road keeps any value.
 bool SiteDomainGuard();
 bool PublishGuard();
 

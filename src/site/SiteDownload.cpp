@@ -5,6 +5,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "site/Publish.h"
+#include "site/PublishRecord.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
 #include "store/MemberContext.h"
@@ -20,6 +21,38 @@ const QString kBusyWsdl = QStringLiteral("抱歉，网络繁忙，请您稍后�
 const QString kBusyTimeOut = QStringLiteral("抱歉，网络繁忙，请稍后再试...");
 // How a damaged site the service sends is named to the member.
 const QString kSiteAnswer = QStringLiteral("服务器送来的网站数据");
+// The service answered with a site the program cannot read: the builder
+// opens anyway, or the member could never publish again.
+const QString kUnreadableKept =
+    QStringLiteral("抱歉！服务上的网站数据无法读取，可能已经损坏。这里显示的是本机上次保存的网站；"
+                   "您发布网站时，服务上的网站将换成这里显示的内容。");
+const QString kUnreadableNew =
+    QStringLiteral("抱歉！服务上的网站数据无法读取，可能已经损坏，本机也没有保存过网站。这里显示的是一个新的网站；"
+                   "您发布网站时，服务上的网站将换成这里显示的内容。");
+
+// Loads a site text; false when it does not load (a damaged table
+// included), every table as it was.
+bool siteTextLoads(const QString& text, const QString& source)
+{
+    try {
+        return LoadSiteTablesFromText(text, source);
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+// The tables from the site last kept on this computer (site.dat), or a new
+// site when there is none that loads. True when it was the kept one.
+bool loadKeptOrNewSite()
+{
+    try {
+        if (LoadSiteTables())
+            return true;
+    } catch (const FileError&) {
+    }
+    LoadSiteTablesFromText(BuildTableText(MakeTable(1, kSiteFields), QStringLiteral("SiteInfo")));
+    return false;
+}
 
 }  // namespace
 
@@ -47,7 +80,7 @@ SiteRead ReadSiteFromService()
 
 bool AdoptSiteText(const QString& text)
 {
-    if (!LoadSiteTablesFromText(text, kSiteAnswer))
+    if (!siteTextLoads(text, kSiteAnswer))
         return false;
     // site.dat is a copy: the tables come from the answer in memory, so a copy
     // that cannot be written (told by the store) never brings back an older
@@ -74,12 +107,22 @@ bool DownloadSite(WaitPanel* panel)
         }
         return false;
     }
-    // An answer is a site only when it is whole and loads; anything else is
-    // one refusal, and site.dat and the tables stay those of the last site.
+    // An answer that is no site at all is refused, and site.dat and the
+    // tables stay those of the last site.
+    if (!IsDataSuccess(outcome.answer)) {
+        tell(kRefused);
+        return false;
+    }
     try {
         if (!read.site || !AdoptSiteText(read.text)) {
-            tell(kRefused);
-            return false;
+            // A site, but not one that is whole and loads. The member goes on
+            // from what this computer kept, and his next publish replaces it
+            // (the program knows of no readable site on the service).
+            const bool kept = loadKeptOrNewSite();
+            RebuildAreaPages();
+            PublishRecord::SetKnownSite(QString());
+            tell(kept ? kUnreadableKept : kUnreadableNew);
+            return true;
         }
     } catch (const std::exception& e) {
         tell(SiteErrorMessage(0, QString::fromLocal8Bit(e.what())));

@@ -22,13 +22,18 @@ struct SiteRead {
 SiteRead ReadSiteFromService();
 
 // Loads a site the service holds (SiteRead::text) as the tables, site.dat and
-// the area pages. False, every table as it was, when it does not load; the
-// page rebuild's exceptions go to the caller.
+// the area pages. False, every table as it was, when it does not load (a
+// damaged table included); the page rebuild's exceptions go to the caller.
 bool AdoptSiteText(const QString& text);
 
 // Downloads and loads the site. Every failure is told to the member here; the
 // tables and site.dat are left as they were unless the answer was a site.
-// The caller's wait panel, when given, is hidden before any message, so it
-// never stands behind a box that waits for an answer. True when the builder
-// may open.
+// When the service answers with a site that cannot be read (not whole, or a
+// table that does not load), the builder opens all the same, from the site
+// last kept on this computer (site.dat) or a new one, the member told once
+// that the site on the service cannot be read and that publishing will
+// replace it; a service that cannot be reached, or answers with no site at
+// all, keeps it closed. The caller's wait panel, when given, is hidden
+// before any message, so it never stands behind a box that waits for an
+// answer. True when the builder may open.
 bool DownloadSite(WaitPanel* panel = nullptr);

@@ -146,7 +146,12 @@ TEST_F(ColourPublishTest, NothingToPublish)
     Type(QStringLiteral("336699"));  // the colour the site already has
     Click("cmdOK");
     EXPECT_TRUE(uploads().isEmpty());
-    EXPECT_TRUE(service->requestLog().subjects().isEmpty());
+    // Nothing but the guard's reading of the site, which comes before the
+    // window knows whether anything changed.
+    QStringList asked = service->requestLog().subjects();
+    asked.removeAll(QStringLiteral("shopwebser001"));
+    asked.removeAll(QStringLiteral("GetSiteInfo"));
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(Forms::isLoaded(kDialog));
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
     EXPECT_EQ(DialogResult, 5);

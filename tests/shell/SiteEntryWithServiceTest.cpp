@@ -117,21 +117,16 @@ TEST_F(SiteEntryTest, PagesAPowerLossLeftMixedAreWrittenAgainBeforeTheBuilderOpe
     }
 }
 
+// The service cannot be reached, or answers with no site at all: the builder
+// stays closed, as it would find nothing to show.
 TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
 {
-    // A site of one SiteInfo table in wire form: enough to load.
-    const QString site = "OK_0001_" + ToWireText(BuildTableText(MakeTable(1, 372), "SiteInfo"));
     const struct {
         Fault fault;
         QString message;  // the start of the message shown
     } cases[] = {
         {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "Error_0001", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
         {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "ok_0001_x", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
-        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, site + "a table cut sh", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
-        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "OK_0001_no tables at all", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
-        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "OK_0001_", 1}, "抱歉！遇到意外错误，请您稍后再试。"},
-        {{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "OK_0001_" + ToWireText(BuildTableText(MakeTable(16, 3), "HotInfo")), 1},
-         "抱歉！遇到意外错误，请您稍后再试。"},
         {{Fault::Kind::DescriptionNotFound, "shopwebser001", 404, 0, "", 1}, "抱歉，网络繁忙，请您稍后再试..."},
         {{Fault::Kind::Delay, "GetSiteInfo", 500, 3000, "", 1}, "抱歉，网络繁忙，请稍后再试..."},
         {{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "server exploded", 1}, "错误:"},
@@ -170,6 +165,61 @@ TEST_F(SiteEntryTest, FailuresAreToldAndTheBuilderStaysClosed)
         EXPECT_TRUE(main->picNetToService->isHidden());
         EXPECT_EQ(readFileBytes(siteFile()), earlier);
         EXPECT_TRUE(SiteInfo.isEmpty());
+        server->faults().clear();
+    }
+}
+
+// The service answers with a site the program cannot read: the builder
+// opens all the same, from the site this computer kept or a new one, the
+// member told once that publishing will replace the site on the service.
+// Otherwise he could never publish again.
+TEST_F(SiteEntryTest, ASiteThatCannotBeReadOpensTheBuilderOnce)
+{
+    // A site of one SiteInfo table in wire form: enough to load.
+    const QString site = "OK_0001_" + ToWireText(BuildTableText(MakeTable(1, 372), "SiteInfo"));
+    // Whole, but its SiteInfo would take 40 million cells.
+    const QString pastTheBound =
+        "OK_0001_" + ToWireText(QString("</F>").repeated(10000) + QString("<//R>").repeated(4001) + "SiteInfo<///T>");
+    const QString keptMessage = "抱歉！服务上的网站数据无法读取，可能已经损坏。这里显示的是本机上次保存的网站；"
+                                "您发布网站时，服务上的网站将换成这里显示的内容。";
+    const QString newMessage = "抱歉！服务上的网站数据无法读取，可能已经损坏，本机也没有保存过网站。这里显示的是一个新的网站；"
+                               "您发布网站时，服务上的网站将换成这里显示的内容。";
+    Table keptInfo = MakeTable(1, 372);
+    keptInfo[0][37] = "本机保存的文字";
+    const struct {
+        const char* name;
+        QString answer;
+        bool keptCopy;  // site.dat holds a site; otherwise what it holds does not load
+    } cases[] = {
+        {"a table cut short", site + "a table cut sh", true},
+        {"no tables at all", "OK_0001_no tables at all", false},
+        {"nothing", "OK_0001_", true},
+        {"no SiteInfo", "OK_0001_" + ToWireText(BuildTableText(MakeTable(16, 3), "HotInfo")), false},
+        {"a table past the cell bound", pastTheBound, true},
+        {"a table past the cell bound, nothing kept", pastTheBound, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSiteModel();
+        MsgBox::clear();
+        modalSeen.clear();
+        panelLog.events.clear();
+        panelAtModal.clear();
+        if (c.keptCopy)
+            ASSERT_TRUE(SaveDataFile(BuildTableText(keptInfo, "SiteInfo"), siteFile()));
+        else
+            writeFileBytes(siteFile(), "an earlier download");
+        const QByteArray kept = readFileBytes(siteFile());
+        server->faults().add(Fault{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, c.answer, 1});
+        QTest::mouseClick(main->labShopSite, Qt::LeftButton);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, c.keptCopy ? keptMessage : newMessage);
+        EXPECT_EQ(modalSeen, QStringList{"frm网店官网"});
+        EXPECT_EQ(panelAtModal, (QStringList{"show", "hide"}));
+        ASSERT_EQ(SiteInfo.size(), 4);
+        EXPECT_EQ(SiteInfo[0][37], c.keptCopy ? "本机保存的文字" : "");
+        // The copy stays what this computer kept: nothing was read to replace it.
+        EXPECT_EQ(readFileBytes(siteFile()), kept);
         server->faults().clear();
     }
 }

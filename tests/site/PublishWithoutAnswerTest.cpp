@@ -47,6 +47,9 @@ constexpr qint64 kWindowMs = 8000;
 
 const Fault kLate{Fault::Kind::Delay, "UploadWebsite", 500, kLateMs, "", 1};
 const Fault kDropped{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1};
+// The connection closes before the service does anything: no answer, and it
+// never lands.
+const Fault kNeverLands{Fault::Kind::DropCall, "UploadWebsite", 500, 0, "", 1};
 const Fault kUnreadable{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "down", 1};
 // A whole site text whose SiteInfo is 10,000 empty fields and 4,000 empty
 // rows: 120 KB of answer, 40 million cells were its rows padded.
@@ -86,22 +89,37 @@ protected:
     {
         return QTest::qWaitFor([&] { return storedField(field) == value; }, 20000);
     }
-    // The site changed from another machine: field `field` of SiteInfo takes
-    // `value` on the service, the program not told.
-    void changeElsewhere(int field, const QString& value)
+    // The site the service holds with field `field` of SiteInfo `value`.
+    QString storedSiteWith(int field, const QString& value)
     {
         const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
-        ASSERT_TRUE(s.exists);
         Table info = ParseTable("SiteInfo", s.recordText);
-        ASSERT_GT(info.value(0).size(), field);
+        if (!s.exists || info.value(0).size() <= field)
+            return QString();
         info[0][field] = value;
         QString text = BuildTableText(info, "SiteInfo");
         for (int i = 1; i < kSiteTableCount; ++i) {
             const QString name = QString::fromLatin1(SiteTables()[i].name);
             text += BuildTableText(ParseTable(name, s.recordText), name);
         }
+        return text;
+    }
+    // The site changed from another machine: field `field` of SiteInfo takes
+    // `value` on the service, the program not told.
+    void changeElsewhere(int field, const QString& value)
+    {
+        const QString text = storedSiteWith(field, value);
+        ASSERT_FALSE(text.isEmpty());
         localservice::SetStoredSite(service->state(), localservice::kDemoMember, text);
         ASSERT_EQ(storedField(field), value);
+    }
+    // `f` spoils the reading of the site right after a publish's lost answer:
+    // the second from now, the first being the door's before the upload.
+    void spoilReadBack(Fault f)
+    {
+        f.ordinals = {2};
+        service->faults().resetCounts();
+        service->faults().add(f);
     }
     static QString clockTime(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString("HH:mm:ss"); }
     static bool waitForWindowEnd()
@@ -133,7 +151,8 @@ TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
         QString answer;
         const char* told;   // the message after the publish; %1: when it can no longer land
         bool landsLater;    // the service stores it after the client gave up
-        bool changedElsewhere = false;  // the site was changed from another machine before
+        bool changedElsewhere = false;  // the read-back finds the site changed from another machine
+        std::optional<Fault> readBack = std::nullopt;  // what spoils the read-back
     } cases[] = {
         {"answer broken off after the site was stored", {kDropped}, "OK_0001", nullptr, false},
         {"no answer in time, not stored yet", {kLate}, "",
@@ -145,14 +164,14 @@ TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
          "网站上现在的内容也不是原来的，可能在别处修改过网站。"
          "服务可能还在处理这次发布，在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，请您在 %1 之后再操作。",
          true, true},
-        {"no answer in time, site unreadable", {kLate, kUnreadable}, "",
+        {"no answer in time, site unreadable", {kLate}, "",
          "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
          "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，下次发布前会先读取网站。",
-         true},
-        {"no answer in time, site read back damaged", {kLate, kDamaged}, "",
+         true, false, kUnreadable},
+        {"no answer in time, site read back damaged", {kLate}, "",
          "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
          "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，下次发布前会先读取网站。",
-         true},
+         true, false, kDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +179,13 @@ TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
         SetUp();
         const QString old = SiteField(PublishVersion, 37);
         const QString text = QString::fromUtf8("新的文字 ") + c.name;
+        // Changed between the door's reading and the read-back: the door
+        // sends nothing over a site changed before it.
         if (c.changedElsewhere)
-            ASSERT_NO_FATAL_FAILURE(changeElsewhere(47, "别处的修改"));
+            spoilReadBack(Fault{Fault::Kind::Refusal, "GetSiteInfo", 500, 0,
+                                "OK_0001_" + ToWireText(storedSiteWith(47, "别处的修改")), 1});
+        if (c.readBack)
+            spoilReadBack(*c.readBack);
         for (const Fault& f : c.faults)
             service->faults().add(f);
 
@@ -208,7 +232,7 @@ TEST_F(PublishWithoutAnswerTest, APublishThatLandsLateIsTakenNotTakenBack)
         const QString other = SiteField(PublishVersion, 47);
         service->faults().add(kLate);
         if (c.readBackFails)
-            service->faults().add(kUnreadable);
+            spoilReadBack(kUnreadable);
         ASSERT_EQ(commit(37, "区域文字"), "");
         ASSERT_TRUE(waitForStored(37, "区域文字"));
         MsgBox::clear();
@@ -328,18 +352,16 @@ TEST_F(PublishWithoutAnswerTest, APublishFoundNotToHaveLandedIsToldOnceAndPublis
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        // A digest the service refuses: the late publish never lands, and the
-        // site cannot be read back with it either.
-        const QString digest = LoginInfo[5];
-        LoginInfo[5] = QStringLiteral("0123456789abcdef0123456789abcdef");
-        service->faults().add(kLate);
+        // The publish never lands, and the site cannot be read back after it.
+        service->faults().add(kNeverLands);
+        spoilReadBack(kUnreadable);
         const QString old = SiteField(PublishVersion, 37);
         const QString other = SiteField(PublishVersion, 47);
         ASSERT_EQ(commit(37, "没到的文字"), "");
         ASSERT_EQ(MsgBox::shown().size(), 1);
         EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("还不知道"))) << MsgBox::last().text.toStdString();
         MsgBox::clear();
-        LoginInfo[5] = digest;
+        service->faults().clear();
         if (c.changedElsewhere)
             ASSERT_NO_FATAL_FAILURE(changeElsewhere(47, "别处的修改"));
 
@@ -489,7 +511,7 @@ TEST_F(PublishWithoutAnswerTest, AnUnreadableSiteHoldsNothingBackOnceTheWindowHa
         const QString text = QString::fromUtf8("区域文字 ") + c.name;
         const QString mine = QString::fromUtf8("别的修改 ") + c.name;
         service->faults().add(kLate);
-        service->faults().add(c.unreadable);
+        spoilReadBack(c.unreadable);
         ASSERT_EQ(commit(37, text), "");
         ASSERT_TRUE(waitForStored(37, text));
         MsgBox::clear();
@@ -585,12 +607,22 @@ TEST_F(PublishWithoutAnswerTest, EveryRunSeesTheRecordAnotherRunWrote)
     ASSERT_EQ(MsgBox::shown().size(), 1);
     EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("没有发布，也没有保存"))) << MsgBox::last().text.toStdString();
 
-    // The other run learns that it landed and removes the record.
+    // The other run learns that it landed and removes the record. This run
+    // never saw it land: it takes it in first, and then publishes on top.
     localservice::SetStoredSite(service->state(), localservice::kDemoMember, theirs);
     ASSERT_TRUE(QFile::remove(record));
     MsgBox::clear();
+    EXPECT_EQ(commit(37, "这里的另一个修改"), "");
+    EXPECT_EQ(uploads(), 1);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("在别处"))) << MsgBox::last().text.toStdString();
+    expectFieldEverywhere(47, "那里的修改");
+    MsgBox::clear();
     EXPECT_EQ(commit(37, "这里的另一个修改"), "OK_0001") << MsgBox::last().text.toStdString();
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
     EXPECT_EQ(uploads(), 2);
+    EXPECT_EQ(storedField(47), "那里的修改");
+    EXPECT_EQ(storedField(37), "这里的另一个修改");
 }
 
 // The builder opened after a publish that got no answer: the member, last
@@ -616,13 +648,9 @@ TEST_F(PublishWithoutAnswerTest, OpeningTheBuilderTellsWhatBecameOfTheEarlierCha
         // Shorter than the hold when it lands; a publish that never lands is
         // not waited for longer than needed.
         SetLateLandingWindow(c.lands ? kWindowMs : 1500);
-        const QString digest = LoginInfo[5];
-        if (!c.lands)  // refused by the service, and the read-back with it
-            LoginInfo[5] = QStringLiteral("0123456789abcdef0123456789abcdef");
-        service->faults().add(kLate);
+        service->faults().add(c.lands ? kLate : kNeverLands);
         const QString text = QString::fromUtf8("开网站前的修改 ") + c.name;
         ASSERT_EQ(commit(37, text), "");
-        LoginInfo[5] = digest;
         if (c.changedElsewhere)
             ASSERT_NO_FATAL_FAILURE(changeElsewhere(47, "别处的修改"));
         if (c.lands)

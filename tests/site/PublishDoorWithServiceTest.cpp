@@ -1,0 +1,174 @@
+// A publish goes out only over the site its tables were built on: what the
+// reading of the site before the upload finds decides, and the member is
+// told once.
+#include <QDir>
+
+#include <functional>
+
+#include "DemoMember.h"
+#include "DemoServiceTest.h"
+#include "localservice/Faults.h"
+#include "localservice/SiteStore.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/http/Http.h"
+#include "site/Publish.h"
+#include "site/SiteDownload.h"
+#include "store/DialogExchange.h"
+#include "store/MemberContext.h"
+#include "store/RecordTable.h"
+
+namespace {
+
+using localservice::Fault;
+
+const QString kChangedElsewhere = QStringLiteral(
+    "抱歉！网站在这里上次读取之后，又在别处（例如另一台电脑上）修改过。"
+    "这里已按网站现在的内容更新，这次的修改没有发布，请您再操作一次。");
+const QString kNowUnreadable = QStringLiteral(
+    "抱歉！服务上的网站数据现在无法读取（可能在别处修改过，或已经损坏），这次的修改没有发布。"
+    "如果您再操作一次，服务上的网站将换成这里显示的内容。");
+const QString kNotRead = QStringLiteral(
+    "抱歉！发布前要先读取服务上的网站，确认它没有在别处修改过，但现在无法读取，这次的修改没有发布，请您稍后再试。");
+
+class PublishDoorTest : public DemoServiceTest {
+protected:
+    PublishDoorTest() : DemoServiceTest(QStringLiteral("shop1")) {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
+        Forms::resetForTests();
+        ForgetUnsettledPublish();
+        ASSERT_TRUE(DownloadSite());
+        service->requestLog().clear();
+        MsgBox::clear();
+    }
+    void TearDown() override
+    {
+        service->faults().clear();
+        Http::setTimeouts({});
+        Forms::resetForTests();
+        DemoServiceTest::TearDown();
+    }
+    QString storedField(int field)
+    {
+        const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
+        return s.exists ? SiteValue(ParseTable("SiteInfo", s.recordText), 0, field) : QString();
+    }
+    // Another desk of the member published field `field` as `value`.
+    void publishedElsewhere(int field, const QString& value)
+    {
+        // What the service gives (the demo site before a first publish).
+        const SiteRead read = ReadSiteFromService();
+        ASSERT_TRUE(read.site);
+        Table info = ParseTable("SiteInfo", read.text);
+        info[0][field] = value;
+        QString text = BuildTableText(info, "SiteInfo");
+        for (int i = 1; i < kSiteTableCount; ++i) {
+            const QString name = QString::fromLatin1(SiteTables()[i].name);
+            text += BuildTableText(ParseTable(name, read.text), name);
+        }
+        localservice::SetStoredSite(service->state(), localservice::kDemoMember, text);
+    }
+    qsizetype uploads() { return service->requestLog().subjects().filter("UploadWebsite").size(); }
+    static QString commit(int field, const QString& value)
+    {
+        SiteChange change;
+        change.fields = {{field, value}};
+        return CommitSiteChange(change, nullptr);
+    }
+    static void expectFieldEverywhere(int field, const QString& value)
+    {
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+            EXPECT_EQ(SiteField(v, field), value) << "field " << field << ", version " << v;
+    }
+};
+
+// What the site on the service holds when the member applies a change, and
+// what his first and second apply do.
+TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
+{
+    const QString damaged =
+        "OK_0001_" + ToWireText(BuildTableText(MakeTable(1, 372), "SiteInfo")) + "a table cut sh";
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        QString told;            // the first apply's message; "" when it goes out without one
+        bool takenIn = false;    // field 37 changed elsewhere is in the tables after the first apply
+    } cases[] = {
+        {"as this desk knew it", [] {}, ""},
+        {"published from another desk",
+         [this] { publishedElsewhere(37, QStringLiteral("别处的修改")); }, kChangedElsewhere, true},
+        {"cannot be read any more",
+         [&] {
+             service->faults().add(Fault{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, damaged, -1});
+         },
+         kNowUnreadable},
+        {"cannot be reached",
+         [this] {
+             service->faults().add(Fault{Fault::Kind::SoapFault, "GetSiteInfo", 500, 0, "down", 1});
+         },
+         kNotRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString old37 = SiteField(PublishVersion, 37);
+        const QString old47 = SiteField(PublishVersion, 47);
+        c.meanwhile();
+
+        const QString first = commit(47, "这里的修改");
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(first, "OK_0001");
+            EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(uploads(), 1);
+            EXPECT_EQ(storedField(47), "这里的修改");
+            continue;
+        }
+        EXPECT_EQ(first, "");
+        EXPECT_EQ(uploads(), 0);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.startsWith(c.told)) << MsgBox::last().text.toStdString();
+        expectFieldEverywhere(47, old47);
+        expectFieldEverywhere(37, c.takenIn ? QStringLiteral("别处的修改") : old37);
+        if (c.takenIn)
+            EXPECT_EQ(ReadTable(SiteDataPath(), "SiteInfo").value(0).value(37), "别处的修改");
+
+        // Applied again, it goes out, over what the site holds now.
+        MsgBox::clear();
+        EXPECT_EQ(commit(47, "这里的修改"), "OK_0001");
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+        EXPECT_EQ(uploads(), 1);
+        EXPECT_EQ(storedField(47), "这里的修改");
+        EXPECT_EQ(storedField(37), c.takenIn ? QStringLiteral("别处的修改") : old37);
+    }
+}
+
+// A road whose guard read the site long before its upload (pictures went up
+// meanwhile) meets the change at the door: nothing is sent, the site is taken
+// in, and the values the road then puts back over it do not ride along with
+// the next publish.
+TEST_F(PublishDoorTest, ASiteTakenInAtTheDoorOutlivesWhatTheRoadPutsBack)
+{
+    const QString old47 = SiteField(PublishVersion, 47);
+    publishedElsewhere(47, "别处的修改");
+    // The road: its values in, sent, and put back when not accepted.
+    for (int v : {WorkingVersion, PublishVersion})
+        SetSiteField(v, 47, QStringLiteral("这里的修改"));
+    const SiteSend send = SendSite();
+    EXPECT_FALSE(send.sent);
+    EXPECT_TRUE(send.siteTakenIn);
+    EXPECT_EQ(send.refusal, kChangedElsewhere);
+    EXPECT_EQ(uploads(), 0);
+    expectFieldEverywhere(47, "别处的修改");
+    for (int v : {WorkingVersion, PublishVersion})
+        SetSiteField(v, 47, old47);
+
+    EXPECT_EQ(commit(48, "下一个修改"), "OK_0001");
+    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+    EXPECT_EQ(storedField(47), "别处的修改");
+    EXPECT_EQ(storedField(48), "下一个修改");
+}
+
+}  // namespace
