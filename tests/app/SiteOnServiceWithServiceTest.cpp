@@ -19,6 +19,7 @@
 #include "WholeProgramFixture.h"
 #include "localservice/Faults.h"
 #include "localservice/SiteStore.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "site/Publish.h"
 #include "site/SiteDownload.h"
