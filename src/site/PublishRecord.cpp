@@ -1,6 +1,5 @@
 #include "site/PublishRecord.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +19,7 @@
 #include "platform/soap/SoapLimits.h"
 #include "platform/system/Paths.h"
 #include "site/PublishClock.h"
+#include "site/SiteDigest.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
@@ -29,12 +29,8 @@
 
 namespace {
 
-// What deciding on a publish needs of a site: for each site table, in
-// SiteTables() order, a digest of the table as it reads (its rows, each
-// padded to the first's width), so that two texts holding the same tables in
-// another order are the same site. Empty: not known.
+// A site as deciding needs it (site/SiteDigest.h). Empty: not known.
 using SiteDigest = QByteArray;
-constexpr qsizetype kTableDigestBytes = 32;
 
 // A publish whose answer never came, kept until a reading of the site tells
 // what became of it. While one is kept nothing is published: the next publish
@@ -126,40 +122,6 @@ QString unsettledPath()
     return UserDataPath.isEmpty() ? QString() : Paths::resolve(UserDataPath, kUnsettledFile);
 }
 
-std::optional<SiteDigest> computeDigest(const QString& text)
-{
-    if (!IsWholeRecordText(text))
-        return std::nullopt;
-    SiteDigest out;
-    out.reserve(kSiteTableCount * kTableDigestBytes);
-    try {
-        for (int i = 0; i < kSiteTableCount; ++i) {
-            const Table table = ParseTable(QString::fromLatin1(SiteTables()[i].name), text);
-            QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-            // Every count goes in before what it counts: no two tables give
-            // the same stream.
-            const auto count = [&hash](qsizetype n) {
-                const qint64 v = n;
-                hash.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
-            };
-            count(table.size());
-            for (const QStringList& row : table) {
-                count(row.size());
-                for (const QString& cell : row) {
-                    count(cell.size());
-                    hash.addData(QByteArrayView(reinterpret_cast<const char*>(cell.constData()),
-                                                cell.size() * qsizetype(sizeof(QChar))));
-                }
-            }
-            out += hash.resultView().toByteArray();
-        }
-    } catch (const std::exception&) {
-        // A table past the cell bound does not read: no site.
-        return std::nullopt;
-    }
-    return out;
-}
-
 // The digest of a site text; none when a table does not read. The last two
 // texts are remembered: a publish digests what it sends, and the next one
 // what the service then holds, which is the same text.
@@ -177,7 +139,7 @@ std::optional<SiteDigest> siteDigest(const QString& text)
             return r.digest;
     Remembered& r = remembered[next];
     next = 1 - next;
-    r = Remembered{true, text, computeDigest(text)};
+    r = Remembered{true, text, SiteDigestOf(text)};
     return r.digest;
 }
 
