@@ -10,61 +10,24 @@
 
 namespace {
 
-// One table's digest, fed row by row: each cell its length and its units,
-// then the row's end with its width. A cell's length is never negative and a
-// row's end always is, so no two tables give the same stream.
-class TableHash {
-public:
-    void cell(const char16_t* from, qsizetype len)
-    {
-        count(len);
-        m_pending.append(QByteArrayView(reinterpret_cast<const char*>(from), len * qsizetype(sizeof(char16_t))));
-        if (m_pending.size() >= kFlushBytes)
-            flush();
-    }
-    void rowEnd(qsizetype width) { count(-1 - width); }
-    QByteArray result()
-    {
-        flush();
-        return m_hash.resultView().toByteArray();
-    }
-    void reset()
-    {
-        m_pending.resize(0);
-        m_hash.reset();
-    }
-
-private:
-    // The stream goes to the hash in large pieces: a call for each cell
-    // costs more than hashing most cells.
-    static constexpr qsizetype kFlushBytes = 64 * 1024;
-    void count(qsizetype n)
-    {
-        const qint64 v = n;
-        m_pending.append(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof v));
-    }
-    void flush()
-    {
-        m_hash.addData(m_pending);
-        m_pending.resize(0);  // keeps its room
-    }
-    QCryptographicHash m_hash{QCryptographicHash::Blake2b_256};
-    QByteArray m_pending = [] {
-        QByteArray b;
-        b.reserve(kFlushBytes + 4096);
-        return b;
-    }();
-};
-
+// A table's digest is that of its rows as BuildTableText writes them: each
+// cell followed by the field marker, each row by the row marker. A cell that
+// reads holds no marker, so no two tables give the same text; and a row
+// written as it reads is hashed straight from the text it was read from.
 QByteArray digestOfTable(const Table& table)
 {
-    TableHash hash;
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    const auto add = [&hash](QStringView piece) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(piece.utf16()), piece.size() * 2));
+    };
     for (const QStringList& row : table) {
-        for (const QString& cell : row)
-            hash.cell(reinterpret_cast<const char16_t*>(cell.utf16()), cell.size());
-        hash.rowEnd(row.size());
+        for (const QString& cell : row) {
+            add(cell);
+            add(u"</F>");
+        }
+        add(u"<//R>");
     }
-    return hash.result();
+    return hash.resultView().toByteArray();
 }
 
 QByteArray nullTableDigest()
@@ -91,41 +54,58 @@ std::optional<QByteArray> digestInOnePass(QStringView text)
     for (int t = 0; t < kSiteTableCount; ++t)
         names[t] = QString::fromLatin1(SiteTables()[t].name);
 
-    TableHash hash;
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    const auto add = [&hash](const char16_t* from, qsizetype units) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(from), units * 2));
+    };
     struct Span {
         qsizetype from, len;
     };
-    std::vector<Span> row;  // the fields of the row being read, hashed at its marker
-    qsizetype tableFrom = 0, start = 0, rows = 0, width = 0;
+    std::vector<Span> row;  // the fields of the row being read
+    qsizetype tableFrom = 0, rowFrom = 0, start = 0, rows = 0, width = 0;
+    // Rows that read as they are written, not yet hashed: from runFrom to rowFrom.
+    qsizetype runFrom = -1;
+    const auto flushRun = [&] {
+        if (runFrom >= 0)
+            add(p + runFrom, rowFrom - runFrom);
+        runFrom = -1;
+    };
     for (qsizetype i = text.indexOf(u'<'); i >= 0 && i < n; i = text.indexOf(u'<', i + 1)) {
         if (n - i < 4 || p[i + 1] != u'/')
             continue;
         if (p[i + 2] == u'F' && p[i + 3] == u'>') {
-            if (rows == 0 || qsizetype(row.size()) < width)
-                row.push_back({start, i - start});
+            row.push_back({start, i - start});
             start = i + 4;
             i += 3;
         } else if (n - i >= 5 && p[i + 2] == u'/' && p[i + 3] == u'R' && p[i + 4] == u'>') {
             if (rows++ == 0)
                 width = qsizetype(row.size());
-            for (const Span& f : row)
-                hash.cell(p + f.from, f.len);
-            for (qsizetype k = qsizetype(row.size()); k < width; ++k)
-                hash.cell(p, 0);
-            hash.rowEnd(width);
+            if (qsizetype(row.size()) == width && start == i) {
+                if (runFrom < 0)
+                    runFrom = rowFrom;
+            } else {
+                flushRun();
+                for (qsizetype k = 0; k < width; ++k) {
+                    if (k < qsizetype(row.size()))
+                        add(p + row[size_t(k)].from, row[size_t(k)].len);
+                    add(u"</F>", 4);
+                }
+                add(u"<//R>", 5);
+            }
             row.clear();
-            start = i + 5;
+            rowFrom = start = i + 5;
             i += 4;
             if (!TableShape::fits(rows + 1, width, start - tableFrom))
                 return std::nullopt;
         } else if (n - i >= 6 && p[i + 2] == u'/' && p[i + 3] == u'/' && p[i + 4] == u'T' && p[i + 5] == u'>') {
+            flushRun();
             const QStringView tail(p + start, i - start);
             for (int t = 0; t < kSiteTableCount; ++t)
                 if (found[t].isEmpty() && tail.endsWith(names[t]))
-                    found[t] = rows == 0 || width <= 0 ? nullTableDigest() : hash.result();
+                    found[t] = rows == 0 || width <= 0 ? nullTableDigest() : hash.resultView().toByteArray();
             hash.reset();
             row.clear();
-            tableFrom = start = i + 6;
+            tableFrom = rowFrom = start = i + 6;
             rows = width = 0;
             i += 5;
         }
