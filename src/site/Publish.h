@@ -60,8 +60,9 @@ struct SiteSend {
 // before the request leaves (without an end, which the give-up sets), so
 // that a run that ends while it waits, and every other run on the member's
 // data, knows of it; the answer, or a reading that settles it, removes it.
-// The wait is measured on the steady clock: a wall clock set back or forward
-// neither stretches nor shortens it.
+// The wait is measured on the boot clock, also across restarts of one boot
+// (site/PublishClock.h): a wall clock set back or forward neither stretches
+// nor shortens it.
 //
 // SettlePublish, at the start of every road that publishes (PublishGuard),
 // before the road keeps any value, reads the site: true when nothing is
@@ -84,7 +85,8 @@ qint64 UnsettledPublishEnds();
 bool PublishWaitOver();
 // The site download has loaded `site`, which the program takes as what the
 // service holds. What the member is to be told of the unsettled publish: that
-// it has landed (settled), or, once it can no longer land, that it never did
+// it has landed (settled); inside the window, once in a run, that it may
+// still land and until when; once it can no longer land, that it never did
 // and what the site holds (settled too); "" when there is nothing new to tell.
 QString SettledByDownload(const QString& site);
 // What a restart does: the program forgets what it knows of the site; an

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <exception>
 #include <optional>
 
@@ -18,6 +18,8 @@
 #include "platform/http/Http.h"
 #include "platform/soap/SoapLimits.h"
 #include "platform/system/Paths.h"
+#include "site/PublishClock.h"
+#include "site/SiteDigest.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
@@ -26,6 +28,9 @@
 #include "store/RecordTable.h"
 
 namespace {
+
+// A site as deciding needs it (site/SiteDigest.h). Empty: not known.
+using SiteDigest = QByteArray;
 
 // A publish whose answer never came, kept until a reading of the site tells
 // what became of it. While one is kept nothing is published: the next publish
@@ -39,33 +44,39 @@ namespace {
 // or a reading that settles it, removes it. A program that ends while it
 // waits (killed, crashed, the power gone) thus leaves the record behind, and
 // the next run waits for it too.
+//
+// The wait is on the boot clock, which no setting of the wall clock moves
+// and which goes on while the machine sleeps. The record names its boot: a
+// later run of the same boot waits until the record's end (one window from
+// when it was written when it has none); a run of another boot, which cannot
+// know how long ago it was written, waits one whole window from when it
+// first read it, and writes that end in its own boot's terms so that its own
+// restarts go on with the same wait.
 struct UnsettledPublish {
-    QString sent;          // the site as the service would keep it had it landed
-    QString before;        // the site as last known on the service before it; "" when not known
-    qint64 landsUntil = 0; // ms since the epoch, as the record keeps it; 0: the end is not known yet
-    // When the wait ends, on the steady clock of this run: a wall clock set
-    // back or forward meanwhile neither stretches nor shortens it.
-    qint64 waitEnds = 0;
+    SiteDigest sent;        // the site as the service would keep it had it landed; empty: not known
+    SiteDigest before;      // the site as last known on the service before it; empty: not known
+    bool gaveUp = false;    // the run that sent it gave up on its answer: the service did not answer in time
+    bool endKnown = false;  // the record holds waitEnds (a run gave up on it, or a run of this boot took over its wait)
+    qint64 written = 0;     // on the boot clock, when it was put on record
+    qint64 waitEnds = 0;    // on the boot clock: when the wait ends
+    bool told = false;      // this run has told the member of it
+    bool rewrite = false;   // read with a wait the record does not hold in this boot's terms
 };
 
 const QString kUnsettledFile = QStringLiteral("unsettled-publish.json");
 
-// Two site texts as a JSON file: each text is held to what one answer of the
-// service carries, and JSON writes a character in six bytes at the most.
+// Two site texts as a JSON file, as the earlier form of the record kept them:
+// each text is held to what one answer of the service carries, and JSON
+// writes a character in six bytes at the most.
 constexpr qint64 kMaxUnsettledFileBytes = 2 * 6 * qint64(Soap::kMaxDocumentBytes) + 4096;
 
 qint64 lateLandingWindow = 0;
-qint64 wallClockSkew = 0;
 
 qint64 landingWindowMs() { return lateLandingWindow > 0 ? lateLandingWindow : Http::kLateLandingMs; }
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch() + wallClockSkew; }
+qint64 nowMs() { return PublishClock::WallMs(); }
 
-qint64 steadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+qint64 bootMs() { return PublishClock::BootMs(); }
 
 // What identifies one state of the record's file, so that a record another
 // run wrote, replaced or removed is read again.
@@ -111,119 +122,214 @@ QString unsettledPath()
     return UserDataPath.isEmpty() ? QString() : Paths::resolve(UserDataPath, kUnsettledFile);
 }
 
-// Whether a site text holds every site table and each of them reads (a
-// table past the cell bound does not).
-bool siteReads(const QString& text)
+// The digest of a site text; none when a table does not read. The last two
+// texts are remembered: a publish digests what it sends, and the next one
+// what the service then holds, which is the same text.
+std::optional<SiteDigest> siteDigest(const QString& text)
 {
-    if (!IsWholeRecordText(text))
-        return false;
-    try {
-        for (int i = 0; i < kSiteTableCount; ++i)
-            ParseTable(QString::fromLatin1(SiteTables()[i].name), text);
-    } catch (const std::exception&) {
-        return false;
+    struct Remembered {
+        bool valid = false;
+        QString text;
+        std::optional<SiteDigest> digest;
+    };
+    static Remembered remembered[2];
+    static int next = 0;
+    for (const Remembered& r : remembered)
+        if (r.valid && r.text.size() == text.size() && (r.text.constData() == text.constData() || r.text == text))
+            return r.digest;
+    Remembered& r = remembered[next];
+    next = 1 - next;
+    r = Remembered{true, text, SiteDigestOf(text)};
+    return r.digest;
+}
+
+// The digest as the record keeps it: each table's by its name, in hex; null
+// when not known.
+QJsonValue digestJson(const SiteDigest& digest)
+{
+    if (digest.size() != kSiteTableCount * kTableDigestBytes)
+        return QJsonValue();
+    QJsonObject o;
+    for (int i = 0; i < kSiteTableCount; ++i)
+        o.insert(QLatin1String(SiteTables()[i].name),
+                 QString::fromLatin1(digest.mid(i * kTableDigestBytes, kTableDigestBytes).toHex()));
+    return o;
+}
+
+// A digest as the record keeps it: an empty one for null (not known), none
+// for anything else that is not every table's digest.
+std::optional<SiteDigest> digestFromJson(const QJsonValue& value)
+{
+    if (value.isNull() || value.isUndefined())
+        return SiteDigest();
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    SiteDigest out;
+    for (int i = 0; i < kSiteTableCount; ++i) {
+        const QString hex = o.value(QLatin1String(SiteTables()[i].name)).toString();
+        if (hex.size() != 2 * kTableDigestBytes)
+            return std::nullopt;
+        for (const QChar c : hex)
+            if (!c.isDigit() && !(c >= u'a' && c <= u'f'))
+                return std::nullopt;
+        out += QByteArray::fromHex(hex.toLatin1());
     }
-    return true;
+    return out;
 }
 
-// The wait for a publish that may land until `landsUntil` (wall clock), on
-// the steady clock: never longer than one window from now, whatever the
-// wall clock said when the end was written.
-qint64 waitEndsFor(qint64 landsUntil)
+// A time the record keeps on the boot clock; none when it holds none that a
+// clock can reach.
+std::optional<qint64> bootTime(const QJsonValue& value)
 {
-    const qint64 left = std::clamp<qint64>(landsUntil - nowMs(), 0, landingWindowMs());
-    return steadyMs() + left;
+    if (!value.isDouble())
+        return std::nullopt;
+    const double ms = value.toDouble();
+    if (!std::isfinite(ms) || std::abs(ms) > 9.0e15)
+        return std::nullopt;
+    return qint64(ms);
 }
 
-// The record of this or another run. One that cannot be read, or whose site
-// texts do not read, is never taken as none: it stands for a publish of
-// unknown contents, which may land until a window from when the record was
-// written has passed. So does a record without an end: its publish was on
-// its way when the record was written, and its run has not given up on it
-// (or ended without a word).
+// What the record holds: the publish's sites and how its run left it. None
+// when it does not read; its times are then those of no boot.
+struct RecordContents {
+    UnsettledPublish kept;
+    QString boot;
+    std::optional<qint64> written, ends;
+};
+
+std::optional<RecordContents> parseRecord(const QJsonObject& o)
+{
+    RecordContents r;
+    const QJsonValue sent = o.value(QLatin1String("sent"));
+    if (sent.isString()) {
+        // The earlier form: both sites whole, and an end on the wall clock,
+        // set when the run gave up, which says nothing of this boot.
+        const QString before = o.value(QLatin1String("before")).toString();
+        const std::optional<SiteDigest> s = siteDigest(sent.toString());
+        const std::optional<SiteDigest> b = before.isEmpty() ? SiteDigest() : siteDigest(before);
+        if (!s || !b)
+            return std::nullopt;
+        r.kept.sent = *s;
+        r.kept.before = *b;
+        r.kept.gaveUp = o.value(QLatin1String("landsUntil")).isDouble();
+        return r;
+    }
+    if (!o.contains(QLatin1String("sent")))
+        return std::nullopt;
+    const std::optional<SiteDigest> s = digestFromJson(sent);
+    const std::optional<SiteDigest> b = digestFromJson(o.value(QLatin1String("before")));
+    if (!s || !b)
+        return std::nullopt;
+    r.kept.sent = *s;
+    r.kept.before = *b;
+    r.kept.gaveUp = o.value(QLatin1String("gaveUp")).toBool();
+    r.boot = o.value(QLatin1String("boot")).toString();
+    r.written = bootTime(o.value(QLatin1String("written")));
+    r.ends = bootTime(o.value(QLatin1String("ends")));
+    return r;
+}
+
+// The record of this or another run. One that cannot be read is never taken
+// as none: it stands for a publish of unknown contents. A record whose sites
+// read is never taken as damaged for its times: an end past one window from
+// now is only brought back to it.
 std::optional<UnsettledPublish> readUnsettled(const QString& path)
 {
     // Only a file is a record: a folder in its place (made by hand) holds none.
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
-    const qint64 now = nowMs();
     QFile file(path);
-    UnsettledPublish kept;
-    bool whole = false;
-    bool endKnown = false;
+    std::optional<RecordContents> read;
     if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxUnsettledFileBytes) {
         const QJsonObject o = QJsonDocument::fromJson(file.read(kMaxUnsettledFileBytes)).object();
-        const QJsonValue until = o.value(QLatin1String("landsUntil"));
-        kept.sent = o.value(QLatin1String("sent")).toString();
-        kept.before = o.value(QLatin1String("before")).toString();
-        // A time past any clock's reach is no time: the cast would not hold it.
-        const double ms = until.toDouble();
-        const bool timeReads = until.isNull() || (until.isDouble() && ms >= 0 && ms <= double(now) + double(landingWindowMs()) * 2);
-        whole = !o.isEmpty() && timeReads && siteReads(kept.sent) && (kept.before.isEmpty() || siteReads(kept.before));
-        endKnown = whole && until.isDouble();
-        if (endKnown)
-            kept.landsUntil = qint64(ms);
+        if (!o.isEmpty())
+            read = parseRecord(o);
     }
-    if (!whole)
-        kept = UnsettledPublish{};
-    if (!endKnown) {
-        const QDateTime written = QFileInfo(path).lastModified();
-        kept.landsUntil = (written.isValid() ? written.toMSecsSinceEpoch() + wallClockSkew : now) + landingWindowMs();
+    RecordContents r = read.value_or(RecordContents{});
+    const qint64 now = bootMs();
+    const qint64 window = landingWindowMs();
+    std::optional<qint64> end;
+    if (!r.boot.isEmpty() && r.boot == PublishClock::BootId())
+        end = r.ends ? r.ends : r.written ? std::optional<qint64>(*r.written + window) : std::nullopt;
+    UnsettledPublish kept = r.kept;
+    kept.written = r.written.value_or(now);
+    if (end && *end <= now + window) {
+        kept.endKnown = r.ends.has_value();
+        kept.waitEnds = *end;
+    } else {
+        // Another boot, a record of no boot, or an end further off than any
+        // publish can still land: one window from now, kept in this boot's terms.
+        kept.endKnown = true;
+        kept.waitEnds = now + window;
+        kept.rewrite = true;
     }
-    // A clock put back since, or a record from elsewhere, never holds the
-    // publishes back for longer than one window from now.
-    kept.landsUntil = std::min(kept.landsUntil, now + landingWindowMs());
-    kept.waitEnds = waitEndsFor(kept.landsUntil);
     return kept;
+}
+
+bool waitOver(const UnsettledPublish& kept) { return bootMs() >= kept.waitEnds; }
+
+// Writes `kept` to `path` whole and synced to the disk. "" when it is there;
+// otherwise why it could not be written, for the member.
+QString writeRecord(const QString& path, const UnsettledPublish& kept)
+{
+    QJsonObject o;
+    o.insert(QLatin1String("boot"), PublishClock::BootId());
+    o.insert(QLatin1String("written"), double(kept.written));
+    o.insert(QLatin1String("ends"), kept.endKnown ? QJsonValue(double(kept.waitEnds)) : QJsonValue());
+    o.insert(QLatin1String("gaveUp"), kept.gaveUp);
+    o.insert(QLatin1String("sent"), digestJson(kept.sent));
+    o.insert(QLatin1String("before"), digestJson(kept.before));
+    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    QString error;
+    int errorNumber = 0;
+    const bool written = ReplaceFileContents(
+        path, [&](QIODevice& d) { return d.write(json) == json.size(); }, &error, ReplaceSync::ToDisk, &errorNumber);
+    return written ? QString() : WriteFailureReason(path, errorNumber, error);
 }
 
 // The state for the member logged in now, with the record read again
 // whenever its file is not as this run last saw it: another run on the same
-// member's data may have written or removed it meanwhile.
+// member's data may have written or removed it meanwhile. A record read with
+// a wait it does not hold is written again with it, unless another run has
+// changed it since.
 PublishState& currentState()
 {
     PublishState& s = publishState();
     const QString path = unsettledPath();
-    if (!s.looked || s.path != path) {
+    const bool fresh = !s.looked || s.path != path;
+    if (fresh) {
         s = PublishState{};
         s.looked = true;
         s.path = path;
-        s.stamp = stampOf(path);
-        s.unsettled = readUnsettled(path);
-        return s;
     }
     const RecordStamp stamp = stampOf(path);
-    if (!(stamp == s.stamp)) {
-        s.stamp = stamp;
-        s.unsettled = readUnsettled(path);
+    if (!fresh && stamp == s.stamp)
+        return s;
+    s.stamp = stamp;
+    s.unsettled = readUnsettled(path);
+    if (s.unsettled && s.unsettled->rewrite) {
+        s.unsettled->rewrite = false;
+        if (stampOf(path) == stamp && writeRecord(path, *s.unsettled).isEmpty())
+            s.stamp = stampOf(path);
     }
     return s;
 }
 
 const std::optional<UnsettledPublish>& unsettledPublish() { return currentState().unsettled; }
 
-bool waitOver(const UnsettledPublish& kept) { return steadyMs() >= kept.waitEnds; }
-
-// Keeps `kept` in memory and in the member's data, written whole and synced
-// to the disk. "" when it is in both; otherwise why it could not be written,
-// for the member: a restart would then forget it.
+// Keeps `kept` in memory and in the member's data. "" when it is in both;
+// otherwise why it could not be written, for the member: a restart would
+// then forget it.
 QString keepUnsettled(const UnsettledPublish& kept)
 {
     PublishState& s = currentState();
     s.unsettled = kept;
     if (s.path.isEmpty())
         return QString();
-    QJsonObject o;
-    o.insert(QLatin1String("landsUntil"), kept.landsUntil > 0 ? QJsonValue(double(kept.landsUntil)) : QJsonValue());
-    o.insert(QLatin1String("sent"), kept.sent);
-    o.insert(QLatin1String("before"), kept.before);
-    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
-    QString error;
-    int errorNumber = 0;
-    const bool written = ReplaceFileContents(
-        s.path, [&](QIODevice& d) { return d.write(json) == json.size(); }, &error, ReplaceSync::ToDisk, &errorNumber);
+    const QString notWritten = writeRecord(s.path, kept);
     s.stamp = stampOf(s.path);
-    return written ? QString() : WriteFailureReason(s.path, errorNumber, error);
+    return notWritten;
 }
 
 // Nothing is unsettled any more, here or in the member's data.
@@ -249,20 +355,14 @@ std::function<void()>& siteAdoptedHook()
     return hook;
 }
 
-// Whether two site texts hold the same tables, whatever their order. A text
-// with a table that does not read holds no site: never the same as another.
-bool sameSite(const QString& a, const QString& b)
+// Whether a site text is the site of a digest. A text with a table that does
+// not read, or a digest not known, is never the same as another.
+bool isSite(const SiteDigest& digest, const QString& text)
 {
-    try {
-        for (int i = 0; i < kSiteTableCount; ++i) {
-            const QString name = QString::fromLatin1(SiteTables()[i].name);
-            if (ParseTable(name, a) != ParseTable(name, b))
-                return false;
-        }
-    } catch (const std::exception&) {
+    if (digest.isEmpty())
         return false;
-    }
-    return true;
+    const std::optional<SiteDigest> d = siteDigest(text);
+    return d && *d == digest;
 }
 
 // The site as the service holds it. A text with a table that cannot be read
@@ -271,7 +371,7 @@ bool sameSite(const QString& a, const QString& b)
 SiteRead readSiteBack()
 {
     SiteRead read = ReadSiteFromService();
-    if (read.site && !siteReads(read.text)) {
+    if (read.site && !siteDigest(read.text)) {
         read.site = false;
         read.text.clear();
     }
@@ -280,11 +380,29 @@ SiteRead readSiteBack()
 
 // The wall-clock time, to the second, by which the wait has surely ended:
 // rounded up, so that the member trying again at that time is not refused.
+qint64 waitEndsOnWallClock(const UnsettledPublish& kept)
+{
+    const qint64 left = std::max<qint64>(0, kept.waitEnds - bootMs());
+    return (nowMs() + left + 999) / 1000 * 1000;
+}
+
 QString clockTime(const UnsettledPublish& kept)
 {
-    const qint64 left = std::max<qint64>(0, kept.waitEnds - steadyMs());
-    const qint64 at = (nowMs() + left + 999) / 1000 * 1000;
-    return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("HH:mm:ss"));
+    return QDateTime::fromMSecsSinceEpoch(waitEndsOnWallClock(kept)).toString(QStringLiteral("HH:mm:ss"));
+}
+
+// How the earlier publish ended, in front of what became of it: a run that
+// gave up on its answer was not answered in time; a record without that was
+// left by a run that ended (killed, crashed, the power gone) or failed while
+// it waited, and nothing is known of the service's answer.
+QString lateLead(const UnsettledPublish& kept)
+{
+    return kept.gaveUp ? QStringLiteral("上次发布时服务没有及时回答") : QStringLiteral("上次发布时没有收到服务的回答");
+}
+
+QString noAnswerLead(const UnsettledPublish& kept)
+{
+    return kept.gaveUp ? QStringLiteral("上次发布时服务没有回答") : QStringLiteral("上次发布时没有收到服务的回答");
 }
 
 // What the site holds besides the publish, which it does not hold: what it
@@ -294,58 +412,61 @@ QString siteBesides(const QString& site, const UnsettledPublish& kept)
 {
     if (kept.before.isEmpty())
         return QString();
-    return sameSite(site, kept.before) ? QStringLiteral("，网站仍是原来的内容")
-                                       : QStringLiteral("，网站上现在的内容也不是原来的，可能在别处修改过网站");
+    return isSite(kept.before, site) ? QStringLiteral("，网站仍是原来的内容")
+                                     : QStringLiteral("，网站上现在的内容也不是原来的，可能在别处修改过网站");
 }
 
-// The outcome's description with another sentence in front of its detail,
-// which the member reads as the cause of the failure (CallFailureCause).
-void tellCause(CallOutcome& outcome, const QString& sentence)
+// Where the earlier publish stands on a site that does not hold it: not on
+// it yet, or, when the record no longer says what it sent, not known.
+QString notOnSite(const QString& site, const UnsettledPublish& kept)
 {
-    const qsizetype detail = outcome.error.indexOf(u'（');
-    outcome.error = sentence + (detail >= 0 ? outcome.error.mid(detail) : QString());
-}
-
-QString noAnswerCause(const CallOutcome& outcome)
-{
-    const QString cause = CallFailureCause(outcome);
-    return cause.isEmpty() ? QStringLiteral("服务没有回答。") : cause;
+    if (kept.sent.isEmpty())
+        return QStringLiteral("本机的发布记录已损坏，还不知道那次的修改是否已经发布到网站上");
+    return QStringLiteral("那次的修改现在还没有在网站上") + siteBesides(site, kept);
 }
 
 // Right after a publish that got no answer: reads the site back and makes
 // the outcome what the site says: accepted when it holds what was sent;
-// otherwise a failure that says what the site holds now, or that it cannot
-// be read, and that the publish may still land, which keeps every publish
-// back until it is found on the site or can no longer land. The record is
-// on disk already: when its end cannot be added, a restart still waits one
-// window from the record's time.
+// otherwise a failure whose account says what the site holds now, or that it
+// cannot be read, and that the publish may still land, which keeps every
+// publish back until it is found on the site or can no longer land. The
+// record is on disk already: when its end cannot be added, a restart of this
+// boot still waits one window from the record's time.
 void settleNoAnswer(SiteSend& send, const QString& sent, const QString& before)
 {
-    const qint64 waitEnds = steadyMs() + landingWindowMs();
-    const qint64 until = nowMs() + landingWindowMs();
+    const UnsettledPublish* onRecord = unsettledPublish() ? &*unsettledPublish() : nullptr;
+    UnsettledPublish kept;
+    kept.sent = siteDigest(sent).value_or(SiteDigest());
+    kept.before = before.isEmpty() ? SiteDigest() : siteDigest(before).value_or(SiteDigest());
+    kept.gaveUp = true;
+    kept.endKnown = true;
+    kept.written = onRecord ? onRecord->written : bootMs();
+    kept.waitEnds = bootMs() + landingWindowMs();
+    kept.told = true;  // by the account below
     const SiteRead read = readSiteBack();
-    const QString cause = noAnswerCause(send.outcome);
-    if (read.site && sameSite(read.text, sent)) {
+    if (read.site && isSite(kept.sent, read.text)) {
         settleWith(sent);
         send.outcome = CallOutcome{};
         send.outcome.ok = true;
         send.outcome.answer = kPlainOk;
         return;
     }
-    const UnsettledPublish kept{sent, before, until, waitEnds};
     keepUnsettled(kept);
+    const QString lead = QStringLiteral("抱歉！这次发布没有收到服务器的回答。");
     if (!read.site) {
-        tellCause(send.outcome, cause + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
-                                                        "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，"
-                                                        "下次发布前会先读取网站。")
-                                            .arg(clockTime(kept)));
+        send.outcome.account = CallFailureMessage(
+            lead + QStringLiteral("网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
+                                  "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，下次发布前会先读取网站。")
+                       .arg(clockTime(kept)),
+            send.outcome);
         return;
     }
-    tellCause(send.outcome, cause +
-                                QStringLiteral("重新读取网站后看到：这次的修改现在还没有在网站上%1。"
-                                               "服务可能还在处理这次发布，在 %2 之前它仍可能发布到网站上；"
-                                               "在此之前不会再发布网站，请您在 %2 之后再操作。")
-                                    .arg(siteBesides(read.text, kept), clockTime(kept)));
+    send.outcome.account = CallFailureMessage(
+        lead + QStringLiteral("重新读取网站后看到：这次的修改现在还没有在网站上%1。"
+                              "服务可能还在处理这次发布，在 %2 之前它仍可能发布到网站上；"
+                              "在此之前不会再发布网站，请您在 %2 之后再操作。")
+                   .arg(siteBesides(read.text, kept), clockTime(kept)),
+        send.outcome);
 }
 
 // The tables, site.dat and the area pages take the site as the service holds
@@ -362,7 +483,9 @@ bool adoptSite(const QString& site, const UnsettledPublish& kept, const QString&
     }
     if (!adopted) {
         // Found again as landed, whatever the clock says then.
-        keepUnsettled(UnsettledPublish{site, kept.before, kept.landsUntil, kept.waitEnds});
+        UnsettledPublish again = kept;
+        again.sent = siteDigest(site).value_or(SiteDigest());
+        keepUnsettled(again);
         MsgBox::info(notLoaded + QStringLiteral("网站的内容无法读入，这次没有发布，请您重新打开网站后再试。"));
         return false;
     }
@@ -370,6 +493,12 @@ bool adoptSite(const QString& site, const UnsettledPublish& kept, const QString&
     PublishRecord::SiteAdopted();
     MsgBox::info(told);
     return true;
+}
+
+void markTold()
+{
+    if (std::optional<UnsettledPublish>& kept = currentState().unsettled)
+        kept->told = true;
 }
 
 }  // namespace
@@ -383,9 +512,11 @@ bool SettlePublish()
     const QString notKept = QStringLiteral("所以这次的修改没有发布，也没有保存，请您在 %1 之后再操作一次。");
     if (!read.site) {
         if (!waitOver(kept)) {
+            markTold();
             MsgBox::info(CallFailureMessage(
-                QStringLiteral("上次发布时服务没有回答，还不知道那次的修改是否已经发布到网站上，现在仍无法读取网站。"
-                               "在 %1 之前它仍可能发布到网站上，那时会把这次的修改换掉，")
+                noAnswerLead(kept) +
+                    QStringLiteral("，还不知道那次的修改是否已经发布到网站上，现在仍无法读取网站。"
+                                   "在 %1 之前它仍可能发布到网站上，那时会把这次的修改换掉，")
                         .arg(clockTime(kept)) +
                     notKept.arg(clockTime(kept)),
                 read.outcome));
@@ -394,29 +525,29 @@ bool SettlePublish()
         // It can no longer land, and what it did cannot be learnt: the site
         // is published over rather than kept from publishing for good.
         settleWith(QString());
-        MsgBox::info(QStringLiteral("上次发布时服务没有回答，那次的修改是否已经发布到网站上已无法知道（现在无法读取网站），"
+        MsgBox::info(noAnswerLead(kept) +
+                     QStringLiteral("，那次的修改是否已经发布到网站上已无法知道（现在无法读取网站），"
                                     "但它已不会再发布到网站上。这次的修改现在发布，发布成功后网站上就是这里显示的内容。"));
         return true;
     }
     const QString tryAgain = QStringLiteral("这次的修改还没有发布，请您再操作一次。");
-    if (sameSite(read.text, kept.sent)) {
+    if (isSite(kept.sent, read.text)) {
         adoptSite(read.text, kept,
-                  QStringLiteral("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上，"
-                                 "这里已按网站现在的内容更新。") +
+                  lateLead(kept) + QStringLiteral("，现在已确认那次的修改已经发布到网站上，这里已按网站现在的内容更新。") +
                       tryAgain,
                   QStringLiteral("上次的修改已经发布到网站上，但"));
         return false;
     }
-    const QString besides = siteBesides(read.text, kept);
     if (!waitOver(kept)) {
-        MsgBox::info(QStringLiteral("抱歉！上次发布时服务没有及时回答，那次的修改现在还没有在网站上%1。"
-                                    "但在 %2 之前它仍可能发布到网站上，那时会把这次的修改换掉，")
-                         .arg(besides, clockTime(kept)) +
+        markTold();
+        MsgBox::info(QStringLiteral("抱歉！") + lateLead(kept) +
+                     QStringLiteral("，%1。但在 %2 之前它仍可能发布到网站上，那时会把这次的修改换掉，")
+                         .arg(notOnSite(read.text, kept), clockTime(kept)) +
                      notKept.arg(clockTime(kept)));
         return false;
     }
     // It can no longer land.
-    if (!kept.before.isEmpty() && sameSite(read.text, kept.before)) {
+    if (isSite(kept.before, read.text)) {
         settleWith(read.text);
         MsgBox::info(QStringLiteral("已确认上次的修改没有发布到网站上，网站仍是原来的内容。"));
         return true;
@@ -424,8 +555,8 @@ bool SettlePublish()
     // The site holds what the program does not know: it is taken as it is
     // rather than published over.
     adoptSite(read.text, kept,
-              QStringLiteral("上次发布时服务没有及时回答，那次的修改现在不在网站上%1。这里已按网站现在的内容更新。")
-                      .arg(besides) +
+              lateLead(kept) +
+                  QStringLiteral("，那次的修改现在不在网站上%1。这里已按网站现在的内容更新。").arg(siteBesides(read.text, kept)) +
                   tryAgain,
               QStringLiteral("网站上的内容不是上次发布的，但"));
     return false;
@@ -437,37 +568,42 @@ QString SettledByDownload(const QString& site)
     currentState().knownSite = site;
     if (!kept)
         return QString();
-    if (sameSite(site, kept->sent)) {
+    if (isSite(kept->sent, site)) {
         settleWith(site);
-        return QStringLiteral("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上。");
+        return lateLead(*kept) + QStringLiteral("，现在已确认那次的修改已经发布到网站上。");
     }
-    // Inside the window nothing has happened that the member was not told.
-    if (!waitOver(*kept))
-        return QString();
+    if (!waitOver(*kept)) {
+        // Told once in this run: the member who has not heard of it (the run
+        // that sent it ended while it waited) learns why nothing is
+        // published until when.
+        if (kept->told)
+            return QString();
+        markTold();
+        return lateLead(*kept) +
+               QStringLiteral("，%1。但在 %2 之前它仍可能发布到网站上，那时会把这里显示的内容换掉；"
+                              "在此之前不会再发布网站，请您在 %2 之后再修改网站。")
+                   .arg(notOnSite(site, *kept), clockTime(*kept));
+    }
     // The tables now hold the site as it is, and the publish can no longer
     // land on it.
     settleWith(site);
-    if (!kept->before.isEmpty() && sameSite(site, kept->before))
+    if (isSite(kept->before, site))
         return QStringLiteral("已确认上次的修改没有发布到网站上，网站仍是原来的内容。");
-    return QStringLiteral("上次发布时服务没有及时回答，已确认那次的修改没有发布到网站上%1。这里显示的是网站现在的内容。")
-        .arg(kept->before.isEmpty() ? QString() : QStringLiteral("，网站上现在的内容也不是原来的，可能在别处修改过网站"));
+    return lateLead(*kept) +
+           QStringLiteral("，已确认那次的修改没有发布到网站上%1。这里显示的是网站现在的内容。")
+               .arg(kept->before.isEmpty() ? QString()
+                                           : QStringLiteral("，网站上现在的内容也不是原来的，可能在别处修改过网站"));
 }
 
 bool PublishUnsettled() { return unsettledPublish().has_value(); }
 
-qint64 UnsettledPublishEnds()
-{
-    if (!unsettledPublish())
-        return 0;
-    const qint64 left = std::max<qint64>(0, unsettledPublish()->waitEnds - steadyMs());
-    return (nowMs() + left + 999) / 1000 * 1000;
-}
+qint64 UnsettledPublishEnds() { return unsettledPublish() ? waitEndsOnWallClock(*unsettledPublish()) : 0; }
 
 void ForgetUnsettledPublish() { publishState() = PublishState{}; }
 
 void SetLateLandingWindow(qint64 ms) { lateLandingWindow = ms; }
 
-void SetWallClockSkew(qint64 ms) { wallClockSkew = ms; }
+void SetWallClockSkew(qint64 ms) { PublishClock::SetWallSkew(ms); }
 
 bool PublishWaitOver() { return !unsettledPublish() || waitOver(*unsettledPublish()); }
 
@@ -479,7 +615,12 @@ void PublishRecord::SetKnownSite(const QString& site) { currentState().knownSite
 
 QString PublishRecord::RecordBeforeSend(const QString& sent, const QString& before)
 {
-    const QString notWritten = keepUnsettled(UnsettledPublish{sent, before, 0, steadyMs() + landingWindowMs()});
+    UnsettledPublish kept;
+    kept.sent = siteDigest(sent).value_or(SiteDigest());
+    kept.before = before.isEmpty() ? SiteDigest() : siteDigest(before).value_or(SiteDigest());
+    kept.written = bootMs();
+    kept.waitEnds = kept.written + landingWindowMs();
+    const QString notWritten = keepUnsettled(kept);
     if (!notWritten.isEmpty())
         dropUnsettled();
     return notWritten;
@@ -489,9 +630,12 @@ void PublishRecord::Drop() { dropUnsettled(); }
 
 void PublishRecord::EndAfterThrow()
 {
-    if (const std::optional<UnsettledPublish>& kept = unsettledPublish(); kept && kept->landsUntil == 0)
-        keepUnsettled(UnsettledPublish{kept->sent, kept->before, nowMs() + landingWindowMs(),
-                                       steadyMs() + landingWindowMs()});
+    if (const std::optional<UnsettledPublish>& kept = unsettledPublish(); kept && !kept->endKnown) {
+        UnsettledPublish ended = *kept;
+        ended.endKnown = true;
+        ended.waitEnds = bootMs() + landingWindowMs();
+        keepUnsettled(ended);
+    }
 }
 
 void PublishRecord::SettleNoAnswer(SiteSend& send, const QString& sent, const QString& before)
@@ -499,7 +643,11 @@ void PublishRecord::SettleNoAnswer(SiteSend& send, const QString& sent, const QS
     settleNoAnswer(send, sent, before);
 }
 
-bool PublishRecord::SameSite(const QString& a, const QString& b) { return sameSite(a, b); }
+bool PublishRecord::SameSite(const QString& a, const QString& b)
+{
+    const std::optional<SiteDigest> d = siteDigest(a);
+    return d && isSite(*d, b);
+}
 
 void PublishRecord::SiteAdopted()
 {
@@ -507,3 +655,9 @@ void PublishRecord::SiteAdopted()
     if (siteAdoptedHook())
         siteAdoptedHook()();
 }
+
+QString PublishRecord::BootId() { return PublishClock::BootId(); }
+
+qint64 PublishRecord::BootClockMs() { return PublishClock::BootMs(); }
+
+void PublishRecord::SetBootForTests(const QString& bootId, qint64 clockSkewMs) { PublishClock::SetBoot(bootId, clockSkewMs); }

@@ -39,4 +39,12 @@ bool SameSite(const QString& a, const QString& b);
 // what shows the site is shown again (SetSiteAdoptedHook).
 void SiteAdopted();
 
+// The boot the record's waits are measured in and the clock they are on
+// (site/PublishClock.h). Tests write records with them; SetBootForTests makes
+// this run one of another boot ("" puts the real one back) whose boot clock
+// is `clockSkewMs` off.
+QString BootId();
+qint64 BootClockMs();
+void SetBootForTests(const QString& bootId, qint64 clockSkewMs = 0);
+
 }  // namespace PublishRecord

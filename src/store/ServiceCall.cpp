@@ -191,6 +191,10 @@ QString CallFailureMessage(const QString& generalMessage, const CallOutcome& out
 
 void ReportCallFailure(const CallOutcome& outcome, const QString& generalMessage, bool reportTimeOut)
 {
+    if (!outcome.account.isEmpty()) {
+        MsgBox::info(outcome.account);
+        return;
+    }
     if (outcome.changes && outcome.outcomeUnknown) {
         MsgBox::info(CallFailureMessage(kChangeNotKnownMessage, outcome));
         return;

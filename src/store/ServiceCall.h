@@ -60,6 +60,10 @@ struct CallOutcome {
     // When the call ended, on the monotonic clock: for a call given up on,
     // the moment from which the time it may still land is counted.
     std::chrono::steady_clock::time_point ended;
+    // What the caller learnt of a change whose answer was lost by reading
+    // back what the service holds, for the member, whole: ReportCallFailure
+    // tells it as it is, in place of a general message. "" for none.
+    QString account;
 };
 
 // One call: a new client initialised with the description's address, the
@@ -106,9 +110,9 @@ QString CallFailureCause(const CallOutcome& outcome);
 // The caller's general message with the cause after it, when there is one.
 QString CallFailureMessage(const QString& generalMessage, const CallOutcome& outcome);
 
-// Reports a failed call. A change whose outcome is not known (CallChange) is
-// told so, with the cause, whatever the caller's message: it may have been
-// made. Otherwise by the outcome's failure kind (by its description
+// Reports a failed call. An outcome with an account is told that account.
+// A change whose outcome is not known (CallChange) is told so, with the
+// cause, whatever the caller's message: it may have been made. Otherwise by the outcome's failure kind (by its description
 // when the kind is None): the network-error hook for an unloadable description
 // (no message box); the busy message for a time-out when the caller tells
 // time-outs apart (otherwise a time-out is reported as anything else); the

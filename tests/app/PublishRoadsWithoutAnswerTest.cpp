@@ -267,6 +267,9 @@ TEST_P(PublishRoadsTest, ALostAnswerIsToldOnceAndTruly)
     ASSERT_EQ(uploads(), 1) << "the road did not publish: " << said().toStdString() << "; windows "
                             << modalSeen.join(QStringLiteral(", ")).toStdString();
     ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+    // What happened, first: never an unexpected error.
+    EXPECT_TRUE(MsgBox::last().text.startsWith(QStringLiteral("抱歉！这次发布没有收到服务器的回答。"))) << said().toStdString();
+    EXPECT_FALSE(MsgBox::last().text.contains(QStringLiteral("意外错误"))) << said().toStdString();
     EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("仍可能发布到网站上"))) << said().toStdString();
     EXPECT_TRUE(MsgBox::last().text.contains(clockTimeOf(UnsettledPublishEnds()))) << said().toStdString();
 

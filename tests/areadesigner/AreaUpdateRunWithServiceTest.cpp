@@ -99,9 +99,10 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
          true, "网站更新成功！", "2", 99, 0},
         {"no answer in time, not stored yet", Fault{Fault::Kind::Delay, "UploadWebsite", 500, 2500, "", 1}, false,
          false,
-         "错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：服务器没有及时回答。"
+         "抱歉！这次发布没有收到服务器的回答。"
          "重新读取网站后看到：这次的修改现在还没有在网站上，网站仍是原来的内容。"
-         "服务可能还在处理这次发布，在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，请您在 %1 之后再操作。",
+         "服务可能还在处理这次发布，在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，请您在 %1 之后再操作。"
+         "\r\r原因：服务器没有及时回答。",
          "", 0, 0},
     };
     for (const auto& c : cases) {

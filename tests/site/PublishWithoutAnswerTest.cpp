@@ -27,6 +27,7 @@
 #include "platform/http/Http.h"
 #include "platform/system/Paths.h"
 #include "site/Publish.h"
+#include "site/PublishRecord.h"
 #include "site/SiteDownload.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -77,6 +78,7 @@ protected:
         Http::setTimeouts({});
         SetLateLandingWindow(0);
         SetWallClockSkew(0);
+        PublishRecord::SetBootForTests(QString());
         Forms::resetForTests();
         DemoServiceTest::TearDown();
     }
@@ -144,7 +146,9 @@ protected:
 // right after it: the read-back decides.
 TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
 {
-    const QString general = QString::fromUtf8("错误:抱歉！遇到意外错误，请您稍后再试...\r\r原因：");
+    // What happened first, then what the reading found, then the cause.
+    const QString lead = QString::fromUtf8("抱歉！这次发布没有收到服务器的回答。");
+    const QString cause = QString::fromUtf8("\r\r原因：服务器没有及时回答。");
     const struct {
         const char* name;
         QList<Fault> faults;
@@ -156,20 +160,20 @@ TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
     } cases[] = {
         {"answer broken off after the site was stored", {kDropped}, "OK_0001", nullptr, false},
         {"no answer in time, not stored yet", {kLate}, "",
-         "服务器没有及时回答。重新读取网站后看到：这次的修改现在还没有在网站上，网站仍是原来的内容。"
+         "重新读取网站后看到：这次的修改现在还没有在网站上，网站仍是原来的内容。"
          "服务可能还在处理这次发布，在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，请您在 %1 之后再操作。",
          true},
         {"no answer in time, the site changed elsewhere", {kLate}, "",
-         "服务器没有及时回答。重新读取网站后看到：这次的修改现在还没有在网站上，"
+         "重新读取网站后看到：这次的修改现在还没有在网站上，"
          "网站上现在的内容也不是原来的，可能在别处修改过网站。"
          "服务可能还在处理这次发布，在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，请您在 %1 之后再操作。",
          true, true},
         {"no answer in time, site unreadable", {kLate}, "",
-         "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
+         "网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
          "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，下次发布前会先读取网站。",
          true, false, kUnreadable},
         {"no answer in time, site read back damaged", {kLate}, "",
-         "服务器没有及时回答。网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
+         "网站也无法读取，还不知道这次的修改是否已经发布到网站上。"
          "在 %1 之前它仍可能发布到网站上；在此之前不会再发布网站，下次发布前会先读取网站。",
          true, false, kDamaged},
     };
@@ -196,7 +200,7 @@ TEST_F(PublishWithoutAnswerTest, TheSiteReadBackDecidesWhatTheMemberIsTold)
             QString told = QString::fromUtf8(c.told);
             if (told.contains("%1"))
                 told = told.arg(clockTime(UnsettledPublishEnds()));
-            EXPECT_EQ(MsgBox::last().text, general + told);
+            EXPECT_EQ(MsgBox::last().text, lead + told + cause);
             expectFieldEverywhere(37, old);
             EXPECT_EQ(DialogResult, 0);
         } else {
@@ -426,9 +430,6 @@ TEST_F(PublishWithoutAnswerTest, ADamagedRecordOfAnUnsettledPublishKeepsPublishe
     ASSERT_EQ(commit(37, "区域文字"), "");
     ASSERT_TRUE(waitForStored(37, "区域文字"));
     const QString record = Paths::resolve(UserDataPath, "unsettled-publish.json");
-    QJsonObject farOff = QJsonDocument::fromJson(readFileBytes(record)).object();
-    ASSERT_TRUE(farOff.value("landsUntil").isDouble());
-    farOff.insert("landsUntil", 1e300);
     const struct {
         const char* name;
         QByteArray contents;
@@ -436,7 +437,6 @@ TEST_F(PublishWithoutAnswerTest, ADamagedRecordOfAnUnsettledPublishKeepsPublishe
         {"not JSON", "{\"landsUntil\": 1"},
         {"no site", "{\"landsUntil\": 1, \"sent\": \"x\"}"},
         {"empty", ""},
-        {"a time past any clock", QJsonDocument(farOff).toJson()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,9 +480,14 @@ TEST_F(PublishWithoutAnswerTest, ARecordWhoseSiteDoesNotReadNeverKeepsTheBuilder
         bool opened = false;
         EXPECT_NO_THROW(opened = DownloadSite());
         EXPECT_TRUE(opened);
-        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
-        // Damaged: a window from the file's time, not the second it names.
+        // Damaged: a whole window of this run, not the second it names; the
+        // member is told so once, when the builder opens.
         EXPECT_GT(UnsettledPublishEnds(), QDateTime::currentMSecsSinceEpoch() + kWindowMs / 2);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("本机的发布记录已损坏")) &&
+                    MsgBox::last().text.contains(clockTime(UnsettledPublishEnds()) + QString::fromUtf8(" 之前")))
+            << MsgBox::last().text.toStdString();
+        MsgBox::clear();
         EXPECT_EQ(commit(47, "别的修改"), "");
         EXPECT_EQ(uploads(), 0);
         ASSERT_EQ(MsgBox::shown().size(), 1);
@@ -574,6 +579,89 @@ TEST_F(PublishWithoutAnswerTest, TheWaitIsNotTheWallClocks)
         EXPECT_EQ(commit(47, "别的修改"), "OK_0001") << MsgBox::last().text.toStdString();
         EXPECT_EQ(uploads(), 2);
         SetWallClockSkew(0);
+    }
+}
+
+// The program ends while a publish may still land and starts again with the
+// wall clock stepped, after another boot, or with an end far off in the
+// record: the wait neither ends at once nor starts afresh at each restart,
+// the member opening the builder is told until when, and the publish, once
+// it lands, is found and kept under the next one.
+TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
+{
+    constexpr qint64 kHour = qint64(3600) * 1000;
+    constexpr qint64 kDay = 24 * kHour;
+    // Lands well inside the window, after both restarts.
+    const Fault held{Fault::Kind::Delay, "UploadWebsite", 500, 3500, "", 1};
+    const struct {
+        const char* name;
+        qint64 wallSkew;     // the wall clock from the second run on
+        const char* boot;    // the boot of the runs after the first; nullptr: the same
+        double endsAhead;    // the record's end edited this far ahead on the boot clock; 0: as written
+    } cases[] = {
+        {"wall clock an hour ahead", kHour, nullptr, 0},
+        {"wall clock a day ahead", kDay, nullptr, 0},
+        {"wall clock a day behind", -kDay, nullptr, 0},
+        {"another boot", 0, "0b0b0b0b-aaaa-4bbb-8ccc-0d0d0d0d0d0d", 0},
+        {"an end a year ahead", 0, nullptr, 365.0 * kDay},
+        {"an end past any clock", 0, nullptr, 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString text = QString::fromUtf8("区域文字 ") + c.name;
+        const QString mine = QString::fromUtf8("别的修改 ") + c.name;
+        service->faults().add(held);
+        ASSERT_EQ(commit(37, text), "");
+        if (c.endsAhead > 0) {
+            const QString record = Paths::resolve(UserDataPath, "unsettled-publish.json");
+            QJsonObject o = QJsonDocument::fromJson(readFileBytes(record)).object();
+            ASSERT_TRUE(o.value("ends").isDouble());
+            o.insert("ends", double(PublishRecord::BootClockMs()) + c.endsAhead);
+            writeFileBytes(record, QJsonDocument(o).toJson());
+        }
+        // A restart, the builder opened first.
+        const auto restart = [&] {
+            SetWallClockSkew(c.wallSkew);
+            if (c.boot)  // its boot clock began a day later
+                PublishRecord::SetBootForTests(QString::fromLatin1(c.boot), -kDay);
+            ResetSiteModel();
+            MsgBox::clear();
+            return DownloadSite();
+        };
+        ASSERT_TRUE(restart());
+        const qint64 now = QDateTime::currentMSecsSinceEpoch() + c.wallSkew;
+        const qint64 ends = UnsettledPublishEnds();
+        EXPECT_GT(ends, now) << "the wait ended at the restart";
+        EXPECT_LE(ends, now + kWindowMs + 1000);
+        if (c.boot)  // a whole window of this run
+            EXPECT_GE(ends, now + kWindowMs - 1000);
+        if (PublishUnsettled()) {
+            ASSERT_EQ(MsgBox::shown().size(), 1);
+            EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("仍可能发布到网站上")) &&
+                        MsgBox::last().text.contains(clockTime(ends)))
+                << MsgBox::last().text.toStdString();
+        }
+        MsgBox::clear();
+        EXPECT_EQ(commit(47, mine), "");
+        EXPECT_EQ(uploads(), 1);
+
+        ASSERT_TRUE(restart());
+        if (PublishUnsettled())
+            EXPECT_NEAR(double(UnsettledPublishEnds()), double(ends), 1000.0) << "a fresh wait at the restart";
+        EXPECT_EQ(commit(47, mine), "");
+        EXPECT_EQ(uploads(), 1);
+
+        ASSERT_TRUE(waitForStored(37, text));
+        // Found on the site and taken in: then published on top of it.
+        QString answer;
+        for (int attempt = 0; attempt < 3 && answer.isEmpty(); ++attempt)
+            answer = commit(47, mine);
+        EXPECT_EQ(answer, "OK_0001") << MsgBox::last().text.toStdString();
+        EXPECT_EQ(uploads(), 2);
+        EXPECT_EQ(storedField(37), text);
+        EXPECT_EQ(storedField(47), mine);
     }
 }
 
@@ -692,6 +780,8 @@ protected:
         bool toldKept = true;      // what the member was told was published is on the site
         bool landed = false;       // the held publish is on the site in the end
         bool answered = false;     // the killed run had its answer before it was killed
+        bool toldUntilWhen = true; // opening the builder inside the window told until when it may land
+        QStringList said;          // every message after the restart
     };
 
     void SetUp() override
@@ -749,17 +839,29 @@ protected:
         t.recordThere = PublishUnsettled();
         t.reached = uploads() > 0;
         ResetSiteModel();
+        MsgBox::clear();
         if (!DownloadSite()) {
             ADD_FAILURE() << "the builder did not open";
             return t;
         }
         t.settledAtOpening = t.recordThere && !PublishUnsettled();
+        const auto keepSaid = [&t] {
+            for (const auto& m : MsgBox::shown())
+                t.said << m.text;
+        };
+        if (PublishUnsettled() && !PublishWaitOver())
+            t.toldUntilWhen = !MsgBox::shown().isEmpty() &&
+                              MsgBox::last().text.contains(QString::fromUtf8("仍可能发布到网站上")) &&
+                              MsgBox::last().text.contains(clockTime(UnsettledPublishEnds()));
+        keepSaid();
         QString toldPublished;
         for (int attempt = 0; attempt < 50 && toldPublished.isEmpty(); ++attempt) {
             const QString mine = QString::fromUtf8("重启后的修改 ") + QString::number(n) + "." + QString::number(attempt);
             MsgBox::clear();
             const qsizetype sent = uploads();
-            if (commit(47, mine) == "OK_0001") {
+            const bool published = commit(47, mine) == "OK_0001";
+            keepSaid();
+            if (published) {
                 toldPublished = mine;
                 break;
             }
@@ -800,6 +902,9 @@ TEST_F(KilledWhileWaitingTest, TheRecordOutlivesARunKilledWhileItWaits)
             EXPECT_TRUE(t.refusedFirst || t.settledAtOpening);
         }
         EXPECT_TRUE(t.toldKept);
+        EXPECT_TRUE(t.toldUntilWhen);
+        // The run was killed: nothing says the service answered late.
+        EXPECT_TRUE(t.said.filter(QString::fromUtf8("没有及时回答")).isEmpty()) << t.said.join(" | ").toStdString();
     }
 }
 
@@ -810,7 +915,7 @@ TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
 {
     const int trials = std::max(1, qEnvironmentVariableIntValue("VELMORA_KILL_TRIALS"));
     int reached = 0, recorded = 0, reachedWithoutRecord = 0, refused = 0, lost = 0, landed = 0, answered = 0;
-    int wentOutUnsettled = 0;
+    int wentOutUnsettled = 0, notToldUntilWhen = 0, toldLate = 0;
     std::mt19937 random(std::random_device{}());
     // VELMORA_KILL_MAX_MS narrows the kills to the start of the publish.
     const int latest = qEnvironmentVariableIsSet("VELMORA_KILL_MAX_MS") ? qEnvironmentVariableIntValue("VELMORA_KILL_MAX_MS")
@@ -828,6 +933,9 @@ TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
         refused += t.refusedFirst;
         lost += !t.toldKept;
         landed += t.landed;
+        notToldUntilWhen += !t.toldUntilWhen;
+        const bool saidLate = !t.said.filter(QString::fromUtf8("没有及时回答")).isEmpty();
+        toldLate += saidLate;
         std::printf("trial %d: killed %d ms after the publish began; answered %d, reached %d, landed %d, record %d, "
                     "settled at opening %d, next publish held back %d, told published and kept %d\n",
                     i, after, t.answered, t.reached, t.landed, t.recordThere, t.settledAtOpening, t.refusedFirst,
@@ -836,11 +944,15 @@ TEST_F(KilledWhileWaitingTest, DISABLED_KillLoop)
         EXPECT_FALSE((t.reached || t.landed) && !t.answered && !t.recordThere);
         EXPECT_FALSE(t.recordThere && !t.refusedFirst && !t.settledAtOpening);
         EXPECT_TRUE(t.toldKept);
+        EXPECT_TRUE(t.toldUntilWhen);
+        EXPECT_FALSE(saidLate) << t.said.join(" | ").toStdString();
     }
     std::printf("%d trials: killed after the answer %d; the request reached the service in %d (landed %d); "
                 "the record was there after the restart in %d; reached, unanswered and no record %d; "
-                "next publish held back %d; went out with the record unsettled %d; told published and then lost %d\n",
-                trials, answered, reached, landed, recorded, reachedWithoutRecord, refused, wentOutUnsettled, lost);
+                "next publish held back %d; went out with the record unsettled %d; told published and then lost %d; "
+                "opening inside the wait not told until when %d; told the service answered late %d\n",
+                trials, answered, reached, landed, recorded, reachedWithoutRecord, refused, wentOutUnsettled, lost,
+                notToldUntilWhen, toldLate);
 }
 
 }  // namespace
