@@ -444,6 +444,7 @@ QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
 
     if (panel)
         panel->ShowNow();
+    const quint64 written = SiteTablesVersion();
     const QString answer = UpdateWebsite();
     if (panel)
         panel->HideNow();
@@ -451,6 +452,13 @@ QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
     if (IsPlainSuccess(answer)) {
         DialogResult = 99;
         AcceptPublishedFields(fields);
+        return answer;
+    }
+    // The tables took in the site the service holds meanwhile (the member
+    // was told): the values kept here would write the older site over it.
+    if (SiteTablesVersion() != written) {
+        SiteTakenInKept();
+        ShowCurrentTables(change.base);
         return answer;
     }
     for (qsizetype i = 0; i < fields.size(); ++i) {

@@ -87,6 +87,9 @@ bool AdoptSiteText(const QString& text)
     // download.
     SaveDataFile(text, SiteDataPath());
     RebuildAreaPages();
+    // The tables and what the program knows the service holds move together:
+    // a site taken in is the base the next publish is checked against.
+    PublishRecord::SetKnownSite(text);
     return true;
 }
 

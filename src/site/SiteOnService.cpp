@@ -154,3 +154,5 @@ bool GuardSiteOnService()
 }
 
 void SiteReadBySettling() { markGuardRead(); }
+
+void SiteTakenInKept() { takeInAgain().reset(); }

@@ -43,6 +43,11 @@ SiteCheck CheckSiteAtDoor();
 // again here first, without a word.
 bool GuardSiteOnService();
 
+// The road whose publish the door refused kept the site the door took in
+// (it put nothing of its own back over it): the next guard need not take it
+// in again.
+void SiteTakenInKept();
+
 // The guard's reading was made by the settling of an earlier publish, just
 // now (SettlePublish read the site and settled with what it found).
 void SiteReadBySettling();

@@ -66,3 +66,9 @@ bool SiteBaseGuard(const SiteBase& base)
         MsgBox::info(SiteChangedSinceOpenedMessage());
     return false;
 }
+
+void ShowCurrentTables(const SiteBase& base)
+{
+    if (const std::function<void()> reload = base.m_reload)
+        reload();
+}

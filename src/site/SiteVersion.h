@@ -30,16 +30,29 @@ public:
     SiteBase() = default;
     // The version now, for a window whose rows `reload` reads again.
     static SiteBase read(std::function<void()> reload);
-    // The version now, for a command that acts on the tables as they are
-    // when it runs and keeps no rows of its own (the builder's).
-    static SiteBase now() { return read({}); }
+    // For a command that acts on the tables as they are when it runs and
+    // keeps no rows of its own (the builder's): current whatever the tables
+    // took in before it acts.
+    static SiteBase now()
+    {
+        SiteBase base = read({});
+        base.m_followsTables = true;
+        return base;
+    }
 
     bool isRead() const { return m_version != nullptr; }
-    bool current() const { return m_version && *m_version == SiteTablesVersion(); }
+    bool current() const { return m_followsTables || (m_version && *m_version == SiteTablesVersion()); }
 
 private:
     friend bool SiteBaseGuard(const SiteBase& base);
+
+// The tables took in a site while a change was on its way (the publish found
+// the site changed elsewhere, and the member was told): the window shows the
+// current tables again, without a word of its own.
+void ShowCurrentTables(const SiteBase& base);
+    friend void ShowCurrentTables(const SiteBase& base);
     friend void SiteTablesCommitted();
+    bool m_followsTables = false;
     // Shared, so that the door can move the base of the change it let pass
     // on to the version its own publish made, whoever holds a copy.
     std::shared_ptr<quint64> m_version;
@@ -57,3 +70,8 @@ QString SiteChangedSinceOpenedMessage();
 // member is told once, by the guard when it took the site in, otherwise
 // here. True when the change may go ahead.
 bool SiteBaseGuard(const SiteBase& base);
+
+// The tables took in a site while a change was on its way (the publish found
+// the site changed elsewhere, and the member was told): the window shows the
+// current tables again, without a word of its own.
+void ShowCurrentTables(const SiteBase& base);

@@ -202,16 +202,16 @@ void frm分店设置::cmdOK_Click()
             return;
         }
     }
+    // Nothing to publish asks the service nothing.
+    if (!BranchesChanged(branches, ShopInfo)) {
+        MsgBox::info(kBranchApplied);
+        return;
+    }
     // Nothing is uploaded for a change that cannot be published, or that was
     // made from a site that changed since (the window then shows it anew).
     if (!SiteBaseGuard(siteBase()))
         return;
     picNetToService->ShowNow();
-    if (!BranchesChanged(branches, ShopInfo)) {
-        picNetToService->HideNow();
-        MsgBox::info(kBranchApplied);
-        return;
-    }
     for (int i = 0; i < slots; ++i) {
         BranchTexts& b = branches[i];
         if (b.deleteFlag == QLatin1String("1"))
