@@ -129,8 +129,13 @@ struct Session {
 
 Session* session = nullptr;
 
+// Every run starts from the same site, on the service and opened in the
+// builder: runs interleave, and another run's plain upload or template would
+// otherwise be a site changed elsewhere, which the publish rightly refuses.
 bool ready(benchmark::State& state, int goods = kGoods)
 {
+    if (session->ok)
+        session->goods = 0;
     if (session->ok && session->holdSite(goods))
         return true;
     state.SkipWithError("the stand-in or the site is not ready");
