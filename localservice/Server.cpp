@@ -81,21 +81,33 @@ thread_local std::optional<AnswerRest> t_answer;
 // it was given: the connection is kept under a new one, and the one the
 // library holds is turned into an unconnected socket, which is all its
 // shutdown and close then reach.
+// Keeps the connection on `sock` under a new descriptor and puts an
+// unconnected socket where the library holds it, so that what the library
+// then writes or closes there reaches nothing. The new descriptor, or -1 (the
+// connection left as it was).
+int setAside(int sock)
+{
+    const int kept = ::fcntl(sock, F_DUPFD_CLOEXEC, 0);
+    if (kept < 0)
+        return -1;
+    const int standIn = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (standIn < 0 || ::dup3(standIn, sock, O_CLOEXEC) < 0) {
+        if (standIn >= 0)
+            ::close(standIn);
+        ::close(kept);
+        return -1;
+    }
+    ::close(standIn);
+    return kept;
+}
+
 bool handOff(AnswerRest rest)
 {
     if (t_sock < 0 || !t_sender || t_handedOff)
         return false;
-    const int kept = ::fcntl(t_sock, F_DUPFD_CLOEXEC, 0);
+    const int kept = setAside(t_sock);
     if (kept < 0)
         return false;
-    const int standIn = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (standIn < 0 || ::dup3(standIn, t_sock, O_CLOEXEC) < 0) {
-        if (standIn >= 0)
-            ::close(standIn);
-        ::close(kept);
-        return false;
-    }
-    ::close(standIn);
     if (!t_sender->take(kept, std::move(rest), t_answerDeadline)) {
         ::dup3(kept, t_sock, O_CLOEXEC);
         ::close(kept);
@@ -116,17 +128,9 @@ bool mute()
 {
     if (t_sock < 0 || t_muted >= 0)
         return false;
-    const int kept = ::fcntl(t_sock, F_DUPFD_CLOEXEC, 0);
+    const int kept = setAside(t_sock);
     if (kept < 0)
         return false;
-    const int standIn = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (standIn < 0 || ::dup3(standIn, t_sock, O_CLOEXEC) < 0) {
-        if (standIn >= 0)
-            ::close(standIn);
-        ::close(kept);
-        return false;
-    }
-    ::close(standIn);
     t_muted = kept;
     return true;
 }
