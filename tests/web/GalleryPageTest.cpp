@@ -73,7 +73,10 @@ TEST_F(GalleryPageTest, AClickedEntryIsReadBackFromThePageText)
         [&] { return runScript(view, QStringLiteral("document.images[0].complete && document.images[0].naturalWidth")).toInt() == 120; },
         kEnginePageMs));
 
-    // A real mouse click on the entry, where the engine lays it out.
+    // A real mouse click on the entry, where the engine lays it out. The
+    // engine drops input that reaches a page before it has drawn a frame,
+    // which on a busy machine can come well after the load.
+    ASSERT_TRUE(FramePainted(view, kEnginePageMs));
     const QVariantList box =
         runScript(view, QStringLiteral("(function(){var r=document.querySelector('a.entry').getBoundingClientRect();"
                                        "return [r.left+r.width/2, r.top+r.height/2];})()"))
