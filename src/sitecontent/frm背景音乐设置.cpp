@@ -24,6 +24,7 @@
 #include "platform/web/WebView.h"
 #include "shell/ShellPages.h"
 #include "site/MusicArea.h"
+#include "site/KeptTyping.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -380,10 +381,10 @@ void frm背景音乐设置::Form_Load()
     moveTwips(webView, -30, -30);
     m_loaded = true;
     // Read again, the settings come from the site as it is then.
-    m_base = SiteBase::read([this] {
-        DialogParams = MusicDialogItems();
-        Form_Load();
-    });
+    m_base = ReadKeepingTyping(this, {.load = [this] {
+                                          DialogParams = MusicDialogItems();
+                                          Form_Load();
+                                      }});
 }
 
 void frm背景音乐设置::showPlayerMarks(bool shown)
