@@ -65,7 +65,9 @@ QString frm商品设置::categoryName()
 void frm商品设置::reloadFromSite()
 {
     FillGoodsEditBuffer(m_category);
+    m_reloading = true;
     Form_Load();
+    m_reloading = false;
 }
 
 TypedRows frm商品设置::typedRows()
@@ -92,9 +94,9 @@ void frm商品设置::Form_Load()
     if (SmallScreen)
         maximizeWindow();
     setLoaded(false);
-    // The window stays with the category it opened on, whatever the builder
-    // shows later.
-    if (m_category.isEmpty())
+    // Filled again from the site, the window stays with the category it
+    // opened on, whatever the builder shows by then.
+    if (!m_reloading)
         m_category = categoryName();
     QStringList keys;
     for (int i = 0; i < members().slots; ++i)
@@ -141,7 +143,9 @@ void frm商品设置::cmdOK_Click()
         }
     }
     // A category gone with a site taken in since is the door's to tell.
-    if (CategoryRecordOf(GoodsArea, m_category) < 0 && siteBase().current()) {
+    const bool noRecord = CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1 ||
+                          CategoryRecordOf(GoodsArea, m_category) < 0;
+    if (noRecord && siteBase().current()) {
         // Nothing to store the goods under: the category has no record of its own.
         MsgBox::info(kNoCategoryRecordMessage);
         return;

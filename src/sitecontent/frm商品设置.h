@@ -35,5 +35,6 @@ public:
 
 private:
     QString m_category;
+    bool m_reloading = false;
     QStringList m_goodsKeys;  // each slot's goods as read
 };
