@@ -15,6 +15,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
 #include <map>
 
@@ -107,6 +111,22 @@ QStringList names(const Table& t, int field = 0)
     for (const QStringList& r : t)
         if (!r.value(field).isEmpty())
             out << r.value(field);
+    return out;
+}
+
+// The windows whose sources give the rows they keep across a refusal a
+// `member` of their own (TypedRows: "key", "subjectGone"), by their class.
+QSet<QString> WindowsGivingTheirRows(const QString& member)
+{
+    QSet<QString> out;
+    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("frm*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(QStringLiteral("rows.") + member + QStringLiteral(" =")))
+            out.insert(QFileInfo(path).completeBaseName());
+    }
     return out;
 }
 
@@ -623,6 +643,13 @@ TEST_F(ChangesFromAnOlderSiteTest, ARowRemovedUnderTheMembersChangeIsNamedAndNot
                     s.at("GoodsArea").value(recordNamed(s.at("GoodsArea"), kNew)).value(66).contains(QStringLiteral("more.example"));
          }},
     };
+    QSet<QString> covered;
+    for (const Removal& r : removals)
+        covered.insert(r.window);
+    const QSet<QString> keyed = WindowsGivingTheirRows(QStringLiteral("key"));
+    ASSERT_TRUE(keyed.contains(QStringLiteral("frm商品分类管理")));
+    for (const QString& w : keyed)
+        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " knows its rows by their records, but no case here removes one";
     for (const Removal& r : removals) {
         SCOPED_TRACE(r.window.toStdString());
         ASSERT_NO_FATAL_FAILURE(inWindow(r.window, r.open, [&](Form& f) {
@@ -655,6 +682,13 @@ TEST_F(ChangesFromAnOlderSiteTest, AWindowWhoseCategoryIsGoneSaysSoOnceAndCloses
         {"frm商品分类设置", [](frm网店官网& b) { b.cmdSetGoodsType_Click(); }},
         {"frm商品设置", [](frm网店官网& b) { b.cmdSetGoods_Click(); }},
     };
+    QSet<QString> covered;
+    for (const auto& entry : windows)
+        covered.insert(entry.first);
+    const QSet<QString> withSubject = WindowsGivingTheirRows(QStringLiteral("subjectGone"));
+    ASSERT_TRUE(withSubject.contains(QStringLiteral("frm商品分类设置")));
+    for (const QString& w : withSubject)
+        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " has a subject that can go, but no case here removes it";
     for (const auto& entry : windows) {
         const QString window = entry.first;
         const auto& open = entry.second;
