@@ -692,6 +692,23 @@ void frm图片设置::readSiteBase()
     // set since put back on them; the preview shows the result.
     TypedRows rows;
     rows.load = [this] { cmdReSet_Click(); };
+    // The style and the colours picked live outside the boxes.
+    rows.readChoices = [this] {
+        QMap<QString, QString> choices;
+        AddItemChoices(choices, QStringLiteral("style"), StyleFields);
+        AddItemChoices(choices, QStringLiteral("param"), DialogParams);
+        choices.insert(QStringLiteral("colour"), QString::number(fontColor));
+        choices.insert(QStringLiteral("backColour"), QString::number(fontBackColor));
+        return choices;
+    };
+    rows.showChoices = [this](const QMap<QString, QString>& choices) {
+        PutItemChoices(StyleFields, QStringLiteral("style"), choices);
+        PutItemChoices(DialogParams, QStringLiteral("param"), choices);
+        fontColor = choices.value(QStringLiteral("colour"), QString::number(fontColor)).toInt();
+        fontBackColor = choices.value(QStringLiteral("backColour"), QString::number(fontBackColor)).toInt();
+        paintSwatch(labFontColor, fontColor);
+        paintSwatch(labFontBackColor, fontBackColor);
+    };
     rows.shown = [this] { CreateViewHtml(); };
     m_siteBase = ReadKeepingTyping(this, rows);
 }

@@ -6,7 +6,9 @@
 // again sends what he meant. What cannot be kept (a row he changed that was
 // deleted elsewhere) is named in the door's one message; a window whose
 // subject is gone closes, and the message says why.
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -29,10 +31,20 @@ struct TypedRows {
     std::function<QString(const ShownRow& typed)> name;
     // The window's subject, named, when the tables no longer hold it.
     std::function<QString()> subjectGone;
+    // Choices the window keeps outside its boxes (a colour picked, the
+    // items it hands a page), by name: read and put back with the window's
+    // own row, each that the member changed over its value now.
+    std::function<QMap<QString, QString>()> readChoices;
+    std::function<void(const QMap<QString, QString>&)> showChoices;
     // After the member's rows are back: what the window shows of them besides
     // their boxes (a picture waiting for upload).
     std::function<void()> shown;
 };
+
+// A window's list of items (DialogParams) as choices named `prefix` and the
+// item's number, and back (choices of other names left alone).
+void AddItemChoices(QMap<QString, QString>& choices, const QString& prefix, const QStringList& items);
+void PutItemChoices(QStringList& items, const QString& prefix, const QMap<QString, QString>& choices);
 
 // The base of `window` as its boxes show the tables now. Call it last in the
 // window's load, after its boxes are filled.

@@ -30,6 +30,7 @@
 #include "areadesigner/HotPanel.h"
 #include "areadesigner/frm更新网站.h"
 #include "localservice/Faults.h"
+#include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/InputBox.h"
 #include "platform/forms/MsgBox.h"
@@ -45,6 +46,7 @@
 #include "sitecontent/frm商品设置.h"
 #include "sitecontent/frm推荐商品设置.h"
 #include "store/RecordTable.h"
+#include "store/TextHelpers.h"
 #include "website/frm网店官网.h"
 #include "website/frm网站模板.h"
 
@@ -212,6 +214,19 @@ struct Case {
 
 bool lateTextKept(const Site& s) { return s.at("SiteInfo").value(0).value(37) == kLateText; }
 
+// A colour picked in a window's own colour box, which it keeps outside its
+// boxes, and whether the site's first record holds it.
+constexpr int kPicked = 0x2A3B4C;
+void pickColour(Form& f)
+{
+    ColorDialog::queueAnswer(kPicked);
+    Click(Child<QAbstractButton>(f, "cmdSetFontColor"));
+}
+bool holdsPicked(const Site& s)
+{
+    return s.at("SiteInfo").value(0).join(u'|').contains(ColorToHtml(kPicked).remove(u'#'), Qt::CaseInsensitive);
+}
+
 std::vector<Case> Cases()
 {
     std::vector<Case> c;
@@ -302,14 +317,20 @@ std::vector<Case> Cases()
                  [] { return QStringLiteral("www.road-shop.com"); }, lateTextKept,
                  [](const Site& s) { return s.at("SiteInfo").value(0).value(337) == QStringLiteral("京ICP备12345678号"); }});
     c.push_back({"frm背景音乐设置", [](frm网店官网& b) { b.cmdSetMusic_Click(); },
-                 [](Form& f) { Child<QLineEdit>(f, "txtMusicURL")->setText(QStringLiteral("http://m.example/road.wma")); }, ok,
+                 [](Form& f) {
+                     Child<QLineEdit>(f, "txtMusicURL")->setText(QStringLiteral("http://m.example/road.wma"));
+                     pickColour(f);
+                 },
+                 ok,
                  [](Site& s) {
                      setField(s, 37, kLateText);
                      setField(s, 341, QStringLiteral("http://m.example/late.wma"));
                  },
                  [](Form& f) { return Child<QLineEdit>(f, "txtMusicURL")->text(); },
                  [] { return QStringLiteral("http://m.example/road.wma"); }, lateTextKept,
-                 [](const Site& s) { return s.at("SiteInfo").value(0).value(341) == QStringLiteral("http://m.example/road.wma"); }});
+                 [](const Site& s) {
+                     return s.at("SiteInfo").value(0).value(341) == QStringLiteral("http://m.example/road.wma") && holdsPicked(s);
+                 }});
     c.push_back({"frm颜色设置", [](frm网店官网& b) { b.cmdSetColor_Click(0); },
                  [](Form& f) { Type(Child<QLineEdit>(f, "txtNewColor"), QStringLiteral("12ab00")); }, ok,
                  [](Site& s) {
@@ -347,6 +368,7 @@ std::vector<Case> Cases()
                      if (auto* lines = qobject_cast<QPlainTextEdit*>(text))
                          lines->moveCursor(QTextCursor::End);
                      QTest::keyClicks(text, QStringLiteral("Q"));
+                     pickColour(f);
                  },
                  ok,
                  [](Site& s) {
@@ -362,7 +384,7 @@ std::vector<Case> Cases()
                  [] { return QStringLiteral("typed"); }, lateTextKept,
                  [](const Site& s) {
                      const QString text = s.at("SiteInfo").value(0).value(17);
-                     return text.endsWith(u'Q') && !text.startsWith(QStringLiteral("晚到"));
+                     return text.endsWith(u'Q') && !text.startsWith(QStringLiteral("晚到")) && holdsPicked(s);
                  }});
     // The builder's own commands act on the tables as they are when given.
     c.push_back({"frm网店官网", {}, {},
