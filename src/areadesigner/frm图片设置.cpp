@@ -33,6 +33,7 @@
 #include "site/AreaPages.h"
 #include "site/DesignerPages.h"
 #include "site/HomePage.h"
+#include "site/KeptTyping.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -199,7 +200,7 @@ void frm图片设置::Form_Load()
     }
     IsLoaded = true;
     settleCommands();
-    m_siteBase = SiteBase::read([this] { cmdReSet_Click(); });
+    readSiteBase();
 }
 
 void frm图片设置::fillForeground()
@@ -682,7 +683,34 @@ void frm图片设置::cmdReSet_Click()
     webView->execCommand(QStringLiteral("Refresh"));
     settleCommands();
     // The controls show the area as the site holds it now.
-    m_siteBase = SiteBase::read([this] { cmdReSet_Click(); });
+    readSiteBase();
+}
+
+void frm图片设置::readSiteBase()
+{
+    // The area's values as the site holds them now, with what the member
+    // set since put back on them; the preview shows the result.
+    TypedRows rows;
+    rows.load = [this] { cmdReSet_Click(); };
+    // The style and the colours picked live outside the boxes.
+    rows.readChoices = [this] {
+        QMap<QString, QString> choices;
+        AddItemChoices(choices, QStringLiteral("style"), StyleFields);
+        AddItemChoices(choices, QStringLiteral("param"), DialogParams);
+        choices.insert(QStringLiteral("colour"), QString::number(fontColor));
+        choices.insert(QStringLiteral("backColour"), QString::number(fontBackColor));
+        return choices;
+    };
+    rows.showChoices = [this](const QMap<QString, QString>& choices) {
+        PutItemChoices(StyleFields, QStringLiteral("style"), choices);
+        PutItemChoices(DialogParams, QStringLiteral("param"), choices);
+        fontColor = choices.value(QStringLiteral("colour"), QString::number(fontColor)).toInt();
+        fontBackColor = choices.value(QStringLiteral("backColour"), QString::number(fontBackColor)).toInt();
+        paintSwatch(labFontColor, fontColor);
+        paintSwatch(labFontBackColor, fontBackColor);
+    };
+    rows.shown = [this] { CreateViewHtml(); };
+    m_siteBase = ReadKeepingTyping(this, rows);
 }
 
 void frm图片设置::cmdQuit_Click() { Unload(); }

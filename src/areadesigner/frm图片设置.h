@@ -126,6 +126,8 @@ protected:
 
 private:
     SiteBase m_siteBase;
+    // Reads the base last in every filling of the controls from the tables.
+    void readSiteBase();
     // Connects the controls to their handlers.
     void wireControls();
     void foregroundChange();

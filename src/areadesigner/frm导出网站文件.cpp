@@ -11,6 +11,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "site/Publish.h"
+#include "site/KeptTyping.h"
 #include "site/SiteModel.h"
 #include "store/MemberContext.h"
 
@@ -112,7 +113,7 @@ void frm导出网站文件::Form_Load()
     txtDomainName->setText(SiteField(WorkingVersion, 336));
     txtBA->setText(SiteField(WorkingVersion, 337));
     optFileName[0]->setChecked(true);
-    m_base = SiteBase::read([this] { Form_Load(); });
+    m_base = ReadKeepingTyping(this, {.load = [this] { Form_Load(); }});
 }
 
 void frm导出网站文件::cmdShowBAInfo_Click()

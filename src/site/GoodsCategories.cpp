@@ -17,24 +17,9 @@ constexpr int kGoodsCategoryField = 7;
 constexpr int kGoodsBufferRecords = 13;
 constexpr int kGoodsHandedOver = 12;
 
-// Records before the spare; a table read from nothing has none.
-qsizetype CategoryDataRecords(const Table& t)
-{
-    return IsNullTable(t) ? 0 : t.size() - 1;
-}
-
 qsizetype CategoryTableWidth(const Table& t, qsizetype least)
 {
     return IsNullTable(t) ? least : std::max<qsizetype>(least, t.first().size());
-}
-
-// The record of `name` among the data records of `t`, or -1.
-qsizetype CategoryRecordOf(const Table& t, const QString& name)
-{
-    for (qsizetype r = 0; r < CategoryDataRecords(t); ++r)
-        if (!t[r].isEmpty() && t[r][0] == name)
-            return r;
-    return -1;
 }
 
 Table CategoryTableFor(const QStringList& names, const Table& old, qsizetype width)
@@ -72,6 +57,27 @@ QString CategoryMenuRowText(const MenuRow& row)
 }
 
 }  // namespace
+
+qsizetype CategoryDataRecords(const Table& t)
+{
+    return IsNullTable(t) ? 0 : t.size() - 1;
+}
+
+qsizetype CategoryRecordOf(const Table& t, const QString& name)
+{
+    for (qsizetype r = 0; r < CategoryDataRecords(t); ++r)
+        if (!t[r].isEmpty() && t[r][0] == name)
+            return r;
+    return -1;
+}
+
+QString GoodsRecordKey(const QStringList& goods)
+{
+    const QString name = goods.value(0), picture = goods.value(1);
+    if (name.isEmpty() && picture.isEmpty())
+        return {};
+    return name + u'\n' + picture;
+}
 
 GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old)
 {

@@ -67,6 +67,14 @@ enum class MenuApply {
 MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base = SiteBase::now(),
                             const QString& category = QString());
 
+// Records before the spare; a table read from nothing has none.
+qsizetype CategoryDataRecords(const Table& t);
+// The record of `name` among the data records of `t`, or -1.
+qsizetype CategoryRecordOf(const Table& t, const QString& name);
+// What tells a goods record (of AllGoods) from the others of its category:
+// its name and picture; empty for an empty record.
+QString GoodsRecordKey(const QStringList& goods);
+
 // The goods dialog's buffer: 13 records of AllGoods' width, the first 12 goods
 // of `category` in AllGoods order.
 void FillGoodsEditBuffer(const QString& category);

@@ -22,6 +22,16 @@ void SiteTablesLoaded();
 // which now stands on the new version.
 void SiteTablesCommitted();
 
+// What a window's reload has to say in the door's one message.
+struct SiteReload {
+    // The member's changes it could not keep, said whole
+    // ("分类“夏装”已在别处删除……").
+    QString lost;
+    // The window's subject, named, when the tables no longer hold it: the
+    // window closed.
+    QString subjectGone;
+};
+
 // The rows a window shows and the version they were read from. `reload`
 // shows the window's rows again from the current tables (and reads its base
 // again); the door calls it when it refuses the change.
@@ -30,6 +40,8 @@ public:
     SiteBase() = default;
     // The version now, for a window whose rows `reload` reads again.
     static SiteBase read(std::function<void()> reload);
+    // The same, for a reload that may have something to say.
+    static SiteBase readTelling(std::function<SiteReload()> reload);
     // For a command that acts on the tables as they are when it runs and
     // keeps no rows of its own (the builder's): current whatever the tables
     // took in before it acts.
@@ -45,23 +57,23 @@ public:
 
 private:
     friend bool SiteBaseGuard(const SiteBase& base);
-
-// The tables took in a site while a change was on its way (the publish found
-// the site changed elsewhere, and the member was told): the window shows the
-// current tables again, without a word of its own.
-void ShowCurrentTables(const SiteBase& base);
     friend void ShowCurrentTables(const SiteBase& base);
+    // Runs the reload, when there is one.
+    SiteReload reload() const;
     friend void SiteTablesCommitted();
     bool m_followsTables = false;
     // Shared, so that the door can move the base of the change it let pass
     // on to the version its own publish made, whoever holds a copy.
     std::shared_ptr<quint64> m_version;
-    std::function<void()> m_reload;
+    std::function<SiteReload()> m_reload;
 };
 
 // What a window is told when its change was made from tables that changed
 // since it opened.
 QString SiteChangedSinceOpenedMessage();
+// The same with what the window's reload said: what it could not keep, or
+// that its subject is gone and it closed.
+QString SiteChangedSinceOpenedMessage(const SiteReload& told);
 
 // The door before a change is kept or published: PublishGuard (the
 // sub-domain and an unsettled publish, which may take a landed site into the

@@ -329,7 +329,23 @@ void SlotWindow::Form_Load()
         webPic[i]->navigate(previewPage(i));
     }
     m_loaded = true;
-    m_siteBase = SiteBase::read([this] { reloadFromSite(); });
+    m_siteBase = ReadKeepingTyping(this, typedRows());
+}
+
+TypedRows SlotWindow::typedRows()
+{
+    TypedRows rows;
+    rows.load = [this] { reloadFromSite(); };
+    rows.shown = [this] {
+        // A picture chosen or deleted is shown as the member left it.
+        for (int i = 0; i < m_members.slots; ++i) {
+            if (labUploadPath[i] && !labUploadPath[i]->text().isEmpty())
+                showPreview(i, labUploadPath[i]->text());
+            else if (labDelFlag[i] && labDelFlag[i]->text() == QLatin1String("1"))
+                showPreview(i, QString());
+        }
+    };
+    return rows;
 }
 
 QString SlotWindow::previewPage(int slot) const

@@ -16,6 +16,7 @@
 
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "site/KeptTyping.h"
 #include "site/SiteVersion.h"
 #include "site/SlotMembers.h"
 
@@ -53,6 +54,10 @@ public:
     // Fills the slots again from the tables as they are now; a dialog whose
     // slots come from another buffer fills that first.
     virtual void reloadFromSite() { Form_Load(); }
+    // How the member's typing is kept across a refusal: the slots filled
+    // again (reloadFromSite) and each slot known by its place, unless the
+    // dialog knows its slots by their records.
+    virtual TypedRows typedRows();
     // The picture slot i shows when the dialog opens (an address, or empty).
     virtual QString storedPicture(int slot) const { return {}; }
     bool isLoaded() const { return m_loaded; }

@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "site/GoodsCategories.h"
+#include "site/KeptTyping.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "sitecontent/CategoryRows.h"
@@ -89,7 +90,13 @@ void frm商品分类管理::Form_Load()
     for (int i = 0; i < kShownCategories; ++i)
         txtType.at(i)->setText(i < categories ? GoodsType[i].value(0) : QString());
     ResetTypeBoxColors();
-    m_base = SiteBase::read([this] { Form_Load(); });
+    // A row is its category, by name: the member's order and deletions go
+    // back over the categories as they are now.
+    TypedRows rows;
+    rows.load = [this] { Form_Load(); };
+    rows.key = [this](int i) { return txtType.at(i)->text(); };
+    rows.name = [](const ShownRow& typed) { return QStringLiteral("分类“") + typed.key + QStringLiteral("”"); };
+    m_base = ReadKeepingTyping(this, rows);
 }
 
 QStringList frm商品分类管理::rowNames() const

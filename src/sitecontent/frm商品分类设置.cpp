@@ -9,6 +9,7 @@
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
+#include "site/KeptTyping.h"
 #include "site/SiteModel.h"
 #include "sitecontent/CategoryRows.h"
 
@@ -104,7 +105,27 @@ void frm商品分类设置::loadRows()
         txtURL.at(j)->setText(record.value(kMenuFirstField + 2 * j + 1));
     }
     ResetMenuRowColors();
-    m_base = SiteBase::read([this] { loadRows(); });
+    QStringList keys;
+    for (int j = 0; j < kMenuRows; ++j)
+        keys << record.value(kMenuFirstField + 2 * j);
+    m_rowKeys = UniqueRowKeys(keys);
+    // A row is its entry, by the name it was read with; the window is its category.
+    TypedRows rows;
+    rows.load = [this] { loadRows(); };
+    rows.key = [this](int j) { return m_rowKeys.value(j); };
+    rows.keyShown = [this](int j, const QString& key) {
+        if (j >= 0 && j < m_rowKeys.size())
+            m_rowKeys[j] = key;
+    };
+    rows.name = [this](const ShownRow& typed) {
+        return QStringLiteral("分类“") + m_category + QStringLiteral("”的小类“") + typed.key + QStringLiteral("”");
+    };
+    rows.subjectGone = [this]() -> QString {
+        if (CategoryRecordOf(GoodsArea, m_category) >= 0)
+            return {};
+        return QStringLiteral("分类“") + m_category + QStringLiteral("”");
+    };
+    m_base = ReadKeepingTyping(this, rows);
 }
 
 QList<MenuRow> frm商品分类设置::menuRows() const
@@ -132,6 +153,8 @@ void frm商品分类设置::exchangeMenuRows(int a, int b, int moved)
         boxes->at(a)->setText(boxes->at(b)->text());
         boxes->at(b)->setText(first);
     }
+    if (a < m_rowKeys.size() && b < m_rowKeys.size())
+        m_rowKeys.swapItemsAt(a, b);
     ResetMenuRowColors();
     SetRowBoxColor(txtType.at(moved), kRowMovedColor);
     SetRowBoxColor(txtURL.at(moved), kRowMovedColor);

@@ -46,5 +46,6 @@ private:
     void loadRows();
 
     QString m_category;  // the category whose menu this is, by its name
+    QStringList m_rowKeys;  // each row's entry as read, moved with the row
     SiteBase m_base;     // the tables the rows were read from
 };

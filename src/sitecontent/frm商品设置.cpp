@@ -64,8 +64,29 @@ QString frm商品设置::categoryName()
 
 void frm商品设置::reloadFromSite()
 {
-    FillGoodsEditBuffer(categoryName());
+    FillGoodsEditBuffer(m_category);
+    m_reloading = true;
     Form_Load();
+    m_reloading = false;
+}
+
+TypedRows frm商品设置::typedRows()
+{
+    TypedRows rows = SlotWindow::typedRows();
+    rows.key = [this](int slot) { return m_goodsKeys.value(slot); };
+    rows.keyShown = [this](int slot, const QString& key) {
+        if (slot >= 0 && slot < m_goodsKeys.size())
+            m_goodsKeys[slot] = key;
+    };
+    rows.name = [](const ShownRow& typed) {
+        return QStringLiteral("商品“") + typed.fields.value(QStringLiteral("txtName")) + QStringLiteral("”");
+    };
+    rows.subjectGone = [this]() -> QString {
+        if (CategoryRecordOf(GoodsArea, m_category) >= 0)
+            return {};
+        return QStringLiteral("分类“") + m_category + QStringLiteral("”");
+    };
+    return rows;
 }
 
 void frm商品设置::Form_Load()
@@ -73,6 +94,14 @@ void frm商品设置::Form_Load()
     if (SmallScreen)
         maximizeWindow();
     setLoaded(false);
+    // Filled again from the site, the window stays with the category it
+    // opened on, whatever the builder shows by then.
+    if (!m_reloading)
+        m_category = categoryName();
+    QStringList keys;
+    for (int i = 0; i < members().slots; ++i)
+        keys << GoodsRecordKey(GoodsEditBuffer.value(i));
+    m_goodsKeys = UniqueRowKeys(keys);
     for (int i = 0; i < members().slots; ++i) {
         const QStringList row = GoodsEditBuffer.value(i);
         SetLoadedText(txtName[i], row.value(0));
@@ -82,9 +111,10 @@ void frm商品设置::Form_Load()
         txtPPURL[i]->setText(row.value(5));
         txtYAURL[i]->setText(row.value(6));
     }
-    labGoodsType->setText(QStringLiteral("商品所属分类：") + GoodsArea.value(CurrentGoodsType).value(0));
+    labGoodsType->setText(QStringLiteral("商品所属分类：") + m_category);
     // The button's link opens as stored, or every apply would drop it.
-    txtMoreURL->setText(MoreGoodsLinkOf(GoodsArea.value(CurrentGoodsType).value(kGoodsListField)));
+    const qsizetype record = CategoryRecordOf(GoodsArea, m_category);
+    txtMoreURL->setText(MoreGoodsLinkOf(GoodsArea.value(record >= 0 ? record : CurrentGoodsType).value(kGoodsListField)));
     SlotWindow::Form_Load();
 }
 
@@ -112,7 +142,10 @@ void frm商品设置::cmdOK_Click()
             return;
         }
     }
-    if (CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1) {
+    // A category gone with a site taken in since is the door's to tell.
+    const bool noRecord = CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1 ||
+                          CategoryRecordOf(GoodsArea, m_category) < 0;
+    if (noRecord && siteBase().current()) {
         // Nothing to store the goods under: the category has no record of its own.
         MsgBox::info(kNoCategoryRecordMessage);
         return;
@@ -122,7 +155,7 @@ void frm商品设置::cmdOK_Click()
     if (!SiteBaseGuard(siteBase()))
         return;
     picNetToService->ShowNow();
-    const QString category = categoryName();
+    const QString category = m_category;
     while (GoodsEditBuffer.size() < 13)
         GoodsEditBuffer.append(QStringList(kGoodsRecordFields));
     for (QStringList& row : GoodsEditBuffer)

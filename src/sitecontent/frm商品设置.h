@@ -18,14 +18,23 @@ public:
     QString storedPicture(int slot) const override;
     // The goods of the window's category as the tables hold them now.
     void reloadFromSite() override;
+    // Each slot known by its goods, the window by its category.
+    TypedRows typedRows() override;
     void cmdOK_Click();
     void cmdClearMoreURL_Click();
 
     GoodsSlotTexts slotTexts(int slot) const;
     // The current category's name, as the builder's selector shows it.
     static QString categoryName();
+    // The category whose goods the window shows, by its name.
+    const QString& category() const { return m_category; }
 
     QLabel* labGoodsType;
     QLineEdit* txtMoreURL;
     QPushButton* cmdClearMoreURL;
+
+private:
+    QString m_category;
+    bool m_reloading = false;
+    QStringList m_goodsKeys;  // each slot's goods as read
 };

@@ -24,6 +24,7 @@
 #include "platform/web/WebView.h"
 #include "shell/ShellPages.h"
 #include "site/MusicArea.h"
+#include "site/KeptTyping.h"
 #include "site/Publish.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
@@ -380,10 +381,27 @@ void frm背景音乐设置::Form_Load()
     moveTwips(webView, -30, -30);
     m_loaded = true;
     // Read again, the settings come from the site as it is then.
-    m_base = SiteBase::read([this] {
+    // The colours picked live in the items alone: they are kept with them.
+    TypedRows rows;
+    rows.load = [this] {
         DialogParams = MusicDialogItems();
         Form_Load();
-    });
+    };
+    rows.readChoices = [] {
+        QMap<QString, QString> choices;
+        AddItemChoices(choices, QStringLiteral("item"), DialogParams);
+        return choices;
+    };
+    rows.showChoices = [this](const QMap<QString, QString>& items) {
+        PutItemChoices(DialogParams, QStringLiteral("item"), items);
+        paintMusicSwatch(labFontColor, musicItem(3));
+        if (!musicItem(4).isEmpty()) {
+            paintMusicSwatch(labFontBackColor, musicItem(4));
+            labFontBackColor->setVisible(!chkFontBackColor->isChecked());
+        }
+        cmdView_Click();
+    };
+    m_base = ReadKeepingTyping(this, rows);
 }
 
 void frm背景音乐设置::showPlayerMarks(bool shown)

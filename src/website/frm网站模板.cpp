@@ -13,6 +13,7 @@
 #include "platform/system/Paths.h"
 #include "platform/web/WebView.h"
 #include "site/Publish.h"
+#include "site/KeptTyping.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -101,7 +102,14 @@ void frm网站模板::Form_Load()
     if (const auto* label = Forms::find<QLabel>(kTemplateBuilder, QStringLiteral("labMBURL")))
         address = label->text();
     webMB->navigate(address);
-    m_base = SiteBase::read([this] { Form_Load(); });
+    readBase();
+}
+
+void frm网站模板::readBase()
+{
+    // The design chosen on the gallery page is the member's, not the site's:
+    // a refusal leaves the page as he left it and reads the base again.
+    m_base = ReadKeepingTyping(this, {.load = [this] { readBase(); }});
 }
 
 void frm网站模板::Form_Resize()

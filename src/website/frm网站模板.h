@@ -42,6 +42,7 @@ public:
 
 private:
     SiteBase m_base;  // the site the chooser opened over
+    void readBase();
     // The chosen template from the gallery page, with the member told why
     // there is none; false then (the wait panel hidden again).
     bool readTemplate(bool preview, TemplateData& data);

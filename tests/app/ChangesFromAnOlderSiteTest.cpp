@@ -2,8 +2,11 @@
 // opened and then the site taken in under it (a row added, removed,
 // reordered or renamed by a change that landed): its apply is refused with
 // one true message, nothing sent, the window shows the tables as they are
-// now and nothing of the landing is lost; applied again, the member's change
-// goes onto the current site, the landing kept.
+// now with the member's typing put back on them, and nothing of the landing
+// is lost; applied again without typing anything, the member's change goes
+// onto the current site, the landing kept. A landing that removes the row
+// the member changed is named in the message, and a window whose subject
+// went says so once and closes.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +14,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <map>
@@ -23,6 +30,7 @@
 #include "areadesigner/HotPanel.h"
 #include "areadesigner/frm更新网站.h"
 #include "localservice/Faults.h"
+#include "platform/forms/FileDialog.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/InputBox.h"
 #include "platform/forms/MsgBox.h"
@@ -38,6 +46,7 @@
 #include "sitecontent/frm商品设置.h"
 #include "sitecontent/frm推荐商品设置.h"
 #include "store/RecordTable.h"
+#include "store/TextHelpers.h"
 #include "website/frm网店官网.h"
 #include "website/frm网站模板.h"
 
@@ -107,6 +116,22 @@ QStringList names(const Table& t, int field = 0)
     return out;
 }
 
+// The windows whose sources give the rows they keep across a refusal a
+// `member` of their own (TypedRows: "key", "subjectGone"), by their class.
+QSet<QString> WindowsGivingTheirRows(const QString& member)
+{
+    QSet<QString> out;
+    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("frm*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(QStringLiteral("rows.") + member + QStringLiteral(" =")))
+            out.insert(QFileInfo(path).completeBaseName());
+    }
+    return out;
+}
+
 // A category of `name` in the three goods tables at `at`, with one goods item.
 void addCategory(Site& s, const QString& name, qsizetype at)
 {
@@ -124,6 +149,28 @@ void addCategory(Site& s, const QString& name, qsizetype at)
 }
 
 void setField(Site& s, int field, const QString& value) { s["SiteInfo"][0][field] = value; }
+
+// The category and its goods gone, as another desk's category manager leaves it.
+void removeCategory(Site& s, const QString& name)
+{
+    s["GoodsType"].removeAt(recordNamed(s["GoodsType"], name));
+    s["GoodsArea"].removeAt(recordNamed(s["GoodsArea"], name));
+    for (qsizetype r = recordNamed(s["AllGoods"], name, 7); r >= 0; r = recordNamed(s["AllGoods"], name, 7))
+        s["AllGoods"].removeAt(r);
+}
+
+// The menu entries of a category (field 101 + 2j, link after), and the demo
+// site's two of the first category.
+constexpr int kFirstEntry = 101;
+const QString kTop = QStringLiteral("上衣");
+const QString kPants = QStringLiteral("裤子");
+
+QStringList& categoryArea(Site& s, const QString& name) { return s["GoodsArea"][recordNamed(s["GoodsArea"], name)]; }
+QString entryOf(const Site& s, const QString& name, int entry, int link = 0)
+{
+    const Table& a = s.at("GoodsArea");
+    return a.value(recordNamed(a, name)).value(kFirstEntry + 2 * entry + link);
+}
 
 template <class T>
 T* Child(Form& f, const char* name)
@@ -154,15 +201,31 @@ struct Case {
     std::function<void(Form&)> change;
     std::function<void(Form&)> apply;
     std::function<void(Site&)> land;
-    // What the window shows of the landing, and the same from the tables now.
+    // What the window shows after the refusal, and what it should: the
+    // tables now with the member's own typing on them.
     std::function<QString(Form&)> shown;
     std::function<QString()> current;
     std::function<bool(const Site&)> landed;
     std::function<bool(const Site&)> changed;
     bool refused = true;  // false: a command that keeps no rows, acting on the tables as they are
+    // What the member must type again before his second apply (none: his typing was kept).
+    std::function<void(Form&)> retype = {};
 };
 
 bool lateTextKept(const Site& s) { return s.at("SiteInfo").value(0).value(37) == kLateText; }
+
+// A colour picked in a window's own colour box, which it keeps outside its
+// boxes, and whether the site's first record holds it.
+constexpr int kPicked = 0x2A3B4C;
+void pickColour(Form& f)
+{
+    ColorDialog::queueAnswer(kPicked);
+    Click(Child<QAbstractButton>(f, "cmdSetFontColor"));
+}
+bool holdsPicked(const Site& s)
+{
+    return s.at("SiteInfo").value(0).join(u'|').contains(ColorToHtml(kPicked).remove(u'#'), Qt::CaseInsensitive);
+}
 
 std::vector<Case> Cases()
 {
@@ -173,7 +236,7 @@ std::vector<Case> Cases()
                  [](Site& s) { addCategory(s, QStringLiteral("晚到的类"), 2); },
                  [](Form& f) { return dynamic_cast<frm商品分类管理&>(f).rowNames().join(u'|'); },
                  [] {
-                     QStringList rows = names(GoodsType);
+                     QStringList rows{kSummer, kNew, QStringLiteral("晚到的类")};
                      rows.resize(kShownCategories);
                      return rows.join(u'|');
                  },
@@ -251,17 +314,23 @@ std::vector<Case> Cases()
                      setField(s, 336, QStringLiteral("www.late-shop.com"));
                  },
                  [](Form& f) { return Child<QLineEdit>(f, "txtDomainName")->text(); },
-                 [] { return QStringLiteral("www.late-shop.com"); }, lateTextKept,
+                 [] { return QStringLiteral("www.road-shop.com"); }, lateTextKept,
                  [](const Site& s) { return s.at("SiteInfo").value(0).value(337) == QStringLiteral("京ICP备12345678号"); }});
     c.push_back({"frm背景音乐设置", [](frm网店官网& b) { b.cmdSetMusic_Click(); },
-                 [](Form& f) { Child<QLineEdit>(f, "txtMusicURL")->setText(QStringLiteral("http://m.example/road.wma")); }, ok,
+                 [](Form& f) {
+                     Child<QLineEdit>(f, "txtMusicURL")->setText(QStringLiteral("http://m.example/road.wma"));
+                     pickColour(f);
+                 },
+                 ok,
                  [](Site& s) {
                      setField(s, 37, kLateText);
                      setField(s, 341, QStringLiteral("http://m.example/late.wma"));
                  },
                  [](Form& f) { return Child<QLineEdit>(f, "txtMusicURL")->text(); },
-                 [] { return QStringLiteral("http://m.example/late.wma"); }, lateTextKept,
-                 [](const Site& s) { return s.at("SiteInfo").value(0).value(341) == QStringLiteral("http://m.example/road.wma"); }});
+                 [] { return QStringLiteral("http://m.example/road.wma"); }, lateTextKept,
+                 [](const Site& s) {
+                     return s.at("SiteInfo").value(0).value(341) == QStringLiteral("http://m.example/road.wma") && holdsPicked(s);
+                 }});
     c.push_back({"frm颜色设置", [](frm网店官网& b) { b.cmdSetColor_Click(0); },
                  [](Form& f) { Type(Child<QLineEdit>(f, "txtNewColor"), QStringLiteral("12ab00")); }, ok,
                  [](Site& s) {
@@ -270,7 +339,8 @@ std::vector<Case> Cases()
                  },
                  [](Form& f) { return Child<QLineEdit>(f, "txtOldColor")->text(); },
                  [] { return QStringLiteral("#654321"); }, lateTextKept,
-                 [](const Site& s) { return s.at("SiteInfo").value(0).value(333).toLower() == QStringLiteral("#12ab00"); }});
+                 [](const Site& s) { return s.at("SiteInfo").value(0).value(333).toLower() == QStringLiteral("#12ab00"); },
+                 true, [](Form& f) { Type(Child<QLineEdit>(f, "txtNewColor"), QStringLiteral("12ab00")); }});
     c.push_back({"frm网站模板", [](frm网店官网& b) { b.cmdTemplate_Click(); },
                  [](Form& f) {
                      QStringList row = SiteInfo[PublishVersion];
@@ -298,6 +368,7 @@ std::vector<Case> Cases()
                      if (auto* lines = qobject_cast<QPlainTextEdit*>(text))
                          lines->moveCursor(QTextCursor::End);
                      QTest::keyClicks(text, QStringLiteral("Q"));
+                     pickColour(f);
                  },
                  ok,
                  [](Site& s) {
@@ -305,11 +376,16 @@ std::vector<Case> Cases()
                      setField(s, 17, QStringLiteral("晚到的区域文字"));
                  },
                  [](Form& f) {
+                     // The member's text over the one that landed on it.
                      auto* lines = qobject_cast<QPlainTextEdit*>(Child<QWidget>(f, "txtTxt"));
-                     return lines ? lines->toPlainText() : QString();
+                     const QString text = lines ? lines->toPlainText() : QString();
+                     return text.endsWith(u'Q') && !text.startsWith(QStringLiteral("晚到")) ? QStringLiteral("typed") : text;
                  },
-                 [] { return QStringLiteral("晚到的区域文字"); }, lateTextKept,
-                 [](const Site& s) { return s.at("SiteInfo").value(0).value(17) == QStringLiteral("晚到的区域文字Q"); }});
+                 [] { return QStringLiteral("typed"); }, lateTextKept,
+                 [](const Site& s) {
+                     const QString text = s.at("SiteInfo").value(0).value(17);
+                     return text.endsWith(u'Q') && !text.startsWith(QStringLiteral("晚到")) && holdsPicked(s);
+                 }});
     // The builder's own commands act on the tables as they are when given.
     c.push_back({"frm网店官网", {}, {},
                  [](Form& f) {
@@ -334,6 +410,11 @@ protected:
         Site s = programSite();
         s["SiteInfo"] = {SiteInfo[WorkingVersion]};
         addCategory(s, kSummer, 1);
+        QStringList& area = categoryArea(s, kNew);
+        area[kFirstEntry] = kTop;
+        area[kFirstEntry + 1] = QStringLiteral("http://a.example/top");
+        area[kFirstEntry + 2] = kPants;
+        area[kFirstEntry + 3] = QStringLiteral("http://a.example/pants");
         demoSite = siteText(s);
     }
     void modalForm(Form& f) override
@@ -384,6 +465,23 @@ protected:
         return texts.join(QStringLiteral(" | "));
     }
     void take(const Case& c);
+    // Opens `window` from the builder and runs `inWindow` in it.
+    void inWindow(const QString& window, const std::function<void(frm网店官网&)>& open,
+                  const std::function<void(Form&)>& body)
+    {
+        frm网店官网* builder = openBuilder();
+        ASSERT_NE(builder, nullptr);
+        bool reached = false;
+        opened = window;
+        onModal = [&](Form& f) {
+            reached = true;
+            f.show();
+            body(f);
+        };
+        open(*builder);
+        onModal = {};
+        EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
+    }
 
     QString demoSite;
     QString opened;  // the window the case opens
@@ -412,10 +510,10 @@ void ChangesFromAnOlderSiteTest::take(const Case& c)
                 EXPECT_EQ(c.shown(f), c.current()) << "the window does not show the site as it is now";
             EXPECT_TRUE(c.landed(storedSite())) << "the landing is lost on the service";
             EXPECT_TRUE(c.landed(programSite())) << "the landing is lost in the tables";
-            // The member does it again, in the window that now shows the site.
+            // The member applies again, typing nothing: his change was kept.
             MsgBox::clear();
-            if (c.change)
-                c.change(f);
+            if (c.retype)
+                c.retype(f);
             c.apply(f);
         }
         EXPECT_EQ(uploads(), before + 1) << said().toStdString();
@@ -479,9 +577,9 @@ TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAnd
         Click(w.cmdOK);
         ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
         EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("这里已按网站现在的内容更新"))) << said().toStdString();
-        EXPECT_EQ(w.rowNames().mid(0, 3), (QStringList{kNew, kSummer, QStringLiteral("晚到的类")}));
+        // The landed category shown, the member's move kept on it.
+        EXPECT_EQ(w.rowNames().mid(0, 3), (QStringList{kSummer, kNew, QStringLiteral("晚到的类")}));
         MsgBox::clear();
-        Click(w.imgMoveUp.at(1));
         Click(w.cmdOK);
         ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
         EXPECT_EQ(MsgBox::last().text, QStringLiteral("商品分类数据提交成功！"));
@@ -503,6 +601,137 @@ TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAnd
     EXPECT_GE(recordNamed(after.at("AllGoods"), kSummer, 7), 0);
     EXPECT_GE(recordNamed(after.at("AllGoods"), kNew, 7), 0);
     EXPECT_EQ(builder->cobGoodsType->count(), 3);
+}
+
+// A landing removes the very row the member changed: the refusal names it in
+// its one message, and his other typing and the landing are kept whole.
+TEST_F(ChangesFromAnOlderSiteTest, ARowRemovedUnderTheMembersChangeIsNamedAndNothingElseIsLost)
+{
+    struct Removal {
+        QString window;
+        std::function<void(frm网店官网&)> open;
+        std::function<void(Form&)> change;
+        std::function<QString(Site&)> remove;  // the member's row gone; its name in the message
+        std::function<bool(const Site&)> kept;  // the removal and the member's other typing
+    };
+    const std::vector<Removal> removals = {
+        {"frm商品分类管理", [](frm网店官网& b) { b.cmdManage_Click(); },
+         [](Form& f) { Click(dynamic_cast<frm商品分类管理&>(f).imgMoveUp.at(1)); },
+         [](Site& s) {
+             removeCategory(s, kSummer);
+             return QStringLiteral("分类“") + kSummer + QStringLiteral("”");
+         },
+         [](const Site& s) {
+             return names(s.at("GoodsType")) == QStringList{kNew} && recordNamed(s.at("AllGoods"), kNew, 7) >= 0 &&
+                    recordNamed(s.at("AllGoods"), kSummer, 7) < 0;
+         }},
+        {"frm商品分类设置", [](frm网店官网& b) { b.cmdSetGoodsType_Click(); },
+         [](Form& f) {
+             auto& w = dynamic_cast<frm商品分类设置&>(f);
+             w.txtURL.at(0)->setText(QStringLiteral("http://m.example/gone"));
+             w.txtType.at(5)->setText(QStringLiteral("留下的小类"));
+         },
+         [](Site& s) {
+             QStringList& area = categoryArea(s, kNew);
+             area[kFirstEntry] = area[kFirstEntry + 2];
+             area[kFirstEntry + 1] = area[kFirstEntry + 3];
+             area[kFirstEntry + 2].clear();
+             area[kFirstEntry + 3].clear();
+             return QStringLiteral("小类“") + kTop + QStringLiteral("”");
+         },
+         [](const Site& s) {
+             return entryOf(s, kNew, 0) == kPants && entryOf(s, kNew, 0, 1) == QStringLiteral("http://a.example/pants") &&
+                    entryOf(s, kNew, 1).isEmpty() && entryOf(s, kNew, 5) == QStringLiteral("留下的小类") &&
+                    !siteText(s).contains(QStringLiteral("m.example/gone"));
+         }},
+        {"frm商品设置", [](frm网店官网& b) { b.cmdSetGoods_Click(); },
+         [](Form& f) {
+             auto& w = dynamic_cast<frm商品设置&>(f);
+             w.txtPrice[0]->setText(QStringLiteral("88"));
+             w.txtMoreURL->setText(QStringLiteral("http://more.example/"));
+         },
+         [](Site& s) {
+             const qsizetype r = recordNamed(s["AllGoods"], kNew, 7);
+             const QString name = s["AllGoods"][r][0];
+             s["AllGoods"].removeAt(r);
+             return QStringLiteral("商品“") + name + QStringLiteral("”");
+         },
+         [](const Site& s) {
+             const Table& goods = s.at("AllGoods");
+             for (const QStringList& g : goods)
+                 if (g.value(7) == kNew && g.value(2) == QStringLiteral("88"))
+                     return false;
+             return recordNamed(goods, kSummer, 7) >= 0 &&
+                    s.at("GoodsArea").value(recordNamed(s.at("GoodsArea"), kNew)).value(66).contains(QStringLiteral("more.example"));
+         }},
+    };
+    QSet<QString> covered;
+    for (const Removal& r : removals)
+        covered.insert(r.window);
+    const QSet<QString> keyed = WindowsGivingTheirRows(QStringLiteral("key"));
+    ASSERT_TRUE(keyed.contains(QStringLiteral("frm商品分类管理")));
+    for (const QString& w : keyed)
+        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " knows its rows by their records, but no case here removes one";
+    for (const Removal& r : removals) {
+        SCOPED_TRACE(r.window.toStdString());
+        ASSERT_NO_FATAL_FAILURE(inWindow(r.window, r.open, [&](Form& f) {
+            r.change(f);
+            QString removed;
+            ASSERT_NO_FATAL_FAILURE(land([&](Site& s) { removed = r.remove(s); }));
+            MsgBox::clear();
+            const qsizetype before = uploads();
+            Click(Child<QAbstractButton>(f, "cmdOK"));
+            EXPECT_EQ(uploads(), before);
+            ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+            EXPECT_TRUE(MsgBox::last().text.startsWith(kChanged)) << said().toStdString();
+            EXPECT_TRUE(MsgBox::last().text.contains(removed + QStringLiteral("已在别处删除"))) << said().toStdString();
+            // Applied again as it stands: the removal holds and nothing else is lost.
+            MsgBox::clear();
+            Click(Child<QAbstractButton>(f, "cmdOK"));
+            ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+            EXPECT_FALSE(MsgBox::last().text.contains(QStringLiteral("遇到错误"))) << said().toStdString();
+            EXPECT_TRUE(r.kept(storedSite())) << said().toStdString();
+            EXPECT_TRUE(r.kept(programSite())) << said().toStdString();
+        }));
+    }
+}
+
+// The category a window edits is deleted on the other desk: the apply says so
+// once and the window closes, nothing sent, nothing else of the site lost.
+TEST_F(ChangesFromAnOlderSiteTest, AWindowWhoseCategoryIsGoneSaysSoOnceAndCloses)
+{
+    const std::vector<std::pair<QString, std::function<void(frm网店官网&)>>> windows = {
+        {"frm商品分类设置", [](frm网店官网& b) { b.cmdSetGoodsType_Click(); }},
+        {"frm商品设置", [](frm网店官网& b) { b.cmdSetGoods_Click(); }},
+    };
+    QSet<QString> covered;
+    for (const auto& entry : windows)
+        covered.insert(entry.first);
+    const QSet<QString> withSubject = WindowsGivingTheirRows(QStringLiteral("subjectGone"));
+    ASSERT_TRUE(withSubject.contains(QStringLiteral("frm商品分类设置")));
+    for (const QString& w : withSubject)
+        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " has a subject that can go, but no case here removes it";
+    for (const auto& entry : windows) {
+        const QString window = entry.first;
+        const auto& open = entry.second;
+        SCOPED_TRACE(window.toStdString());
+        ASSERT_NO_FATAL_FAILURE(inWindow(window, open, [&](Form& f) {
+            Child<QLineEdit>(f, window == QStringLiteral("frm商品设置") ? "txtName(0)" : "txtType(3)")
+                ->setText(QStringLiteral("白打的字"));
+            ASSERT_NO_FATAL_FAILURE(land([](Site& s) { removeCategory(s, kNew); }));
+            MsgBox::clear();
+            const qsizetype before = uploads();
+            Click(Child<QAbstractButton>(f, "cmdOK"));
+            EXPECT_EQ(uploads(), before);
+            ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+            EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("分类“") + kNew + QStringLiteral("”已在别处删除")))
+                << said().toStdString();
+            EXPECT_EQ(Forms::loaded(window), nullptr) << "the window stays open over a category that is gone";
+        }));
+        const Site after = storedSite();
+        EXPECT_EQ(names(after.at("GoodsType")), QStringList{kSummer});
+        EXPECT_GE(recordNamed(after.at("AllGoods"), kSummer, 7), 0);
+    }
 }
 
 }  // namespace older_site
