@@ -32,8 +32,8 @@ GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old);
 // any answer but "OK_0001" the tables are as they were. The answer ("" when
 // nothing was published); the caller tells the member.
 // Refused, nothing written, when the tables changed since `base` was read
-// (SiteBaseGuard).
-QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base = SiteBase::now());
+// (site/SiteCommit.h).
+QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base);
 
 // One entry of a category's menu.
 struct MenuRow {
@@ -64,7 +64,7 @@ enum class MenuApply {
 // current category's) and, when the menu page differs from the stored one,
 // publishes it by the commit rule, made from `base`. NotAccepted when the
 // category has no record.
-MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base = SiteBase::now(),
+MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base,
                             const QString& category = QString());
 
 // The goods dialog's buffer: 13 records of AllGoods' width, the first 12 goods

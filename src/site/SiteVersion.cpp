@@ -1,74 +1,75 @@
 #include "site/SiteVersion.h"
 
-#include "platform/forms/MsgBox.h"
-#include "site/Publish.h"
+#include "site/SiteModel.h"
 
 namespace {
 
 quint64 tablesVersion = 1;
 
-// The base of the change that passed the door last: its publish, when the
-// service takes it, moves it on with the tables.
-std::weak_ptr<quint64>& passedBase()
-{
-    static std::weak_ptr<quint64> base;
-    return base;
-}
-
 }  // namespace
 
 quint64 SiteTablesVersion() { return tablesVersion; }
 
-void SiteTablesLoaded()
+void SiteTablesLoaded() { ++tablesVersion; }
+
+void SiteTablesCommitted() { ++tablesVersion; }
+
+SiteSnapshot SnapshotSiteTables()
 {
-    ++tablesVersion;
-    passedBase().reset();
+    SiteSnapshot out;
+    out.reserve(kSiteTableCount);
+    for (int i = 0; i < kSiteTableCount; ++i)
+        out.append(*SiteTables()[i].table);
+    return out;
 }
 
-void SiteTablesCommitted()
+void RestoreSiteTables(const SiteSnapshot& tables)
 {
-    ++tablesVersion;
-    if (const std::shared_ptr<quint64> base = passedBase().lock())
-        *base = tablesVersion;
+    for (int i = 0; i < kSiteTableCount && i < tables.size(); ++i)
+        *SiteTables()[i].table = tables[i];
 }
 
 SiteBase SiteBase::read(std::function<void()> reload)
 {
     SiteBase base;
-    base.m_version = std::make_shared<quint64>(tablesVersion);
+    base.m_state = std::make_shared<State>(State{tablesVersion, SnapshotSiteTables()});
     base.m_reload = std::move(reload);
     return base;
 }
 
-QString SiteChangedSinceOpenedMessage()
+SiteBase SiteBase::now()
 {
-    return QStringLiteral("抱歉！这个窗口打开后网站上已有别的修改发布，这里已按网站现在的内容更新。"
-                          "这次的修改没有发布，请您再操作一次。");
+    SiteBase base;
+    base.m_state = std::make_shared<State>(State{tablesVersion, {}});
+    base.m_followsTables = true;
+    return base;
 }
 
-bool SiteBaseGuard(const SiteBase& base)
+bool SiteBase::current() const
 {
-    passedBase().reset();
-    // First: a publish found to have landed late puts the site into the
-    // tables, and tells the member so.
-    const bool mayPublish = PublishGuard();
-    if (base.current()) {
-        if (mayPublish)
-            passedBase() = base.m_version;
-        return mayPublish;
-    }
-    // The window shows the current tables before the member reads that it
-    // does. A copy: the reload reads the window's base again, which may be
-    // `base` itself.
-    if (const std::function<void()> reload = base.m_reload)
-        reload();
-    if (mayPublish)
-        MsgBox::info(SiteChangedSinceOpenedMessage());
-    return false;
+    return m_followsTables || (m_state && m_state->version == tablesVersion);
 }
 
-void ShowCurrentTables(const SiteBase& base)
+SiteSnapshot SiteBase::tables() const { return m_state && !m_followsTables ? m_state->tables : SiteSnapshot(); }
+
+void SiteBase::reload() const
 {
-    if (const std::function<void()> reload = base.m_reload)
+    // A copy: the reload reads the window's base again, which may be this one.
+    if (const std::function<void()> reload = m_reload)
         reload();
+}
+
+void SiteBase::standOnCurrentTables() const
+{
+    if (!m_state || m_followsTables)
+        return;
+    m_state->version = tablesVersion;
+    m_state->tables = SnapshotSiteTables();
+}
+
+QString SiteChangedSinceOpenedMessage(const QString& what)
+{
+    const QString message = QStringLiteral("抱歉！这个窗口打开后网站上已有别的修改发布，这里已按网站现在的内容更新。"
+                                           "这次的修改没有发布，请您再操作一次。");
+    return what.isEmpty() ? message : message + QStringLiteral("（别处改动的是：%1）").arg(what);
 }
