@@ -359,7 +359,12 @@ bool PublishGuard()
         MsgBox::info(kNoPublishDomain);
         return false;
     }
-    return SettlePublish();
+    const bool wasUnsettled = PublishUnsettled();
+    if (!SettlePublish())
+        return false;
+    if (wasUnsettled)
+        SettledOverAnUnreadSite();
+    return true;
 }
 
 QString UpdateWebsite()

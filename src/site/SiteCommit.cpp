@@ -19,6 +19,12 @@ constexpr int kTakeInsPerCommit = 3;
 
 const QString kUnchanged = QStringLiteral("网站内容没有改动，这次没有发布。");
 
+// A refusal with the place that changed elsewhere named.
+QString naming(const QString& message, const QString& what)
+{
+    return what.isEmpty() ? message : message + QStringLiteral("（别处改动的是：%1）").arg(what);
+}
+
 void writeChange(const SiteChange& change)
 {
     for (const auto& [field, value] : change.fields) {
@@ -43,14 +49,10 @@ QString recordPlace(const char* table, qsizetype record, const QStringList& then
 // SiteInfo field whose published value (version 1) is no longer the one the
 // base read, or a record of another table that is no longer the record the
 // base read at that place (a record moved by an insertion or a removal
-// counts as changed: the change wrote by the place it read).
-QString collision(const SiteBase& base, const SiteSnapshot& before, const SiteSnapshot& written)
+// counts as changed: the change wrote by the place it read). `then` is the
+// tables the base read.
+QString collision(const SiteSnapshot& then, const SiteSnapshot& before, const SiteSnapshot& written)
 {
-    if (base.followsTables() || base.current())
-        return QString();
-    if (!base.isRead())
-        return QStringLiteral("网站");
-    const SiteSnapshot then = base.tables();
     const Table& info = before[0];
     const Table& infoWritten = written[0];
     const Table& infoThen = then.value(0);
@@ -113,7 +115,7 @@ void TellChangedSince(const SiteBase& base, const QString& what)
 {
     // The window shows the current tables before the member reads that it does.
     base.reload();
-    MsgBox::info(SiteChangedSinceOpenedMessage(what));
+    MsgBox::info(naming(SiteChangedSinceOpenedMessage(), what));
 }
 
 SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
@@ -131,13 +133,23 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
         return result;
     }
     bool tookIn = false;
+    QString doorRefusal;  // what the door said of the site it took in
+    // A command that acts on the tables as they are made its change from
+    // them as they are now: a site the door takes in is held against these.
+    const SiteSnapshot start = change.base.followsTables() ? SnapshotSiteTables() : SiteSnapshot();
     for (int takeIns = 0;; ++takeIns) {
         const SiteSnapshot before = SnapshotSiteTables();
         writeChange(change);
         const SiteSnapshot written = SnapshotSiteTables();
-        if (const QString what = collision(change.base, before, written); !what.isNull()) {
+        QString what;
+        if (!change.base.isRead())
+            what = QStringLiteral("网站");
+        else if (change.base.followsTables() ? tookIn : !change.base.current())
+            what = collision(change.base.followsTables() ? start : change.base.tables(), before, written);
+        if (!what.isNull()) {
             RestoreSiteTables(before);
-            TellChangedSince(change.base, what);
+            change.base.reload();
+            MsgBox::info(naming(tookIn ? doorRefusal : SiteChangedSinceOpenedMessage(), what));
             result.reloaded = true;
             return result;
         }
@@ -162,6 +174,7 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
             // The tables hold the site the service holds now, without the
             // change: it goes onto that site, unless it collides there.
             tookIn = true;
+            doorRefusal = send.refusal;
             if (takeIns + 1 < kTakeInsPerCommit)
                 continue;
             change.base.reload();

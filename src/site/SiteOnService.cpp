@@ -50,6 +50,14 @@ bool takeSiteIn(const QString& site)
     return true;
 }
 
+// The member's data whose settling told the member that the next publish
+// goes out over a site it could not read (site/Publish.h, SettlePublish).
+QString& overUnreadSite()
+{
+    static QString member;
+    return member;
+}
+
 std::function<void()>& beforeDoorRead()
 {
     static std::function<void()> hook;
@@ -63,9 +71,16 @@ SiteCheck CheckSiteAtDoor()
     if (const std::function<void()> hook = beforeDoorRead())
         hook();
     SiteCheck check;
+    const bool settledOverUnread = overUnreadSite() == UserDataPath;
+    overUnreadSite().clear();
     const SiteRead read = ReadSiteFromService();
     if (!read.outcome.ok || !IsDataSuccess(read.outcome.answer)) {
-        // Not reached, or refused: nothing is known of what it holds.
+        // Not reached, or refused: nothing is known of what it holds. Only
+        // the publish the settling promised goes out over it.
+        if (settledOverUnread && PublishRecord::KnownSite().isEmpty()) {
+            check.mayPublish = true;
+            return check;
+        }
         check.refusal = read.outcome.ok ? kNotRead : CallFailureMessage(kNotRead, read.outcome);
         return check;
     }
@@ -88,5 +103,7 @@ SiteCheck CheckSiteAtDoor()
     check.refusal = kNowUnreadable;
     return check;
 }
+
+void SettledOverAnUnreadSite() { overUnreadSite() = UserDataPath; }
 
 void SetBeforeDoorReadHook(std::function<void()> hook) { beforeDoorRead() = std::move(hook); }

@@ -37,6 +37,12 @@ struct SiteCheck {
 // writes the change again onto it, or refuses it where it collides.
 SiteCheck CheckSiteAtDoor();
 
+// An unsettled publish was settled just now (PublishGuard): when it found
+// that what the site holds cannot be learnt, the member was told that this
+// publish goes out over it. The door then sends it although its own
+// reading fails, while the program knows of no site; once.
+void SettledOverAnUnreadSite();
+
 // Tests land another desk's publish on the service right before the door
 // reads it; empty: nothing.
 void SetBeforeDoorReadHook(std::function<void()> hook);

@@ -67,9 +67,8 @@ void SiteBase::standOnCurrentTables() const
     m_state->tables = SnapshotSiteTables();
 }
 
-QString SiteChangedSinceOpenedMessage(const QString& what)
+QString SiteChangedSinceOpenedMessage()
 {
-    const QString message = QStringLiteral("抱歉！这个窗口打开后网站上已有别的修改发布，这里已按网站现在的内容更新。"
-                                           "这次的修改没有发布，请您再操作一次。");
-    return what.isEmpty() ? message : message + QStringLiteral("（别处改动的是：%1）").arg(what);
+    return QStringLiteral("抱歉！这个窗口打开后网站上已有别的修改发布，这里已按网站现在的内容更新。"
+                          "这次的修改没有发布，请您再操作一次。");
 }

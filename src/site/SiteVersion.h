@@ -67,5 +67,5 @@ private:
 };
 
 // What a window is told when its change collides with one made since it
-// opened; `what` names the place changed elsewhere ("" names none).
-QString SiteChangedSinceOpenedMessage(const QString& what = QString());
+// opened (the commit adds what changed).
+QString SiteChangedSinceOpenedMessage();

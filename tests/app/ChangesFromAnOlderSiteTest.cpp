@@ -3,7 +3,9 @@
 // reordered or renamed by a change that landed): its apply is refused with
 // one true message, nothing sent, the window shows the tables as they are
 // now and nothing of the landing is lost; applied again, the member's change
-// goes onto the current site, the landing kept.
+// goes onto the current site, the landing kept. A landing that touches
+// nothing the window writes, taken in before the apply or found by the door
+// right before the upload, takes nothing away: the apply goes out at once.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -30,6 +32,7 @@
 #include "platform/web/HeadlessWebView.h"
 #include "site/Publish.h"
 #include "site/SiteDownload.h"
+#include "site/SiteOnService.h"
 #include "site/SiteModel.h"
 #include "site/SlotWindow.h"
 #include "sitecontent/frm分店设置.h"
@@ -160,7 +163,23 @@ struct Case {
     std::function<bool(const Site&)> landed;
     std::function<bool(const Site&)> changed;
     bool refused = true;  // false: a command that keeps no rows, acting on the tables as they are
+    // A landing that touches nothing the window shows or writes; empty: the
+    // text of an area no window here writes (landElsewhere).
+    std::function<void(Site&)> elsewhere;
+    // How the site shows the member's change when nothing landed where it
+    // writes; empty: `changed`.
+    std::function<bool(const Site&)> changedAlone;
 };
+
+const QString kShopElsewhere = QStringLiteral("别处的分店");
+
+// What lands elsewhere when the case names nothing, and whether a site keeps it.
+void landElsewhere(Site& s) { s["SiteInfo"][0][37] = kLateText; }
+bool keptElsewhere(const Case& c, const Site& s)
+{
+    return c.elsewhere ? SiteValue(s.at("ShopInfo"), 1, 0) == kShopElsewhere
+                       : s.at("SiteInfo").value(0).value(37) == kLateText;
+}
 
 bool lateTextKept(const Site& s) { return s.at("SiteInfo").value(0).value(37) == kLateText; }
 
@@ -289,7 +308,8 @@ std::vector<Case> Cases()
                  ok, [](Site& s) { addCategory(s, QStringLiteral("晚到的类"), 2); },
                  [](Form&) { return QString(); }, [] { return QString(); },
                  [](const Site& s) { return names(s.at("GoodsType")).contains(QStringLiteral("晚到的类")); },
-                 [](const Site& s) { return s.at("GoodsAreaMode").value(0).value(100) == QStringLiteral("#FF0000"); }});
+                 [](const Site& s) { return s.at("GoodsAreaMode").value(0).value(100) == QStringLiteral("#FF0000"); },
+                 true, [](Site& s) { s["ShopInfo"][1][0] = kShopElsewhere; }});
     // The area designer: the run's own window publishes what the designer read.
     c.push_back({"frm更新网站", [](frm网店官网& b) { b.cmdEdit_Click(1); },
                  [](Form& f) {
@@ -309,7 +329,12 @@ std::vector<Case> Cases()
                      return lines ? lines->toPlainText() : QString();
                  },
                  [] { return QStringLiteral("晚到的区域文字"); }, lateTextKept,
-                 [](const Site& s) { return s.at("SiteInfo").value(0).value(17) == QStringLiteral("晚到的区域文字Q"); }});
+                 [](const Site& s) { return s.at("SiteInfo").value(0).value(17) == QStringLiteral("晚到的区域文字Q"); },
+                 true, {},
+                 [](const Site& s) {
+                     const QString text = s.at("SiteInfo").value(0).value(17);
+                     return text.endsWith(u'Q') && !text.startsWith(QStringLiteral("晚到的"));
+                 }});
     // The builder's own commands act on the tables as they are when given.
     c.push_back({"frm网店官网", {}, {},
                  [](Form& f) {
@@ -384,6 +409,9 @@ protected:
         return texts.join(QStringLiteral(" | "));
     }
     void take(const Case& c);
+    // The case's window with a landing elsewhere: taken in before the apply,
+    // or published by the other desk right before this desk's door reads.
+    void takeElsewhere(const Case& c, bool atTheDoor);
 
     QString demoSite;
     QString opened;  // the window the case opens
@@ -407,7 +435,7 @@ void ChangesFromAnOlderSiteTest::take(const Case& c)
         if (c.refused) {
             EXPECT_EQ(uploads(), before) << "a change made from an older site was sent";
             ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
-            EXPECT_EQ(MsgBox::last().text, kChanged);
+            EXPECT_TRUE(MsgBox::last().text.startsWith(kChanged)) << said().toStdString();
             if (c.shown)
                 EXPECT_EQ(c.shown(f), c.current()) << "the window does not show the site as it is now";
             EXPECT_TRUE(c.landed(storedSite())) << "the landing is lost on the service";
@@ -433,6 +461,58 @@ void ChangesFromAnOlderSiteTest::take(const Case& c)
         onModal = {};
     }
     EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
+}
+
+void ChangesFromAnOlderSiteTest::takeElsewhere(const Case& c, bool atTheDoor)
+{
+    SCOPED_TRACE(c.window.toStdString() + (atTheDoor ? " (at the door)" : " (taken in before)"));
+    frm网店官网* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    const std::function<void(Site&)> elsewhere = c.elsewhere ? c.elsewhere : landElsewhere;
+    bool reached = false;
+    int doorReads = 0;
+    const auto inWindow = [&](Form& f) {
+        reached = true;
+        f.show();
+        if (c.change)
+            c.change(f);
+        if (atTheDoor) {
+            // After the road's guard, right before its door reads the site.
+            SetBeforeDoorReadHook([&] {
+                if (doorReads++ > 0)
+                    return;
+                Site s = storedSite();
+                elsewhere(s);
+                localservice::SetStoredSite(server->state(), localservice::kDemoMember, siteText(s));
+            });
+        } else {
+            ASSERT_NO_FATAL_FAILURE(land(elsewhere));
+        }
+        MsgBox::clear();
+        const qsizetype before = uploads();
+        c.apply(f);
+        SetBeforeDoorReadHook({});
+        EXPECT_EQ(uploads(), before + 1) << "not sent at once: " << said().toStdString();
+        EXPECT_FALSE(said().contains(QStringLiteral("这里已按网站现在的内容更新"))) << said().toStdString();
+        const Site after = storedSite();
+        EXPECT_TRUE(keptElsewhere(c, after)) << "the other change is lost: " << said().toStdString();
+        const auto changed = c.changedAlone ? c.changedAlone : c.changed;
+        EXPECT_TRUE(changed(after)) << "the member's change is not on the site: " << said().toStdString();
+        EXPECT_TRUE(keptElsewhere(c, programSite())) << "the tables do not hold the site the service holds";
+        EXPECT_TRUE(changed(programSite()));
+    };
+    if (!c.open) {
+        inWindow(*builder);
+    } else {
+        opened = c.window == QStringLiteral("frm更新网站") ? QStringLiteral("frm图片设置") : c.window;
+        onModal = inWindow;
+        c.open(*builder);
+        onModal = {};
+    }
+    SetBeforeDoorReadHook({});
+    EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
+    if (atTheDoor)
+        EXPECT_EQ(doorReads, 2) << "the door did not read the site right before each upload";
 }
 
 TEST_F(ChangesFromAnOlderSiteTest, EveryWindowThatChangesTheSiteIsRefusedOverAnOlderSite)
@@ -503,6 +583,16 @@ TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAnd
     EXPECT_GE(recordNamed(after.at("AllGoods"), kSummer, 7), 0);
     EXPECT_GE(recordNamed(after.at("AllGoods"), kNew, 7), 0);
     EXPECT_EQ(builder->cobGoodsType->count(), 3);
+}
+
+// Every window, with a change landed elsewhere that touches nothing it
+// writes: before the window's apply (taken in), and between the road's
+// guard and its door (the other desk publishes right before the door reads).
+TEST_F(ChangesFromAnOlderSiteTest, AChangeElsewhereThatTouchesNothingTheWindowWritesTakesNothingAway)
+{
+    for (const Case& c : Cases())
+        for (bool atTheDoor : {false, true})
+            ASSERT_NO_FATAL_FAILURE(takeElsewhere(c, atTheDoor));
 }
 
 }  // namespace older_site

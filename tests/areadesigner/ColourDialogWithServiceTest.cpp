@@ -18,6 +18,7 @@
 #include "platform/http/Http.h"
 #include "site/GoodsCategories.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -170,7 +171,7 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
     } cases[] = {
         {"an area hidden",
          [] {
-             SiteChange change;
+             SiteChange change(SiteBase::now());
              change.fields = {{GetAreaFieldBase(12) + 4, QStringLiteral("0111")}};
              return CommitSiteChange(change, nullptr);
          }},
@@ -179,9 +180,9 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
              QStringList names;
              for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r)
                  names << GoodsType[r][0];
-             return ApplyGoodsCategoryList(names, nullptr);
+             return ApplyGoodsCategoryList(names, nullptr, SiteBase::now());
          }},
-        {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr); }},
+        {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr, SiteBase::now()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
