@@ -94,14 +94,28 @@ bool WriteMirrorPage(const QString& path, const QString& page)
 
 QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel, const SiteBase& base)
 {
+    // Before the old values are read: the guard may take a site that landed
+    // late into the tables.
+    const bool mayBegin = SiteChangeMayBegin();
+    const QString oldDomain = SiteField(PublishVersion, kOwnDomainSiteField);
+    const QString oldFiling = SiteField(PublishVersion, kOwnFilingSiteField);
     SiteChange change(base);
     change.fields = {{kOwnDomainSiteField, domain}, {kOwnFilingSiteField, filing}};
     // The domain and filing number stay out of version 2: only the publish
     // state is taken as accepted.
     change.acceptFields = false;
+    SiteCommitResult commit;
     try {
-        return CommitSiteChange(change, panel);
+        if (mayBegin)
+            commit = CommitSite(change, panel);
     } catch (...) {
-        return QString();
     }
+    if (commit.published() || commit.reloaded)
+        return commit.answer;
+    // Not taken: both versions hold what version 1 held before.
+    for (int v : {WorkingVersion, PublishVersion}) {
+        SetSiteField(v, kOwnDomainSiteField, oldDomain);
+        SetSiteField(v, kOwnFilingSiteField, oldFiling);
+    }
+    return commit.answer;
 }

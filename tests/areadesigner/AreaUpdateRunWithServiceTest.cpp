@@ -20,6 +20,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
@@ -75,7 +76,7 @@ TEST_F(AreaUpdateRunTest, NothingDifferingPublishesNothing)
     const AreaRunResult r = RunAreaUpdate(areaRun("0", "0"));
     EXPECT_TRUE(publishes().isEmpty());
     EXPECT_EQ(DialogResult, 99);
-    EXPECT_EQ(r.message, QString::fromUtf8("网站更新成功！"));
+    EXPECT_EQ(r.message, SiteUnchangedMessage());
     ASSERT_EQ(MsgBox::shown().size(), 1);
     EXPECT_EQ(MsgBox::last().text, r.message);
 }

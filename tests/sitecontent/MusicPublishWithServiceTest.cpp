@@ -21,6 +21,7 @@
 #include "site/SitePageFiles.h"
 #include "sitecontent/SiteContentForms.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "sitecontent/MusicPublish.h"
@@ -94,7 +95,7 @@ TEST_F(MusicPublishTest, AcceptedSettingsAreSentKeptAndCommitted)
     EXPECT_EQ(PublishMusicSettings(musicItems(lyrics), SiteBase::now()), MusicPublishOutcome::Unchanged);
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(DialogResult, 0);
-    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+    EXPECT_EQ(MsgBox::last().text, SiteUnchangedMessage());
 }
 
 TEST_F(MusicPublishTest, SettingsNotTakenArePutBack)
