@@ -1,7 +1,8 @@
 #pragma once
 // Publishing the hosted site: every change sends the whole site (the eight
-// tables and the home page of version 1) to the service in one call, and the
-// commit rule puts the working values back when the service does not accept it.
+// tables and the home page of version 1) to the service in one call. Windows
+// hand their changes to the one commit (site/SiteCommit.h), which alone calls
+// the publish here.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -114,9 +115,11 @@ void SetSiteAdoptedHook(std::function<void()> hook);
 // it), made fit. Shows nothing itself.
 SiteSend SendSite();
 
-// The builder's publish: refused while the member has no registered
-// sub-domain (PublishGuard), then SendSite with its failures reported. The
-// service's answer, "OK_0001" when accepted, or "" when nothing was published.
+// The tables published as they are, without a change of its own: refused
+// while the member has no registered sub-domain (PublishGuard), then
+// SendSite with its failures reported. The service's answer, "OK_0001" when
+// accepted, or "" when nothing was published. No window publishes this way:
+// every change goes by the commit (site/SiteCommit.h).
 QString UpdateWebsite();
 
 // What a window says when its publish (`answer`, as UpdateWebsite or

@@ -3,7 +3,6 @@
 #include <exception>
 #include <functional>
 
-#include "platform/forms/MsgBox.h"
 #include "site/PublishRecord.h"
 #include "site/SiteDownload.h"
 #include "store/MemberContext.h"

@@ -117,6 +117,41 @@ TEST(SiteOnService, OnlyThePublishRoadSendsTheSite)
     EXPECT_EQ(naming, QStringList{QStringLiteral("site/Publish.cpp")});
 }
 
+// Every change goes to the site by the one commit: no other file sends the
+// site, reads it from the service at the door, guards a publish or puts the
+// tables back; and the base a window reads (the lowest file of the road)
+// reaches up into none of them.
+TEST(SiteOnService, EveryChangeGoesByTheOneCommit)
+{
+    const struct {
+        const char* call;
+        QStringList files;  // the files that may name it
+    } calls[] = {
+        {"SendSite(", {"site/Publish.h", "site/Publish.cpp", "site/SiteCommit.cpp"}},
+        {"UpdateWebsite(", {"site/Publish.h", "site/Publish.cpp"}},
+        {"PublishGuard(", {"site/Publish.h", "site/Publish.cpp", "site/SiteCommit.cpp"}},
+        {"CheckSiteAtDoor(", {"site/SiteOnService.h", "site/SiteOnService.cpp", "site/Publish.cpp"}},
+        {"ReadSiteFromService(",
+         {"site/SiteDownload.h", "site/SiteDownload.cpp", "site/SiteOnService.cpp", "site/PublishRecord.cpp"}},
+        {"RestoreSiteTables(", {"site/SiteVersion.h", "site/SiteVersion.cpp", "site/SiteCommit.cpp"}},
+    };
+    const QDir src(QStringLiteral(VELMORA_SOURCE_DIR "/src"));
+    QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const QString path = src.relativeFilePath(file.fileName());
+        for (const auto& c : calls)
+            if (!c.files.contains(path))
+                EXPECT_FALSE(text.contains(c.call)) << path.toStdString() << " calls " << c.call;
+        if (path.startsWith(QLatin1String("site/SiteVersion.")))
+            for (const char* road : {"\"site/Publish.h\"", "\"site/SiteCommit.h\"", "\"site/SiteOnService.h\""})
+                EXPECT_FALSE(text.contains(QByteArray("#include ") + road)) << path.toStdString() << " includes " << road;
+    }
+}
+
 // Desk A's builder is open; desk B publishes a page colour; desk A then
 // publishes its hot panel, which touches nothing desk B changed: it goes
 // out at once, with one message, over B's site, and A's builder shows B's
