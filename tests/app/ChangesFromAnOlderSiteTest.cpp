@@ -412,6 +412,9 @@ protected:
     // The case's window with a landing elsewhere: taken in before the apply,
     // or published by the other desk right before this desk's door reads.
     void takeElsewhere(const Case& c, bool atTheDoor);
+    // The case's own landing, published by the other desk right before this
+    // desk's door reads: refused once, nothing sent, nothing put back over it.
+    void takeAtTheDoor(const Case& c);
 
     QString demoSite;
     QString opened;  // the window the case opens
@@ -585,6 +588,46 @@ TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAnd
     EXPECT_EQ(builder->cobGoodsType->count(), 3);
 }
 
+void ChangesFromAnOlderSiteTest::takeAtTheDoor(const Case& c)
+{
+    SCOPED_TRACE(c.window.toStdString() + " (colliding at the door)");
+    frm网店官网* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    bool reached = false;
+    int doorReads = 0;
+    const auto inWindow = [&](Form& f) {
+        reached = true;
+        f.show();
+        if (c.change)
+            c.change(f);
+        SetBeforeDoorReadHook([&] {
+            if (doorReads++ > 0)
+                return;
+            Site s = storedSite();
+            c.land(s);
+            localservice::SetStoredSite(server->state(), localservice::kDemoMember, siteText(s));
+        });
+        MsgBox::clear();
+        const qsizetype before = uploads();
+        c.apply(f);
+        SetBeforeDoorReadHook({});
+        EXPECT_EQ(uploads(), before) << "sent over the other desk's change";
+        ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+        EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("这里已按网站现在的内容更新"))) << said().toStdString();
+        if (c.shown)
+            EXPECT_EQ(c.shown(f), c.current()) << "the window does not show the site as it is now";
+        EXPECT_TRUE(c.landed(storedSite())) << "the landing is lost on the service";
+        EXPECT_TRUE(c.landed(programSite())) << "the road put its old values back over the landing";
+    };
+    opened = c.window == QStringLiteral("frm更新网站") ? QStringLiteral("frm图片设置") : c.window;
+    onModal = inWindow;
+    c.open(*builder);
+    onModal = {};
+    SetBeforeDoorReadHook({});
+    EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
+    EXPECT_EQ(doorReads, 1);
+}
+
 // Every window, with a change landed elsewhere that touches nothing it
 // writes: before the window's apply (taken in), and between the road's
 // guard and its door (the other desk publishes right before the door reads).
@@ -593,6 +636,15 @@ TEST_F(ChangesFromAnOlderSiteTest, AChangeElsewhereThatTouchesNothingTheWindowWr
     for (const Case& c : Cases())
         for (bool atTheDoor : {false, true})
             ASSERT_NO_FATAL_FAILURE(takeElsewhere(c, atTheDoor));
+}
+
+// Every window whose change collides with the other desk's publish, made
+// between the road's guard and its door.
+TEST_F(ChangesFromAnOlderSiteTest, ACollisionFoundAtTheDoorIsRefusedAndKeepsTheOtherChange)
+{
+    for (const Case& c : Cases())
+        if (c.refused)
+            ASSERT_NO_FATAL_FAILURE(takeAtTheDoor(c));
 }
 
 }  // namespace older_site
