@@ -412,6 +412,32 @@ protected:
     // The case's window with a landing elsewhere: taken in before the apply,
     // or published by the other desk right before this desk's door reads.
     void takeElsewhere(const Case& c, bool atTheDoor);
+    // The other desk publishes `change` right before this desk's door reads
+    // the site the first time; `reads` counts the door's readings.
+    void publishAtTheDoor(int& reads, std::function<void(Site&)> change)
+    {
+        SetBeforeDoorReadHook([this, &reads, change] {
+            if (reads++ > 0)
+                return;
+            Site s = storedSite();
+            change(s);
+            localservice::SetStoredSite(server->state(), localservice::kDemoMember, siteText(s));
+        });
+    }
+    // `inWindow` run in the case's window, opened from the builder (the
+    // builder itself for its own commands).
+    void inCaseWindow(const Case& c, frm网店官网& builder, const std::function<void(Form&)>& inWindow)
+    {
+        if (!c.open) {
+            inWindow(builder);
+            return;
+        }
+        opened = c.window == QStringLiteral("frm更新网站") ? QStringLiteral("frm图片设置") : c.window;
+        onModal = inWindow;
+        c.open(builder);
+        onModal = {};
+        SetBeforeDoorReadHook({});
+    }
     // The case's own landing, published by the other desk right before this
     // desk's door reads: refused once, nothing sent, nothing put back over it.
     void takeAtTheDoor(const Case& c);
@@ -481,13 +507,7 @@ void ChangesFromAnOlderSiteTest::takeElsewhere(const Case& c, bool atTheDoor)
             c.change(f);
         if (atTheDoor) {
             // After the road's guard, right before its door reads the site.
-            SetBeforeDoorReadHook([&] {
-                if (doorReads++ > 0)
-                    return;
-                Site s = storedSite();
-                elsewhere(s);
-                localservice::SetStoredSite(server->state(), localservice::kDemoMember, siteText(s));
-            });
+            publishAtTheDoor(doorReads, elsewhere);
         } else {
             ASSERT_NO_FATAL_FAILURE(land(elsewhere));
         }
@@ -504,15 +524,7 @@ void ChangesFromAnOlderSiteTest::takeElsewhere(const Case& c, bool atTheDoor)
         EXPECT_TRUE(keptElsewhere(c, programSite())) << "the tables do not hold the site the service holds";
         EXPECT_TRUE(changed(programSite()));
     };
-    if (!c.open) {
-        inWindow(*builder);
-    } else {
-        opened = c.window == QStringLiteral("frm更新网站") ? QStringLiteral("frm图片设置") : c.window;
-        onModal = inWindow;
-        c.open(*builder);
-        onModal = {};
-    }
-    SetBeforeDoorReadHook({});
+    inCaseWindow(c, *builder, inWindow);
     EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
     if (atTheDoor)
         EXPECT_EQ(doorReads, 2) << "the door did not read the site right before each upload";
@@ -600,13 +612,7 @@ void ChangesFromAnOlderSiteTest::takeAtTheDoor(const Case& c)
         f.show();
         if (c.change)
             c.change(f);
-        SetBeforeDoorReadHook([&] {
-            if (doorReads++ > 0)
-                return;
-            Site s = storedSite();
-            c.land(s);
-            localservice::SetStoredSite(server->state(), localservice::kDemoMember, siteText(s));
-        });
+        publishAtTheDoor(doorReads, c.land);
         MsgBox::clear();
         const qsizetype before = uploads();
         c.apply(f);
@@ -619,11 +625,7 @@ void ChangesFromAnOlderSiteTest::takeAtTheDoor(const Case& c)
         EXPECT_TRUE(c.landed(storedSite())) << "the landing is lost on the service";
         EXPECT_TRUE(c.landed(programSite())) << "the road put its old values back over the landing";
     };
-    opened = c.window == QStringLiteral("frm更新网站") ? QStringLiteral("frm图片设置") : c.window;
-    onModal = inWindow;
-    c.open(*builder);
-    onModal = {};
-    SetBeforeDoorReadHook({});
+    inCaseWindow(c, *builder, inWindow);
     EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
     EXPECT_EQ(doorReads, 1);
 }
