@@ -31,8 +31,8 @@ GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old);
 // Rebuilds the site's three tables from the rows and publishes the site; on
 // any answer but "OK_0001" the tables are as they were. The answer ("" when
 // nothing was published); the caller tells the member.
-// Refused, nothing written, when the tables changed since `base` was read
-// (site/SiteCommit.h).
+// Refused, nothing written, where it collides with a change made since
+// `base` was read (site/SiteCommit.h).
 QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base);
 
 // One entry of a category's menu.
@@ -62,8 +62,8 @@ enum class MenuApply {
 
 // Stores the rows in the record of `category` (by its name; a null name: the
 // current category's) and, when the menu page differs from the stored one,
-// publishes it by the commit rule, made from `base`. NotAccepted when the
-// category has no record.
+// publishes it by the one commit (site/SiteCommit.h), made from `base`.
+// NotAccepted when the category has no record.
 MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base,
                             const QString& category = QString());
 

@@ -139,7 +139,12 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
     const SiteSnapshot start = change.base.followsTables() ? SnapshotSiteTables() : SiteSnapshot();
     for (int takeIns = 0;; ++takeIns) {
         const SiteSnapshot before = SnapshotSiteTables();
-        writeChange(change);
+        try {
+            writeChange(change);
+        } catch (...) {
+            RestoreSiteTables(before);
+            throw;
+        }
         const SiteSnapshot written = SnapshotSiteTables();
         QString what;
         if (!change.base.isRead())
