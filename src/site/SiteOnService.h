@@ -20,8 +20,9 @@ struct SiteCheck {
 // - it holds what the program knew: the publish may go out;
 // - it holds another site, or a site while the program knew of none (it
 //   could not be read before): the tables take it in (AdoptSiteText), the
-//   program knows it, what shows the site is shown again, and the member is
-//   told that it changed elsewhere and that this change was not published;
+//   program knows it, what shows the site is shown again, nothing is sent,
+//   and the refusal says that it changed elsewhere (the commit tells it only
+//   where the change collides with what changed);
 // - it answered with a site the program cannot read: when the program knew
 //   of none readable either (the member was told so at the opening, or
 //   after an earlier publish whose fate could not be learnt), the publish
