@@ -357,7 +357,8 @@ std::string applyNextTemplate()
     const TemplateData data = ReadTemplatePage(templateText(templateTurn));
     templateTurn ^= 1;
     BuildTemplateVersion(data.siteRow, TemplateKeep{});
-    if (const TemplateApplyResult r = ApplyTemplate(data.goodsMode, TemplateKeep{}); r != TemplateApplyResult::Applied)
+    if (const TemplateApplyResult r = ApplyTemplate(data.goodsMode, TemplateKeep{}, SiteBase::now());
+        r != TemplateApplyResult::Applied)
         return QStringLiteral("the template was not applied (%1, page %2, %3 fields)")
             .arg(int(r))
             .arg(int(data.state))

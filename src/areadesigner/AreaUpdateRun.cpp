@@ -5,10 +5,13 @@
 #include "areadesigner/AreaUpdateMessages.h"
 #include "platform/forms/MsgBox.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
 #include "store/PictureSpace.h"
 #include "store/ServiceCall.h"
+
+#include <tuple>
 
 namespace {
 
@@ -43,7 +46,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     lastAreaRunCommitted = false;
     AreaRunResult out{in.backgroundFlag, in.foregroundFlag, QString()};
     // Nothing is uploaded for a site that cannot be published.
-    if (!SiteBaseGuard(in.base))
+    if (!SiteChangeMayBegin())
         return out;
     const int area = DialogParams.value(0).toInt();
     const int b = GetAreaFieldBase(area);
@@ -51,10 +54,11 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     QString messages;
     bool layerFailed = false;
     bool layerUnsure = false;
+    // What a stored picture writes into versions 0 and 1: field and values.
+    QList<std::tuple<int, QString, QString>> pictures;
     if (uploadAreaLayer(0, AreaLayer::Background, messages, layerFailed, layerUnsure)) {
         out.backgroundFlag = QStringLiteral("0");
-        SetSiteField(WorkingVersion, b, UploadList[0].value(1));
-        SetSiteField(PublishVersion, b, UploadList[0].value(4));
+        pictures.append({b, UploadList[0].value(1), UploadList[0].value(4)});
     }
     if (in.progress)
         in.progress(1);
@@ -62,66 +66,67 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     const bool foregroundStored = uploadAreaLayer(1, AreaLayer::Foreground, messages, layerFailed, layerUnsure);
     if (foregroundStored) {
         out.foregroundFlag = QStringLiteral("0");
-        SetSiteField(WorkingVersion, b + 1, UploadList[1].value(1));
-        SetSiteField(PublishVersion, b + 1, UploadList[1].value(4));
-        for (int k = 2; k <= 4; ++k) {
-            SetSiteField(WorkingVersion, b + k, DialogParams.value(k + 3));
-            SetSiteField(PublishVersion, b + k, DialogParams.value(k + 3));
-        }
+        pictures.append({b + 1, UploadList[1].value(1), UploadList[1].value(4)});
+        for (int k = 2; k <= 4; ++k)
+            pictures.append({b + k, DialogParams.value(k + 3), DialogParams.value(k + 3)});
     }
     if (in.progress)
         in.progress(2);
 
-    const QStringList kept = KeepAreaFields(area);
-    const QString keptState = SiteField(PublishVersion, kPublishStateField);
     AreaMoveInputs move;
     move.backgroundFlag = out.backgroundFlag;
     move.foregroundFlag = out.foregroundFlag;
     move.foregroundShown = in.foregroundShown;
     move.foregroundUploadFailed = foregroundPending && !foregroundStored;
-    MoveAreaFields(area, DialogParams, move);
-
-    QString result;
-    if (!SiteVersionsDiffer(PublishVersion, AcceptedVersion)) {
-        DialogResult = 99;
-        out.committed = true;
-        result = kAreaPublishedText;
-    } else {
-        const bool goods = IsGoodsArea(area);
+    const QStringList params = DialogParams;
+    const bool goods = IsGoodsArea(area);
+    const auto writePictures = [pictures] {
+        for (const auto& [field, working, published] : pictures) {
+            SetSiteField(WorkingVersion, field, working);
+            SetSiteField(PublishVersion, field, published);
+        }
+    };
+    SiteChange change(in.base);
+    change.everyField = true;
+    change.unchangedSendsNothing = true;
+    // The service stored the page data in part: the moved values stay.
+    change.keptOnAnswers = {QStringLiteral("Error_0006")};
+    change.changeTables = [writePictures, area, params, move, goods] {
+        writePictures();
+        MoveAreaFields(area, params, move);
         if (goods)
             MirrorGoodsArea();
-        const SiteSend send = SendSite();
-        const auto putBack = [&] {
+    };
+    const SiteCommitResult commit = CommitSite(change, nullptr);
+
+    QString result;
+    if (commit.unchanged) {
+        DialogResult = 99;
+        out.committed = true;
+        result = SiteUnchangedMessage();
+    } else if (commit.answer.isEmpty() || !commit.published()) {
+        // A stored picture's address stays in the fields, where the area
+        // shows it; the moved values do not ride along with the next publish
+        // of another window. Not over a site the window was shown anew.
+        if (!commit.reloaded && !commit.guarded && !change.keptOnAnswers.contains(commit.answer)) {
+            writePictures();
+            const QStringList kept = KeepAreaFields(area);
+            MoveAreaFields(area, params, move);
             PutAreaFieldsBack(area, kept);
-            SetSiteField(PublishVersion, kPublishStateField, keptState);
             if (goods)
                 MirrorGoodsArea();
-        };
-        if (!send.sent || !send.outcome.ok) {
-            // Nothing reached the service: the moved values must not ride
-            // along with the next publish of another window.
-            putBack();
-            if (!send.sent && !send.refusal.isEmpty())
-                MsgBox::info(send.refusal);
-            else if (send.sent)
-                ReportCallFailure(send.outcome);
+        }
+        // The commit told why nothing reached the service.
+        if (commit.answer.isEmpty())
             return out;
-        }
-        const QString answer = send.outcome.answer;
-        result = AreaPublishResult(answer);
-        if (answer == QLatin1String("OK_0001")) {
-            DialogResult = 99;
-            out.committed = true;
+        result = AreaPublishResult(commit.answer);
+        if (commit.answer == QLatin1String("Error_0006"))
             SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
-            out.backgroundFlag = FlagAfterAcceptedPublish(out.backgroundFlag);
-            out.foregroundFlag = FlagAfterAcceptedPublish(out.foregroundFlag);
-            for (int f = 0; f < kSiteFields; ++f)
-                SetSiteField(AcceptedVersion, f, SiteField(PublishVersion, f));
-        } else if (answer == QLatin1String("Error_0006")) {
-            SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
-        } else {
-            putBack();
-        }
+    } else {
+        result = AreaPublishResult(commit.answer);
+        out.committed = true;
+        out.backgroundFlag = FlagAfterAcceptedPublish(out.backgroundFlag);
+        out.foregroundFlag = FlagAfterAcceptedPublish(out.foregroundFlag);
     }
     lastAreaRunCommitted = out.committed;
     // A picture that did not go up is not on the site: the rest being

@@ -1,7 +1,7 @@
 #pragma once
 // An applied area's update run without its window: the pending pictures
 // uploaded, the area moved into the site model and the whole site published
-// by the commit rule, told to the member in one message.
+// by the one commit, told to the member in one message.
 #include <QString>
 
 #include <functional>
@@ -9,15 +9,17 @@
 #include "site/SiteVersion.h"
 
 struct AreaRunInputs {
+    explicit AreaRunInputs(SiteBase from) : base(std::move(from)) {}
+
     QString backgroundFlag;        // labBJFlag
     QString foregroundFlag;        // labQJFlag
     bool foregroundShown = true;   // picSetQJ visible
     // Called between the steps with 1 (uploads done) and 2 (before the publish)
     // so the window can repaint its label.
     std::function<void(int)> progress;
-    // The site the designer read the area from: a run over a site that
-    // changed since is refused (SiteBaseGuard), nothing uploaded.
-    SiteBase base = SiteBase::now();
+    // The site the designer read the area from: a run whose area collides
+    // with a change made since is refused by the commit (site/SiteCommit.h).
+    SiteBase base;
 };
 
 struct AreaRunResult {

@@ -2,7 +2,7 @@
 
 #include "platform/forms/WaitPanel.h"
 #include "platform/text/CodePage.h"
-#include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
@@ -94,39 +94,28 @@ bool WriteMirrorPage(const QString& path, const QString& page)
 
 QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel, const SiteBase& base)
 {
-    // Before the old values are kept: the guard may take a site that
-    // changed meanwhile into the tables (see SettlePublish), and refuses a
-    // change made from older tables.
-    const bool mayPublish = SiteBaseGuard(base);
+    // Before the old values are read: the guard may take a site that landed
+    // late into the tables.
+    const bool mayBegin = SiteChangeMayBegin();
     const QString oldDomain = SiteField(PublishVersion, kOwnDomainSiteField);
     const QString oldFiling = SiteField(PublishVersion, kOwnFilingSiteField);
-    QString answer;
-    if (mayPublish) {
-        for (int v : {WorkingVersion, PublishVersion}) {
-            SetSiteField(v, kOwnDomainSiteField, domain);
-            SetSiteField(v, kOwnFilingSiteField, filing);
-        }
-        if (panel)
-            panel->ShowNow();
-        try {
-            answer = UpdateWebsite();
-        } catch (...) {
-            answer.clear();
-        }
-        if (panel)
-            panel->HideNow();
+    SiteChange change(base);
+    change.fields = {{kOwnDomainSiteField, domain}, {kOwnFilingSiteField, filing}};
+    // The domain and filing number stay out of version 2: only the publish
+    // state is taken as accepted.
+    change.acceptFields = false;
+    SiteCommitResult commit;
+    try {
+        if (mayBegin)
+            commit = CommitSite(change, panel);
+    } catch (...) {
     }
-
-    if (answer == QLatin1String("OK_0001")) {
-        DialogResult = 99;
-        // The domain and filing number stay out of version 2: only the
-        // publish state is taken as accepted.
-        AcceptPublishedFields({});
-        return answer;
-    }
+    if (commit.published() || commit.reloaded)
+        return commit.answer;
+    // Not taken: both versions hold what version 1 held before.
     for (int v : {WorkingVersion, PublishVersion}) {
         SetSiteField(v, kOwnDomainSiteField, oldDomain);
         SetSiteField(v, kOwnFilingSiteField, oldFiling);
     }
-    return answer;
+    return commit.answer;
 }

@@ -32,13 +32,11 @@ QString ProposedMirrorName(int selected, const QString& otherName);
 bool WriteMirrorPage(const QString& path, const QString& page);
 
 // Stores the own domain (field 336) and filing number (337) into versions 0
-// and 1 and publishes the site with `panel` shown (when given). On exactly
-// "OK_0001" DialogResult becomes 99 and the publish state is taken as
-// accepted (AcceptPublishedFields); version 2 keeps its domain and filing
-// number. Any other answer puts back what version 1 held before into
-// versions 0 and 1. Returns the answer ("" when nothing was
-// published); the caller tells the member.
-// Refused, nothing stored, when the site changed since `base` was read
-// (SiteBaseGuard).
-QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel,
-                          const SiteBase& base = SiteBase::now());
+// and 1 and publishes the site by the one commit (site/SiteCommit.h), made
+// from `base`, with `panel` shown (when given). On exactly "OK_0001"
+// DialogResult becomes 99 and the publish state is taken as accepted;
+// version 2 keeps its domain and filing number. Otherwise versions 0 and 1
+// of both fields hold what version 1 held before (but over a site the
+// window was shown anew, which stays). Returns the answer ("" when nothing was published, the member
+// told why, or when the publish threw); the caller tells the member.
+QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPanel* panel, const SiteBase& base);

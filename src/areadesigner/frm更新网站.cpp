@@ -44,12 +44,14 @@ void frm更新网站::showProgress(int step)
 void frm更新网站::Timer1_Timer()
 {
     Timer1->stop();
-    AreaRunInputs in;
+    // Without the designer the run acts on the tables as they are.
+    const auto* designer = Forms::isLoaded(kAreaDesignerForm)
+                               ? dynamic_cast<const frm图片设置*>(Forms::loaded(kAreaDesignerForm))
+                               : nullptr;
+    AreaRunInputs in(designer ? designer->siteBase() : SiteBase::now());
     QLabel* bj = nullptr;
     QLabel* qj = nullptr;
     if (Forms::isLoaded(kAreaDesignerForm)) {
-        if (const auto* designer = dynamic_cast<const frm图片设置*>(Forms::loaded(kAreaDesignerForm)))
-            in.base = designer->siteBase();
         bj = Forms::find<QLabel>(kAreaDesignerForm, QStringLiteral("labBJFlag"));
         qj = Forms::find<QLabel>(kAreaDesignerForm, QStringLiteral("labQJFlag"));
         if (const QWidget* panel = Forms::find(kAreaDesignerForm, QStringLiteral("picSetQJ")))

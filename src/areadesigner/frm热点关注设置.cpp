@@ -9,6 +9,7 @@
 #include "platform/forms/WaitPanel.h"
 #include "site/AreaPages.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
 #include "store/MemberContext.h"
@@ -55,9 +56,9 @@ void frm热点关注设置::cmdOK_Click()
         MsgBox::info(kHotApplied);
         return;
     }
-    // Nothing is uploaded for a change that cannot be published, or that was
-    // made from a site that changed since (the window then shows it anew).
-    if (!SiteBaseGuard(siteBase()))
+    // Nothing is uploaded for a change that cannot be published; whether it
+    // collides with one made since is known once it is written (the commit).
+    if (!SiteChangeMayBegin())
         return;
     picNetToService->ShowNow();
     const int slots = members().slots;
@@ -94,10 +95,8 @@ void frm热点关注设置::cmdOK_Click()
     }
     HotInfoCopy[0][0] = txtTitle->text();
 
-    SiteChange change;
-    change.base = siteBase();
+    SiteChange change(siteBase());
     change.fields = {{kHotPanelField, HotPanelHtml(HotInfoCopy[0][0], cells)}};
-    change.tables = {&HotInfo};
     const Table published = HotInfoCopy;
     change.changeTables = [published] { HotInfo = published; };
     const QString answer = CommitSiteChange(change, picNetToService);

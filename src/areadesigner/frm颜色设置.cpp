@@ -14,6 +14,7 @@
 #include "site/AreaPages.h"
 #include "site/Footer.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/DialogExchange.h"
@@ -148,17 +149,21 @@ void frm颜色设置::Form_Load()
     moveTwips(webOldColor, -30, -30);
     txtOldColor->setText(item(2));
     setWindowTitle(item(3));
-    // Read again, the colour is the one the site holds then.
+    // Read again, the current colour is the one the site holds then; the
+    // colour the member chose or cleared stays what the window applies.
     m_base = SiteBase::read([this] {
         bool numeric = false;
         const int field = item(0).toInt(&numeric);
         if (numeric) {
-            setItem(1, SiteField(WorkingVersion, field));
+            if (!memberChoseColour())
+                setItem(1, SiteField(WorkingVersion, field));
             setItem(2, SiteField(PublishVersion, field));
         }
         Form_Load();
     });
 }
+
+bool frm颜色设置::memberChoseColour() const { return chkDel->isChecked() || cmdOK->isEnabled(); }
 
 void frm颜色设置::chkDel_Click()
 {
@@ -235,8 +240,6 @@ void frm颜色设置::CreateViewColor(int which)
 
 void frm颜色设置::UpdateWebsiteColor()
 {
-    if (!SiteBaseGuard(m_base))
-        return;
     bool numeric = false;
     const int field = item(0).toInt(&numeric);
     if (!numeric || field < 0 || field >= kSiteFields) {
@@ -244,65 +247,45 @@ void frm颜色设置::UpdateWebsiteColor()
         return;
     }
     const QString value = item(1);
-    const QString kept0 = SiteField(WorkingVersion, field);
-    const QString kept1 = SiteField(PublishVersion, field);
-    // The goods frame colour is kept per category; a current category with no
-    // record has nowhere to keep it.
-    const bool goodsRecord = field == 335 && CurrentGoodsType >= 0 && CurrentGoodsType < GoodsArea.size();
-    const QString keptGoods = goodsRecord ? SiteValue(GoodsArea, CurrentGoodsType, kGoodsFrameColourField) : QString();
-
-    SetSiteField(WorkingVersion, field, value);
-    SetSiteField(PublishVersion, field, value);
-    if (goodsRecord)
-        SetSiteValue(GoodsArea, CurrentGoodsType, kGoodsFrameColourField, value);
-    const auto restore = [&] {
-        SetSiteField(WorkingVersion, field, kept0);
-        SetSiteField(PublishVersion, field, kept1);
-        if (goodsRecord)
-            SetSiteValue(GoodsArea, CurrentGoodsType, kGoodsFrameColourField, keptGoods);
-    };
-
-    if (!SiteVersionsDiffer(PublishVersion, AcceptedVersion)) {
-        Unload();
-        MsgBox::info(kUpdated);
-        return;
+    SiteChange change(m_base);
+    change.fields = {{field, value}};
+    change.everyField = true;
+    change.unchangedSendsNothing = true;
+    if (const QString category = SiteValue(GoodsArea, CurrentGoodsType, 0); field == 335 && !category.isEmpty()) {
+        // The goods frame colour is kept per category, found by its name when
+        // the change goes out; a current category with no record has nowhere
+        // to keep it.
+        change.changeTables = [category, value] {
+            for (qsizetype r = 0; r + 1 < GoodsArea.size(); ++r)
+                if (GoodsArea[r].value(0) == category) {
+                    SetSiteValue(GoodsArea, r, kGoodsFrameColourField, value);
+                    return;
+                }
+        };
     }
 
-    SiteSend send;
-    picNetToService->ShowNow();
+    SiteCommitResult commit;
     try {
-        send = SendSite();
+        commit = CommitSite(change, picNetToService);
     } catch (...) {
-        picNetToService->HideNow();
-        restore();
         MsgBox::info(Forms::kUnexpectedError);
         return;
     }
-    picNetToService->HideNow();
-    if (!send.sent) {
-        restore();
-        if (!send.refusal.isEmpty())
-            MsgBox::info(send.refusal);
+    if (commit.unchanged) {
+        Unload();
+        MsgBox::info(SiteUnchangedMessage());
         return;
     }
-    if (!send.outcome.ok) {
-        restore();
-        ReportCallFailure(send.outcome);
+    // An empty answer: the commit told why nothing was published.
+    if (commit.answer.isEmpty())
         return;
-    }
-    if (send.outcome.answer != QLatin1String("OK_0001")) {
-        restore();
+    if (!commit.published()) {
         MsgBox::show(kFailed, MsgBox::Icon::None, QCoreApplication::applicationName());
         return;
     }
-
-    DialogResult = 99;
-    SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
     regenerate(field);
     Unload();
     MsgBox::info(kUpdated);
-    for (int f = 0; f < kSiteFields; ++f)
-        SetSiteField(AcceptedVersion, f, SiteField(PublishVersion, f));
 }
 
 void frm颜色设置::regenerate(int field)

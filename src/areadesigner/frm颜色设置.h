@@ -31,6 +31,8 @@ public:
 
 private:
     void UpdateWebsiteColor();
+    // The member cleared the colour or chose one the window would apply.
+    bool memberChoseColour() const;
 
     SiteBase m_base;  // the site the colour was read from
     void regenerate(int field);

@@ -2,6 +2,7 @@
 
 #include "site/AreaPages.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "site/SiteVersion.h"
@@ -107,9 +108,7 @@ GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old)
 
 QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base)
 {
-    SiteChange change;
-    change.base = base;
-    change.tables = {&GoodsType, &GoodsArea, &AllGoods};
+    SiteChange change(base);
     change.changeTables = [rows] {
         const GoodsTables rebuilt = RebuildGoodsTables(rows, {GoodsType, GoodsArea, AllGoods});
         GoodsType = rebuilt.goodsType;
@@ -163,9 +162,11 @@ MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const 
     const QString name = category.isNull() ? SiteValue(GoodsArea, CurrentGoodsType, 0) : category;
     const qsizetype found = name.isEmpty() ? -1 : CategoryRecordOf(GoodsArea, name);
     if (found < 0) {
-        // Gone with a site taken in since the rows were read: the door says so.
-        if (!base.current() && !SiteBaseGuard(base))
+        // Gone with a site taken in since the rows were read.
+        if (!base.current()) {
+            TellChangedSince(base, QStringLiteral("分类“%1”").arg(name));
             return MenuApply::Told;
+        }
         return MenuApply::NotAccepted;
     }
     const QString html = CategoryMenuHtml(rows);
@@ -188,13 +189,11 @@ MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const 
         return MenuApply::Unchanged;
     }
 
-    SiteChange change;
-    change.base = base;
+    SiteChange change(base);
     // The site versions hold the menu of the category the builder shows; the
     // menu of another one is kept in its record alone.
     if (found == CurrentGoodsType)
         change.fields = {{kMenuSiteField, html}};
-    change.tables = {&GoodsArea};
     change.changeTables = [storeRows] { storeRows(true); };
     const QString answer = CommitSiteChange(change, panel);
     if (IsPlainSuccess(answer)) {

@@ -31,9 +31,9 @@ GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old);
 // Rebuilds the site's three tables from the rows and publishes the site; on
 // any answer but "OK_0001" the tables are as they were. The answer ("" when
 // nothing was published); the caller tells the member.
-// Refused, nothing written, when the tables changed since `base` was read
-// (SiteBaseGuard).
-QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base = SiteBase::now());
+// Refused, nothing written, where it collides with a change made since
+// `base` was read (site/SiteCommit.h).
+QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base);
 
 // One entry of a category's menu.
 struct MenuRow {
@@ -62,9 +62,9 @@ enum class MenuApply {
 
 // Stores the rows in the record of `category` (by its name; a null name: the
 // current category's) and, when the menu page differs from the stored one,
-// publishes it by the commit rule, made from `base`. NotAccepted when the
-// category has no record.
-MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base = SiteBase::now(),
+// publishes it by the one commit (site/SiteCommit.h), made from `base`.
+// NotAccepted when the category has no record.
+MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base,
                             const QString& category = QString());
 
 // Records before the spare; a table read from nothing has none.

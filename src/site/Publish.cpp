@@ -349,12 +349,7 @@ SiteSend sendVersionOne()
 
 }  // namespace
 
-namespace {
-
-// The guard without its reading of the site when `readSite` is false: the
-// road that calls it has its change in the tables already, and the door
-// reads the site before the upload.
-bool publishGuard(bool readSite)
+bool PublishGuard()
 {
     bool noDomain = LoginField(12).isEmpty();
     if (Forms::isLoaded(kBuilder))
@@ -367,21 +362,14 @@ bool publishGuard(bool readSite)
     const bool wasUnsettled = PublishUnsettled();
     if (!SettlePublish())
         return false;
-    if (!readSite)
-        return true;
-    // Settling read the site just now and knows what it holds.
-    if (wasUnsettled) {
-        SiteReadBySettling();
-        return true;
-    }
-    return GuardSiteOnService();
+    if (wasUnsettled)
+        SettledOverAnUnreadSite();
+    return true;
 }
-
-}  // namespace
 
 QString UpdateWebsite()
 {
-    if (!publishGuard(false))
+    if (!PublishGuard())
         return QString();
     const SiteSend send = SendSite();
     if (!send.sent) {
@@ -409,65 +397,6 @@ bool SiteDomainGuard()
     MsgBox::info(kNoSiteDomain);
     Forms::showModal(QStringLiteral("frm注册域名"));
     return false;
-}
-
-bool PublishGuard() { return publishGuard(true); }
-
-QString CommitSiteChange(const SiteChange& change, WaitPanel* panel)
-{
-    // Before anything is kept: a publish found to have landed late puts the
-    // site into the tables, which the values kept here must not undo; and a
-    // change made from tables that changed since is not written over them.
-    if (!SiteBaseGuard(change.base))
-        return QString();
-    QList<int> fields;
-    if (change.everyField) {
-        for (int f = 0; f < kSiteFields; ++f)
-            fields.append(f);
-    } else {
-        for (const auto& [field, value] : change.fields)
-            fields.append(field);
-    }
-    QList<QPair<QString, QString>> kept;  // versions 0 and 1 of each field
-    for (int f : fields)
-        kept.append({SiteField(WorkingVersion, f), SiteField(PublishVersion, f)});
-    QList<Table> snapshots;
-    for (const Table* t : change.tables)
-        snapshots.append(*t);
-
-    for (const auto& [field, value] : change.fields) {
-        SetSiteField(WorkingVersion, field, value);
-        SetSiteField(PublishVersion, field, value);
-    }
-    if (change.changeTables)
-        change.changeTables();
-
-    if (panel)
-        panel->ShowNow();
-    const quint64 written = SiteTablesVersion();
-    const QString answer = UpdateWebsite();
-    if (panel)
-        panel->HideNow();
-
-    if (IsPlainSuccess(answer)) {
-        DialogResult = 99;
-        AcceptPublishedFields(fields);
-        return answer;
-    }
-    // The tables took in the site the service holds meanwhile (the member
-    // was told): the values kept here would write the older site over it.
-    if (SiteTablesVersion() != written) {
-        SiteTakenInKept();
-        ShowCurrentTables(change.base);
-        return answer;
-    }
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        SetSiteField(WorkingVersion, fields[i], kept[i].first);
-        SetSiteField(PublishVersion, fields[i], kept[i].second);
-    }
-    for (qsizetype i = 0; i < change.tables.size(); ++i)
-        *change.tables[i] = snapshots[i];
-    return answer;
 }
 
 void AcceptPublishedFields(const QList<int>& fields)

@@ -1,7 +1,8 @@
 #pragma once
 // Publishing the hosted site: every change sends the whole site (the eight
-// tables and the home page of version 1) to the service in one call, and the
-// commit rule puts the working values back when the service does not accept it.
+// tables and the home page of version 1) to the service in one call. Windows
+// hand their changes to the one commit (site/SiteCommit.h), which alone calls
+// the publish here.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -44,8 +45,8 @@ struct SiteSend {
     QString refusal;      // why nothing was sent, for the member ("" when already told)
     QString sentSite;     // the tables sent, as the service keeps them (a local record text)
     // Nothing was sent: the site on the service was not the one the tables
-    // were built on, and the tables took it in (see PublishGuard). They hold
-    // it, not the road's change.
+    // were built on, and the tables took it in (site/SiteOnService.h). They
+    // hold it, not the road's change.
     bool siteTakenIn = false;
 };
 
@@ -103,7 +104,7 @@ void SetSiteAdoptedHook(std::function<void()> hook);
 
 // Publishes the site without asking whether it may, but only over the site
 // the tables were built on: right before the upload the site on the service
-// is read (or the road's guard read it a moment ago) and held against what
+// is read and held against what
 // the program last knew it held; when it is another, nothing is sent, the
 // tables take it in and the refusal says so (site/SiteOnService.h). Every
 // value of the site tables made a site text (FitSiteTables), version 1 field
@@ -114,9 +115,11 @@ void SetSiteAdoptedHook(std::function<void()> hook);
 // it), made fit. Shows nothing itself.
 SiteSend SendSite();
 
-// The builder's publish: refused while the member has no registered
-// sub-domain (PublishGuard), then SendSite with its failures reported. The
-// service's answer, "OK_0001" when accepted, or "" when nothing was published.
+// The tables published as they are, without a change of its own: refused
+// while the member has no registered sub-domain (PublishGuard), then
+// SendSite with its failures reported. The service's answer, "OK_0001" when
+// accepted, or "" when nothing was published. No window publishes this way:
+// every change goes by the commit (site/SiteCommit.h).
 QString UpdateWebsite();
 
 // What a window says when its publish (`answer`, as UpdateWebsite or
@@ -131,35 +134,10 @@ void TellNotPublished(const QString& answer, const QString& message);
 // sub-domain the member is told so and the registration opens; false then.
 // PublishGuard: while the builder shows its sub-domain entry box (no
 // sub-domain registered yet) a publish is refused with a message; false then.
-// Otherwise SettlePublish's answer, and then whether the site on the service
-// is the one the program last knew: when it changed elsewhere (another desk
-// of the member) it is taken into the tables, site.dat and the area pages,
-// what shows the site is shown again, the member is told once, and false;
-// see site/SiteOnService.h for a site that cannot be read or reached. Called
-// before the road keeps any value.
+// Otherwise SettlePublish's answer. The site on the service is read by the
+// door alone, right before the upload (SendSite).
 bool SiteDomainGuard();
 bool PublishGuard();
-
-// One change of the builder's own commands, published by the commit rule.
-struct SiteChange {
-    // The tables the change was made from (SiteVersion.h): a window's rows
-    // give theirs; a command that keeps no rows makes its change from the
-    // tables as they are.
-    SiteBase base = SiteBase::now();
-    QList<QPair<int, QString>> fields;   // SiteInfo field and its new value, for versions 0 and 1
-    bool everyField = false;             // keep, restore and accept every field of versions 0 and 1
-    QList<Table*> tables;                // site tables the change writes, put back on failure
-    std::function<void()> changeTables;  // writes the new values into those tables
-};
-
-// Refused by SiteBaseGuard, nothing kept or written, when the change was made
-// from tables that changed since. Otherwise keeps the old values, writes the
-// new ones, publishes with `panel` shown
-// (when given), and on exactly "OK_0001" sets DialogResult to 99 and takes
-// the changed fields as accepted (AcceptPublishedFields); on any other
-// answer puts every kept value and table back. Returns the answer ("" when
-// nothing was published); the caller tells the member.
-QString CommitSiteChange(const SiteChange& change, WaitPanel* panel);
 
 // After the service took the site: version 0 field 340 becomes "2", and the
 // given fields of version 1 go into version 2 together with field 340, which

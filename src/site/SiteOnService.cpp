@@ -1,10 +1,8 @@
 #include "site/SiteOnService.h"
 
-#include <chrono>
 #include <exception>
-#include <optional>
+#include <functional>
 
-#include "platform/forms/MsgBox.h"
 #include "site/PublishRecord.h"
 #include "site/SiteDownload.h"
 #include "store/MemberContext.h"
@@ -20,39 +18,6 @@ const QString kNowUnreadable =
                    "如果您再操作一次，服务上的网站将换成这里显示的内容。");
 const QString kNotRead = QStringLiteral("抱歉！发布前要先读取服务上的网站，确认它没有在别处修改过，"
                                         "但现在无法读取，这次的修改没有发布，请您稍后再试。");
-
-qint64 doorClockMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The guard's last reading that found the site as the program knew it.
-struct GuardRead {
-    QString member;  // the member's data it was made for
-    QString known;   // what the program knew then
-    qint64 at = 0;   // steady clock
-};
-
-std::optional<GuardRead>& guardRead()
-{
-    static std::optional<GuardRead> read;
-    return read;
-}
-
-// A site the door took in while a road had its change in the tables: the
-// road then puts the values it kept back over it, so the next guard takes
-// it in again before anything is kept.
-struct TakeInAgain {
-    QString member;
-    QString site;
-};
-
-std::optional<TakeInAgain>& takeInAgain()
-{
-    static std::optional<TakeInAgain> again;
-    return again;
-}
 
 bool isKnownSite(const QString& site)
 {
@@ -84,22 +49,37 @@ bool takeSiteIn(const QString& site)
     return true;
 }
 
-SiteCheck readSiteOnService(bool recentGuardRead)
+// The member's data whose settling told the member that the next publish
+// goes out over a site it could not read (site/Publish.h, SettlePublish).
+QString& overUnreadSite()
 {
+    static QString member;
+    return member;
+}
+
+std::function<void()>& beforeDoorRead()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
+SiteCheck CheckSiteAtDoor()
+{
+    if (const std::function<void()> hook = beforeDoorRead())
+        hook();
     SiteCheck check;
-    if (recentGuardRead) {
-        std::optional<GuardRead>& g = guardRead();
-        const bool holds = g && g->member == UserDataPath && g->known == PublishRecord::KnownSite() &&
-                           doorClockMs() - g->at <= kGuardReadHoldsMs;
-        g.reset();
-        if (holds) {
+    const bool settledOverUnread = overUnreadSite() == UserDataPath;
+    overUnreadSite().clear();
+    const SiteRead read = ReadSiteFromService();
+    if (!read.outcome.ok || !IsDataSuccess(read.outcome.answer)) {
+        // Not reached, or refused: nothing is known of what it holds. Only
+        // the publish the settling promised goes out over it.
+        if (settledOverUnread && PublishRecord::KnownSite().isEmpty()) {
             check.mayPublish = true;
             return check;
         }
-    }
-    const SiteRead read = ReadSiteFromService();
-    if (!read.outcome.ok || !IsDataSuccess(read.outcome.answer)) {
-        // Not reached, or refused: nothing is known of what it holds.
         check.refusal = read.outcome.ok ? kNotRead : CallFailureMessage(kNotRead, read.outcome);
         return check;
     }
@@ -123,36 +103,6 @@ SiteCheck readSiteOnService(bool recentGuardRead)
     return check;
 }
 
-void markGuardRead() { guardRead() = GuardRead{UserDataPath, PublishRecord::KnownSite(), doorClockMs()}; }
+void SettledOverAnUnreadSite() { overUnreadSite() = UserDataPath; }
 
-}  // namespace
-
-SiteCheck CheckSiteAtDoor()
-{
-    const SiteCheck check = readSiteOnService(true);
-    if (check.adopted)
-        takeInAgain() = TakeInAgain{UserDataPath, PublishRecord::KnownSite()};
-    return check;
-}
-
-bool GuardSiteOnService()
-{
-    if (std::optional<TakeInAgain>& again = takeInAgain()) {
-        const TakeInAgain site = *again;
-        again.reset();
-        // Only while nothing newer was learnt of the site since.
-        if (site.member == UserDataPath && PublishRecord::KnownSite() == site.site)
-            takeSiteIn(site.site);
-    }
-    const SiteCheck check = readSiteOnService(false);
-    if (!check.mayPublish) {
-        MsgBox::info(check.refusal);
-        return false;
-    }
-    markGuardRead();
-    return true;
-}
-
-void SiteReadBySettling() { markGuardRead(); }
-
-void SiteTakenInKept() { takeInAgain().reset(); }
+void SetBeforeDoorReadHook(std::function<void()> hook) { beforeDoorRead() = std::move(hook); }

@@ -4,8 +4,10 @@
 // held against what the program last knew it held (PublishRecord::KnownSite).
 // Another desk of the same member, a late landing or another client may have
 // changed it since; sending then would take their change off the site
-// without a word. Only the publish road (site/Publish.cpp) calls these.
+// without a word. Only the publish road (site/Publish.cpp) calls the door.
 #include <QString>
+
+#include <functional>
 
 // What the reading found.
 struct SiteCheck {
@@ -14,13 +16,13 @@ struct SiteCheck {
     bool adopted = false;  // the tables, site.dat and the area pages took the site the service holds
 };
 
-// What reading the site on the service decides (the door's and the guard's
-// reading alike):
+// What reading the site on the service decides:
 // - it holds what the program knew: the publish may go out;
 // - it holds another site, or a site while the program knew of none (it
 //   could not be read before): the tables take it in (AdoptSiteText), the
-//   program knows it, what shows the site is shown again, and the member is
-//   told that it changed elsewhere and that this change was not published;
+//   program knows it, what shows the site is shown again, nothing is sent,
+//   and the refusal says that it changed elsewhere (the commit tells it only
+//   where the change collides with what changed);
 // - it answered with a site the program cannot read: when the program knew
 //   of none readable either (the member was told so at the opening, or
 //   after an earlier publish whose fate could not be learnt), the publish
@@ -30,26 +32,18 @@ struct SiteCheck {
 // - the service could not be reached, or refused the reading: nothing may
 //   be sent, and the member is told why.
 //
-// The door's reading, right before the upload. A reading that the road's
-// own guard made a moment ago (at most kGuardReadHoldsMs) and found as known
-// stands for it, so that a publish reads the site once. A site taken in here
-// lands in tables that hold the road's change, which the road then puts back
-// over it: the next guard takes it in again.
+// The door's reading, right before every upload: the site is read anew each
+// time, never an earlier reading taken for it. A site taken in here replaces
+// the tables, the road's change with them: the commit (site/SiteCommit.h)
+// writes the change again onto it, or refuses it where it collides.
 SiteCheck CheckSiteAtDoor();
 
-// The guard's reading, the member told of a refusal here; true when the
-// road may go on. Made before the road keeps any value, so that a site taken
-// in is what the road then changes. A site the door took in is taken in
-// again here first, without a word.
-bool GuardSiteOnService();
+// An unsettled publish was settled just now (PublishGuard): when it found
+// that what the site holds cannot be learnt, the member was told that this
+// publish goes out over it. The door then sends it although its own
+// reading fails, while the program knows of no site; once.
+void SettledOverAnUnreadSite();
 
-// The road whose publish the door refused kept the site the door took in
-// (it put nothing of its own back over it): the next guard need not take it
-// in again.
-void SiteTakenInKept();
-
-// The guard's reading was made by the settling of an earlier publish, just
-// now (SettlePublish read the site and settled with what it found).
-void SiteReadBySettling();
-
-inline constexpr qint64 kGuardReadHoldsMs = 2000;
+// Tests land another desk's publish on the service right before the door
+// reads it; empty: nothing.
+void SetBeforeDoorReadHook(std::function<void()> hook);

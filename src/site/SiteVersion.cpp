@@ -1,35 +1,32 @@
 #include "site/SiteVersion.h"
 
-#include "platform/forms/MsgBox.h"
-#include "site/Publish.h"
+#include "site/SiteModel.h"
 
 namespace {
 
 quint64 tablesVersion = 1;
 
-// The base of the change that passed the door last: its publish, when the
-// service takes it, moves it on with the tables.
-std::weak_ptr<quint64>& passedBase()
-{
-    static std::weak_ptr<quint64> base;
-    return base;
-}
-
 }  // namespace
 
 quint64 SiteTablesVersion() { return tablesVersion; }
 
-void SiteTablesLoaded()
+void SiteTablesLoaded() { ++tablesVersion; }
+
+void SiteTablesCommitted() { ++tablesVersion; }
+
+SiteSnapshot SnapshotSiteTables()
 {
-    ++tablesVersion;
-    passedBase().reset();
+    SiteSnapshot out;
+    out.reserve(kSiteTableCount);
+    for (int i = 0; i < kSiteTableCount; ++i)
+        out.append(*SiteTables()[i].table);
+    return out;
 }
 
-void SiteTablesCommitted()
+void RestoreSiteTables(const SiteSnapshot& tables)
 {
-    ++tablesVersion;
-    if (const std::shared_ptr<quint64> base = passedBase().lock())
-        *base = tablesVersion;
+    for (int i = 0; i < kSiteTableCount && i < tables.size(); ++i)
+        *SiteTables()[i].table = tables[i];
 }
 
 SiteBase SiteBase::read(std::function<void()> reload)
@@ -45,10 +42,25 @@ SiteBase SiteBase::read(std::function<void()> reload)
 SiteBase SiteBase::readTelling(std::function<SiteReload()> reload)
 {
     SiteBase base;
-    base.m_version = std::make_shared<quint64>(tablesVersion);
+    base.m_state = std::make_shared<State>(State{tablesVersion, SnapshotSiteTables()});
     base.m_reload = std::move(reload);
     return base;
 }
+
+SiteBase SiteBase::now()
+{
+    SiteBase base;
+    base.m_state = std::make_shared<State>(State{tablesVersion, {}});
+    base.m_followsTables = true;
+    return base;
+}
+
+bool SiteBase::current() const
+{
+    return m_followsTables || (m_state && m_state->version == tablesVersion);
+}
+
+SiteSnapshot SiteBase::tables() const { return m_state && !m_followsTables ? m_state->tables : SiteSnapshot(); }
 
 SiteReload SiteBase::reload() const
 {
@@ -56,6 +68,14 @@ SiteReload SiteBase::reload() const
     if (const std::function<SiteReload()> reload = m_reload)
         return reload();
     return {};
+}
+
+void SiteBase::standOnCurrentTables() const
+{
+    if (!m_state || m_followsTables)
+        return;
+    m_state->version = tablesVersion;
+    m_state->tables = SnapshotSiteTables();
 }
 
 QString SiteChangedSinceOpenedMessage()
@@ -71,24 +91,3 @@ QString SiteChangedSinceOpenedMessage(const SiteReload& told)
                QStringLiteral("已在别处删除，这个窗口的修改无法保留，窗口已关闭。");
     return SiteChangedSinceOpenedMessage() + told.lost;
 }
-
-bool SiteBaseGuard(const SiteBase& base)
-{
-    passedBase().reset();
-    // First: a publish found to have landed late puts the site into the
-    // tables, and tells the member so.
-    const bool mayPublish = PublishGuard();
-    if (base.current()) {
-        if (mayPublish)
-            passedBase() = base.m_version;
-        return mayPublish;
-    }
-    // The window shows the current tables, with the member's own changes
-    // put back on them, before he reads that it does.
-    const SiteReload told = base.reload();
-    if (mayPublish)
-        MsgBox::info(SiteChangedSinceOpenedMessage(told));
-    return false;
-}
-
-void ShowCurrentTables(const SiteBase& base) { base.reload(); }

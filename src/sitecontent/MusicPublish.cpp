@@ -2,10 +2,9 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
-#include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "sitecontent/MusicSettings.h"
-#include "store/DialogExchange.h"
 
 namespace {
 
@@ -18,52 +17,33 @@ const QString kMusicUpdateFailed = QStringLiteral("抱歉！网站更新失败�
 
 MusicPublishOutcome PublishMusicSettings(const QStringList& given, const SiteBase& base)
 {
-    if (!SiteBaseGuard(base))
-        return MusicPublishOutcome::NotAllowed;
     QStringList items = given;
     while (items.size() < kMusicItemCount)
         items << QString();
-
-    // The publish state is kept too: a site the service did not take must
-    // not look as if it had been sent.
-    QStringList backup;
-    for (int f = kPublishStateField; f <= kLastMusicField; ++f)
-        backup << SiteField(PublishVersion, f);
-
+    SiteChange change(base);
     const QString values[] = {items[9], items[10], items[11], items[12], MusicOptions(items), items[13]};
-    for (int f = kFirstMusicField; f <= kLastMusicField; ++f) {
-        SetSiteField(WorkingVersion, f, values[f - kFirstMusicField]);
-        SetSiteField(PublishVersion, f, values[f - kFirstMusicField]);
-    }
+    for (int f = kFirstMusicField; f <= kLastMusicField; ++f)
+        change.fields.append({f, values[f - kFirstMusicField]});
+    change.everyField = true;
+    change.unchangedSendsNothing = true;
 
-    if (!SiteVersionsDiffer(PublishVersion, AcceptedVersion)) {
-        MsgBox::info(kMusicUpdated);
+    SiteCommitResult commit;
+    try {
+        commit = CommitSite(change, nullptr);
+    } catch (...) {
+        MsgBox::info(Forms::kUnexpectedError);
+        return MusicPublishOutcome::Refused;
+    }
+    if (commit.unchanged) {
+        MsgBox::info(SiteUnchangedMessage());
         return MusicPublishOutcome::Unchanged;
     }
-
-    QString answer;
-    bool told = false;
-    try {
-        answer = UpdateWebsite();
-        told = answer.isEmpty();  // the publish reported why nothing went out
-    } catch (...) {
-        answer.clear();
-    }
-
-    if (answer == QLatin1String("OK_0001")) {
-        DialogResult = 99;
-        SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
+    if (commit.published()) {
         MsgBox::info(kMusicUpdated);
-        for (int f = 0; f < kSiteFields; ++f)
-            SetSiteField(AcceptedVersion, f, SiteField(PublishVersion, f));
         return MusicPublishOutcome::Accepted;
     }
-
-    for (int f = kPublishStateField; f <= kLastMusicField; ++f)
-        SetSiteField(PublishVersion, f, backup[f - kPublishStateField]);
-    for (int f = kFirstMusicField; f <= kLastMusicField; ++f)
-        SetSiteField(WorkingVersion, f, SiteField(PublishVersion, f));
-    if (!told)
-        MsgBox::info(answer.isEmpty() ? Forms::kUnexpectedError : kMusicUpdateFailed);
-    return MusicPublishOutcome::Refused;
+    // An empty answer: the commit told why nothing was published.
+    if (!commit.answer.isEmpty())
+        MsgBox::info(kMusicUpdateFailed);
+    return commit.guarded ? MusicPublishOutcome::NotAllowed : MusicPublishOutcome::Refused;
 }

@@ -17,6 +17,7 @@
 #include "site/AreaPages.h"
 #include "site/GoodsCategories.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
 #include "store/DialogExchange.h"
@@ -207,9 +208,9 @@ void frm分店设置::cmdOK_Click()
         MsgBox::info(kBranchApplied);
         return;
     }
-    // Nothing is uploaded for a change that cannot be published, or that was
-    // made from a site that changed since (the window then shows it anew).
-    if (!SiteBaseGuard(siteBase()))
+    // Nothing is uploaded for a change that cannot be published; whether it
+    // collides with one made since is known once it is written (the commit).
+    if (!SiteChangeMayBegin())
         return;
     picNetToService->ShowNow();
     for (int i = 0; i < slots; ++i) {
@@ -238,12 +239,10 @@ void frm分店设置::cmdOK_Click()
     QList<bool> open;
     for (int i = 0; i < slots; ++i)
         open << chkOpen[i]->isChecked();
-    SiteChange change;
-    change.base = siteBase();
+    SiteChange change(siteBase());
     change.fields = {{kBranchPanelField, BranchPanelHtml(branches)}};
     // The branches go back with the panel on a refusal, so the next apply
     // finds the change again and the next publish sends them in step.
-    change.tables = {&ShopInfo};
     change.changeTables = [branches, open] {
         while (ShopInfo.size() < branches.size() + 1)
             ShopInfo.append(QStringList());

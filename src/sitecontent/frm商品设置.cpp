@@ -14,6 +14,7 @@
 #include "site/AreaPages.h"
 #include "site/GoodsCategories.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
 #include "store/MemberContext.h"
@@ -150,9 +151,9 @@ void frm商品设置::cmdOK_Click()
         MsgBox::info(kNoCategoryRecordMessage);
         return;
     }
-    // Nothing is uploaded for a change that cannot be published, or that was
-    // made from a site that changed since (the window then shows it anew).
-    if (!SiteBaseGuard(siteBase()))
+    // Nothing is uploaded for a change that cannot be published; whether it
+    // collides with one made since is known once it is written (the commit).
+    if (!SiteChangeMayBegin())
         return;
     picNetToService->ShowNow();
     const QString category = m_category;
@@ -198,9 +199,7 @@ void frm商品设置::cmdOK_Click()
     const QString list = GoodsListHtml(fragments, MoreGoodsButton(txtMoreURL->text()));
     const Table twelve = GoodsEditBuffer.mid(0, slots);
 
-    SiteChange change;
-    change.base = siteBase();
-    change.tables = {&GoodsArea, &AllGoods};
+    SiteChange change(siteBase());
     change.changeTables = [list, twelve, category] {
         // The category's record by its name, as the goods find it.
         qsizetype current = CurrentGoodsType;

@@ -11,6 +11,7 @@
 #include "platform/forms/WaitPanel.h"
 #include "site/AreaPages.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SlotUploads.h"
 #include "store/MemberContext.h"
@@ -81,9 +82,9 @@ void frm推荐商品设置::cmdOK_Click()
             return;
         }
     }
-    // Nothing is uploaded for a change that cannot be published, or that was
-    // made from a site that changed since (the window then shows it anew).
-    if (!SiteBaseGuard(siteBase()))
+    // Nothing is uploaded for a change that cannot be published; whether it
+    // collides with one made since is known once it is written (the commit).
+    if (!SiteChangeMayBegin())
         return;
     picNetToService->ShowNow();
     SlotUploadRow row;
@@ -110,12 +111,10 @@ void frm推荐商品设置::cmdOK_Click()
         texts << slotTexts(i);
         fragments << MakeGoodsFragments(texts.last());
     }
-    SiteChange change;
-    change.base = siteBase();
+    SiteChange change(siteBase());
     change.fields = {{kRecommendedField, RecommendedGoodsHtml(fragments)}};
     // The goods go back with the page on a refusal, or the next publish of
     // any dialog would send goods and row out of step.
-    change.tables = {&GoodsInfo};
     change.changeTables = [texts] {
         while (GoodsInfo.size() < int(texts.size()) + 1)
             GoodsInfo.append(QStringList());

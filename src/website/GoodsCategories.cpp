@@ -8,6 +8,7 @@
 #include "site/SiteModel.h"
 #include "store/HtmlEscape.h"
 #include "store/TextHelpers.h"
+#include "site/SiteCommit.h"
 
 namespace {
 
@@ -96,9 +97,8 @@ QString GoodsCategoryNameProblem(const QString& name)
 
 SiteChange AddGoodsCategoryChange(const QString& name, int* index)
 {
-    SiteChange change;
+    SiteChange change(SiteBase::now());
     change.everyField = true;
-    change.tables = {&GoodsType, &GoodsArea};
     change.changeTables = [name, index] {
         int n = 0;
         // An empty first record is taken over; the table of the spare alone

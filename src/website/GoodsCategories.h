@@ -8,6 +8,7 @@
 #include "site/GoodsCategories.h"
 #include "site/MusicArea.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 
 // The category manager keeps no more than this many; more would be lost the
 // next time it is confirmed.

@@ -2,6 +2,7 @@
 
 #include "site/HomePage.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/DialogExchange.h"
@@ -169,46 +170,36 @@ QString WriteTemplatePreview(const QStringList& goodsMode, const TemplateKeep& k
 
 TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKeep& keep, const SiteBase& base)
 {
-    // Told, nothing changed, also when the site changed since the chooser
-    // opened.
-    if (!SiteBaseGuard(base))
-        return TemplateApplyResult::NoDomain;
-
-    const QStringList memberVersion = SiteInfo.value(PublishVersion);
-    for (int f = 0; f < kSiteFields; ++f)
-        SetSiteField(PublishVersion, f, SiteField(TemplateVersion, f));
-
-    TemplateGoodsArea = GoodsArea;
-    const Table savedMode = GoodsAreaMode;
-    GoodsAreaMode = MakeTable(2, std::max<qsizetype>(kGoodsModeFields, goodsMode.size()));
-    for (qsizetype f = 0; f < goodsMode.size(); ++f)
-        GoodsAreaMode[0][f] = goodsMode[f];
-    GoodsAreaMode[0][kGoodsFrameField] = WithColourHash(GoodsAreaMode[0][kGoodsFrameField]);
-
-    for (QStringList& record : GoodsArea)
-        ApplyGoodsKeepRules(record, GoodsAreaMode[0], keep, true);
-    // The site's goods areas are the current category's, as a category switch
-    // leaves them, not the template row's copy: what the builder shows, what
-    // is published and what a second apply compares then agree.
-    for (int k = 1; k <= 70; ++k)
-        SetSiteField(PublishVersion, 200 + k, SiteValue(GoodsArea, CurrentGoodsType, k));
-    SetSiteField(PublishVersion, 335, SiteValue(GoodsArea, CurrentGoodsType, kGoodsFrameField));
-    bool changed = SiteVersionsDiffer(PublishVersion, AcceptedVersion) || GoodsArea != TemplateGoodsArea;
+    // Taken now: a site the door takes in replaces every version of SiteInfo.
+    const QStringList templateVersion = SiteInfo.value(TemplateVersion);
+    SiteChange change(base);
+    change.everyField = true;
+    change.unchangedSendsNothing = true;
+    change.changeTables = [templateVersion, goodsMode, keep] {
+        for (int f = 0; f < kSiteFields; ++f)
+            SetSiteField(PublishVersion, f, templateVersion.value(f));
+        TemplateGoodsArea = GoodsArea;
+        GoodsAreaMode = MakeTable(2, std::max<qsizetype>(kGoodsModeFields, goodsMode.size()));
+        for (qsizetype f = 0; f < goodsMode.size(); ++f)
+            GoodsAreaMode[0][f] = goodsMode[f];
+        GoodsAreaMode[0][kGoodsFrameField] = WithColourHash(GoodsAreaMode[0][kGoodsFrameField]);
+        for (QStringList& record : GoodsArea)
+            ApplyGoodsKeepRules(record, GoodsAreaMode[0], keep, true);
+        // The site's goods areas are the current category's, as a category
+        // switch leaves them, not the template row's copy: what the builder
+        // shows, what is published and what a second apply compares then agree.
+        for (int k = 1; k <= 70; ++k)
+            SetSiteField(PublishVersion, 200 + k, SiteValue(GoodsArea, CurrentGoodsType, k));
+        SetSiteField(PublishVersion, 335, SiteValue(GoodsArea, CurrentGoodsType, kGoodsFrameField));
+    };
     PreviewMode = 0;
-
-    if (!changed)
+    const SiteCommitResult commit = CommitSite(change, nullptr);
+    if (commit.guarded)
+        return TemplateApplyResult::NoDomain;
+    if (commit.unchanged)
         return TemplateApplyResult::Unchanged;
-
-    if (const QString answer = UpdateWebsite(); answer != QLatin1String("OK_0001")) {
-        SiteInfo[PublishVersion] = memberVersion;
-        GoodsArea = TemplateGoodsArea;
-        GoodsAreaMode = savedMode;
-        return answer.isEmpty() ? TemplateApplyResult::Told : TemplateApplyResult::Refused;
-    }
-
-    DialogResult = 99;
-    SetSiteField(WorkingVersion, kPublishStateField, QStringLiteral("2"));
-    SiteInfo[AcceptedVersion] = SiteInfo[PublishVersion];
+    if (!commit.published())
+        return commit.answer.isEmpty() ? TemplateApplyResult::Told : TemplateApplyResult::Refused;
     SiteInfo[WorkingVersion] = SiteInfo[PublishVersion];
     RebuildAreaPages();
     return TemplateApplyResult::Applied;

@@ -64,9 +64,9 @@ QString WriteTemplatePreview(const QStringList& goodsMode, const TemplateKeep& k
 
 // How an apply ended.
 enum class TemplateApplyResult {
-    NoDomain,   // the builder still offers the sub-domain entry, or the site changed
-                // since the chooser opened; told, nothing changed
-    Unchanged,  // the site already is the template; nothing published
+    NoDomain,   // the builder still offers the sub-domain entry, or an earlier
+                // publish is not settled; told, nothing changed
+    Unchanged,  // the site already is the template; nothing published (the chooser says so)
     Refused,    // the service did not accept it; everything put back
     Told,       // as Refused, and the publish told the member why (TellNotPublished)
     Applied,    // published, versions 0 to 2 equal, area pages rebuilt
@@ -77,10 +77,9 @@ enum class TemplateApplyResult {
 // the current category's record, as a category switch leaves them. On Applied
 // versions 0 to 2 are equal, the area pages have been rebuilt and
 // DialogResult is 99.
-// Refused (Told), nothing changed, when the site changed since `base` was
-// read (SiteBaseGuard).
-TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKeep& keep,
-                                  const SiteBase& base = SiteBase::now());
+// Committed made from `base` (site/SiteCommit.h): refused (Told), nothing
+// changed, where it collides with a change made since.
+TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKeep& keep, const SiteBase& base);
 
 // The messages the chooser shows.
 QString TemplateNotChosenMessage(bool preview);

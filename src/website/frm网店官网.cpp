@@ -23,6 +23,7 @@
 #include "site/AreaUploadRows.h"
 #include "site/Footer.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/DialogExchange.h"
@@ -434,7 +435,7 @@ void frm网店官网::switchArea(int index, bool show)
     const int field = 10 * index + 1 + 4;
     const QString old = SiteField(WorkingVersion, field);
     const QString code = (show ? QStringLiteral("1") : QStringLiteral("0")) + old.mid(1);
-    SiteChange change;
+    SiteChange change(SiteBase::now());
     change.fields = {{field, code}};
     const QString answer = CommitSiteChange(change, picNetToService);
     if (answer != QLatin1String("OK_0001")) {

@@ -14,6 +14,7 @@
 #include "platform/web/WebView.h"
 #include "site/Publish.h"
 #include "site/KeptTyping.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -216,7 +217,7 @@ void frm网站模板::cmdOK_Click()
     case TemplateApplyResult::Told:
         return;
     case TemplateApplyResult::Unchanged:
-        MsgBox::info(QStringLiteral("网站更新成功！"));
+        MsgBox::info(SiteUnchangedMessage());
         return;
     case TemplateApplyResult::Refused:
         MsgBox::info(QStringLiteral("抱歉！网站更新失败，请您稍后再试..."));

@@ -6,7 +6,9 @@
 // is lost; applied again without typing anything, the member's change goes
 // onto the current site, the landing kept. A landing that removes the row
 // the member changed is named in the message, and a window whose subject
-// went says so once and closes.
+// went says so once and closes. A landing that touches nothing the window
+// writes, taken in before the apply or found by the door right before the
+// upload, takes nothing away: the apply goes out at once.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -39,6 +41,7 @@
 #include "site/Publish.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
+#include "site/SiteOnService.h"
 #include "site/SlotWindow.h"
 #include "sitecontent/frm分店设置.h"
 #include "sitecontent/frm商品分类管理.h"
@@ -210,7 +213,23 @@ struct Case {
     bool refused = true;  // false: a command that keeps no rows, acting on the tables as they are
     // What the member must type again before his second apply (none: his typing was kept).
     std::function<void(Form&)> retype = {};
+    // A landing that touches nothing the window shows or writes; empty: the
+    // text of an area no window here writes (landElsewhere).
+    std::function<void(Site&)> elsewhere = {};
+    // How the site shows the member's change when nothing landed where it
+    // writes; empty: `changed`.
+    std::function<bool(const Site&)> changedAlone = {};
 };
+
+const QString kShopElsewhere = QStringLiteral("别处的分店");
+
+// What lands elsewhere when the case names nothing, and whether a site keeps it.
+void landElsewhere(Site& s) { s["SiteInfo"][0][37] = kLateText; }
+bool keptElsewhere(const Case& c, const Site& s)
+{
+    return c.elsewhere ? SiteValue(s.at("ShopInfo"), 1, 0) == kShopElsewhere
+                       : s.at("SiteInfo").value(0).value(37) == kLateText;
+}
 
 bool lateTextKept(const Site& s) { return s.at("SiteInfo").value(0).value(37) == kLateText; }
 
@@ -339,8 +358,7 @@ std::vector<Case> Cases()
                  },
                  [](Form& f) { return Child<QLineEdit>(f, "txtOldColor")->text(); },
                  [] { return QStringLiteral("#654321"); }, lateTextKept,
-                 [](const Site& s) { return s.at("SiteInfo").value(0).value(333).toLower() == QStringLiteral("#12ab00"); },
-                 true, [](Form& f) { Type(Child<QLineEdit>(f, "txtNewColor"), QStringLiteral("12ab00")); }});
+                 [](const Site& s) { return s.at("SiteInfo").value(0).value(333).toLower() == QStringLiteral("#12ab00"); }});
     c.push_back({"frm网站模板", [](frm网店官网& b) { b.cmdTemplate_Click(); },
                  [](Form& f) {
                      QStringList row = SiteInfo[PublishVersion];
@@ -359,7 +377,8 @@ std::vector<Case> Cases()
                  ok, [](Site& s) { addCategory(s, QStringLiteral("晚到的类"), 2); },
                  [](Form&) { return QString(); }, [] { return QString(); },
                  [](const Site& s) { return names(s.at("GoodsType")).contains(QStringLiteral("晚到的类")); },
-                 [](const Site& s) { return s.at("GoodsAreaMode").value(0).value(100) == QStringLiteral("#FF0000"); }});
+                 [](const Site& s) { return s.at("GoodsAreaMode").value(0).value(100) == QStringLiteral("#FF0000"); },
+                 true, {}, [](Site& s) { s["ShopInfo"][1][0] = kShopElsewhere; }});
     // The area designer: the run's own window publishes what the designer read.
     c.push_back({"frm更新网站", [](frm网店官网& b) { b.cmdEdit_Click(1); },
                  [](Form& f) {
@@ -385,6 +404,11 @@ std::vector<Case> Cases()
                  [](const Site& s) {
                      const QString text = s.at("SiteInfo").value(0).value(17);
                      return text.endsWith(u'Q') && !text.startsWith(QStringLiteral("晚到")) && holdsPicked(s);
+                 },
+                 true, {}, {},
+                 [](const Site& s) {
+                     const QString text = s.at("SiteInfo").value(0).value(17);
+                     return text.endsWith(u'Q') && !text.startsWith(QStringLiteral("晚到的")) && holdsPicked(s);
                  }});
     // The builder's own commands act on the tables as they are when given.
     c.push_back({"frm网店官网", {}, {},
@@ -465,6 +489,38 @@ protected:
         return texts.join(QStringLiteral(" | "));
     }
     void take(const Case& c);
+    // The case's window with a landing elsewhere: taken in before the apply,
+    // or published by the other desk right before this desk's door reads.
+    void takeElsewhere(const Case& c, bool atTheDoor);
+    // The other desk publishes `change` right before this desk's door reads
+    // the site the first time; `reads` counts the door's readings.
+    void publishAtTheDoor(int& reads, std::function<void(Site&)> change)
+    {
+        SetBeforeDoorReadHook([this, &reads, change] {
+            if (reads++ > 0)
+                return;
+            Site s = storedSite();
+            change(s);
+            localservice::SetStoredSite(server->state(), localservice::kDemoMember, siteText(s));
+        });
+    }
+    // `inWindow` run in the case's window, opened from the builder (the
+    // builder itself for its own commands).
+    void inCaseWindow(const Case& c, frm网店官网& builder, const std::function<void(Form&)>& inWindow)
+    {
+        if (!c.open) {
+            inWindow(builder);
+            return;
+        }
+        opened = c.window == QStringLiteral("frm更新网站") ? QStringLiteral("frm图片设置") : c.window;
+        onModal = inWindow;
+        c.open(builder);
+        onModal = {};
+        SetBeforeDoorReadHook({});
+    }
+    // The case's own landing, published by the other desk right before this
+    // desk's door reads: refused once, nothing sent, nothing put back over it.
+    void takeAtTheDoor(const Case& c);
     // Opens `window` from the builder and runs `inWindow` in it.
     void inWindow(const QString& window, const std::function<void(frm网店官网&)>& open,
                   const std::function<void(Form&)>& body)
@@ -487,6 +543,44 @@ protected:
     QString opened;  // the window the case opens
 };
 
+void ChangesFromAnOlderSiteTest::takeElsewhere(const Case& c, bool atTheDoor)
+{
+    SCOPED_TRACE(c.window.toStdString() + (atTheDoor ? " (at the door)" : " (taken in before)"));
+    frm网店官网* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    const std::function<void(Site&)> elsewhere = c.elsewhere ? c.elsewhere : landElsewhere;
+    bool reached = false;
+    int doorReads = 0;
+    const auto inWindow = [&](Form& f) {
+        reached = true;
+        f.show();
+        if (c.change)
+            c.change(f);
+        if (atTheDoor) {
+            // After the road's guard, right before its door reads the site.
+            publishAtTheDoor(doorReads, elsewhere);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(land(elsewhere));
+        }
+        MsgBox::clear();
+        const qsizetype before = uploads();
+        c.apply(f);
+        SetBeforeDoorReadHook({});
+        EXPECT_EQ(uploads(), before + 1) << "not sent at once: " << said().toStdString();
+        EXPECT_FALSE(said().contains(QStringLiteral("这里已按网站现在的内容更新"))) << said().toStdString();
+        const Site after = storedSite();
+        EXPECT_TRUE(keptElsewhere(c, after)) << "the other change is lost: " << said().toStdString();
+        const auto changed = c.changedAlone ? c.changedAlone : c.changed;
+        EXPECT_TRUE(changed(after)) << "the member's change is not on the site: " << said().toStdString();
+        EXPECT_TRUE(keptElsewhere(c, programSite())) << "the tables do not hold the site the service holds";
+        EXPECT_TRUE(changed(programSite()));
+    };
+    inCaseWindow(c, *builder, inWindow);
+    EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
+    if (atTheDoor)
+        EXPECT_EQ(doorReads, 2) << "the door did not read the site right before each upload";
+}
+
 void ChangesFromAnOlderSiteTest::take(const Case& c)
 {
     SCOPED_TRACE(c.window.toStdString());
@@ -505,7 +599,7 @@ void ChangesFromAnOlderSiteTest::take(const Case& c)
         if (c.refused) {
             EXPECT_EQ(uploads(), before) << "a change made from an older site was sent";
             ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
-            EXPECT_EQ(MsgBox::last().text, kChanged);
+            EXPECT_TRUE(MsgBox::last().text.startsWith(kChanged)) << said().toStdString();
             if (c.shown)
                 EXPECT_EQ(c.shown(f), c.current()) << "the window does not show the site as it is now";
             EXPECT_TRUE(c.landed(storedSite())) << "the landing is lost on the service";
@@ -732,6 +826,55 @@ TEST_F(ChangesFromAnOlderSiteTest, AWindowWhoseCategoryIsGoneSaysSoOnceAndCloses
         EXPECT_EQ(names(after.at("GoodsType")), QStringList{kSummer});
         EXPECT_GE(recordNamed(after.at("AllGoods"), kSummer, 7), 0);
     }
+}
+
+void ChangesFromAnOlderSiteTest::takeAtTheDoor(const Case& c)
+{
+    SCOPED_TRACE(c.window.toStdString() + " (colliding at the door)");
+    frm网店官网* builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    bool reached = false;
+    int doorReads = 0;
+    const auto inWindow = [&](Form& f) {
+        reached = true;
+        f.show();
+        if (c.change)
+            c.change(f);
+        publishAtTheDoor(doorReads, c.land);
+        MsgBox::clear();
+        const qsizetype before = uploads();
+        c.apply(f);
+        SetBeforeDoorReadHook({});
+        EXPECT_EQ(uploads(), before) << "sent over the other desk's change";
+        ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+        EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("这里已按网站现在的内容更新"))) << said().toStdString();
+        if (c.shown)
+            EXPECT_EQ(c.shown(f), c.current()) << "the window does not show the site as it is now";
+        EXPECT_TRUE(c.landed(storedSite())) << "the landing is lost on the service";
+        EXPECT_TRUE(c.landed(programSite())) << "the road put its old values back over the landing";
+    };
+    inCaseWindow(c, *builder, inWindow);
+    EXPECT_TRUE(reached) << "the window did not open: " << said().toStdString();
+    EXPECT_EQ(doorReads, 1);
+}
+
+// Every window, with a change landed elsewhere that touches nothing it
+// writes: before the window's apply (taken in), and between the road's
+// guard and its door (the other desk publishes right before the door reads).
+TEST_F(ChangesFromAnOlderSiteTest, AChangeElsewhereThatTouchesNothingTheWindowWritesTakesNothingAway)
+{
+    for (const Case& c : Cases())
+        for (bool atTheDoor : {false, true})
+            ASSERT_NO_FATAL_FAILURE(takeElsewhere(c, atTheDoor));
+}
+
+// Every window whose change collides with the other desk's publish, made
+// between the road's guard and its door.
+TEST_F(ChangesFromAnOlderSiteTest, ACollisionFoundAtTheDoorIsRefusedAndKeepsTheOtherChange)
+{
+    for (const Case& c : Cases())
+        if (c.refused)
+            ASSERT_NO_FATAL_FAILURE(takeAtTheDoor(c));
 }
 
 }  // namespace older_site

@@ -47,6 +47,7 @@
 #include "shell/frmRegister.h"
 #include "shell/frm修改密码.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "sitecontent/DomainRules.h"
@@ -228,7 +229,7 @@ std::map<QString, Scenario> ChangesWithoutAnswerTest::scenarios()
                               MsgBox::clear();
                           },
                           [=] {
-                              SiteChange change;
+                              SiteChange change(SiteBase::now());
                               change.fields = {{37, siteText}};
                               return IsPlainSuccess(CommitSiteChange(change, nullptr)) &&
                                      SiteField(PublishVersion, 37) == siteText;

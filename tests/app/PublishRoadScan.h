@@ -10,8 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-// The calls by which a road publishes (site/Publish.h).
-inline const QStringList kPublishEntries = {"PublishGuard", "UpdateWebsite", "SendSite", "CommitSiteChange"};
+// The calls by which a road publishes (site/Publish.h, site/SiteCommit.h).
+inline const QStringList kPublishEntries = {"PublishGuard", "UpdateWebsite", "SendSite", "CommitSiteChange", "CommitSite"};
 
 struct Definition {
     QString owner;  // the class of a member function, "" for a free one

@@ -22,6 +22,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/MsgBox.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "store/RecordTable.h"
@@ -33,9 +34,6 @@ namespace {
 using localservice::Fault;
 
 const QString kHotApplied = QStringLiteral("热点关注信息成功应用到网站中！");
-const QString kChangedElsewhere = QStringLiteral(
-    "抱歉！网站在这里上次读取之后，又在别处（例如另一台电脑上）修改过。"
-    "这里已按网站现在的内容更新，这次的修改没有发布，请您再操作一次。");
 
 class SiteOnServiceTest : public WholeProgramTest {
 protected:
@@ -70,7 +68,7 @@ protected:
             ResetSiteModel();
             bool published = false;
             if (DownloadSite()) {
-                SiteChange change;
+                SiteChange change(SiteBase::now());
                 change.fields = {{field, value}};
                 published = CommitSiteChange(change, nullptr) == kPlainOk;
             }
@@ -119,15 +117,50 @@ TEST(SiteOnService, OnlyThePublishRoadSendsTheSite)
     EXPECT_EQ(naming, QStringList{QStringLiteral("site/Publish.cpp")});
 }
 
+// Every change goes to the site by the one commit: no other file sends the
+// site, reads it from the service at the door, guards a publish or puts the
+// tables back; and the base a window reads (the lowest file of the road)
+// reaches up into none of them.
+TEST(SiteOnService, EveryChangeGoesByTheOneCommit)
+{
+    const struct {
+        const char* call;
+        QStringList files;  // the files that may name it
+    } calls[] = {
+        {"SendSite(", {"site/Publish.h", "site/Publish.cpp", "site/SiteCommit.cpp"}},
+        {"UpdateWebsite(", {"site/Publish.h", "site/Publish.cpp"}},
+        {"PublishGuard(", {"site/Publish.h", "site/Publish.cpp", "site/SiteCommit.cpp"}},
+        {"CheckSiteAtDoor(", {"site/SiteOnService.h", "site/SiteOnService.cpp", "site/Publish.cpp"}},
+        {"ReadSiteFromService(",
+         {"site/SiteDownload.h", "site/SiteDownload.cpp", "site/SiteOnService.cpp", "site/PublishRecord.cpp"}},
+        {"RestoreSiteTables(", {"site/SiteVersion.h", "site/SiteVersion.cpp", "site/SiteCommit.cpp"}},
+    };
+    const QDir src(QStringLiteral(VELMORA_SOURCE_DIR "/src"));
+    QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        const QString path = src.relativeFilePath(file.fileName());
+        for (const auto& c : calls)
+            if (!c.files.contains(path))
+                EXPECT_FALSE(text.contains(c.call)) << path.toStdString() << " calls " << c.call;
+        if (path.startsWith(QLatin1String("site/SiteVersion.")))
+            for (const char* road : {"\"site/Publish.h\"", "\"site/SiteCommit.h\"", "\"site/SiteOnService.h\""})
+                EXPECT_FALSE(text.contains(QByteArray("#include ") + road)) << path.toStdString() << " includes " << road;
+    }
+}
+
 // Desk A's builder is open; desk B publishes a page colour; desk A then
-// publishes its hot panel: refused once, with one message, and A's builder
-// shows B's colour; A's next publish keeps both.
+// publishes its hot panel, which touches nothing desk B changed: it goes
+// out at once, with one message, over B's site, and A's builder shows B's
+// colour.
 TEST_F(SiteOnServiceTest, ABuilderLeftOpenNeverTakesTheOtherDesksChangeOff)
 {
     ASSERT_TRUE(DownloadSite());
     auto* builder = dynamic_cast<frm网店官网*>(Forms::show(QStringLiteral("frm网店官网")));
     ASSERT_NE(builder, nullptr);
-    const QString hotBefore = SiteValue(HotInfo, 0, 0);
     MsgBox::clear();
 
     ASSERT_TRUE(deskBPublishes(331, QStringLiteral("#12AB00")));
@@ -136,25 +169,17 @@ TEST_F(SiteOnServiceTest, ABuilderLeftOpenNeverTakesTheOtherDesksChangeOff)
 
     hotTitle = QStringLiteral("甲桌的关注");
     builder->cmdHot_Click();
-    EXPECT_EQ(uploads(), 0);
+    EXPECT_EQ(uploads(), 1);
     ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
-    EXPECT_EQ(MsgBox::last().text, kChangedElsewhere);
+    EXPECT_EQ(MsgBox::last().text, kHotApplied);
+    EXPECT_EQ(stored("HotInfo", 0, 0), hotTitle) << said().toStdString();
+    EXPECT_EQ(stored("SiteInfo", 0, 331), QStringLiteral("#12AB00"));
     // What desk A shows and would publish next is the site as it is now.
     for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
         EXPECT_EQ(SiteField(v, 331), QStringLiteral("#12AB00")) << "version " << v;
     EXPECT_EQ(builder->webPage(1)->pageBackgroundColor(), QColor(0x12, 0xAB, 0x00));
     EXPECT_EQ(ReadTable(SiteDataPath(), QStringLiteral("SiteInfo")).value(0).value(331), QStringLiteral("#12AB00"));
-    EXPECT_EQ(SiteValue(HotInfo, 0, 0), hotBefore);
-    EXPECT_EQ(stored("HotInfo", 0, 0), hotBefore);
-
-    // Again: now over the site it was built on.
-    MsgBox::clear();
-    builder->cmdHot_Click();
-    EXPECT_EQ(uploads(), 1);
-    EXPECT_EQ(stored("HotInfo", 0, 0), hotTitle) << said().toStdString();
-    EXPECT_EQ(stored("SiteInfo", 0, 331), QStringLiteral("#12AB00"));
-    ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
-    EXPECT_EQ(MsgBox::last().text, kHotApplied);
+    EXPECT_EQ(SiteValue(HotInfo, 0, 0), hotTitle);
 }
 
 // The service holds a site the program cannot read: the builder opens from

@@ -20,6 +20,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
@@ -31,6 +32,15 @@
 using localservice::Fault;
 
 namespace {
+
+// A run that acts on the tables as they are, with the flags of the two layers.
+AreaRunInputs areaRun(const QString& background, const QString& foreground)
+{
+    AreaRunInputs in(SiteBase::now());
+    in.backgroundFlag = background;
+    in.foregroundFlag = foreground;
+    return in;
+}
 
 class AreaUpdateRunTest : public DownloadedSiteTest {
 protected:
@@ -63,10 +73,10 @@ protected:
 
 TEST_F(AreaUpdateRunTest, NothingDifferingPublishesNothing)
 {
-    const AreaRunResult r = RunAreaUpdate({"0", "0", true, {}});
+    const AreaRunResult r = RunAreaUpdate(areaRun("0", "0"));
     EXPECT_TRUE(publishes().isEmpty());
     EXPECT_EQ(DialogResult, 99);
-    EXPECT_EQ(r.message, QString::fromUtf8("网站更新成功！"));
+    EXPECT_EQ(r.message, SiteUnchangedMessage());
     ASSERT_EQ(MsgBox::shown().size(), 1);
     EXPECT_EQ(MsgBox::last().text, r.message);
 }
@@ -118,7 +128,7 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
         if (c.fault)
             service->faults().add(*c.fault);
         DialogParams[9] = QString::fromUtf8("新的文字 ") + c.name;
-        const AreaRunResult r = RunAreaUpdate({"0", "0", true, {}});
+        const AreaRunResult r = RunAreaUpdate(areaRun("0", "0"));
         service->faults().clear();
 
         const QString expectedText = c.moved ? DialogParams[9] : oldText;
@@ -192,7 +202,7 @@ TEST_F(AreaUpdateRunTest, UploadedLayersMoveAndFailedOnesStayMarked)
         DialogParams[7] = "1022";
         if (c.fault)
             service->faults().add(*c.fault);
-        const AreaRunResult r = RunAreaUpdate({"1", "1", true, {}});
+        const AreaRunResult r = RunAreaUpdate(areaRun("1", "1"));
         service->faults().clear();
 
         EXPECT_EQ(r.message, QString::fromUtf8(c.message));

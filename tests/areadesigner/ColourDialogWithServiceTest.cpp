@@ -18,7 +18,9 @@
 #include "platform/http/Http.h"
 #include "site/GoodsCategories.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
+#include "site/SiteOnService.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
@@ -47,7 +49,22 @@ protected:
         const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
         return s.exists ? ParseTable(QString::fromUtf8(name), s.recordText) : Table{};
     }
-
+    // Another desk of the member published `value` as SiteInfo field `field`;
+    // the site text the service keeps now.
+    QString publishedElsewhere(int field, const QString& value)
+    {
+        // What the service gives (the demo site before a first publish).
+        const SiteRead read = ReadSiteFromService();
+        Table info = ParseTable(QStringLiteral("SiteInfo"), read.text);
+        info[0][field] = value;
+        QString text = BuildTableText(info, QStringLiteral("SiteInfo"));
+        for (int i = 1; i < kSiteTableCount; ++i) {
+            const QString name = QString::fromLatin1(SiteTables()[i].name);
+            text += BuildTableText(ParseTable(name, read.text), name);
+        }
+        localservice::SetStoredSite(service->state(), localservice::kDemoMember, text);
+        return text;
+    }
 };
 
 TEST_F(ColourPublishTest, EachColourIsPublishedAndItsPagesRebuilt)
@@ -136,6 +153,63 @@ TEST_F(ColourPublishTest, AfterClearingANewColourGoesOutThroughTheClearButtonToo
     EXPECT_EQ(RefreshLog(), QStringList{QStringLiteral("webMidBack")});
 }
 
+// The other desk published the same colour after the dialog opened: the
+// apply is refused once, the dialog shows the site's colour as the current
+// one and keeps the member's; applied again without typing, his colour (or
+// his clearing) goes out.
+TEST_F(ColourPublishTest, ARefusedColourGoesOutAtTheSecondApplyWithoutTypingAgain)
+{
+    const struct {
+        const char* what;
+        bool clear;      // the member clears the colour instead of typing one
+        bool atTheDoor;  // published right before the door reads, not taken in before the apply
+    } cases[] = {
+        {"typed, taken in before", false, false},
+        {"typed, at the door", false, true},
+        {"cleared, taken in before", true, false},
+        {"cleared, at the door", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        publishedElsewhere(333, QStringLiteral("#336699"));
+        ResetSiteModel();
+        ASSERT_TRUE(DownloadSite());
+        ASSERT_NE(OpenColourDialog(333), nullptr);
+        if (c.clear)
+            Click("chkDel");
+        else
+            Type(QStringLiteral("#12ab00"));
+        const char* apply = c.clear ? "cmdDel" : "cmdOK";
+        if (c.atTheDoor) {
+            SetBeforeDoorReadHook([this] {
+                publishedElsewhere(333, QStringLiteral("#654321"));
+                SetBeforeDoorReadHook({});
+            });
+        } else {
+            ASSERT_TRUE(AdoptSiteText(publishedElsewhere(333, QStringLiteral("#654321"))));
+        }
+        service->requestLog().clear();
+        MsgBox::clear();
+        Click(apply);
+        SetBeforeDoorReadHook({});
+        EXPECT_TRUE(uploads().isEmpty());
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("这里已按网站现在的内容更新")))
+            << MsgBox::last().text.toStdString();
+        ASSERT_TRUE(Forms::isLoaded(kDialog));
+        EXPECT_EQ(Control<QLineEdit>("txtOldColor")->text(), QStringLiteral("#654321"));
+        EXPECT_EQ(SiteInfo[PublishVersion][333], QStringLiteral("#654321"));
+
+        MsgBox::clear();
+        Click(apply);
+        EXPECT_EQ(uploads().size(), 1);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+        EXPECT_EQ(storedTable("SiteInfo")[0][333], c.clear ? QString() : QStringLiteral("#12AB00"));
+        EXPECT_FALSE(Forms::isLoaded(kDialog));
+    }
+}
+
 TEST_F(ColourPublishTest, NothingToPublish)
 {
     for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
@@ -145,15 +219,13 @@ TEST_F(ColourPublishTest, NothingToPublish)
     DialogResult = 5;
     Type(QStringLiteral("336699"));  // the colour the site already has
     Click("cmdOK");
-    EXPECT_TRUE(uploads().isEmpty());
-    // Nothing but the guard's reading of the site, which comes before the
-    // window knows whether anything changed.
-    QStringList asked = service->requestLog().subjects();
-    asked.removeAll(QStringLiteral("shopwebser001"));
-    asked.removeAll(QStringLiteral("GetSiteInfo"));
-    EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(", ")).toStdString();
+    // Nothing is asked of the service: the door reads the site only right
+    // before an upload.
+    EXPECT_TRUE(service->requestLog().subjects().isEmpty())
+        << service->requestLog().subjects().join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(Forms::isLoaded(kDialog));
-    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+    // Told that nothing changed, never that the site was updated.
+    EXPECT_EQ(MsgBox::last().text, SiteUnchangedMessage());
     EXPECT_EQ(DialogResult, 5);
     EXPECT_TRUE(RefreshLog().isEmpty());
     EXPECT_EQ(SiteInfo[PublishVersion][333], current);
@@ -170,7 +242,7 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
     } cases[] = {
         {"an area hidden",
          [] {
-             SiteChange change;
+             SiteChange change(SiteBase::now());
              change.fields = {{GetAreaFieldBase(12) + 4, QStringLiteral("0111")}};
              return CommitSiteChange(change, nullptr);
          }},
@@ -179,9 +251,9 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
              QStringList names;
              for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r)
                  names << GoodsType[r][0];
-             return ApplyGoodsCategoryList(names, nullptr);
+             return ApplyGoodsCategoryList(names, nullptr, SiteBase::now());
          }},
-        {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr); }},
+        {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr, SiteBase::now()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +276,7 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
         Click("cmdOK");
         EXPECT_TRUE(uploads().isEmpty());
         EXPECT_FALSE(Forms::isLoaded(kDialog));
-        EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+        EXPECT_EQ(MsgBox::last().text, SiteUnchangedMessage());
     }
 }
 

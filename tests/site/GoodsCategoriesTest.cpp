@@ -191,7 +191,7 @@ TEST_F(CategoryMenuTest, UnchangedMenuStoresTheRowsAndPublishesNothing)
     SiteInfo[0][kMenuSiteField] = "v0";
     const Table before = GoodsArea;
 
-    EXPECT_EQ(ApplyCategoryMenu(rows, nullptr), MenuApply::Unchanged);
+    EXPECT_EQ(ApplyCategoryMenu(rows, nullptr, SiteBase::now()), MenuApply::Unchanged);
     EXPECT_EQ(SiteInfo[0][kMenuSiteField], "v0");
     EXPECT_EQ(GoodsArea[0], before[0]);
     for (int j = 0; j < kMenuRows; ++j) {

@@ -13,7 +13,10 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/http/Http.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
+#include "site/SiteOnService.h"
+#include "site/SitePlaces.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
 #include "store/RecordTable.h"
@@ -73,7 +76,7 @@ protected:
     qsizetype uploads() { return service->requestLog().subjects().filter("UploadWebsite").size(); }
     static QString commit(int field, const QString& value)
     {
-        SiteChange change;
+        SiteChange change(SiteBase::now());
         change.fields = {{field, value}};
         return CommitSiteChange(change, nullptr);
     }
@@ -94,11 +97,13 @@ TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
         const char* name;
         std::function<void()> meanwhile;
         QString told;            // the first apply's message; "" when it goes out without one
-        bool takenIn = false;    // field 37 changed elsewhere is in the tables after the first apply
+        int takenIn = 0;         // the field changed elsewhere, in the tables after the first apply
     } cases[] = {
         {"as this desk knew it", [] {}, ""},
-        {"published from another desk",
-         [this] { publishedElsewhere(37, QStringLiteral("别处的修改")); }, kChangedElsewhere, true},
+        {"published from another desk, another field",
+         [this] { publishedElsewhere(37, QStringLiteral("别处的修改")); }, "", 37},
+        {"published from another desk, the same field",
+         [this] { publishedElsewhere(47, QStringLiteral("别处的修改")); }, kChangedElsewhere, 47},
         {"cannot be read any more",
          [&] {
              service->faults().add(Fault{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, damaged, -1});
@@ -120,20 +125,28 @@ TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
 
         const QString first = commit(47, "这里的修改");
         if (c.told.isEmpty()) {
+            // Nothing it writes changed since: it goes onto the site as it is now.
             EXPECT_EQ(first, "OK_0001");
             EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
             EXPECT_EQ(uploads(), 1);
             EXPECT_EQ(storedField(47), "这里的修改");
+            EXPECT_EQ(storedField(37), c.takenIn ? QStringLiteral("别处的修改") : old37);
             continue;
         }
         EXPECT_EQ(first, "");
         EXPECT_EQ(uploads(), 0);
         ASSERT_EQ(MsgBox::shown().size(), 1);
         EXPECT_TRUE(MsgBox::last().text.startsWith(c.told)) << MsgBox::last().text.toStdString();
-        expectFieldEverywhere(47, old47);
-        expectFieldEverywhere(37, c.takenIn ? QStringLiteral("别处的修改") : old37);
-        if (c.takenIn)
-            EXPECT_EQ(ReadTable(SiteDataPath(), "SiteInfo").value(0).value(37), "别处的修改");
+        if (c.takenIn) {
+            // Told where it collided, in the member's words.
+            EXPECT_TRUE(MsgBox::last().text.contains(SiteValuePlace("SiteInfo", PublishVersion, c.takenIn)))
+                << MsgBox::last().text.toStdString();
+            expectFieldEverywhere(c.takenIn, QStringLiteral("别处的修改"));
+            EXPECT_EQ(ReadTable(SiteDataPath(), "SiteInfo").value(0).value(c.takenIn), "别处的修改");
+        } else {
+            expectFieldEverywhere(47, old47);
+        }
+        expectFieldEverywhere(37, old37);
 
         // Applied again, it goes out, over what the site holds now.
         MsgBox::clear();
@@ -141,34 +154,61 @@ TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
         EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
         EXPECT_EQ(uploads(), 1);
         EXPECT_EQ(storedField(47), "这里的修改");
-        EXPECT_EQ(storedField(37), c.takenIn ? QStringLiteral("别处的修改") : old37);
+        EXPECT_EQ(storedField(37), old37);
     }
 }
 
-// A road whose guard read the site long before its upload (pictures went up
-// meanwhile) meets the change at the door: nothing is sent, the site is taken
-// in, and the values the road then puts back over it do not ride along with
-// the next publish.
-TEST_F(PublishDoorTest, ASiteTakenInAtTheDoorOutlivesWhatTheRoadPutsBack)
+// Another desk publishes after the commit's guard, right before its door:
+// the door reads the site then, takes it in, and the change goes onto it
+// when it writes nothing the other desk changed; where it does, nothing is
+// sent and nothing this desk held is put back over the site taken in.
+TEST_F(PublishDoorTest, TheDoorReadsTheSiteRightBeforeTheUpload)
 {
-    const QString old47 = SiteField(PublishVersion, 47);
-    publishedElsewhere(47, "别处的修改");
-    // The road: its values in, sent, and put back when not accepted.
-    for (int v : {WorkingVersion, PublishVersion})
-        SetSiteField(v, 47, QStringLiteral("这里的修改"));
-    const SiteSend send = SendSite();
-    EXPECT_FALSE(send.sent);
-    EXPECT_TRUE(send.siteTakenIn);
-    EXPECT_EQ(send.refusal, kChangedElsewhere);
-    EXPECT_EQ(uploads(), 0);
-    expectFieldEverywhere(47, "别处的修改");
-    for (int v : {WorkingVersion, PublishVersion})
-        SetSiteField(v, 47, old47);
-
-    EXPECT_EQ(commit(48, "下一个修改"), "OK_0001");
-    EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
-    EXPECT_EQ(storedField(47), "别处的修改");
-    EXPECT_EQ(storedField(48), "下一个修改");
+    const struct {
+        const char* name;
+        int elsewhere;   // the field the other desk publishes
+        bool through;    // the change goes out at once
+    } cases[] = {
+        {"another field", 37, true},
+        {"the same field", 47, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const QString old47 = SiteField(PublishVersion, 47);
+        // The base read before the other desk published.
+        SiteChange change(SiteBase::read({}));
+        change.fields = {{47, QStringLiteral("这里的修改")}};
+        int doorReads = 0;
+        SetBeforeDoorReadHook([&] {
+            if (doorReads++ == 0)
+                publishedElsewhere(c.elsewhere, QStringLiteral("别处的修改"));
+        });
+        const QString answer = CommitSiteChange(change, nullptr);
+        SetBeforeDoorReadHook({});
+        EXPECT_EQ(storedField(c.elsewhere), "别处的修改") << "the other desk's change was written over";
+        expectFieldEverywhere(c.elsewhere, QStringLiteral("别处的修改"));
+        if (c.through) {
+            EXPECT_EQ(answer, "OK_0001");
+            EXPECT_EQ(doorReads, 2) << "the door did not read the site again before the second upload";
+            EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+            EXPECT_EQ(uploads(), 1);
+            EXPECT_EQ(storedField(47), "这里的修改");
+            continue;
+        }
+        EXPECT_EQ(answer, "");
+        EXPECT_EQ(uploads(), 0);
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_TRUE(MsgBox::last().text.startsWith(kChangedElsewhere)) << MsgBox::last().text.toStdString();
+        // The next change keeps what the other desk published.
+        MsgBox::clear();
+        EXPECT_EQ(commit(48, QStringLiteral("下一个修改")), "OK_0001");
+        EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
+        EXPECT_EQ(storedField(47), "别处的修改");
+        EXPECT_EQ(storedField(48), "下一个修改");
+        EXPECT_NE(old47, "别处的修改");
+    }
 }
 
 }  // namespace

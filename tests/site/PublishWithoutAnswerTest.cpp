@@ -27,6 +27,7 @@
 #include "platform/http/Http.h"
 #include "platform/system/Paths.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/PublishRecord.h"
 #include "site/SiteDownload.h"
 #include "store/DialogExchange.h"
@@ -131,7 +132,7 @@ protected:
     qsizetype uploads() { return service->requestLog().subjects().filter("UploadWebsite").size(); }
     static QString commit(int field, const QString& value)
     {
-        SiteChange change;
+        SiteChange change(SiteBase::now());
         change.fields = {{field, value}};
         return CommitSiteChange(change, nullptr);
     }
@@ -696,19 +697,15 @@ TEST_F(PublishWithoutAnswerTest, EveryRunSeesTheRecordAnotherRunWrote)
     EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("没有发布，也没有保存"))) << MsgBox::last().text.toStdString();
 
     // The other run learns that it landed and removes the record. This run
-    // never saw it land: it takes it in first, and then publishes on top.
+    // never saw it land: its door takes it in, and the change, which writes
+    // nothing the other run changed, goes onto it at once.
     localservice::SetStoredSite(service->state(), localservice::kDemoMember, theirs);
     ASSERT_TRUE(QFile::remove(record));
-    MsgBox::clear();
-    EXPECT_EQ(commit(37, "这里的另一个修改"), "");
-    EXPECT_EQ(uploads(), 1);
-    ASSERT_EQ(MsgBox::shown().size(), 1);
-    EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("在别处"))) << MsgBox::last().text.toStdString();
-    expectFieldEverywhere(47, "那里的修改");
     MsgBox::clear();
     EXPECT_EQ(commit(37, "这里的另一个修改"), "OK_0001") << MsgBox::last().text.toStdString();
     EXPECT_TRUE(MsgBox::shown().isEmpty());
     EXPECT_EQ(uploads(), 2);
+    expectFieldEverywhere(47, "那里的修改");
     EXPECT_EQ(storedField(47), "那里的修改");
     EXPECT_EQ(storedField(37), "这里的另一个修改");
 }

@@ -14,6 +14,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/FilterEffects.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/HomePage.h"
 #include "store/DialogExchange.h"
@@ -147,9 +148,8 @@ TEST_F(SiteServiceTest, CommitKeepsOrPutsBackEveryValue)
         networkErrors = 0;
         DialogResult = 0;
 
-        SiteChange change;
+        SiteChange change(SiteBase::now());
         change.fields = {{37, "新的文字"}, {kPublishStateField, "x"}};
-        change.tables = {&GoodsType};
         change.changeTables = [] {
             GoodsType.insert(GoodsType.size() - 1, QStringList{"二号", "", ""});
         };
@@ -211,7 +211,7 @@ TEST_F(SiteServiceTest, AFailedPublishLeavesEveryVersionAsItWas)
             service->faults().add(*c.fault);
         MsgBox::clear();
 
-        SiteChange change;
+        SiteChange change(SiteBase::now());
         change.fields = {{37, "新的文字"}};
         EXPECT_EQ(CommitSiteChange(change, nullptr), c.answer);
         if (c.answer == "OK_0001") {
@@ -227,7 +227,7 @@ TEST_F(SiteServiceTest, AFailedPublishLeavesEveryVersionAsItWas)
 TEST_F(SiteServiceTest, TheUploadFlagTellsAFirstPublishFromALaterOne)
 {
     ASSERT_TRUE(DownloadSite());
-    SiteChange change;
+    SiteChange change(SiteBase::now());
     change.fields = {{47, "one"}};
     EXPECT_EQ(CommitSiteChange(change, nullptr), "OK_0001");
     EXPECT_EQ(stored().flag, "0");
@@ -279,7 +279,7 @@ TEST_F(SiteServiceTest, TextsXmlCannotCarryArePublishedAsTheTablesHoldThem)
         service->requestLog().clear();
         MsgBox::clear();
         const QString typed = QStringLiteral("一行") + c.odd + QStringLiteral("二行");
-        SiteChange change;
+        SiteChange change(SiteBase::now());
         change.fields = {{6, QStringLiteral("<p>") + typed + QStringLiteral("</p>")}, {7, typed}};
         ASSERT_EQ(CommitSiteChange(change, nullptr), "OK_0001") << MsgBox::last().text.toStdString();
         EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
@@ -340,7 +340,7 @@ TEST_F(SiteServiceTest, TextsXmlCannotCarryInTheTablesAreFitAtLoadingAndPublishi
     localservice::SetStoredSite(service->state(), localservice::kDemoMember, storedText);
     ResetSiteModel();
     ASSERT_TRUE(DownloadSite()) << MsgBox::last().text.toStdString();
-    SiteChange change;
+    SiteChange change(SiteBase::now());
     change.fields = {{47, "新的文字"}};
     EXPECT_EQ(CommitSiteChange(change, nullptr), "OK_0001") << MsgBox::last().text.toStdString();
     ResetSiteModel();

@@ -21,6 +21,7 @@
 #include "site/SitePageFiles.h"
 #include "sitecontent/SiteContentForms.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "sitecontent/MusicPublish.h"
@@ -63,7 +64,7 @@ TEST_F(MusicPublishTest, AcceptedSettingsAreSentKeptAndCommitted)
     // Escaped, the lyrics are longer than the limit counts; the stand-in keeps them whole.
     const QString lyrics = LyricsForStorage(QString(1000, QLatin1Char('<')));
     ASSERT_GT(lyrics.size(), kLyricsByteLimit);
-    EXPECT_EQ(PublishMusicSettings(musicItems(lyrics)), MusicPublishOutcome::Accepted);
+    EXPECT_EQ(PublishMusicSettings(musicItems(lyrics), SiteBase::now()), MusicPublishOutcome::Accepted);
     EXPECT_EQ(DialogResult, 99);
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
     EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
@@ -91,10 +92,10 @@ TEST_F(MusicPublishTest, AcceptedSettingsAreSentKeptAndCommitted)
     service->requestLog().clear();
     DialogResult = 0;
     MsgBox::clear();
-    EXPECT_EQ(PublishMusicSettings(musicItems(lyrics)), MusicPublishOutcome::Unchanged);
+    EXPECT_EQ(PublishMusicSettings(musicItems(lyrics), SiteBase::now()), MusicPublishOutcome::Unchanged);
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(DialogResult, 0);
-    EXPECT_EQ(MsgBox::last().text, QStringLiteral("网站更新成功！"));
+    EXPECT_EQ(MsgBox::last().text, SiteUnchangedMessage());
 }
 
 TEST_F(MusicPublishTest, SettingsNotTakenArePutBack)
@@ -115,7 +116,7 @@ TEST_F(MusicPublishTest, SettingsNotTakenArePutBack)
         service->faults().add(c.fault);
         MsgBox::clear();
         networkErrors = 0;
-        EXPECT_EQ(PublishMusicSettings(musicItems(QStringLiteral("歌"))), MusicPublishOutcome::Refused);
+        EXPECT_EQ(PublishMusicSettings(musicItems(QStringLiteral("歌")), SiteBase::now()), MusicPublishOutcome::Refused);
         EXPECT_EQ(musicFields(), before);
         EXPECT_EQ(DialogResult, 0);
         EXPECT_EQ(networkErrors, c.networkErrors);
@@ -136,7 +137,7 @@ TEST_F(MusicPublishTest, TheBuildersDomainBoxStopsThePublish)
     });
     Forms::load("frm网店官网");
     const QStringList before = musicFields();
-    EXPECT_EQ(PublishMusicSettings(musicItems(QString())), MusicPublishOutcome::NotAllowed);
+    EXPECT_EQ(PublishMusicSettings(musicItems(QString()), SiteBase::now()), MusicPublishOutcome::NotAllowed);
     EXPECT_EQ(MsgBox::last().text, QStringLiteral("抱歉！您尚未注册Velmora网站域名，请您先注册域名后再设置您的网站。"));
     EXPECT_TRUE(uploads().isEmpty());
     EXPECT_EQ(musicFields(), before);

@@ -267,7 +267,7 @@ TEST_F(TemplateServiceTest, ApplyPublishesOnceThenFindsNothingChanged)
         SCOPED_TRACE(round);
         service->requestLog().clear();
         BuildTemplateVersion(row, TemplateKeep{});
-        const TemplateApplyResult result = ApplyTemplate(mode, TemplateKeep{});
+        const TemplateApplyResult result = ApplyTemplate(mode, TemplateKeep{}, SiteBase::now());
         EXPECT_EQ(result, round == 0 ? TemplateApplyResult::Applied : TemplateApplyResult::Unchanged);
         EXPECT_EQ(uploads().size(), round == 0 ? 1 : 0);
         EXPECT_EQ(SiteInfo[WorkingVersion][1], row[1]);
@@ -291,7 +291,7 @@ TEST_F(TemplateServiceTest, ARefusedApplyPutsTheMembersSiteBack)
     QStringList templateMode(101, QString());
     templateMode[100] = "#ABCDEF";
     BuildTemplateVersion(row, TemplateKeep{});
-    EXPECT_EQ(ApplyTemplate(templateMode, TemplateKeep{}), TemplateApplyResult::Refused);
+    EXPECT_EQ(ApplyTemplate(templateMode, TemplateKeep{}, SiteBase::now()), TemplateApplyResult::Refused);
     for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
         EXPECT_EQ(SiteInfo[v], site[v]);
     EXPECT_EQ(GoodsArea, areas);
