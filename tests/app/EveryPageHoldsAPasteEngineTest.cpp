@@ -14,8 +14,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -282,11 +280,19 @@ TEST_F(EveryPageHoldsAPasteEngineTest, EveryEnginePasteIntoAnEditedPageIsHeldToI
 
 namespace {
 
-// `text` as a script literal.
+// `text` as a script literal, code unit by code unit (a lone surrogate too).
 QString scriptText(const QString& text)
 {
-    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
+    QString out = QStringLiteral("'");
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F && u != u'\'' && u != u'\\')
+            out += c;
+        else
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+    }
+    return out + QLatin1Char('\'');
 }
 
 // Puts the caret at the end of the page's first paragraph (a plain one) or
@@ -327,6 +333,18 @@ TEST_F(EveryPageHoldsAPasteEngineTest, ThePageGrowsByWhatTheDoorCounted)
         {"runs of spaces", QStringList(2000, QStringLiteral("  尺码   S    M     L  ")).join(QLatin1Char('\n'))},
         {"a few spaced lines", QStringList(30, QStringLiteral(" a  b   c\t\td ")).join(QLatin1Char('\n'))},
         {"marks and odd characters", QStringList(500, QStringLiteral("a<b>&c\u00a0\"'\x01 \u2028x")).join(QLatin1Char('\n'))},
+        {"one long run of spaces", QStringLiteral("a") + QString(40000, QLatin1Char(' ')) + QStringLiteral("b")},
+        {"a size chart in aligned columns",
+         QStringList(100, QStringLiteral("  S      86     90    100    62   XL     L   ")).join(QLatin1Char('\n'))},
+        {"150 empty lines", QString(QLatin1Char('\n')).repeated(150)},
+        {"empty lines between words", QStringList(60, QStringLiteral("尺码")).join(QStringLiteral("\n\n"))},
+    };
+    // Texts the program and the page must split and count alike, a lone
+    // surrogate among them (the page splits and counts by code unit).
+    const QString lone[] = {
+        QStringLiteral("a") + QChar(0xD800) + QStringLiteral("\nb"),
+        QString(QChar(0xDC00)) + QStringLiteral("\r\n\u2029x"),
+        QStringList(250, QString(QChar(0xD83D)) + QStringLiteral("  x")).join(QLatin1Char('\n')),
     };
     const struct {
         const char* road;
@@ -376,14 +394,47 @@ TEST_F(EveryPageHoldsAPasteEngineTest, ThePageGrowsByWhatTheDoorCounted)
         return web->evaluate(QStringLiteral("document.body.innerHTML.indexOf('z') >= 0")).value_or(QVariant()).toBool();
     };
 
+    // One way of writing and counting a text, in the program and in the page.
+    const auto alike = [web](const QString& offer) {
+        const QString text = scriptText(offer);
+        // Compared in the page: a text leaving it is made valid first.
+        EXPECT_TRUE(web->evaluate(QStringLiteral("__pasteDoor.markup(%1) === %2").arg(text, scriptText(PastedText::markup(offer))))
+                        .value_or(QVariant())
+                        .toBool());
+        EXPECT_EQ(web->evaluate(QStringLiteral("__pasteDoor.textGrowth(%1, {line: 17, inlineOnly: 5, once: 3})").arg(text))
+                      .value_or(QVariant())
+                      .toLongLong(),
+                  PastedText::pageLength(offer, {17, 5, 3}));
+    };
+    for (const QString& t : lone)
+        alike(t);
+    // The page's text as the member reads it, a line for each block and
+    // break; a non-breaking space read as the space it shows.
+    const auto pageText = [web] {
+        return web
+            ->evaluate(QStringLiteral(
+                "(function read(n) { var out = '';"
+                " for (var c = n.firstChild; c; c = c.nextSibling) {"
+                "  if (c.nodeType === 3) { out += c.data; continue; }"
+                "  if (c.nodeName === 'BR') { out += '\\n'; continue; }"
+                "  if (c.nodeType !== 1) continue;"
+                "  var inner = read(c), d = getComputedStyle(c).display;"
+                "  if (d === 'inline' || d === 'contents') { out += inner; continue; }"
+                "  if (out && out[out.length - 1] !== '\\n') out += '\\n';"
+                "  out += inner.replace(/\\n$/, '') + '\\n'; }"
+                " return n === document.body ? out.replace(/\\n$/, '').replace(/\\u00a0/g, ' ') : out; })(document.body)"))
+            .value_or(QVariant())
+            .toString();
+    };
+
     for (const auto& o : offers) {
         SCOPED_TRACE(o.name);
-        // One way of writing and counting a text, in the program and in the page.
+        alike(o.text);
         const QString text = scriptText(o.text);
-        EXPECT_EQ(web->evaluate(QStringLiteral("__pasteDoor.markup(%1)").arg(text)).value_or(QVariant()).toString(),
-                  PastedText::markup(o.text));
-        EXPECT_EQ(web->evaluate(QStringLiteral("__pasteDoor.textGrowth(%1, 17)").arg(text)).value_or(QVariant()).toLongLong(),
-                  PastedText::pageLength(o.text, 17));
+        QString read = o.text;
+        read.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(0xA0), QLatin1Char(' '));
+        for (const QChar breaks : {QChar(u'\r'), QChar(0x2028), QChar(0x2029)})
+            read.replace(breaks, QLatin1Char('\n'));
         for (const bool styled : {false, true}) {
             SCOPED_TRACE(styled ? "caret in a coloured paragraph" : "caret in a plain paragraph");
             for (const auto& r : roads) {
@@ -405,6 +456,10 @@ TEST_F(EveryPageHoldsAPasteEngineTest, ThePageGrowsByWhatTheDoorCounted)
                 EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
                 EXPECT_GE(counted, real);
                 EXPECT_LE(double(counted), 1.1 * double(real)) << counted << " counted, " << real << " written";
+                // The member reads what he pasted, where he pasted it.
+                const QString expected = styled ? QStringLiteral("纯棉面料\n红色") + read + QStringLiteral("z")
+                                                : QStringLiteral("纯棉面料") + read + QStringLiteral("z\n红色");
+                EXPECT_TRUE(pageText() == expected) << "the page reads: " << pageText().left(300).toStdString();
             }
         }
     }

@@ -38,63 +38,85 @@ const char* const kScript = R"JS((function () {
     for (var i = 0; i < s.rangeCount; ++i) d.appendChild(s.getRangeAt(i).cloneContents());
     return d.innerHTML.length;
   }
-  // A line as the page writes it (PastedText::lineMarkup, the same rules).
+  // The one table of escapes (PastedText::escaped): a code unit in it is
+  // written as its entity, any other bare; a tab has rules of its own.
+  var ESC = P.ESCAPES;
+  var ESC_RE = new RegExp('[' + Object.keys(ESC).map(function (k) {
+    return '\\u' + ('000' + Number(k).toString(16)).slice(-4);
+  }).join('') + ']', 'g');
+  function escapeOne(m) { return ESC[m.charCodeAt(0)]; }
+  // Whether the space at j of a run of k spaces from i of the line l is a
+  // non-breaking one (PastedText, the same rule).
+  function nonBreaking(l, i, k, j) {
+    var at = i + j;
+    if (at === 0 || at === l.length - 1) return true;
+    if (j === 0 && l.charCodeAt(at - 1) === 9) return true;
+    if (j === k - 1 && l.charCodeAt(at + 1) === 9) return true;
+    return k >= 2 && j % 2 === 0;
+  }
+  // A line as the page's engine writes it (PastedText::lineMarkup).
   function lineMarkup(l) {
     var out = [], n = l.length, from = 0;
-    function put(i, piece) { if (i > from) out.push(l.substring(from, i)); out.push(piece); from = i + 1; }
-    for (var i = 0; i < n; ++i) {
+    for (var i = 0; i < n;) {
       var c = l.charCodeAt(i);
-      if (c === 9) {
-        var end = i;
-        while (end < n && l.charCodeAt(end) === 9) ++end;
-        if (i > from) out.push(l.substring(from, i));
-        out.push(P.TAB_OPEN, l.substring(i, end), P.TAB_CLOSE);
-        from = end;
-        i = end - 1;
-      } else if (c === 32) {
-        var b = l.charCodeAt(i - 1), a = l.charCodeAt(i + 1);
-        if (i === 0 || i === n - 1 || b === 32 || b === 9 || a === 9) put(i, P.NBSP);
-      } else if (c === 38) put(i, '&amp;');
-      else if (c === 60) put(i, '&lt;');
-      else if (c === 62) put(i, '&gt;');
-      else if (c === 160) put(i, P.NBSP);
-      else if (c < 32 || c === 127) put(i, '&#' + c + ';');
+      if (c !== 9 && c !== 32) { ++i; continue; }
+      if (i > from) out.push(l.substring(from, i).replace(ESC_RE, escapeOne));
+      var end = i;
+      while (end < n && l.charCodeAt(end) === c) ++end;
+      if (c === 9) out.push(P.TAB_OPEN, l.substring(i, end), P.TAB_CLOSE);
+      else for (var j = 0; j < end - i; ++j) out.push(nonBreaking(l, i, end - i, j) ? P.NBSP : ' ');
+      from = i = end;
     }
-    if (n > from) out.push(l.substring(from));
+    if (n > from) out.push(l.substring(from).replace(ESC_RE, escapeOne));
     return out.join('');
   }
   function linesOf(t) { return t.split(/\r\n|[\r\n\u2028\u2029]/); }
   // The text as the page writes it in one step (PastedText::markup).
-  function keptLineMarkup(l) {
-    return l.replace(/[&<>\u00a0\u0000-\u0008\u000a-\u001f\u007f]/g, function (m) {
-      var c = m.charCodeAt(0);
-      return c === 38 ? '&amp;' : c === 60 ? '&lt;' : c === 62 ? '&gt;' : c === 160 ? P.NBSP : '&#' + c + ';';
-    });
-  }
+  function keptLineMarkup(l) { return l.replace(ESC_RE, escapeOne); }
   function markupOf(t) { return P.BLOCK_OPEN + linesOf(t).map(keptLineMarkup).join(P.BR) + P.BLOCK_CLOSE; }
-  // What each line of a pasted text is wrapped in: the engine copies the
-  // elements around the caret, up to and with its block, for every line
-  // (<p>...</p>, or <p style="..."><font color="...">...</font></p>).
+  // What the engine moves from the caret's block onto the inline elements
+  // it copies for every line (the block's copies keep the rest).
+  var MOVED = ['color'];
+  // What each line of a pasted text is wrapped in (PastedText::Wrapping):
+  // the engine copies the elements around the caret, up to and with its
+  // block, for every line (<p>...</p>, or <p style=""><font color="...">
+  // ...</font></p>); the caret's own line gets a copy of the inline ones.
   function lineWrapping() {
     var s = window.getSelection();
     var n = s && s.rangeCount ? s.getRangeAt(0).startContainer : null;
     if (n && n.nodeType !== 1) n = n.parentNode;
-    var cost = 0;
+    var w = {line: 0, inlineOnly: 0, once: 0};
     for (; n && n.nodeType === 1 && n !== document.body && n !== document.documentElement; n = n.parentNode) {
       if (n.isContentEditable && !(n.parentNode && n.parentNode.isContentEditable)) break;  // the editing host
-      cost += n.cloneNode(false).outerHTML.length;
-      var d = window.getComputedStyle(n).display;
-      if (d !== 'inline' && d !== 'contents') return cost;
+      var copy = n.cloneNode(false), d = window.getComputedStyle(n).display;
+      if (d === 'inline' || d === 'contents') {
+        w.line += copy.outerHTML.length;
+        w.inlineOnly = w.line;
+        continue;
+      }
+      if (w.line && copy.style) {
+        var moved = document.createElement('span');
+        for (var i = 0; i < MOVED.length; ++i) {
+          var v = copy.style.getPropertyValue(MOVED[i]);
+          if (!v) continue;
+          moved.style.setProperty(MOVED[i], v);
+          copy.style.removeProperty(MOVED[i]);
+        }
+        if (moved.getAttribute('style')) w.once = (' style="' + moved.getAttribute('style') + '"').length;
+      }
+      w.line += copy.outerHTML.length;
+      return w;
     }
-    return cost + BLOCK;
+    w.line += BLOCK;
+    return w;
   }
   // How much a text adds (PastedText::pageLength).
   function textGrowth(t, wrapping) {
     var lines = linesOf(t);
-    var w = wrapping === undefined ? lineWrapping() : wrapping, n = 0;
-    if (lines.length > P.ENGINE_LINES) return markupOf(t).length + P.JOINED_LINE + w;
-    if (lines.length < 2) w = 0;
-    for (var i = 0; i < lines.length; ++i) n += w + (lines[i] ? lineMarkup(lines[i]).length : P.BR.length);
+    var w = wrapping === undefined ? lineWrapping() : wrapping, n = w.once;
+    if (lines.length > P.ENGINE_LINES) return markupOf(t).length + P.JOINED_LINE + w.line + w.once;
+    n += lines.length > 1 ? lines.length * w.line : w.inlineOnly;
+    for (var i = 0; i < lines.length; ++i) n += lines[i] ? lineMarkup(lines[i]).length : P.BR.length;
     return n;
   }
   door.markup = markupOf;
