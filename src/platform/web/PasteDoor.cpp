@@ -19,7 +19,7 @@ const char* const kScript = R"JS((function () {
   // Run again on a document that has it: the new bound only.
   if (window.__pasteDoor) { window.__pasteDoor.limit = %1; return; }
   var door = window.__pasteDoor = {limit: %1};
-  var TOKEN = '%2', BLOCK = %3, P = %4;
+  var TOKEN = '%2', BLOCK = %3, P = %4, BUSY = %5;
   var INSERTS = {insertText: 1, insertReplacementText: 1, insertFromYank: 1, insertFromPaste: 1,
                  insertFromPasteAsQuotation: 1, insertFromDrop: 1, insertCompositionText: 1,
                  insertFromComposition: 1};
@@ -111,10 +111,11 @@ const char* const kScript = R"JS((function () {
     return w;
   }
   // How much a text adds (PastedText::pageLength).
+  function oneStepGrowth(t, w) { return markupOf(t).length + P.JOINED_LINE + w.line + w.once; }
   function textGrowth(t, wrapping) {
     var lines = linesOf(t);
     var w = wrapping === undefined ? lineWrapping() : wrapping, n = w.once;
-    if (lines.length > P.ENGINE_LINES) return markupOf(t).length + P.JOINED_LINE + w.line + w.once;
+    if (lines.length > P.ENGINE_LINES) return oneStepGrowth(t, w);
     n += lines.length > 1 ? lines.length * w.line : w.inlineOnly;
     for (var i = 0; i < lines.length; ++i) n += lines[i] ? lineMarkup(lines[i]).length : P.BR.length;
     return n;
@@ -152,33 +153,92 @@ const char* const kScript = R"JS((function () {
     watch = null;
     report(length);
   }
+  // The member hears of a long offer at once, before the page works on it,
+  // and of every offer once the page has laid it out and answers again:
+  // the program shows its busy pointer in between.
+  var answering = false;
+  function busyWith(t) { if (t && t.length > BUSY) console.log(TOKEN + 'busy'); }
+  function answerWhenDone() {
+    if (answering) return;
+    answering = true;
+    setTimeout(function () {
+      answering = false;
+      if (document.body) void document.body.offsetHeight;  // laid out
+      console.log(TOKEN + 'answered');
+    }, 0);
+  }
   // A plain text of many lines the page writes itself, at once and as one
   // step the member can undo: the engine would lay it out block by block
   // for many seconds. Where the text is dropped, the caret goes there first.
-  function writeInOneStep(e, t) {
-    e.preventDefault();
-    e.stopImmediatePropagation();
+  function writeInOneStep(t, e) {
+    if (e) { e.preventDefault(); e.stopImmediatePropagation(); }
     var markup = markupOf(t);
     var before = bodyLength();
-    var length = before - selectedLength() + textGrowth(t);
+    var length = before - selectedLength() + oneStepGrowth(t, lineWrapping());
     if (length > door.limit) { watch = null; report(length); return; }
-    if (e.type === 'drop' && document.caretRangeFromPoint) {
+    if (e && e.type === 'drop' && document.caretRangeFromPoint) {
       var r = document.caretRangeFromPoint(e.clientX, e.clientY), s = window.getSelection();
       if (r && s) { s.removeAllRanges(); s.addRange(r); }
     }
     watch = before;
-    document.execCommand('insertHTML', false, markup);
+    // Inside another edit command (a script's paste) the engine takes no
+    // second one: the text is written as soon as that one is done.
+    if (!document.execCommand('insertHTML', false, markup))
+      queueMicrotask(function () { document.execCommand('insertHTML', false, markup); });
+  }
+  // One key the engine answers with more than one paste (its edit command
+  // and its own key binding, a page's script pasting on the key as well)
+  // writes its text once: the same text again while the same key is held.
+  var keys = 0, held = false, written = {key: -1, text: null};
+  window.addEventListener('keydown', function () { ++keys; held = true; }, true);
+  window.addEventListener('keyup', function () { held = false; }, true);
+  function writtenAlready(t) {
+    if (held && written.key === keys && written.text === t) return true;
+    written = {key: held ? keys : -1, text: t};
+    return false;
   }
   function offered(e) {
+    answerWhenDone();
     if (!editable(e.target)) return;
     var d = e.clipboardData || e.dataTransfer;
     var types = d ? Array.prototype.slice.call(d.types || []) : [];
     var text = d && types.indexOf('text/html') < 0 ? d.getData('text/plain') : '';
+    busyWith(text || (d && d.getData('text/html')));
     judged = true;
     setTimeout(function () { judged = false; }, 0);
-    if (text && linesOf(text).length > P.ENGINE_LINES) writeInOneStep(e, text);
-    else judge(e, growthOf(d));
+    if (!text || linesOf(text).length <= P.ENGINE_LINES) { judge(e, growthOf(d)); return; }
+    if (writtenAlready(text)) { e.preventDefault(); e.stopImmediatePropagation(); return; }
+    writeInOneStep(text, e);
   }
+  // An input method's commit of more than one line, or with marks the
+  // engine stops at, handed over by the program: written as a long paste
+  // is, at the caret, the NUL as the replacement mark the page shows for it.
+  // A commit that ends a composition comes once the engine has put the
+  // composition away (the program asks it to first): written before, it
+  // would stand behind the caret the engine puts back.
+  var composing = false, afterComposition = null;
+  window.addEventListener('compositionstart', function () { composing = true; }, true);
+  window.addEventListener('compositionend', function () {
+    composing = false;
+    var then = afterComposition;
+    afterComposition = null;
+    if (then) queueMicrotask(then);
+  }, true);
+  door.commit = function (t) {
+    var s = window.getSelection();
+    if (!s || !s.rangeCount || !editable(s.getRangeAt(0).startContainer)) return false;
+    busyWith(t);
+    function write() {
+      answerWhenDone();
+      if (linesOf(t).length > 1) writeInOneStep(t, null);
+      else document.execCommand('insertText', false, t.replace(/\u0000/g, '\ufffd'));
+    }
+    if (!composing) { write(); return true; }
+    afterComposition = write;
+    // Should the engine keep its composition after all, the commit is not lost.
+    setTimeout(function () { if (afterComposition === write) { afterComposition = null; write(); } }, 1000);
+    return true;
+  };
   window.addEventListener('paste', offered, true);
   window.addEventListener('drop', offered, true);
   window.addEventListener('beforeinput', function (e) {
@@ -187,6 +247,8 @@ const char* const kScript = R"JS((function () {
     if (e.dataTransfer) growth = growthOf(e.dataTransfer);
     else if (e.data && e.data.length > 1) growth = textGrowth(e.data);
     else return;  // a key typed
+    busyWith(e.data || (e.dataTransfer && e.dataTransfer.getData('text/plain')));
+    answerWhenDone();
     if (e.cancelable) judge(e, growth);
     else watch = bodyLength();
   }, true);
@@ -206,7 +268,12 @@ const char* const kScript = R"JS((function () {
 
 QString script(qsizetype limit, const QString& token)
 {
-    return QString::fromLatin1(kScript).arg(limit).arg(token).arg(kLineBlock).arg(PastedText::script());
+    return QString::fromLatin1(kScript)
+        .arg(limit)
+        .arg(token)
+        .arg(kLineBlock)
+        .arg(PastedText::script())
+        .arg(kBusyOffer);
 }
 
 QString newToken()
@@ -216,15 +283,25 @@ QString newToken()
     return QStringLiteral("paste-door-%1%2:").arg(a, 16, 16, QLatin1Char('0')).arg(b, 16, 16, QLatin1Char('0'));
 }
 
-std::optional<qsizetype> refusedLength(const QString& message, const QString& token)
+bool handedOver(const QString& commit)
+{
+    return commit.contains(QChar(0)) || PastedText::lines(commit).size() > 1;
+}
+
+std::optional<Report> report(const QString& message, const QString& token)
 {
     if (token.isEmpty() || !message.startsWith(token))
         return std::nullopt;
+    const QStringView rest = QStringView(message).mid(token.size());
+    if (rest == QLatin1String("busy"))
+        return Report{Report::Kind::Busy};
+    if (rest == QLatin1String("answered"))
+        return Report{Report::Kind::Answered};
     bool ok = false;
-    const qsizetype length = message.mid(token.size()).toLongLong(&ok);
+    const qsizetype length = rest.toLongLong(&ok);
     if (!ok || length < 0)
         return std::nullopt;
-    return length;
+    return Report{Report::Kind::Refused, length};
 }
 
 }  // namespace PasteDoor
