@@ -180,19 +180,16 @@ bool frm编辑网页::pageTakes(const QMimeData& offered)
         MsgBox::info(PagePartTooLong(added));
         return false;
     }
-    const std::optional<QString> body = webPage->bodyHtml();
-    if (!body) {
-        MsgBox::info(kNotReady);
-        return false;
-    }
-    if (const qsizetype length = body->size() + added; length > kPagePartChars) {
-        MsgBox::info(PagePartTooLong(length));
-        return false;
-    }
     // From here until the page has laid the paste out and says so.
     if (added > PasteDoor::kBusyOffer)
         webPage->pasteBusy(true);
-    return true;
+    const std::optional<QString> body = webPage->bodyHtml();
+    const qsizetype length = body ? body->size() + added : 0;
+    if (body && length <= kPagePartChars)
+        return true;
+    webPage->pasteAnswered();
+    MsgBox::info(body ? PagePartTooLong(length) : kNotReady);
+    return false;
 }
 
 void frm编辑网页::cmdQuit_Click() { Unload(); }
