@@ -191,7 +191,10 @@ const char* const kScript = R"JS((function () {
   // writes its text once: the same text again while the same key is held.
   var keys = 0, held = false, written = {key: -1, text: null};
   window.addEventListener('keydown', function () { ++keys; held = true; }, true);
-  window.addEventListener('keyup', function () { held = false; }, true);
+  // A key let go where the page does not see it is let go all the same.
+  ['keyup', 'blur', 'mousedown', 'contextmenu'].forEach(function (type) {
+    window.addEventListener(type, function () { held = false; }, true);
+  });
   function writtenAlready(t) {
     if (held && written.key === keys && written.text === t) return true;
     written = {key: held ? keys : -1, text: t};
