@@ -663,3 +663,37 @@ TEST_F(EveryPageHoldsAPasteEngineTest, OneKeyWritesALongPasteOnce)
     EXPECT_EQ(readPage(web), QStringLiteral("纯棉面料") + offer + QLatin1Char('z'));
     Forms::unload(QStringLiteral("frm编辑网页"));
 }
+
+// A commit of many lines into a form's field of a page nobody edits as a
+// document goes to the engine as before: the field takes it.
+TEST_F(EveryPageHoldsAPasteEngineTest, ACommitIntoAFormFieldGoesToTheField)
+{
+    WebView::setBackend(WebView::Backend::Engine);
+    QWidget window;
+    window.resize(500, 300);
+    auto* web = dynamic_cast<EngineWebView*>(WebView::create(&window, QStringLiteral("page")));
+    ASSERT_NE(web, nullptr);
+    web->setGeometry(0, 0, 500, 300);
+    const QString fixture = dataPath("form.html");
+    writeFileBytes(fixture, QByteArray("<html><body><textarea id=\"t\"></textarea></body></html>"));
+    window.show();
+    web->navigate(fixture);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return web->evaluate(QStringLiteral("document.readyState === 'complete' && !!window.__pasteDoor"))
+                .value_or(QVariant())
+                .toBool();
+        },
+        20000));
+    web->focusPage();
+    ASSERT_TRUE(web->evaluate(QStringLiteral("document.getElementById('t').focus(); true")).value_or(QVariant()).toBool());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("甲\n乙"));
+    QApplication::sendEvent(web->engineView()->focusProxy(), &commit);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return web->evaluate(QStringLiteral("document.getElementById('t').value")).value_or(QVariant()).toString() ==
+                   QStringLiteral("甲\n乙");
+        },
+        kToldMs));
+}

@@ -504,7 +504,13 @@ bool EngineWebView::eventFilter(QObject* watched, QEvent* event)
         pasteBusy(true);
     // Waited for, the member's input held meanwhile: what he types next
     // comes after the commit, as it would after the engine's own.
-    evaluate(QStringLiteral("!!window.__pasteDoor && __pasteDoor.commit(%1)").arg(literal(text)));
+    const auto written = evaluate(QStringLiteral("!!window.__pasteDoor && __pasteDoor.commit(%1)").arg(literal(text)));
+    // Where the page does not edit at its caret (a form's field), the
+    // engine takes the commit itself.
+    if (written && !written->toBool()) {
+        pasteAnswered();
+        return false;
+    }
     im->accept();
     return true;
 }
