@@ -8,7 +8,9 @@
 // key: the time is until that key has reached the page (the page answers the
 // member again). Goal for the editor: under 2 s for every paste it takes.
 // Cases: lines of "12345678" and empty lines (2,000 to 15,000), one line of
-// 150,000 characters, a tab-separated table of 150,000 characters.
+// 150,000 characters, a tab-separated table of 150,000 characters; and
+// 15,000 lines by Ctrl+V and by the engine menu's 粘贴, with the time until
+// the busy pointer shows (busy_s; goal: at once, well under the answer).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -84,10 +86,16 @@ void key(QWidget* target, int k, Qt::KeyboardModifiers mods, const QString& text
     QApplication::sendEvent(target, &release);
 }
 
-// Pastes `text` with Ctrl+V into `view`'s page (body set to kPage, caret at
-// the end of its paragraph), types a key and gives the seconds until that key
-// is in the page.
-double pasteAndAnswer(QWebEngineView* view, const QString& text)
+enum Road { CtrlV, Menu };
+
+// How long until the busy pointer showed after the paste was asked for
+// (negative when it never did), from the last pasteAndAnswer().
+double g_busyAfter = -1;
+
+// Pastes `text` by `road` (Ctrl+V, or the engine menu's 粘贴) into `view`'s
+// page (body set to kPage, caret at the end of its paragraph), types a key
+// and gives the seconds until that key is in the page.
+double pasteAndAnswer(QWebEngineView* view, const QString& text, Road road = CtrlV)
 {
     QWebEnginePage* page = view->page();
     ask(page, QStringLiteral("document.body.innerHTML = '%1'; true").arg(kPage));
@@ -96,6 +104,11 @@ double pasteAndAnswer(QWebEngineView* view, const QString& text)
     spinUntil([&] { return QApplication::focusWidget() == view->focusProxy(); }, 5000);
     ask(page, QStringLiteral("window.focus(); true"));
     ask(page, kCaret);
+    // The typed key is seen by a listener: asking for the whole markup at
+    // every turn would load the page with the wait itself.
+    ask(page, QStringLiteral("window.__typed = false; if (!window.__typedSeen) { window.__typedSeen = true;"
+                             " document.addEventListener('input', function (e) {"
+                             " if (e.data === 'z') window.__typed = true; }); } true"));
     auto* mime = new QMimeData;
     mime->setText(text);
     QGuiApplication::clipboard()->setMimeData(mime);
@@ -103,12 +116,28 @@ double pasteAndAnswer(QWebEngineView* view, const QString& text)
     if (qEnvironmentVariableIsSet("BENCH_PASTE_TRACE"))
         fprintf(stderr, "pasting %lld characters, page ready: %d\n", (long long)text.size(),
                 ask(page, QStringLiteral("document.designMode === 'on'")).toBool());
+    g_busyAfter = -1;
+    const auto busy = [&] {
+        if (g_busyAfter < 0 && QApplication::overrideCursor())
+            g_busyAfter = clock.nsecsElapsed() / 1e9;
+    };
     clock.start();
-    key(view->focusProxy(), Qt::Key_V, Qt::ControlModifier, QString());
+    if (road == Menu)
+        page->action(QWebEnginePage::Paste)->trigger();
+    else
+        key(view->focusProxy(), Qt::Key_V, Qt::ControlModifier, QString());
+    busy();
     key(view->focusProxy(), Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
-    spinUntil([&] { return ask(page, QStringLiteral("document.body.innerHTML.indexOf('z') >= 0")).toBool(); },
-              300000);
-    return clock.nsecsElapsed() / 1e9;
+    spinUntil(
+        [&] {
+            busy();
+            return ask(page, QStringLiteral("window.__typed === true")).toBool();
+        },
+        300000);
+    const double answered = clock.nsecsElapsed() / 1e9;
+    // The pointer goes back once the page has said so.
+    spinUntil([] { return !QApplication::overrideCursor(); }, 60000);
+    return answered;
 }
 
 class Session {
@@ -176,6 +205,29 @@ void run(benchmark::State& state, bool ours)
 }
 
 void BM_DescriptionPaste(benchmark::State& state) { run(state, true); }
+
+// 15,000 short lines by Ctrl+V and by the engine menu's 粘贴: the time until
+// the page answers, and (busy_s) until the busy pointer showed.
+void BM_DescriptionPasteRoad(benchmark::State& state)
+{
+    if (!session) {
+        state.SkipWithError("needs a display (DISPLAY)");
+        return;
+    }
+    const Road road = Road(state.range(0));
+    const QString text = offer(TextLines, 15000);
+    double busy = 0;
+    for (auto _ : state) {
+        MsgBox::clear();
+        state.SetIterationTime(pasteAndAnswer(session->editorView, text, road));
+        busy = g_busyAfter;
+        if (!MsgBox::shown().isEmpty())
+            state.SetLabel(("refused: " + MsgBox::last().text).toStdString());
+    }
+    state.counters["busy_s"] = busy;
+    if (busy < 0)
+        state.SetLabel("the busy pointer never showed");
+}
 void BM_BareEnginePaste(benchmark::State& state) { run(state, false); }
 
 void cases(benchmark::internal::Benchmark* b)
@@ -190,6 +242,13 @@ void cases(benchmark::internal::Benchmark* b)
 }  // namespace
 
 BENCHMARK(BM_DescriptionPaste)->Apply(cases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DescriptionPasteRoad)
+    ->ArgName("road(0=Ctrl+V,1=menu)")
+    ->Arg(CtrlV)
+    ->Arg(Menu)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_BareEnginePaste)->Apply(cases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return RunDisplayBenchmarks(argc, argv, session); }

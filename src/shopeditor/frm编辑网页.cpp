@@ -8,8 +8,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolBar>
-#include <QPointer>
-#include <QTimer>
 #include <QToolButton>
 
 #include "platform/forms/Controls.h"
@@ -17,6 +15,7 @@
 #include "platform/forms/InputBox.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/PasteHold.h"
+#include "platform/web/PasteDoor.h"
 #include "platform/web/WebView.h"
 #include "shopeditor/EditButtonLayout.h"
 #include "shopeditor/HtmlEditing.h"
@@ -31,10 +30,6 @@ const QString kPicker = QStringLiteral("frmMyUploadFiles");
 const QString kSubTemplates = QStringLiteral("frm网店网页子模板");
 const QString kNotReady = QStringLiteral("网页尚未加载完成，请您稍后再试...");
 const QString kWriteFailed = QStringLiteral("调用失败！请您稍后再试...");
-// Pastes longer than this take the page a noticeable time to lay out.
-constexpr qsizetype kBusyPaste = 20000;
-// How many reads the busy pointer waits for the page at most.
-constexpr int kBusyTries = 12;
 
 QString argItem(int i) { return DialogArgs.value(i); }
 
@@ -185,32 +180,16 @@ bool frm编辑网页::pageTakes(const QMimeData& offered)
         MsgBox::info(PagePartTooLong(added));
         return false;
     }
+    // From here until the page has laid the paste out and says so.
+    if (added > PasteDoor::kBusyOffer)
+        webPage->pasteBusy(true);
     const std::optional<QString> body = webPage->bodyHtml();
-    if (!body) {
-        MsgBox::info(kNotReady);
-        return false;
-    }
-    if (const qsizetype length = body->size() + added; length > kPagePartChars) {
-        MsgBox::info(PagePartTooLong(length));
-        return false;
-    }
-    if (added > kBusyPaste)
-        busyUntilPageAnswers();
-    return true;
-}
-
-void frm编辑网页::busyUntilPageAnswers()
-{
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    // Asked once the paste has gone to the page: the page answers when it
-    // has laid the paste out. A page that never answers gives the pointer
-    // back all the same.
-    QTimer::singleShot(0, qApp, [page = QPointer<WebView>(webPage)] {
-        for (int tries = 0; tries < kBusyTries && page; ++tries)
-            if (page->evaluate(QStringLiteral("true")))
-                break;
-        QApplication::restoreOverrideCursor();
-    });
+    const qsizetype length = body ? body->size() + added : 0;
+    if (body && length <= kPagePartChars)
+        return true;
+    webPage->pasteAnswered();
+    MsgBox::info(body ? PagePartTooLong(length) : kNotReady);
+    return false;
 }
 
 void frm编辑网页::cmdQuit_Click() { Unload(); }

@@ -51,9 +51,6 @@ private:
     QString mode() const;
     // Whether the part may take what a paste offers; says why not.
     bool pageTakes(const QMimeData& offered);
-    // A long paste keeps the page busy for a while: the pointer says so
-    // until the page answers again.
-    void busyUntilPageAnswers();
 
     // A sub-template replaced the page file during this opening.
     bool m_pageReplaced = false;

@@ -1,7 +1,10 @@
 #include "platform/text/PastedText.h"
 
-#include <QRegularExpression>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+
+#include <array>
 
 namespace PastedText {
 
@@ -24,21 +27,74 @@ const QString kBlockClose = QStringLiteral("</div>");
 // one more copy of its markup.
 const qsizetype kJoinedLine = 2 * QStringLiteral("<span style=\"white-space: pre-wrap;\"></span>").size();
 
-bool isTab(QChar c) { return c == QLatin1Char('\t'); }
-bool isSpace(QChar c) { return c == QLatin1Char(' '); }
+constexpr char16_t kTab = u'\t';
+constexpr char16_t kSpace = u' ';
 
-// A character written bare; the others have a form of their own.
-bool bare(char16_t c)
+// Every code unit below 256 that is not written bare, with its form; a tab
+// has rules of its own (a span, or bare where spaces are kept).
+const std::array<QString, 256>& escapeTable()
 {
-    return (c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != 0x7F && c != 0xA0);
+    static const std::array<QString, 256> table = [] {
+        std::array<QString, 256> t;
+        for (char16_t c = 0; c < 0x20; ++c)
+            t[c] = QStringLiteral("&#%1;").arg(int(c));
+        t[0x7F] = QStringLiteral("&#127;");
+        t[kTab].clear();
+        t[u'&'] = QStringLiteral("&amp;");
+        t[u'<'] = QStringLiteral("&lt;");
+        t[u'>'] = QStringLiteral("&gt;");
+        t[0xA0] = kNbsp;
+        return t;
+    }();
+    return table;
+}
+
+void put(QString& out, QChar ch)
+{
+    const QString& form = escaped(ch.unicode());
+    if (form.isEmpty())
+        out += ch;
+    else
+        out += form;
+}
+
+// How the engine writes the space at `j` of a run of `k` spaces that starts
+// at `i` of a line of `n`: it alternates them, a non-breaking one first, so
+// that none folds; one alone between two other characters stays plain. At
+// either end of the line and beside a tab it keeps the run from folding.
+bool nonBreaking(const QString& line, qsizetype i, qsizetype k, qsizetype j)
+{
+    const qsizetype n = line.size();
+    const qsizetype at = i + j;
+    if (at == 0 || at == n - 1)
+        return true;
+    if (j == 0 && line.at(at - 1) == kTab)
+        return true;
+    if (j == k - 1 && line.at(at + 1) == kTab)
+        return true;
+    return k >= 2 && j % 2 == 0;
 }
 
 }  // namespace
 
+QString escaped(char16_t c) { return c < 256 ? escapeTable()[c] : QString(); }
+
 QStringList lines(const QString& text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\u2028\u2029]"));
-    return text.split(breaks);
+    QStringList out;
+    const qsizetype n = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c != u'\r' && c != u'\n' && c != 0x2028 && c != 0x2029)
+            continue;
+        out << text.mid(from, i - from);
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    out << text.mid(from);
+    return out;
 }
 
 QString lineMarkup(const QString& line)
@@ -46,38 +102,27 @@ QString lineMarkup(const QString& line)
     QString out;
     out.reserve(line.size() + line.size() / 4);
     const qsizetype n = line.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n;) {
         const char16_t c = line.at(i).unicode();
-        if (c == u'\t') {
-            qsizetype end = i;
-            while (end < n && isTab(line.at(end)))
-                ++end;
-            out += kTabOpen;
-            out += line.mid(i, end - i);
-            out += kTabClose;
-            i = end - 1;
-        } else if (c == u' ') {
-            // Bare only between two characters that are no spaces: the page
-            // would fold it away anywhere else.
-            const bool folds = i == 0 || i == n - 1 || isSpace(line.at(i - 1)) || isTab(line.at(i - 1)) ||
-                               isTab(line.at(i + 1));
-            if (folds)
-                out += kNbsp;
-            else
-                out += QLatin1Char(' ');
-        } else if (bare(c)) {
-            out += QChar(c);
-        } else if (c == u'&') {
-            out += QStringLiteral("&amp;");
-        } else if (c == u'<') {
-            out += QStringLiteral("&lt;");
-        } else if (c == u'>') {
-            out += QStringLiteral("&gt;");
-        } else if (c == 0xA0) {
-            out += kNbsp;
-        } else {
-            out += QStringLiteral("&#%1;").arg(int(c));
+        if (c != kTab && c != kSpace) {
+            put(out, line.at(i++));
+            continue;
         }
+        qsizetype end = i;
+        while (end < n && line.at(end).unicode() == c)
+            ++end;
+        if (c == kTab) {
+            out += kTabOpen;
+            out += QStringView(line).mid(i, end - i);
+            out += kTabClose;
+        } else {
+            for (qsizetype j = 0; j < end - i; ++j)
+                if (nonBreaking(line, i, end - i, j))
+                    out += kNbsp;
+                else
+                    out += QLatin1Char(' ');
+        }
+        i = end;
     }
     return out;
 }
@@ -86,21 +131,8 @@ QString keptLineMarkup(const QString& line)
 {
     QString out;
     out.reserve(line.size() + line.size() / 4);
-    for (const QChar ch : line) {
-        const char16_t c = ch.unicode();
-        if (c == u'\t' || c == u' ' || bare(c))
-            out += ch;
-        else if (c == u'&')
-            out += QStringLiteral("&amp;");
-        else if (c == u'<')
-            out += QStringLiteral("&lt;");
-        else if (c == u'>')
-            out += QStringLiteral("&gt;");
-        else if (c == 0xA0)
-            out += kNbsp;
-        else
-            out += QStringLiteral("&#%1;").arg(int(c));
-    }
+    for (const QChar ch : line)
+        put(out, ch);
     return out;
 }
 
@@ -118,27 +150,30 @@ QString markup(const QString& text)
 
 bool writtenInOneStep(const QString& text) { return lines(text).size() > kEngineLines; }
 
-qsizetype pageLength(const QString& text, qsizetype wrapping)
+qsizetype pageLength(const QString& text, const Wrapping& wrapping)
 {
     const QStringList all = lines(text);
     if (all.size() > kEngineLines)
-        return markup(text).size() + kJoinedLine + wrapping;
-    qsizetype n = 0;
-    for (const QString& line : all) {
+        return markup(text).size() + kJoinedLine + wrapping.line + wrapping.once;
+    qsizetype n = wrapping.once + (all.size() > 1 ? all.size() * wrapping.line : wrapping.inlineOnly);
+    for (const QString& line : all)
         n += line.isEmpty() ? kBreak.size() : lineMarkup(line).size();
-        if (all.size() > 1)
-            n += wrapping;
-    }
     return n;
 }
 
 QString script()
 {
+    QJsonObject escapes;
+    const auto& table = escapeTable();
+    for (int c = 0; c < int(table.size()); ++c)
+        if (!table[c].isEmpty())
+            escapes.insert(QString::number(c), table[c]);
     return QStringLiteral("{BR: '%1', TAB_OPEN: '%2', TAB_CLOSE: '%3', NBSP: '%4', BLOCK_OPEN: '%5', "
-                          "BLOCK_CLOSE: '%6', JOINED_LINE: %7, ENGINE_LINES: %8}")
+                          "BLOCK_CLOSE: '%6', JOINED_LINE: %7, ENGINE_LINES: %8, ESCAPES: %9}")
         .arg(kBreak, kTabOpen, kTabClose, kNbsp, kBlockOpen, kBlockClose)
         .arg(kJoinedLine)
-        .arg(kEngineLines);
+        .arg(kEngineLines)
+        .arg(QString::fromUtf8(QJsonDocument(escapes).toJson(QJsonDocument::Compact)));
 }
 
 }  // namespace PastedText

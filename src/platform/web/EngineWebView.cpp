@@ -1,6 +1,9 @@
 #include "platform/web/EngineWebView.h"
 
 #include <QAction>
+#include <QChildEvent>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -52,8 +55,20 @@ protected:
     }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
-        if (const auto length = PasteDoor::refusedLength(message, m_doorToken))
-            m_owner->tellRefusedPaste(*length);
+        const auto report = PasteDoor::report(message, m_doorToken);
+        if (!report)
+            return;
+        switch (report->kind) {
+        case PasteDoor::Report::Kind::Refused:
+            m_owner->tellRefusedPaste(report->length);
+            return;
+        case PasteDoor::Report::Kind::Busy:
+            m_owner->pasteBusy(false);
+            return;
+        case PasteDoor::Report::Kind::Answered:
+            m_owner->pasteAnswered();
+            return;
+        }
     }
 
     QWebEnginePage* createWindow(WebWindowType) override
@@ -286,6 +301,17 @@ void EngineWebView::createView()
     m_page = new EnginePage(profile, this, m_doorToken);
     m_view->setPage(m_page);
     nameMenuActions(m_page);
+    // The menu's pastes are taken here, before the page sees them.
+    for (const auto action : {QWebEnginePage::Paste, QWebEnginePage::PasteAndMatchStyle})
+        connect(m_page->action(action), &QAction::triggered, this, [this] {
+            if (QGuiApplication::clipboard()->text().size() > PasteDoor::kBusyOffer)
+                pasteBusy(true);
+        });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &EngineWebView::pasteAnswered);
+    // The engine's own widgets take the input method's events.
+    m_view->installEventFilter(this);
+    for (QObject* child : m_view->children())
+        child->installEventFilter(this);
     applyRemoteAccess();
     applyPageBackground();
     applyPasteLimit();
@@ -451,6 +477,42 @@ bool EngineWebView::runCommand(const EditCommand& command)
     const auto v = evaluate(QStringLiteral("document.execCommand(%1, %2, %3)")
                                 .arg(literal(command.name), QStringLiteral("false"), literal(command.value)));
     return v && v->toBool();
+}
+
+bool EngineWebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view) {
+        if (event->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        return false;
+    }
+    if (event->type() != QEvent::InputMethod || !m_page)
+        return false;
+    auto* im = static_cast<QInputMethodEvent*>(event);
+    if (!PasteDoor::handedOver(im->commitString())) {
+        m_composing = !im->preeditString().isEmpty();
+        return false;
+    }
+    // The engine ends the composition it holds, then the page writes the
+    // commit in one step.
+    if (std::exchange(m_composing, false)) {
+        QInputMethodEvent end;
+        QCoreApplication::sendEvent(watched, &end);
+    }
+    const QString text = im->commitString();
+    if (text.size() > PasteDoor::kBusyOffer)
+        pasteBusy(true);
+    // Waited for, the member's input held meanwhile: what he types next
+    // comes after the commit, as it would after the engine's own.
+    const auto written = evaluate(QStringLiteral("!!window.__pasteDoor && __pasteDoor.commit(%1)").arg(literal(text)));
+    // Where the page does not edit at its caret (a form's field), the
+    // engine takes the commit itself.
+    if (written && !written->toBool()) {
+        pasteAnswered();
+        return false;
+    }
+    im->accept();
+    return true;
 }
 
 void EngineWebView::focusPage()

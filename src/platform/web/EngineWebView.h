@@ -62,6 +62,9 @@ protected:
     void applyRemoteAccess() override;
     void applyPageBackground() override;
     void applyPasteLimit() override;
+    // Hands the page an input method's commit of many lines, or with a NUL,
+    // to write in one step (see PasteDoor).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createView();
@@ -75,4 +78,5 @@ private:
     // Marks the page's paste reports (see PasteDoor).
     QString m_doorToken;
     bool m_loading = false;  // a load asked for and not finished
+    bool m_composing = false;  // the engine holds an input method's composition
 };

@@ -1,5 +1,6 @@
 #include "platform/web/WebView.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +29,38 @@ WebView::Backend g_backend = defaultBackend();
 }  // namespace
 
 WebView::WebView(QWidget* parent) : QWidget(parent) {}
+
+WebView::~WebView() { pasteAnswered(); }
+
+void WebView::pasteBusy(bool expected)
+{
+    if (!m_pasteBusy) {
+        m_pasteBusy = true;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    if (!expected) {
+        // The page has the paste in hand: it answers when it is done.
+        if (m_pasteUnseen)
+            m_pasteUnseen->stop();
+        return;
+    }
+    if (!m_pasteUnseen) {
+        m_pasteUnseen = new QTimer(this);
+        m_pasteUnseen->setSingleShot(true);
+        connect(m_pasteUnseen, &QTimer::timeout, this, &WebView::pasteAnswered);
+    }
+    m_pasteUnseen->start(kPasteUnseenMs);
+}
+
+void WebView::pasteAnswered()
+{
+    if (m_pasteUnseen)
+        m_pasteUnseen->stop();
+    if (!m_pasteBusy)
+        return;
+    m_pasteBusy = false;
+    QApplication::restoreOverrideCursor();
+}
 
 void WebView::holdPastesToLength(qsizetype chars, std::function<void(qsizetype)> tell)
 {

@@ -31,6 +31,7 @@
 #include <optional>
 
 struct EditCommand;
+class QTimer;
 
 class WebView : public QWidget {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     static constexpr int kFrameWidth = 2;
     // How long a read waits for the page by default, in milliseconds.
     static constexpr int kDefaultReadTimeout = 5000;
+
+    ~WebView() override;
 
     // A view named `name` (its objectName) inside `parent`.
     static WebView* create(QWidget* parent, const QString& name);
@@ -105,6 +108,17 @@ public:
     // The page refused a paste that would have made it `length` long: the
     // member is told once, after any read of the page under way.
     void tellRefusedPaste(qsizetype length);
+
+    // A paste is on its way to the page or being written there: the pointer
+    // is busy until the page says it answers again (every offer the page
+    // sees is reported when it is laid out), never on a mere answer to a
+    // script, which can come before the paste reaches the page. `expected`:
+    // the program took the paste before the page saw it; should the page not
+    // see it within kPasteUnseenMs, the pointer goes back all the same.
+    void pasteBusy(bool expected);
+    void pasteAnswered();
+    bool pasteBusyShown() const { return m_pasteBusy; }
+    static constexpr int kPasteUnseenMs = 10000;
 
     // How long reads wait for the page (kDefaultReadTimeout unless set).
     void setReadTimeout(int ms) { m_readTimeout = ms; }
@@ -182,6 +196,9 @@ private:
     int m_readTimeout = kDefaultReadTimeout;
     qsizetype m_pasteLimit = kEditedPageChars;
     std::function<void(qsizetype)> m_tellRefused;
+    bool m_pasteBusy = false;
+    // Gives the pointer back when an expected paste never reached the page.
+    QTimer* m_pasteUnseen = nullptr;
     NewWindowPolicy m_policy = NewWindowPolicy::Allow;
     QString m_location;
 };
