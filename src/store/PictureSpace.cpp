@@ -26,43 +26,6 @@ namespace {
 
 QString downDirFlag = QStringLiteral("0");
 
-using SteadyTime = std::chrono::steady_clock::time_point;
-
-// What the service may hold that the caches cannot tell by their stamps: an
-// upload it took, or may still take, into an album. Some roads keep no stamp
-// of their own, and the list's stamp they leave in login field 7 may be the
-// one F02 already holds (a member with no album yet has an empty one), so the
-// caches would keep serving the list and the album's page from before the
-// upload. Each entry lasts until a fetch asked after its time: the time of
-// the answer, or the end of the time in which a lost answer's picture may
-// still land.
-struct OutdatedReads {
-    std::optional<SteadyTime> list;
-    QHash<QString, SteadyTime> albums;  // by the album's name in lower case
-};
-OutdatedReads outdated;
-
-void markOutdated(const QString& album, SteadyTime until)
-{
-    outdated.list = std::max(outdated.list.value_or(until), until);
-    SteadyTime& kept = outdated.albums[album.toLower()];
-    kept = std::max(kept, until);
-}
-
-// A fetch asked at `asked` settles what was outdated before it.
-void listRead(SteadyTime asked)
-{
-    if (outdated.list && *outdated.list < asked)
-        outdated.list.reset();
-}
-
-void albumRead(const QString& album, SteadyTime asked)
-{
-    const QString key = album.toLower();
-    if (const auto it = outdated.albums.constFind(key); it != outdated.albums.cend() && *it < asked)
-        outdated.albums.remove(key);
-}
-
 const QString kService = QStringLiteral("shopimgser001");
 const QString kDirInfo = QStringLiteral("DirInfo");
 const QString kFileInfo = QStringLiteral("FileInfo");
@@ -139,6 +102,47 @@ int findRow(const Table& table, const QString& name, Qt::CaseSensitivity cs)
         if (table.at(i).value(0).compare(name, cs) == 0)
             return i;
     return -1;
+}
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// What the service may hold that the caches cannot tell by their stamps: an
+// upload it took, or may still take, into an album. Some roads keep no stamp
+// of their own, and the list's stamp they leave in login field 7 may be the
+// one F02 already holds (a member with no album yet has an empty one), so the
+// caches would keep serving the list and the album's page from before the
+// upload. Each entry lasts until a fetch asked after its time: the time of
+// the answer, or the end of the time in which a lost answer's picture may
+// still land.
+struct OutdatedReads {
+    std::optional<SteadyTime> list;
+    QHash<QString, SteadyTime> albums;  // by the album's name in lower case
+};
+OutdatedReads outdated;
+
+// The album's page is always read again; the list only when it lacks the
+// album (the service makes an album at its first upload). A list that
+// holds it shows it already, and its stamp is the roads' to keep.
+void markOutdated(const QString& album, SteadyTime until)
+{
+    if (findRow(AlbumList, album, Qt::CaseInsensitive) < 0)
+        outdated.list = std::max(outdated.list.value_or(until), until);
+    SteadyTime& kept = outdated.albums[album.toLower()];
+    kept = std::max(kept, until);
+}
+
+// A fetch asked at `asked` settles what was outdated before it.
+void listRead(SteadyTime asked)
+{
+    if (outdated.list && *outdated.list < asked)
+        outdated.list.reset();
+}
+
+void albumRead(const QString& album, SteadyTime asked)
+{
+    const QString key = album.toLower();
+    if (const auto it = outdated.albums.constFind(key); it != outdated.albums.cend() && *it < asked)
+        outdated.albums.remove(key);
 }
 
 // A failure inside the refreshes: the network-error window or the general message.

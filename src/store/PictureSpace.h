@@ -95,9 +95,10 @@ QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure, Upl
 // Every upload into an album goes by this call: `method` of the picture
 // service with the member's three arguments, the album, then `rest`. An
 // upload the service took, or whose answer was lost so that it may still
-// take it, leaves the album list and the album's file list to be fetched
-// again at their next refresh, whatever their stamps say, until a fetch
-// asked after it (after the end of the time a lost upload may still land).
+// take it, leaves the album's file list, and the album list when it does
+// not hold the album, to be fetched again at their next refresh, whatever
+// their stamps say, until a fetch asked after it (after the end of the time
+// a lost upload may still land).
 CallOutcome CallAlbumUpload(const QString& method, const QString& album, const QList<QVariant>& rest);
 
 // One local picture into an album: the service's answer unchanged, or
