@@ -5,6 +5,7 @@
 #include "areadesigner/AreaDesign.h"
 #include "site/StyleStrings.h"
 #include "platform/core/Numbers.h"
+#include "platform/text/NumberRule.h"
 #include "store/TextHelpers.h"
 
 void PadStyleFields(QStringList& style)
@@ -33,8 +34,8 @@ AreaTextStored ReadAreaTextStyle(const QStringList& style)
         s.fontSize = QString::number(*size);
     } else {
         s.fontSize = AreaStyleValues().fontSize;
-        s.sizeReplaced = QStringLiteral("字号必须是1到200之间的整数：此区域保存的字号“%1”已改为%2。")
-                             .arg(style.value(3), s.fontSize);
+        s.sizeReplaced = StoredValueReplaced(LetteringSizeRule(), QStringLiteral("此区域保存的字号"), style.value(3),
+                                             s.fontSize);
     }
     s.font = style.value(4);
     const QString fontStyle = TrimBlanks(style.value(7));

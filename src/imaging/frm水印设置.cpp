@@ -29,6 +29,10 @@
 
 namespace {
 
+// The size the text starts with, and the one a stored size the box cannot
+// hold opens as.
+const QString kDefaultPoints = QStringLiteral("15");
+
 constexpr double kAreaWidth = 9000;
 constexpr double kAreaHeight = 6750;
 
@@ -243,7 +247,7 @@ void frm水印设置::Form_Load()
     cobVertical->setCurrentIndex(2);
     setBoxText(cobFont, QStringLiteral("Arial Black"));
     cobFont_Click();
-    setBoxText(cobFontSize, QStringLiteral("15"));
+    setBoxText(cobFontSize, kDefaultPoints);
     setBoxText(cobFontType, QStringLiteral("斜体"));
     cobFontType_Click();
     cobPicLevel->setCurrentIndex(0);
@@ -274,7 +278,16 @@ void frm水印设置::loadFields(const QStringList& f)
     txtWaterMark->setText(f.at(Text));
     setBoxText(cobFont, f.at(FontName).trimmed());
     cobFont_Click();
-    setBoxText(cobFontSize, f.at(FontSize).trimmed());
+    // A stored size the box cannot hold opens as the default, and the member
+    // is told so at once: a save stores what the box shows. Nothing stored
+    // is no size, and opens as the default.
+    if (const QString size = f.at(FontSize).trimmed(); size.isEmpty() || PointsSizeRule().usable(size)) {
+        setBoxText(cobFontSize, size.isEmpty() ? kDefaultPoints : size);
+    } else {
+        setBoxText(cobFontSize, kDefaultPoints);
+        MsgBox::info(
+            StoredValueReplaced(PointsSizeRule(), QStringLiteral("水印设置保存的字号"), f.at(FontSize), kDefaultPoints));
+    }
     setBoxText(cobFontType, f.at(FontStyle).trimmed());
     cobFontType_Click();
     che3DBorder->setChecked(f.at(Text3D) == QLatin1String("1"));

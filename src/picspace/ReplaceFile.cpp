@@ -52,10 +52,7 @@ QString ReplaceFileUpload(const QString& path, const QString& album, const QStri
     if (QString refusal; !ReadUploadFile(file, &bytes, &refusal))
         return refusal;
     // No read-back: the file keeps its address, and its new size can match the old.
-    const CallOutcome outcome =
-        CallChange(ServiceWsdlUrl(ServiceHost(HostRole::Picture), QStringLiteral("shopimgser001")),
-                   QStringLiteral("UploadFile02"),
-                   {CurrentUser, LoginField(5), LoginField(6), album, fileName, ext, fileURL, bytes});
+    const CallOutcome outcome = CallAlbumUpload(QStringLiteral("UploadFile02"), album, {fileName, ext, fileURL, bytes});
     return UploadCallAnswer(outcome, kReplaceLocalFailure, UploadRetry::IsOverwritten);
 }
 

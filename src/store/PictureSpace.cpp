@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -103,6 +104,47 @@ int findRow(const Table& table, const QString& name, Qt::CaseSensitivity cs)
     return -1;
 }
 
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// What the service may hold that the caches cannot tell by their stamps: an
+// upload it took, or may still take, into an album. Some roads keep no stamp
+// of their own, and the list's stamp they leave in login field 7 may be the
+// one F02 already holds (a member with no album yet has an empty one), so the
+// caches would keep serving the list and the album's page from before the
+// upload. Each entry lasts until a fetch asked after its time: the time of
+// the answer, or the end of the time in which a lost answer's picture may
+// still land.
+struct OutdatedReads {
+    std::optional<SteadyTime> list;
+    QHash<QString, SteadyTime> albums;  // by the album's name in lower case
+};
+OutdatedReads outdated;
+
+// The album's page is always read again; the list only when it lacks the
+// album (the service makes an album at its first upload). A list that
+// holds it shows it already, and its stamp is the roads' to keep.
+void markOutdated(const QString& album, SteadyTime until)
+{
+    if (findRow(AlbumList, album, Qt::CaseInsensitive) < 0)
+        outdated.list = std::max(outdated.list.value_or(until), until);
+    SteadyTime& kept = outdated.albums[album.toLower()];
+    kept = std::max(kept, until);
+}
+
+// A fetch asked at `asked` settles what was outdated before it.
+void listRead(SteadyTime asked)
+{
+    if (outdated.list && *outdated.list < asked)
+        outdated.list.reset();
+}
+
+void albumRead(const QString& album, SteadyTime asked)
+{
+    const QString key = album.toLower();
+    if (const auto it = outdated.albums.constFind(key); it != outdated.albums.cend() && *it < asked)
+        outdated.albums.remove(key);
+}
+
 // A failure inside the refreshes: the network-error window or the general message.
 void reportFailure(const CallOutcome& outcome) { ReportCallFailure(outcome, kUnexpectedErrorMessage); }
 
@@ -177,9 +219,8 @@ QString uploadPicture(const QString& method, const QString& path, const QString&
         return refusal;
     // No read-back: the service names a new file itself, and a fixed name
     // ("1") replaces a file that may have been there before.
-    return UploadCallAnswer(
-        CallChange(pictureServiceUrl(), method, memberArgs({album, fixedName, fileName, ext, memo, bytes})), kLocalFailure,
-        fixedName == QLatin1String("1") ? UploadRetry::Either : UploadRetry::AddsCopy);
+    return UploadCallAnswer(CallAlbumUpload(method, album, {fixedName, fileName, ext, memo, bytes}), kLocalFailure,
+                            fixedName == QLatin1String("1") ? UploadRetry::Either : UploadRetry::AddsCopy);
 }
 
 // The table of a data answer of the picture service, nothing for any other answer.
@@ -256,6 +297,7 @@ void ResetPictureSpace()
 {
     AlbumList.clear();
     AlbumFiles.clear();
+    outdated = {};
     SetDownDirFlag(QStringLiteral("0"));
 }
 
@@ -268,7 +310,7 @@ bool RefreshAlbumInfo()
     const QString f01 = cacheFile(QStringLiteral("F01.dat"));
     const QString f02 = cacheFile(QStringLiteral("F02.dat"));
     try {
-        bool current = DownDirFlag() != QLatin1String("0") && exists(f01) && exists(f02);
+        bool current = DownDirFlag() != QLatin1String("0") && !outdated.list && exists(f01) && exists(f02);
         if (current) {
             const Table time = ReadTable(f02, kDirTime);
             current = !IsNullTable(time) && time.at(0).value(0) == LoginField(kListStamp);
@@ -277,6 +319,7 @@ bool RefreshAlbumInfo()
             AlbumList = ReadTable(f01, kDirInfo);
             return false;
         }
+        const SteadyTime asked = std::chrono::steady_clock::now();
         const CallOutcome outcome = callPictureService(QStringLiteral("GetDirInfo"), memberArgs({}));
         if (!outcome.ok) {
             reportFailure(outcome);
@@ -294,6 +337,7 @@ bool RefreshAlbumInfo()
         // that would let the former F01 pass for it: the next call fetches again.
         if (!SaveDataFile(data, f01))
             return true;
+        listRead(asked);
         SaveDataFile(LoginField(kListStamp) + QStringLiteral("</F><//R>DirTime<///T>"), f02);
         SetDownDirFlag(QStringLiteral("1"));
         return true;
@@ -313,10 +357,11 @@ bool RefreshAlbumFiles(const QString& album)
     const bool cacheable = IsSafeCacheName(album);
     const QString albumFile = cacheable ? cacheFile(album + QStringLiteral(".dat")) : QString();
     try {
-        if (cacheable && fileListIsCurrent(album, albumFile, stamp)) {
+        if (cacheable && !outdated.albums.contains(album.toLower()) && fileListIsCurrent(album, albumFile, stamp)) {
             AlbumFiles = ReadTable(albumFile, kFileInfo);
             return false;
         }
+        const SteadyTime asked = std::chrono::steady_clock::now();
         const CallOutcome outcome = callPictureService(QStringLiteral("GetDirFileInfo"), memberArgs({album}));
         if (!outcome.ok) {
             reportFailure(outcome);
@@ -330,6 +375,7 @@ bool RefreshAlbumFiles(const QString& album)
         }
         const QString data = RestoreWireText(outcome.answer, WirePrefix::Data, false);
         AlbumFiles = ParseTable(kFileInfo, data, QStringLiteral("服务器送来的文件列表"));
+        albumRead(album, asked);
         if (cacheable && SaveDataFile(data, albumFile))
             recordAlbumStamp(album, stamp);
         return true;
@@ -408,6 +454,18 @@ std::optional<QString> ReadAlbumStamp(const QString& album)
     if (row < 0)
         return std::nullopt;
     return albums->at(row).value(kAlbumStamp);
+}
+
+CallOutcome CallAlbumUpload(const QString& method, const QString& album, const QList<QVariant>& rest)
+{
+    QList<QVariant> args = memberArgs({album});
+    args.append(rest);
+    const CallOutcome outcome = CallChange(pictureServiceUrl(), method, args);
+    if (outcome.ok && IsUploadSuccess(outcome.answer))
+        markOutdated(album, outcome.ended);
+    else if (!outcome.ok && outcome.changes && outcome.outcomeUnknown)
+        markOutdated(album, outcome.ended + std::chrono::milliseconds(Http::kLateLandingMs));
+    return outcome;
 }
 
 QString UploadPicture01(const QString& path, const QString& album, const QString& fixedName, const QString& fileName,

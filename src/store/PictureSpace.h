@@ -92,6 +92,15 @@ QDateTime LateLandingEnd(qint64 sinceGaveUpMs, const QDateTime& wallNow);
 // the window counted from when the call ended), else `failure`.
 QString UploadCallAnswer(const CallOutcome& outcome, const QString& failure, UploadRetry retry);
 
+// Every upload into an album goes by this call: `method` of the picture
+// service with the member's three arguments, the album, then `rest`. An
+// upload the service took, or whose answer was lost so that it may still
+// take it, leaves the album's file list, and the album list when it does
+// not hold the album, to be fetched again at their next refresh, whatever
+// their stamps say, until a fetch asked after it (after the end of the time
+// a lost upload may still land).
+CallOutcome CallAlbumUpload(const QString& method, const QString& album, const QList<QVariant>& rest);
+
 // One local picture into an album: the service's answer unchanged, or
 // "文件不存在，上传失败！", "不支持此文件类型上传。", UploadTooLargeAnswer
 // (nothing sent), UploadNotKnownAnswer when the answer was lost, or

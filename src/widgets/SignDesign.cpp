@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Numbers.h"
+#include "platform/text/NumberRule.h"
 #include "site/SiteConstants.h"
 #include "store/InputChecks.h"
 #include "store/PictureSpace.h"
@@ -31,6 +32,14 @@ QStringList cutFields(QString text, int count, QChar sep)
 }
 
 }  // namespace
+
+OpenedFontSize OpenFontSize(const QString& stored)
+{
+    if (LetteringSizeRule().usable(stored))
+        return {stored, {}};
+    return {kDefaultFontSize,
+            StoredValueReplaced(LetteringSizeRule(), QStringLiteral("此店招保存的字号"), stored, kDefaultFontSize)};
+}
 
 QString InitialAttributes(const QString& fontName)
 {

@@ -29,6 +29,15 @@ inline const QString kCropOutput = QStringLiteral("sign.jpg");
 // The caller code of the designer in a crop request.
 inline const QString kCropCaller = QStringLiteral("4");
 
+// The size box as stored attributes open it: the stored size when the box
+// can hold it, else kDefaultFontSize and `replaced`, what the member is told
+// once as the designer opens ("" when the stored size is shown).
+struct OpenedFontSize {
+    QString size;
+    QString replaced;
+};
+OpenedFontSize OpenFontSize(const QString& stored);
+
 // The attribute text the designer starts with, for the font selected at load.
 QString InitialAttributes(const QString& fontName);
 

@@ -459,9 +459,12 @@ void frm店招图片设置::Form_Load()
     // Whatever the boxes held, the guide lines follow the loaded margins.
     for (int i = 0; i < 4; ++i)
         marginChanged(i);
-    // A stored size the lettering cannot use is shown as the default it is drawn with.
-    const QString size = f[Sign::FontSize];
-    cobFontSize->setCurrentText(LetteringSizeRule().usable(size) ? size : Sign::kDefaultFontSize);
+    // A stored size the lettering cannot use is shown as the default it is
+    // drawn with, and the member told so once.
+    const Sign::OpenedFontSize size = Sign::OpenFontSize(f[Sign::FontSize]);
+    cobFontSize->setCurrentText(size.size);
+    if (!size.replaced.isEmpty())
+        MsgBox::info(size.replaced);
     if (const int i = cobFont->findText(f[Sign::FontName], Qt::MatchExactly); i >= 0)
         cobFont->setCurrentIndex(i);
     cobFontType->setCurrentIndex(Sign::FontStyleIndex(f[Sign::FontStyle]));

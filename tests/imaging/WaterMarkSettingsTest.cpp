@@ -505,3 +505,50 @@ TEST_F(SettingsTest, TheFontListLeavesOutPrinterFonts)
         EXPECT_FALSE(f.toUpper().contains(QLatin1String("POINT"))) << f.toStdString();
     }
 }
+
+// A stored size the box cannot hold opens as the default, and the member is
+// told so once as the dialog opens; an edit of something else and a save
+// then tell nothing more and store what the box shows.
+TEST_F(SettingsTest, AStoredSizeTheBoxCannotHoldIsToldOnceAtOpening)
+{
+    const auto replaced = [](const QString& stored) {
+        return QStringLiteral("字号必须是1到1500之间的数字：水印设置保存的字号“%1”已改为15。").arg(stored);
+    };
+    const struct {
+        QString stored;
+        QString shown;
+        bool told;
+    } cases[] = {
+        {QStringLiteral("24"), QStringLiteral("24"), false},
+        {QStringLiteral(" 24 "), QStringLiteral("24"), false},
+        {QStringLiteral("15.75"), QStringLiteral("15.75"), false},
+        {QString(), QStringLiteral("15"), false},
+        {QStringLiteral("abc"), QStringLiteral("15"), true},
+        {QStringLiteral("0"), QStringLiteral("15"), true},
+        {QStringLiteral("1501"), QStringLiteral("15"), true},
+        {QStringLiteral("+14"), QStringLiteral("15"), true},
+        {QStringLiteral("14.125"), QStringLiteral("15"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QStringList f = storedFields();
+        f[2] = c.stored;
+        store(f);
+        MsgBox::clear();
+        open([&](frm水印设置& d) {
+            EXPECT_EQ(d.cobFontSize->currentText(), c.shown);
+            QStringList said;
+            for (const MsgBox::Shown& m : MsgBox::shown())
+                said << m.text;
+            EXPECT_EQ(said, c.told ? QStringList{replaced(c.stored)} : QStringList{});
+            MsgBox::clear();
+            QTest::keyClick(d.txtWaterMark, Qt::Key_End);
+            QTest::keyClicks(d.txtWaterMark, QStringLiteral("!"));
+            QTest::mouseClick(d.cmdSave, Qt::LeftButton);
+            for (const MsgBox::Shown& m : MsgBox::shown())
+                EXPECT_FALSE(m.text.contains(QStringLiteral("字号"))) << m.text.toStdString();
+        });
+        ASSERT_TRUE(saved().has_value());
+        EXPECT_EQ(saved()->at(2), c.shown);
+    }
+}

@@ -129,6 +129,25 @@ TEST_F(PictureSpaceTest, AnUploadIntoAnAlbumNotInTheListMakesTheListFetchAgain)
     EXPECT_EQ(AlbumFiles.at(0).value(4).toLongLong(), QFileInfo(dataPath("got/thumb.jpg")).size());
 }
 
+// An upload whose answer was lost may still be stored until the time it
+// may land has passed: until then every refresh fetches the list that
+// lacked its album, and the album's page, not only the first after it.
+TEST_F(PictureSpaceTest, AnUploadWhoseAnswerWasLostIsFetchedForUntilItCanNoLongerLand)
+{
+    ASSERT_TRUE(RefreshAlbumInfo());
+    addFault({Fault::Kind::LoseAnswer, "UploadFile01", 500, 0, {}, -1});
+    const QString answer = UploadPicture01(pictureFile("late.jpg"), "wwwlate", "0", "www", "");
+    ASSERT_TRUE(IsUploadNotKnownAnswer(answer)) << answer.toStdString();
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        SCOPED_TRACE(refresh);
+        EXPECT_TRUE(RefreshAlbumInfo());
+        EXPECT_GE(albumRow("wwwlate"), 0);
+        EXPECT_TRUE(RefreshAlbumFiles("wwwlate"));
+        EXPECT_EQ(AlbumFiles.size(), 1);
+    }
+    EXPECT_TRUE(MsgBox::shown().isEmpty());
+}
+
 TEST_F(PictureSpaceTest, BeforeTheListWasFetchedTheStampGoesToTheLoginRecord)
 {
     const QString before = LoginField(7);

@@ -86,6 +86,36 @@ TEST(SignAttributes, SplitGivesFieldsAndDefaults)
     EXPECT_EQ(InitialAttributes(QStringLiteral("宋体")), QStringLiteral("2,11,0/0/0/0/,30,宋体,,,,,,2,0,0,,"));
 }
 
+// The size box as stored attributes open it: a size the box cannot hold
+// opens as the default, with the one message the member is told.
+TEST(SignAttributes, AStoredSizeTheBoxCannotHoldOpensAsTheDefaultWithAWord)
+{
+    const struct {
+        QString size;  // as the attributes hold it
+        QString shown;
+        bool told;
+    } cases[] = {
+        {QStringLiteral("30"), QStringLiteral("30"), false},
+        {QStringLiteral("200"), QStringLiteral("200"), false},
+        {QString(), QStringLiteral("12"), false},  // nothing stored: the attributes' own default
+        {QStringLiteral("0"), QStringLiteral("12"), true},
+        {QStringLiteral("201"), QStringLiteral("12"), true},
+        {QStringLiteral("abc"), QStringLiteral("12"), true},
+        {QStringLiteral("14.5"), QStringLiteral("12"), true},
+        {QStringLiteral(" 14"), QStringLiteral("12"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.toStdString());
+        const QString stored = SplitAttributes(QStringLiteral("2,11,0/0/0/0/,") + c.size + QStringLiteral(",宋体,,,,,,2,0,0,,"),
+                                               QStringLiteral("宋体"))
+                                   .at(FontSize);
+        const OpenedFontSize opened = OpenFontSize(stored);
+        EXPECT_EQ(opened.size, c.shown);
+        EXPECT_EQ(opened.replaced, c.told ? QStringLiteral("字号必须是1到200之间的整数：此店招保存的字号“%1”已改为12。").arg(c.size)
+                                          : QString());
+    }
+}
+
 TEST(SignAttributes, MarginsCodesAndIndexes)
 {
     EXPECT_EQ(SplitMargins(QStringLiteral("0/0/0/0/")), (QStringList{"0", "0", "0", "0"}));

@@ -48,3 +48,16 @@ NumberRule::Fit NumberRule::fit(const QString& text) const
         return Fit::Partial;
     return Fit::Usable;
 }
+
+QString StoredValueReplaced(const NumberRule& rule, const QString& kept, const QString& stored, const QString& becomes)
+{
+    // The rule's message asks for another typing; here nothing was typed.
+    QString holds = rule.message;
+    for (const QString& ask : {QStringLiteral("，请重新输入。"), QStringLiteral("。")})
+        if (holds.endsWith(ask)) {
+            holds.chop(ask.size());
+            break;
+        }
+    return holds + QStringLiteral("：") + kept + QStringLiteral("“") + stored + QStringLiteral("”已改为") + becomes +
+           QStringLiteral("。");
+}

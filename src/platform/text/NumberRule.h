@@ -22,6 +22,13 @@ struct NumberRule {
     bool usable(const QString& text) const { return fit(text) == Fit::Usable; }
 };
 
+// What the member is told, once as a window opens, when the value kept for a
+// box held to `rule` (`stored`, kept where `kept` says: "此区域保存的字号") is
+// none the box can hold, so that the box opens with `becomes` in its place:
+// what the box holds, then the value kept and what it became.
+QString StoredValueReplaced(const NumberRule& rule, const QString& kept, const QString& stored,
+                            const QString& becomes);
+
 // The font size of a text layer (a sign's, an area's): whole pixels.
 inline NumberRule LetteringSizeRule()
 {
