@@ -32,7 +32,10 @@ inline QJsonArray ReadPagesWithPython(const char* script, const QStringList& pag
     }
     python.write(QJsonDocument(QJsonArray::fromStringList(pages)).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
-    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+    // Reading a few thousand pages takes a minute on an idle machine and
+    // several beside a full build: the bound only keeps a hung reader from
+    // outliving ctest's own limit.
+    if (!python.waitForFinished(480000) || python.exitCode() != 0) {
         ADD_FAILURE() << "the HTML reader failed (is python3-html5lib installed?): "
                       << python.readAllStandardError().toStdString();
         return {};
