@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
@@ -48,6 +50,10 @@ frm商品分类管理::frm商品分类管理() : Form(QStringLiteral("frm商品�
         box->setParent(frame);
         box->setReadOnly(true);
         box->setGeometry(56, y, 196, 23);
+        connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            if (i < m_rows.size() && m_rows[i])
+                m_rows[i]->name = text;
+        });
 
         ImageControl* up = imgMoveUp.load(i);
         up->setParent(frame);
@@ -85,11 +91,32 @@ frm商品分类管理::frm商品分类管理() : Form(QStringLiteral("frm商品�
 
 void frm商品分类管理::Form_Load()
 {
-    const qsizetype categories = IsNullTable(GoodsType) ? 0 : GoodsType.size() - 1;
+    // Every category record is a row, a nameless one included: a list that
+    // stopped at the first empty name would drop the rest at the apply.
+    const QList<KeptCategory> shown = ShownCategories(GoodsType);
+    m_rows = QList<std::optional<KeptCategory>>(kShownCategories);
     for (int i = 0; i < kShownCategories; ++i)
-        txtType.at(i)->setText(i < categories ? GoodsType[i].value(0) : QString());
+        showRow(i, i < shown.size() ? std::optional<KeptCategory>(shown[i]) : std::nullopt);
     ResetTypeBoxColors();
     m_base = SiteBase::read([this] { Form_Load(); });
+}
+
+void frm商品分类管理::showRow(int i, const std::optional<KeptCategory>& row)
+{
+    m_rows[i] = row;
+    QLineEdit* box = txtType.at(i);
+    // A box holds the whole name: one longer than its default bound would
+    // be shown cut, and then applied cut.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setText(row ? row->name : QString());
+    box->setCursorPosition(0);
+    // A nameless category, or one that shares its name, is given a name here.
+    const bool toName = row
+                        && (row->key.name.isEmpty() || row->key.occurrence > 0
+                            || CategoryRecordOf(GoodsType, {row->key.name, 1}) >= 0);
+    box->setReadOnly(!toName);
+    box->setPlaceholderText(row && row->key.name.isEmpty() ? QStringLiteral("（无名称的分类，请输入名称）") : QString());
+    box->setToolTip(box->isReadOnly() ? QString() : QStringLiteral("请为这个分类输入一个不重复的名称"));
 }
 
 QStringList frm商品分类管理::rowNames() const
@@ -100,19 +127,51 @@ QStringList frm商品分类管理::rowNames() const
     return names;
 }
 
+QList<KeptCategory> frm商品分类管理::keptRows() const
+{
+    QList<KeptCategory> kept;
+    for (const std::optional<KeptCategory>& row : m_rows)
+        if (row)
+            kept.append(*row);
+    return kept;
+}
+
+QString frm商品分类管理::namesProblem() const
+{
+    QStringList names;
+    for (const std::optional<KeptCategory>& row : m_rows) {
+        if (!row || row->name == row->key.name)
+            continue;
+        const QString name = row->name.trimmed();
+        if (name.isEmpty())
+            return QStringLiteral("商品分类名称不能为空，请您输入一个名称。");
+        if (const QString problem = GoodsCategoryNameProblem(name); !problem.isEmpty())
+            return problem;
+        names << name;
+    }
+    for (const QString& name : names) {
+        int holders = 0;
+        for (const std::optional<KeptCategory>& row : m_rows)
+            holders += row && row->name.trimmed() == name;
+        if (holders > 1)
+            return QStringLiteral("商品分类“") + name + QStringLiteral("”已经存在，请您换一个名称。");
+    }
+    return {};
+}
+
 void frm商品分类管理::cmdDelType_Click(int index)
 {
-    const QString name = txtType.at(index)->text();
-    if (name.isEmpty())
+    if (index < 0 || index >= m_rows.size() || !m_rows[index])
         return;
+    const QString name = CategoryShownName(m_rows[index]->key.name);
     const MsgBox::Result answer =
         MsgBox::show(QStringLiteral("您真的确认要删除分类“") + name + QStringLiteral("”及该分类下的所有商品的信息吗？"),
                      MsgBox::Icon::Question, QStringLiteral("删除分类"), MsgBox::Buttons::OkCancel);
     if (answer != MsgBox::Result::Ok)
         return;
     for (int i = index; i < kShownCategories - 1; ++i)
-        txtType.at(i)->setText(txtType.at(i + 1)->text());
-    txtType.at(kShownCategories - 1)->clear();
+        showRow(i, m_rows[i + 1]);
+    showRow(kShownCategories - 1, std::nullopt);
 }
 
 void frm商品分类管理::ResetTypeBoxColors()
@@ -123,30 +182,38 @@ void frm商品分类管理::ResetTypeBoxColors()
 
 void frm商品分类管理::exchangeRows(int a, int b, int moved)
 {
-    const QString first = txtType.at(a)->text();
-    txtType.at(a)->setText(txtType.at(b)->text());
-    txtType.at(b)->setText(first);
+    const std::optional<KeptCategory> first = m_rows[a];
+    showRow(a, m_rows[b]);
+    showRow(b, first);
     ResetTypeBoxColors();
     SetRowBoxColor(txtType.at(moved), kRowMovedColor);
 }
 
 void frm商品分类管理::imgMoveUp_Click(int index)
 {
-    if (index <= 0 || index >= kShownCategories || txtType.at(index)->text().isEmpty())
+    if (index <= 0 || index >= kShownCategories || !m_rows[index])
         return;
     exchangeRows(index - 1, index, index - 1);
 }
 
 void frm商品分类管理::imgMoveDown_Click(int index)
 {
-    if (index < 0 || index + 1 >= kShownCategories || txtType.at(index + 1)->text().isEmpty())
+    if (index < 0 || index + 1 >= kShownCategories || !m_rows[index + 1])
         return;
     exchangeRows(index, index + 1, index + 1);
 }
 
 void frm商品分类管理::cmdOK_Click()
 {
-    const QString answer = ApplyGoodsCategoryList(rowNames(), picNetToService, m_base);
+    if (const QString problem = namesProblem(); !problem.isEmpty()) {
+        MsgBox::info(problem);
+        return;
+    }
+    QList<KeptCategory> kept = keptRows();
+    for (KeptCategory& k : kept)
+        if (k.name != k.key.name)
+            k.name = SiteText(k.name.trimmed());
+    const QString answer = ApplyGoodsCategoryList(kept, picNetToService, m_base);
     if (IsPlainSuccess(answer))
         MsgBox::info(QStringLiteral("商品分类数据提交成功！"));
     else

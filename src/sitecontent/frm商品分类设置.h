@@ -45,6 +45,6 @@ private:
     // The rows of the window's category as the tables hold them now.
     void loadRows();
 
-    QString m_category;  // the category whose menu this is, by its name
+    CategoryKey m_category;  // the category whose menu this is, by its record
     SiteBase m_base;     // the tables the rows were read from
 };

@@ -168,14 +168,12 @@ void frm商品设置::cmdOK_Click()
     SiteChange change;
     change.base = siteBase();
     change.tables = {&GoodsArea, &AllGoods};
-    change.changeTables = [list, twelve, category] {
-        // The category's record by its name, as the goods find it.
-        qsizetype current = CurrentGoodsType;
-        for (qsizetype r = 0; r + 1 < GoodsArea.size(); ++r)
-            if (GoodsArea[r].value(0) == category) {
-                current = r;
-                break;
-            }
+    const CategoryKey key = CategoryKeyOf(GoodsArea, CurrentGoodsType);
+    change.changeTables = [list, twelve, category, key] {
+        // The category's record by its key: a name may be empty or repeated.
+        qsizetype current = CategoryRecordOf(GoodsArea, key);
+        if (current < 0)
+            current = CurrentGoodsType;
         QStringList& record = GoodsArea[current];
         if (record.size() <= kGoodsListField)
             record.resize(kGoodsListField + 1);

@@ -175,12 +175,7 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
              return CommitSiteChange(change, nullptr);
          }},
         {"the category list applied",
-         [] {
-             QStringList names;
-             for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r)
-                 names << GoodsType[r][0];
-             return ApplyGoodsCategoryList(names, nullptr);
-         }},
+         [] { return ApplyGoodsCategoryList(ShownCategories(GoodsType), nullptr); }},
         {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr); }},
     };
     for (const auto& c : cases) {
