@@ -18,6 +18,7 @@ struct GoodsSlotTexts {
     int linkChoice = 0;      // 0 Taobao, 1 Paipai, 2 Youa; anything else: no link
     QString linkChoiceText;  // the chosen entry ("淘宝购买链接", ...)
     QString taobao, paipai, youa;
+    bool operator==(const GoodsSlotTexts&) const = default;
 };
 
 struct GoodsFragments {

@@ -57,8 +57,13 @@ QString frm商品设置::storedPicture(int slot) const { return GoodsEditBuffer.
 
 QString frm商品设置::categoryName()
 {
-    if (auto* selector = Forms::find<QComboBox>(QStringLiteral("frm网店官网"), QStringLiteral("cobGoodsType")))
-        return selector->currentText();
+    if (auto* selector = Forms::find<QComboBox>(QStringLiteral("frm网店官网"), QStringLiteral("cobGoodsType"));
+        selector && selector->currentIndex() >= 0) {
+        // The entry's name as the tables hold it: the text a nameless
+        // category's entry shows is no name.
+        const QVariant name = selector->currentData(Qt::UserRole);
+        return name.isValid() ? name.toString() : selector->currentText();
+    }
     return GoodsArea.value(CurrentGoodsType).value(0);
 }
 
@@ -86,6 +91,18 @@ void frm商品设置::Form_Load()
     // The button's link opens as stored, or every apply would drop it.
     txtMoreURL->setText(MoreGoodsLinkOf(GoodsArea.value(CurrentGoodsType).value(kGoodsListField)));
     SlotWindow::Form_Load();
+    m_opened.clear();
+    for (int i = 0; i < members().slots; ++i)
+        m_opened << slotTexts(i);
+    m_openedMore = txtMoreURL->text();
+}
+
+bool frm商品设置::unchanged() const
+{
+    for (int i = 0; i < members().slots; ++i)
+        if (i >= m_opened.size() || !(slotTexts(i) == m_opened[i]) || !labUploadPath[i]->text().isEmpty())
+            return false;
+    return txtMoreURL->text() == m_openedMore;
 }
 
 GoodsSlotTexts frm商品设置::slotTexts(int i) const
@@ -111,6 +128,11 @@ void frm商品设置::cmdOK_Click()
             MsgBox::info(refusal);
             return;
         }
+    }
+    if (unchanged()) {
+        // Nothing to send: the goods stand on the site as they are shown.
+        MsgBox::info(QStringLiteral("商品信息没有改动，网站上的商品保持原样。"));
+        return;
     }
     if (CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1) {
         // Nothing to store the goods under: the category has no record of its own.

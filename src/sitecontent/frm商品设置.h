@@ -22,10 +22,19 @@ public:
     void cmdClearMoreURL_Click();
 
     GoodsSlotTexts slotTexts(int slot) const;
-    // The current category's name, as the builder's selector shows it.
+    // The current category's name, as the builder's selector holds it (a
+    // nameless category's is empty, whatever its entry shows).
     static QString categoryName();
 
     QLabel* labGoodsType;
     QLineEdit* txtMoreURL;
     QPushButton* cmdClearMoreURL;
+
+private:
+    // Whether the slots and the link show what the window opened with and no
+    // picture waits: an apply would only reorder and pad the stored goods.
+    bool unchanged() const;
+
+    QList<GoodsSlotTexts> m_opened;  // the slots as the window opened them
+    QString m_openedMore;
 };

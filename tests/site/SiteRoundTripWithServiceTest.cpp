@@ -165,6 +165,15 @@ TEST_F(SiteRoundTripTest, ASiteReadAndWrittenBackIsTheSameSiteEveryTime)
         for (int a = 0; a < kSiteAreas; ++a)
             withShortCode += SiteField(WorkingVersion, GetAreaFieldBase(a) + 4).size() < 4;
         const auto first = siteTables();
+        // The first load keeps every stored table's first record where it
+        // stands, whatever its first cell holds.
+        for (int t = 0; t < kSiteTableCount; ++t) {
+            const Table table = ParseTable(QString::fromLatin1(SiteTables()[t].name), stored);
+            // GoodsInfo and the list tables end in a spare, which a load empties.
+            const bool data = table.size() > (t == 3 || t >= 5 ? 1 : 0) && !IsNullTable(table);
+            if (data)
+                ASSERT_EQ(first[size_t(t)].value(0).value(0), SiteText(table[0][0])) << SiteTables()[t].name;
+        }
         QString kept;
         for (int round = 1; round <= 4; ++round) {
             SCOPED_TRACE(round);
