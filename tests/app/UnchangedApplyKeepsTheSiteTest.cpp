@@ -30,6 +30,8 @@
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "sitecontent/frm商品分类管理.h"
+#include "sitecontent/frm商品分类设置.h"
+#include "sitecontent/frm商品设置.h"
 #include "store/RecordTable.h"
 #include "website/frm网店官网.h"
 
@@ -164,6 +166,9 @@ struct Road {
     QString window;
     std::function<void(Form&)> apply;
     bool perCategory = false;  // taken once for every category the builder lists
+    // What the window shows of category k's own records, and that text.
+    std::function<QString(Form&)> shown;
+    std::function<QString(int)> own;
 };
 
 std::map<QString, Road> Roads()
@@ -171,8 +176,15 @@ std::map<QString, Road> Roads()
     const auto ok = [](Form& f) { QTest::mouseClick(Child<QAbstractButton>(f, "cmdOK"), Qt::LeftButton); };
     std::map<QString, Road> r;
     r["frm商品分类管理::cmdOK_Click"] = {[](frm网店官网& b) { b.cmdManage_Click(); }, "frm商品分类管理", ok};
-    r["frm商品分类设置::cmdOK_Click"] = {[](frm网店官网& b) { b.cmdSetGoodsType_Click(); }, "frm商品分类设置", ok, true};
-    r["frm商品设置::cmdOK_Click"] = {[](frm网店官网& b) { b.cmdSetGoods_Click(); }, "frm商品设置", ok, true};
+    r["frm商品分类设置::cmdOK_Click"] = {
+        [](frm网店官网& b) { b.cmdSetGoodsType_Click(); }, "frm商品分类设置", ok, true,
+        [](Form& f) { return dynamic_cast<frm商品分类设置&>(f).txtType.at(0)->text(); },
+        [](int k) { return QStringLiteral("小类%1").arg(k); }};
+    r["frm商品设置::cmdOK_Click"] = {
+        [](frm网店官网& b) { b.cmdSetGoods_Click(); }, "frm商品设置", ok, true,
+        [](Form& f) { return dynamic_cast<frm商品设置&>(f).txtName[0]->text(); },
+        // Goods belong to a category by its name: two of one name show the same goods.
+        [](int k) { return QStringLiteral("商品%1-0").arg(kCategories.indexOf(kCategories[k])); }};
     return r;
 }
 
@@ -203,6 +215,8 @@ protected:
     {
         if (f.formName() == road.window && road.apply) {
             f.show();
+            if (road.shown)
+                shown = road.shown(f);
             MsgBox::clear();
             road.apply(f);
             said += MsgBox::shown().size();
@@ -219,6 +233,7 @@ protected:
     QString stored;
     Road road;
     int said = 0;
+    QString shown;
 };
 
 TEST_F(UnchangedApplyTest, EveryRoadThatWritesTheGoodsTablesIsTakenHere)
@@ -255,6 +270,8 @@ TEST_F(UnchangedApplyTest, AnUnchangedApplyLeavesTheServicesSiteAsItWas)
             said = 0;
             r.open(*builder);
             EXPECT_EQ(said, 1) << "one message for the apply";
+            if (r.own)
+                EXPECT_EQ(shown, r.own(k)) << "the window shows another category's records";
             const QString difference = firstDifference(before, service());
             EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
         }
