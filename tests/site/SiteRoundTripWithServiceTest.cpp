@@ -227,6 +227,39 @@ TEST_F(SiteRoundTripTest, TheServiceCheckAndTheLoaderAgreeOnTheEmptyTableMarker)
     }
 }
 
+// Texts made of the pieces a site text is made of, in any order: a whole
+// text the stand-in's check takes is one the loader reads, and the other
+// way round.
+TEST_F(SiteRoundTripTest, TheServiceCheckAndTheLoaderAgreeOnEveryText)
+{
+    static const char16_t* const pieces[] = {u"</F>", u"<//R>", u"<///T>", u"SiteInfo", u"GoodsType", u"HotInfo",
+                                             u"null", u"nul", u"l", u"x", u"", u"<", u"GoodsArea", u"Info",
+                                             u"nu\u0001ll"};
+    QRandomGenerator rng(880);
+    int readable = 0;
+    for (int n = 0; n < 3000; ++n) {
+        QString text;
+        const int count = 1 + rng.bounded(24);
+        for (int k = 0; k < count; ++k)
+            text += QString::fromUtf16(pieces[rng.bounded(int(std::size(pieces)))]);
+        if (rng.bounded(2))
+            text += QStringLiteral("SiteInfo<///T>");
+        if (!IsWholeRecordText(text))
+            continue;
+        ResetSiteModel();
+        bool loaded = false;
+        try {
+            loaded = LoadSiteTablesFromText(text);
+        } catch (const FileError&) {
+        }
+        const bool checked = IsReadableSiteText(text);
+        readable += checked;
+        ASSERT_EQ(checked, loaded) << text.toStdString();
+        ASSERT_EQ(IsReadableUploadedSite(ToWireText(text).toUtf8(), 3), checked) << text.toStdString();
+    }
+    EXPECT_GT(readable, 100);
+}
+
 // A short area code reads as its completed form everywhere the pages read
 // it: a site whose three-character codes stay as stored makes the home page
 // of the same site with those codes stored completed. (A code of one or two
