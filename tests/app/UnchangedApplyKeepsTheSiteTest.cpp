@@ -220,6 +220,8 @@ protected:
             MsgBox::clear();
             road.apply(f);
             said += MsgBox::shown().size();
+            if (!MsgBox::shown().isEmpty())
+                told = MsgBox::last().text;
             f.Unload();
         }
     }
@@ -233,6 +235,7 @@ protected:
     QString stored;
     Road road;
     int said = 0;
+    QString told;  // the apply's message
     QString shown;
 };
 
@@ -270,6 +273,7 @@ TEST_F(UnchangedApplyTest, AnUnchangedApplyLeavesTheServicesSiteAsItWas)
             said = 0;
             r.open(*builder);
             EXPECT_EQ(said, 1) << "one message for the apply";
+            EXPECT_FALSE(told.contains(QStringLiteral("遇到"))) << told.toStdString();
             if (r.own)
                 EXPECT_EQ(shown, r.own(k)) << "the window shows another category's records";
             const QString difference = firstDifference(before, service());
