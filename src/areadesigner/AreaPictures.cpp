@@ -5,6 +5,7 @@
 #include "platform/core/Numbers.h"
 #include "site/AreaUploadRows.h"
 #include "site/SiteConstants.h"
+#include "site/SiteModel.h"
 #include "store/ServiceCall.h"
 
 bool LargerThanArea(int width, int height, int areaWidth, int areaHeight)
@@ -143,7 +144,8 @@ AreaForegroundShown ReadAreaForeground(const QString& picture, const QString& wi
     }
     f.width = width;
     f.height = height;
-    const AreaCodeReading read = ReadAreaCode(code);
+    // The code as the site stores it, read as the pages read it.
+    const AreaCodeReading read = ReadAreaCode(CompletedAreaCode(code));
     f.vertical = read.vertical;
     f.horizontal = read.horizontal;
     if (f.flash)

@@ -196,7 +196,7 @@ QString CreateAreaHtml(int area, int version)
     const int b = GetAreaFieldBase(area);
     const QString bg = SiteField(version, b);
     const QString fg = SiteField(version, b + 1);
-    const QString code = SiteField(version, b + 4);
+    const QString code = AreaCode(version, area);
     const QString link = GetTextBefore(SiteField(version, b + 8), QStringLiteral(","));
     const int w = GetAreaWidth(area);
     const int h = GetAreaHeight(area);

@@ -1,5 +1,10 @@
 #include "site/GoodsCategories.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
 #include "site/AreaPages.h"
 #include "site/Publish.h"
 #include "site/SiteCommit.h"
@@ -23,13 +28,16 @@ qsizetype CategoryTableWidth(const Table& t, qsizetype least)
     return IsNullTable(t) ? least : std::max<qsizetype>(least, t.first().size());
 }
 
-Table CategoryTableFor(const QStringList& names, const Table& old, qsizetype width)
+// The records of `old` for the keys, in order, each with its name; a key
+// without a record gets one holding only its name.
+Table CategoryTableFor(const QList<KeptCategory>& kept, const Table& old, qsizetype width)
 {
     Table out;
-    for (const QString& name : names) {
-        const qsizetype r = CategoryRecordOf(old, name);
-        QStringList record = r >= 0 ? old[r] : QStringList{name};
+    for (const KeptCategory& k : kept) {
+        const qsizetype r = CategoryRecordOf(old, k.key);
+        QStringList record = r >= 0 ? old[r] : QStringList{k.name};
         record.resize(width);
+        record[0] = k.name;
         out.append(record);
     }
     out.append(QStringList(width));
@@ -64,10 +72,19 @@ qsizetype CategoryDataRecords(const Table& t)
     return IsNullTable(t) ? 0 : t.size() - 1;
 }
 
-qsizetype CategoryRecordOf(const Table& t, const QString& name)
+CategoryKey CategoryKeyOf(const Table& t, qsizetype record)
 {
+    CategoryKey key{SiteValue(t, record, 0), 0};
+    for (qsizetype r = 0; r < record && r < t.size(); ++r)
+        key.occurrence += SiteValue(t, r, 0) == key.name;
+    return key;
+}
+
+qsizetype CategoryRecordOf(const Table& t, const CategoryKey& key)
+{
+    int seen = 0;
     for (qsizetype r = 0; r < CategoryDataRecords(t); ++r)
-        if (!t[r].isEmpty() && t[r][0] == name)
+        if (SiteValue(t, r, 0) == key.name && seen++ == key.occurrence)
             return r;
     return -1;
 }
@@ -80,37 +97,99 @@ QString GoodsRecordKey(const QStringList& goods)
     return name + u'\n' + picture;
 }
 
-GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old)
+bool NoGoodsCategories(const Table& goodsType)
 {
-    QStringList names;
-    for (qsizetype i = 0; i < rows.size() && i < kShownCategories && !rows[i].isEmpty(); ++i)
-        names.append(rows[i]);
+    const qsizetype n = CategoryDataRecords(goodsType);
+    return n == 0 || (n == 1 && SiteValue(goodsType, 0, 0).isEmpty());
+}
+
+QString GoodsCategoryNameProblem(const QString& name)
+{
+    static const char* const markers[] = {"{/F}", "{//R}", "{///T}", "&x_;", "&d_;", "</F>", "<//R>", "<///T>"};
+    bool bad = false;
+    for (const QChar c : name)
+        if (c == u'"' || c == u'<' || c == u'>' || c == u'&' || c.category() == QChar::Other_Control)
+            bad = true;
+    for (const char* m : markers)
+        if (name.contains(QLatin1String(m)))
+            bad = true;
+    if (!bad)
+        return {};
+    return QStringLiteral("商品分类名称中不能含有引号、尖括号、“&”或控制字符，请您换一个名称再添加。");
+}
+
+QString CategoryShownName(const QString& name) { return name.isEmpty() ? QStringLiteral("（无名称的分类）") : name; }
+
+QList<KeptCategory> ShownCategories(const Table& goodsType)
+{
+    QList<KeptCategory> shown;
+    if (NoGoodsCategories(goodsType))
+        return shown;
+    for (qsizetype r = 0; r < CategoryDataRecords(goodsType) && r < kShownCategories; ++r)
+        shown.append({CategoryKeyOf(goodsType, r), SiteValue(goodsType, r, 0)});
+    return shown;
+}
+
+GoodsTables RebuildGoodsTables(const QList<KeptCategory>& shown, const GoodsTables& old)
+{
+    // Nothing changed: the tables as they are, records that belong to no
+    // category included.
+    const QList<KeptCategory> stand = ShownCategories(old.goodsType);
+    if (shown.size() == stand.size()
+        && std::equal(shown.begin(), shown.end(), stand.begin(),
+                      [](const KeptCategory& a, const KeptCategory& b) { return a.key == b.key && a.name == b.name; }))
+        return old;
+    QList<KeptCategory> kept;
+    for (const KeptCategory& k : shown)
+        if (CategoryRecordOf(old.goodsType, k.key) >= 0 && kept.size() < kShownCategories)
+            kept.append(k);
     for (qsizetype r = kShownCategories; r < CategoryDataRecords(old.goodsType); ++r)
-        names.append(old.goodsType[r].value(0));
+        kept.append({CategoryKeyOf(old.goodsType, r), SiteValue(old.goodsType, r, 0)});
 
     GoodsTables out;
-    out.goodsType = CategoryTableFor(names, old.goodsType, CategoryTableWidth(old.goodsType, kCategoryTypeFields));
-    out.goodsArea = CategoryTableFor(names, old.goodsArea, CategoryTableWidth(old.goodsArea, kCategoryAreaFields));
+    out.goodsType = CategoryTableFor(kept, old.goodsType, CategoryTableWidth(old.goodsType, kCategoryTypeFields));
+    out.goodsArea = CategoryTableFor(kept, old.goodsArea, CategoryTableWidth(old.goodsArea, kCategoryAreaFields));
 
     if (IsNullTable(old.allGoods)) {
         out.allGoods = old.allGoods;
-    } else {
-        const qsizetype width = old.allGoods.last().size();
-        for (qsizetype r = 0; r < CategoryDataRecords(old.allGoods); ++r) {
-            const QStringList& item = old.allGoods[r];
-            if (item.size() > kGoodsCategoryField && names.contains(item[kGoodsCategoryField]))
-                out.allGoods.append(item);
-        }
-        out.allGoods.append(QStringList(width));
+        return out;
     }
+    // Names a category had before and none has now: their goods go, or
+    // follow the one category renamed from it.
+    QSet<QString> before, after;
+    for (qsizetype r = 0; r < CategoryDataRecords(old.goodsType); ++r)
+        before.insert(SiteValue(old.goodsType, r, 0));
+    if (NoGoodsCategories(old.goodsType))
+        before.clear();
+    for (const KeptCategory& k : kept)
+        after.insert(k.name);
+    QHash<QString, QString> renamedTo;
+    QSet<QString> deleted;
+    for (const QString& name : before)
+        if (!after.contains(name))
+            deleted.insert(name);
+    for (const KeptCategory& k : kept)
+        if (k.name != k.key.name && deleted.contains(k.key.name) && !renamedTo.contains(k.key.name))
+            renamedTo.insert(k.key.name, k.name);
+    const qsizetype width = old.allGoods.last().size();
+    for (qsizetype r = 0; r < CategoryDataRecords(old.allGoods); ++r) {
+        QStringList item = old.allGoods[r];
+        const QString category = item.value(kGoodsCategoryField);
+        if (renamedTo.contains(category))
+            item[kGoodsCategoryField] = renamedTo.value(category);
+        else if (deleted.contains(category))
+            continue;
+        out.allGoods.append(item);
+    }
+    out.allGoods.append(QStringList(width));
     return out;
 }
 
-QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base)
+QString ApplyGoodsCategoryList(const QList<KeptCategory>& kept, WaitPanel* panel, const SiteBase& base)
 {
     SiteChange change(base);
-    change.changeTables = [rows] {
-        const GoodsTables rebuilt = RebuildGoodsTables(rows, {GoodsType, GoodsArea, AllGoods});
+    change.changeTables = [kept] {
+        const GoodsTables rebuilt = RebuildGoodsTables(kept, {GoodsType, GoodsArea, AllGoods});
         GoodsType = rebuilt.goodsType;
         GoodsArea = rebuilt.goodsArea;
         AllGoods = rebuilt.allGoods;
@@ -155,16 +234,17 @@ QString UnsafeMenuLinkMessage(int row)
         .arg(row + 1);
 }
 
-MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base, const QString& category)
+MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base,
+                            const std::optional<CategoryKey>& category)
 {
-    // The category by its name, never by an index read before: a site taken
+    // The category by its key, never by an index read before: a site taken
     // in meanwhile may hold its categories in another order.
-    const QString name = category.isNull() ? SiteValue(GoodsArea, CurrentGoodsType, 0) : category;
-    const qsizetype found = name.isEmpty() ? -1 : CategoryRecordOf(GoodsArea, name);
+    const CategoryKey name = category ? *category : CategoryKeyOf(GoodsArea, CurrentGoodsType);
+    const qsizetype found = CategoryRecordOf(GoodsArea, name);
     if (found < 0) {
         // Gone with a site taken in since the rows were read.
         if (!base.current()) {
-            TellChangedSince(base, QStringLiteral("分类“%1”").arg(name));
+            TellChangedSince(base, QStringLiteral("分类“%1”").arg(CategoryShownName(name.name)));
             return MenuApply::Told;
         }
         return MenuApply::NotAccepted;

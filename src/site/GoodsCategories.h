@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "site/SiteVersion.h"
 #include "store/Table.h"
 
@@ -20,20 +22,61 @@ struct GoodsTables {
     Table allGoods;
 };
 
-// The tables for the shown rows (up to the first empty one) in their order.
-// Categories beyond those shown stay after them, in their order. Every
-// category keeps its whole records; one without a GoodsArea record gets one
-// holding only its name, so record i of both tables is category i. Goods keep
-// their order when their category remains; the others go. Each table ends in
-// an empty spare record.
-GoodsTables RebuildGoodsTables(const QStringList& rows, const GoodsTables& old);
+// A goods category by its record: its name and which record of that name it
+// is (0 for the first), counted among the data records of its table. Names
+// may be empty or repeated in a stored site; a key still finds that one
+// record, in GoodsType as in GoodsArea, and finds it again after a site taken
+// in has moved it.
+struct CategoryKey {
+    QString name;
+    int occurrence = 0;
+    bool operator==(const CategoryKey&) const = default;
+};
+// The data records of a category table (the spare not counted; none for a
+// table read from nothing).
+qsizetype CategoryDataRecords(const Table& t);
+// The key of data record `record` of `t`.
+CategoryKey CategoryKeyOf(const Table& t, qsizetype record);
+// The data record of `t` that `key` names, or -1.
+qsizetype CategoryRecordOf(const Table& t, const CategoryKey& key);
+// Whether GoodsType holds no category: no data record, or only the nameless
+// first record every new site starts with.
+bool NoGoodsCategories(const Table& goodsType);
+
+// Why a (trimmed) name cannot be a category, for the member; "" when it can.
+// Quotes and angle brackets would break the title, the widget frames and the
+// upload labels; record markers and control characters the tables.
+QString GoodsCategoryNameProblem(const QString& name);
+// The text a list shows for a category's name: a nameless one is shown, so
+// that the member sees it and can give it a name.
+QString CategoryShownName(const QString& name);
+
+// A category the manager keeps: the record it came from and the name it is
+// to have (its own, or the one the member gave it).
+struct KeptCategory {
+    CategoryKey key;
+    QString name;
+};
+
+// The tables for the kept categories (drawn from the first kShownCategories
+// records) in their order. Categories beyond those shown stay after them, in
+// their order. Every category keeps its whole records; one without a
+// GoodsArea record gets one holding only its name, so record i of both
+// tables is category i. A renamed category takes its goods with it unless
+// another kept category keeps the old name. Goods keep their order; those of
+// a category deleted here go, all others stay. Each table ends in an empty
+// spare record.
+GoodsTables RebuildGoodsTables(const QList<KeptCategory>& kept, const GoodsTables& old);
+// The categories as they stand in the first kShownCategories records of
+// GoodsType, each keeping its name: what an unchanged manager applies.
+QList<KeptCategory> ShownCategories(const Table& goodsType);
 
 // Rebuilds the site's three tables from the rows and publishes the site; on
 // any answer but "OK_0001" the tables are as they were. The answer ("" when
 // nothing was published); the caller tells the member.
 // Refused, nothing written, where it collides with a change made since
 // `base` was read (site/SiteCommit.h).
-QString ApplyGoodsCategoryList(const QStringList& rows, WaitPanel* panel, const SiteBase& base);
+QString ApplyGoodsCategoryList(const QList<KeptCategory>& kept, WaitPanel* panel, const SiteBase& base);
 
 // One entry of a category's menu.
 struct MenuRow {
@@ -60,17 +103,13 @@ enum class MenuApply {
     Told,         // as NotAccepted, and the publish told the member why (TellNotPublished)
 };
 
-// Stores the rows in the record of `category` (by its name; a null name: the
-// current category's) and, when the menu page differs from the stored one,
+// Stores the rows in the record of `category` (the current category's when
+// none is given) and, when the menu page differs from the stored one,
 // publishes it by the one commit (site/SiteCommit.h), made from `base`.
 // NotAccepted when the category has no record.
 MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base,
-                            const QString& category = QString());
+                            const std::optional<CategoryKey>& category = std::nullopt);
 
-// Records before the spare; a table read from nothing has none.
-qsizetype CategoryDataRecords(const Table& t);
-// The record of `name` among the data records of `t`, or -1.
-qsizetype CategoryRecordOf(const Table& t, const QString& name);
 // What tells a goods record (of AllGoods) from the others of its category:
 // its name and picture; empty for an empty record.
 QString GoodsRecordKey(const QStringList& goods);

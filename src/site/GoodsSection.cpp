@@ -139,12 +139,6 @@ QString CreateGoodsTypeHtml(int version)
     for (qsizetype i = 0; i < categories; ++i) {
         const int record = int(i);
         loadCategory(source, record, version);
-        for (int area = 20; area <= 26; ++area) {
-            const int codeField = GetAreaFieldBase(area) + 4;
-            const QString code = SiteField(version, codeField);
-            if (code.size() < 4)
-                SetSiteField(version, codeField, QLatin1Char('1') + code);
-        }
         CurrentGoodsType = record;
         const QString frameColour = PageColour(SiteValue(source, record, kFrameColourField));
         const QString colour = frameColour.isEmpty()

@@ -94,7 +94,7 @@ QString CreateModuleAreaHtml(int area, int version)
     if (!widget)
         return QStringLiteral(">");
     const int base = GetAreaFieldBase(area);
-    const QString code = SiteField(version, base + 4);
+    const QString code = AreaCode(version, area);
     if (code.startsWith(QLatin1Char('0')))
         return QStringLiteral(">");
 

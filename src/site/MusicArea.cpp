@@ -16,7 +16,7 @@ constexpr int kMusicArea = 4;
 QString CreateMusicAreaHtml(int version, int mode)
 {
     const int base = GetAreaFieldBase(kMusicArea);
-    const QString code = SiteField(version, base + 4);
+    const QString code = AreaCode(version, kMusicArea);
     if (code.startsWith(QLatin1Char('0')))
         return QStringLiteral(">");
 

@@ -134,6 +134,16 @@ bool SiteVersionsDiffer(int a, int b)
     return false;
 }
 
+QString CompletedAreaCode(const QString& stored)
+{
+    return stored.size() < 4 ? QLatin1Char('1') + stored : stored;
+}
+
+QString AreaCode(int version, int area)
+{
+    return isArea(area) ? CompletedAreaCode(SiteField(version, GetAreaFieldBase(area) + 4)) : QString();
+}
+
 QString WithColourHash(const QString& colour)
 {
     // A colour name is a colour as it stands; "#red" would be none.
@@ -164,9 +174,10 @@ bool FitSiteTables()
 
 bool LoadSiteTablesFromText(const QString& text, const QString& source)
 {
-    // One pass over the whole text: the record markers are plain ASCII, so the
-    // values come out as SiteText makes each of them.
-    const QString recordText = SiteText(text);
+    // The tables are cut from the text as it came, the text the site check
+    // of the download and of the service looked at, so that a text both
+    // call readable is read; each value is then made a site text.
+    const QString& recordText = text;
     const Table storedSite = ParseTable(QStringLiteral("SiteInfo"), recordText, source);
     if (IsNullTable(storedSite))
         return false;
@@ -209,9 +220,12 @@ bool LoadSiteTablesFromText(const QString& text, const QString& source)
 
     Table areas = stored("GoodsArea");
     if (IsNullTable(areas)) {
+        // The defaults the site versions take are those of the record the
+        // publish writes back, so that the next load takes them again.
         areas = MakeTable(2, 132);
         for (int k = 1; k <= 70; ++k)
             areas[0][k] = mode[0][k];
+        areas[0][100] = mode[0][100];
         for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
             for (int k = 1; k <= 70; ++k)
                 siteInfo[v][200 + k] = mode[0][k];
@@ -233,13 +247,8 @@ bool LoadSiteTablesFromText(const QString& text, const QString& source)
     Table types = stored("GoodsType");
     types = IsNullTable(types) ? MakeTable(2, 3) : listTable(types, 3);
 
-    // A code shorter than four digits lacks its leading visibility digit.
-    for (int n = 0; n < kSiteAreas; ++n) {
-        const int f = GetAreaFieldBase(n) + 4;
-        if (siteInfo[WorkingVersion][f].size() < 4)
-            for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
-                siteInfo[v][f].prepend(QLatin1Char('1'));
-    }
+    // Short area codes stay as stored: AreaCode completes them where they
+    // are read, so that writing the site back never lengthens them again.
 
     SiteInfo = std::move(siteInfo);
     HotInfo = std::move(hot);
@@ -249,6 +258,7 @@ bool LoadSiteTablesFromText(const QString& text, const QString& source)
     GoodsArea = std::move(areas);
     AllGoods = std::move(allGoods);
     GoodsType = std::move(types);
+    FitSiteTables();
     CurrentGoodsType = 0;
     // Every road that loads a site (the download, the adoption of a site
     // found on the service) passes here: what any window read before is old.

@@ -52,6 +52,14 @@ qint16 GetAreaFieldBase(int area);
 qint16 GetAreaWidth(int area);
 qint16 GetAreaHeight(int area);
 
+// Area n's code (field 10n + 5: visibility, Flash mode, two alignment
+// digits) as pages and windows read it. A stored code shorter than four
+// characters lacks its leading visibility digit and reads with "1" in front;
+// it stays stored as it is, so that a site read and written back is the site
+// it was. "" for an area outside 0 to 32.
+QString AreaCode(int version, int area);
+QString CompletedAreaCode(const QString& stored);
+
 // The one reader of site values: "" past the end of a table or of a record,
 // so that an index a short table does not have never crashes.
 QString SiteValue(const Table& table, qsizetype record, qsizetype field);

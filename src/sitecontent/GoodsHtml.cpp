@@ -241,7 +241,9 @@ Table MergeCategoryGoods(const Table& allGoods, const QString& category, const T
         // The last record is the spare.
         for (qsizetype k = 0; k + 1 < allGoods.size(); ++k) {
             const QString owner = allGoods[k].value(7);
-            if (owner.isEmpty())
+            // A record empty throughout is no goods item; one without a
+            // category name may be a nameless category's, and stays.
+            if (GoodsRecordEmpty(allGoods[k]))
                 continue;
             if (owner != category)
                 merged << GoodsSized(allGoods[k], width);

@@ -18,6 +18,7 @@ struct GoodsSlotTexts {
     int linkChoice = 0;      // 0 Taobao, 1 Paipai, 2 Youa; anything else: no link
     QString linkChoiceText;  // the chosen entry ("淘宝购买链接", ...)
     QString taobao, paipai, youa;
+    bool operator==(const GoodsSlotTexts&) const = default;
 };
 
 struct GoodsFragments {
@@ -60,7 +61,7 @@ QString ScriptLinkRefusal(const QString& slotWord, int slot, const GoodsSlotText
 // The goods table after the goods editor applied `rows` (twelve records) for
 // `category`: the records of other categories first, in their order, then the
 // twelve, then the category's records beyond the twelve the editor showed,
-// then an empty spare. Records without a category are dropped. A table whose
+// then an empty spare. Records empty throughout are dropped. A table whose
 // records are all empty is a site without goods. Every record takes the
 // table's width (at least 11 fields).
 Table MergeCategoryGoods(const Table& allGoods, const QString& category, const Table& rows);

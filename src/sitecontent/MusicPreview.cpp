@@ -77,7 +77,7 @@ QString MusicPreviewPageText(QStringList& items, bool listen)
     const int h = GetAreaHeight(kMusicPreviewArea);
     const QString background = SiteField(WorkingVersion, base);
     const QString foreground = SiteField(WorkingVersion, base + 1);
-    const QString code = SiteField(WorkingVersion, base + 4);
+    const QString code = AreaCode(WorkingVersion, kMusicPreviewArea);
 
     QString block;
     QString order;

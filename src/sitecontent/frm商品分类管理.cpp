@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 #include "platform/forms/Controls.h"
 #include "platform/forms/ImageControl.h"
 #include "platform/forms/MsgBox.h"
@@ -49,6 +51,10 @@ frm商品分类管理::frm商品分类管理() : Form(QStringLiteral("frm商品�
         box->setParent(frame);
         box->setReadOnly(true);
         box->setGeometry(56, y, 196, 23);
+        connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            if (i < m_rows.size() && m_rows[i])
+                m_rows[i]->name = text;
+        });
 
         ImageControl* up = imgMoveUp.load(i);
         up->setParent(frame);
@@ -84,19 +90,63 @@ frm商品分类管理::frm商品分类管理() : Form(QStringLiteral("frm商品�
     picNetToService->hide();
 }
 
+namespace {
+
+// A category's key as a row's key text, and back.
+QString CategoryRowKeyText(const CategoryKey& key) { return key.name + u'\n' + QString::number(key.occurrence); }
+CategoryKey CategoryRowKeyOf(const QString& text)
+{
+    const qsizetype cut = text.lastIndexOf(u'\n');
+    if (cut < 0)
+        return {text, 0};
+    return {text.left(cut), text.mid(cut + 1).toInt()};
+}
+
+}  // namespace
+
 void frm商品分类管理::Form_Load()
 {
-    const qsizetype categories = IsNullTable(GoodsType) ? 0 : GoodsType.size() - 1;
+    // Every category record is a row, a nameless one included: a list that
+    // stopped at the first empty name would drop the rest at the apply.
+    const QList<KeptCategory> shown = ShownCategories(GoodsType);
+    m_rows = QList<std::optional<KeptCategory>>(kShownCategories);
     for (int i = 0; i < kShownCategories; ++i)
-        txtType.at(i)->setText(i < categories ? GoodsType[i].value(0) : QString());
+        showRow(i, i < shown.size() ? std::optional<KeptCategory>(shown[i]) : std::nullopt);
     ResetTypeBoxColors();
-    // A row is its category, by name: the member's order and deletions go
-    // back over the categories as they are now.
+    // A row is its category, by its record's key (a name may be empty or
+    // repeated): the member's order, names and deletions go back over the
+    // categories as they are now.
     TypedRows rows;
     rows.load = [this] { Form_Load(); };
-    rows.key = [this](int i) { return txtType.at(i)->text(); };
-    rows.name = [](const ShownRow& typed) { return QStringLiteral("分类“") + typed.key + QStringLiteral("”"); };
+    rows.key = [this](int i) { return m_rows.value(i) ? CategoryRowKeyText(m_rows[i]->key) : QString(); };
+    rows.keyShown = [this](int i, const QString& key) {
+        const qsizetype record = key.isEmpty() ? -1 : CategoryRecordOf(GoodsType, CategoryRowKeyOf(key));
+        // The name is what the box shows now: the member's, where he gave one.
+        showRow(i, record < 0 ? std::nullopt
+                              : std::optional<KeptCategory>({CategoryKeyOf(GoodsType, record), txtType.at(i)->text()}));
+    };
+    rows.name = [](const ShownRow& typed) {
+        return QStringLiteral("分类“") + CategoryShownName(CategoryRowKeyOf(typed.key).name) + QStringLiteral("”");
+    };
     m_base = ReadKeepingTyping(this, rows);
+}
+
+void frm商品分类管理::showRow(int i, const std::optional<KeptCategory>& row)
+{
+    m_rows[i] = row;
+    QLineEdit* box = txtType.at(i);
+    // A box holds the whole name: one longer than its default bound would
+    // be shown cut, and then applied cut.
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setText(row ? row->name : QString());
+    box->setCursorPosition(0);
+    // A nameless category, or one that shares its name, is given a name here.
+    const bool toName = row
+                        && (row->key.name.isEmpty() || row->key.occurrence > 0
+                            || CategoryRecordOf(GoodsType, {row->key.name, 1}) >= 0);
+    box->setReadOnly(!toName);
+    box->setPlaceholderText(row && row->key.name.isEmpty() ? QStringLiteral("（无名称的分类，请输入名称）") : QString());
+    box->setToolTip(box->isReadOnly() ? QString() : QStringLiteral("请为这个分类输入一个不重复的名称"));
 }
 
 QStringList frm商品分类管理::rowNames() const
@@ -107,19 +157,51 @@ QStringList frm商品分类管理::rowNames() const
     return names;
 }
 
+QList<KeptCategory> frm商品分类管理::keptRows() const
+{
+    QList<KeptCategory> kept;
+    for (const std::optional<KeptCategory>& row : m_rows)
+        if (row)
+            kept.append(*row);
+    return kept;
+}
+
+QString frm商品分类管理::namesProblem() const
+{
+    QStringList names;
+    for (const std::optional<KeptCategory>& row : m_rows) {
+        if (!row || row->name == row->key.name)
+            continue;
+        const QString name = row->name.trimmed();
+        if (name.isEmpty())
+            return QStringLiteral("商品分类名称不能为空，请您输入一个名称。");
+        if (const QString problem = GoodsCategoryNameProblem(name); !problem.isEmpty())
+            return problem;
+        names << name;
+    }
+    for (const QString& name : names) {
+        int holders = 0;
+        for (const std::optional<KeptCategory>& row : m_rows)
+            holders += row && row->name.trimmed() == name;
+        if (holders > 1)
+            return QStringLiteral("商品分类“") + name + QStringLiteral("”已经存在，请您换一个名称。");
+    }
+    return {};
+}
+
 void frm商品分类管理::cmdDelType_Click(int index)
 {
-    const QString name = txtType.at(index)->text();
-    if (name.isEmpty())
+    if (index < 0 || index >= m_rows.size() || !m_rows[index])
         return;
+    const QString name = CategoryShownName(m_rows[index]->key.name);
     const MsgBox::Result answer =
         MsgBox::show(QStringLiteral("您真的确认要删除分类“") + name + QStringLiteral("”及该分类下的所有商品的信息吗？"),
                      MsgBox::Icon::Question, QStringLiteral("删除分类"), MsgBox::Buttons::OkCancel);
     if (answer != MsgBox::Result::Ok)
         return;
     for (int i = index; i < kShownCategories - 1; ++i)
-        txtType.at(i)->setText(txtType.at(i + 1)->text());
-    txtType.at(kShownCategories - 1)->clear();
+        showRow(i, m_rows[i + 1]);
+    showRow(kShownCategories - 1, std::nullopt);
 }
 
 void frm商品分类管理::ResetTypeBoxColors()
@@ -130,30 +212,38 @@ void frm商品分类管理::ResetTypeBoxColors()
 
 void frm商品分类管理::exchangeRows(int a, int b, int moved)
 {
-    const QString first = txtType.at(a)->text();
-    txtType.at(a)->setText(txtType.at(b)->text());
-    txtType.at(b)->setText(first);
+    const std::optional<KeptCategory> first = m_rows[a];
+    showRow(a, m_rows[b]);
+    showRow(b, first);
     ResetTypeBoxColors();
     SetRowBoxColor(txtType.at(moved), kRowMovedColor);
 }
 
 void frm商品分类管理::imgMoveUp_Click(int index)
 {
-    if (index <= 0 || index >= kShownCategories || txtType.at(index)->text().isEmpty())
+    if (index <= 0 || index >= kShownCategories || !m_rows[index])
         return;
     exchangeRows(index - 1, index, index - 1);
 }
 
 void frm商品分类管理::imgMoveDown_Click(int index)
 {
-    if (index < 0 || index + 1 >= kShownCategories || txtType.at(index + 1)->text().isEmpty())
+    if (index < 0 || index + 1 >= kShownCategories || !m_rows[index + 1])
         return;
     exchangeRows(index, index + 1, index + 1);
 }
 
 void frm商品分类管理::cmdOK_Click()
 {
-    const QString answer = ApplyGoodsCategoryList(rowNames(), picNetToService, m_base);
+    if (const QString problem = namesProblem(); !problem.isEmpty()) {
+        MsgBox::info(problem);
+        return;
+    }
+    QList<KeptCategory> kept = keptRows();
+    for (KeptCategory& k : kept)
+        if (k.name != k.key.name)
+            k.name = SiteText(k.name.trimmed());
+    const QString answer = ApplyGoodsCategoryList(kept, picNetToService, m_base);
     if (IsPlainSuccess(answer))
         MsgBox::info(QStringLiteral("商品分类数据提交成功！"));
     else

@@ -86,20 +86,16 @@ frm商品分类设置::frm商品分类设置() : Form(QStringLiteral("frm商品�
 
 void frm商品分类设置::Form_Load()
 {
-    m_category = SiteValue(GoodsArea, CurrentGoodsType, 0);
+    m_category = CategoryKeyOf(GoodsArea, CurrentGoodsType);
     loadRows();
 }
 
 void frm商品分类设置::loadRows()
 {
-    // Found by its name: a site taken in since the window opened may hold
-    // the categories in another order.
-    QStringList record;
-    for (qsizetype r = 0; r + 1 < GoodsArea.size() && !m_category.isEmpty(); ++r)
-        if (GoodsArea[r].value(0) == m_category) {
-            record = GoodsArea[r];
-            break;
-        }
+    // Found by its key, a nameless or a repeated name included: a site taken
+    // in since the window opened may hold the categories in another order.
+    const qsizetype found = CategoryRecordOf(GoodsArea, m_category);
+    const QStringList record = found >= 0 ? GoodsArea[found] : QStringList();
     for (int j = 0; j < kMenuRows; ++j) {
         txtType.at(j)->setText(record.value(kMenuFirstField + 2 * j));
         txtURL.at(j)->setText(record.value(kMenuFirstField + 2 * j + 1));
@@ -118,12 +114,12 @@ void frm商品分类设置::loadRows()
             m_rowKeys[j] = key;
     };
     rows.name = [this](const ShownRow& typed) {
-        return QStringLiteral("分类“") + m_category + QStringLiteral("”的小类“") + typed.key + QStringLiteral("”");
+        return QStringLiteral("分类“") + CategoryShownName(m_category.name) + QStringLiteral("”的小类“") + typed.key + QStringLiteral("”");
     };
     rows.subjectGone = [this]() -> QString {
         if (CategoryRecordOf(GoodsArea, m_category) >= 0)
             return {};
-        return QStringLiteral("分类“") + m_category + QStringLiteral("”");
+        return QStringLiteral("分类“") + CategoryShownName(m_category.name) + QStringLiteral("”");
     };
     m_base = ReadKeepingTyping(this, rows);
 }

@@ -45,7 +45,7 @@ private:
     // The rows of the window's category as the tables hold them now.
     void loadRows();
 
-    QString m_category;  // the category whose menu this is, by its name
-    QStringList m_rowKeys;  // each row's entry as read, moved with the row
+    CategoryKey m_category;  // the category whose menu this is, by its record
+    QStringList m_rowKeys;   // each row's entry as read, moved with the row
     SiteBase m_base;     // the tables the rows were read from
 };

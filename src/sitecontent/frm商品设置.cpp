@@ -58,14 +58,19 @@ QString frm商品设置::storedPicture(int slot) const { return GoodsEditBuffer.
 
 QString frm商品设置::categoryName()
 {
-    if (auto* selector = Forms::find<QComboBox>(QStringLiteral("frm网店官网"), QStringLiteral("cobGoodsType")))
-        return selector->currentText();
+    if (auto* selector = Forms::find<QComboBox>(QStringLiteral("frm网店官网"), QStringLiteral("cobGoodsType"));
+        selector && selector->currentIndex() >= 0) {
+        // The entry's name as the tables hold it: the text a nameless
+        // category's entry shows is no name.
+        const QVariant name = selector->currentData(Qt::UserRole);
+        return name.isValid() ? name.toString() : selector->currentText();
+    }
     return GoodsArea.value(CurrentGoodsType).value(0);
 }
 
 void frm商品设置::reloadFromSite()
 {
-    FillGoodsEditBuffer(m_category);
+    FillGoodsEditBuffer(m_category.name);
     m_reloading = true;
     Form_Load();
     m_reloading = false;
@@ -85,7 +90,7 @@ TypedRows frm商品设置::typedRows()
     rows.subjectGone = [this]() -> QString {
         if (CategoryRecordOf(GoodsArea, m_category) >= 0)
             return {};
-        return QStringLiteral("分类“") + m_category + QStringLiteral("”");
+        return QStringLiteral("分类“") + CategoryShownName(m_category.name) + QStringLiteral("”");
     };
     return rows;
 }
@@ -98,7 +103,7 @@ void frm商品设置::Form_Load()
     // Filled again from the site, the window stays with the category it
     // opened on, whatever the builder shows by then.
     if (!m_reloading)
-        m_category = categoryName();
+        m_category = CategoryKeyOf(GoodsArea, CurrentGoodsType);
     QStringList keys;
     for (int i = 0; i < members().slots; ++i)
         keys << GoodsRecordKey(GoodsEditBuffer.value(i));
@@ -112,11 +117,23 @@ void frm商品设置::Form_Load()
         txtPPURL[i]->setText(row.value(5));
         txtYAURL[i]->setText(row.value(6));
     }
-    labGoodsType->setText(QStringLiteral("商品所属分类：") + m_category);
+    labGoodsType->setText(QStringLiteral("商品所属分类：") + m_category.name);
     // The button's link opens as stored, or every apply would drop it.
     const qsizetype record = CategoryRecordOf(GoodsArea, m_category);
     txtMoreURL->setText(MoreGoodsLinkOf(GoodsArea.value(record >= 0 ? record : CurrentGoodsType).value(kGoodsListField)));
     SlotWindow::Form_Load();
+    m_opened.clear();
+    for (int i = 0; i < members().slots; ++i)
+        m_opened << slotTexts(i);
+    m_openedMore = txtMoreURL->text();
+}
+
+bool frm商品设置::unchanged() const
+{
+    for (int i = 0; i < members().slots; ++i)
+        if (i >= m_opened.size() || !(slotTexts(i) == m_opened[i]) || !labUploadPath[i]->text().isEmpty())
+            return false;
+    return txtMoreURL->text() == m_openedMore;
 }
 
 GoodsSlotTexts frm商品设置::slotTexts(int i) const
@@ -143,6 +160,11 @@ void frm商品设置::cmdOK_Click()
             return;
         }
     }
+    if (unchanged()) {
+        // Nothing to send: the goods stand on the site as they are shown.
+        MsgBox::info(QStringLiteral("商品信息没有改动，网站上的商品保持原样。"));
+        return;
+    }
     // A category gone with a site taken in since is the door's to tell.
     const bool noRecord = CurrentGoodsType < 0 || CurrentGoodsType >= GoodsArea.size() - 1 ||
                           CategoryRecordOf(GoodsArea, m_category) < 0;
@@ -156,7 +178,7 @@ void frm商品设置::cmdOK_Click()
     if (!SiteChangeMayBegin())
         return;
     picNetToService->ShowNow();
-    const QString category = m_category;
+    const QString category = m_category.name;
     while (GoodsEditBuffer.size() < 13)
         GoodsEditBuffer.append(QStringList(kGoodsRecordFields));
     for (QStringList& row : GoodsEditBuffer)
@@ -200,14 +222,12 @@ void frm商品设置::cmdOK_Click()
     const Table twelve = GoodsEditBuffer.mid(0, slots);
 
     SiteChange change(siteBase());
-    change.changeTables = [list, twelve, category] {
-        // The category's record by its name, as the goods find it.
-        qsizetype current = CurrentGoodsType;
-        for (qsizetype r = 0; r + 1 < GoodsArea.size(); ++r)
-            if (GoodsArea[r].value(0) == category) {
-                current = r;
-                break;
-            }
+    const CategoryKey key = m_category;
+    change.changeTables = [list, twelve, category, key] {
+        // The category's record by its key: a name may be empty or repeated.
+        qsizetype current = CategoryRecordOf(GoodsArea, key);
+        if (current < 0)
+            current = CurrentGoodsType;
         QStringList& record = GoodsArea[current];
         if (record.size() <= kGoodsListField)
             record.resize(kGoodsListField + 1);

@@ -24,17 +24,24 @@ public:
     void cmdClearMoreURL_Click();
 
     GoodsSlotTexts slotTexts(int slot) const;
-    // The current category's name, as the builder's selector shows it.
+    // The current category's name, as the builder's selector holds it (a
+    // nameless category's is empty, whatever its entry shows).
     static QString categoryName();
     // The category whose goods the window shows, by its name.
-    const QString& category() const { return m_category; }
+    const QString& category() const { return m_category.name; }
 
     QLabel* labGoodsType;
     QLineEdit* txtMoreURL;
     QPushButton* cmdClearMoreURL;
 
 private:
-    QString m_category;
+    CategoryKey m_category;  // the category whose goods the window shows, by its record
     bool m_reloading = false;
     QStringList m_goodsKeys;  // each slot's goods as read
+    // Whether the slots and the link show what the window opened with and no
+    // picture waits: an apply would only reorder and pad the stored goods.
+    bool unchanged() const;
+
+    QList<GoodsSlotTexts> m_opened;  // the slots as the window opened them
+    QString m_openedMore;
 };

@@ -19,7 +19,7 @@ void SiteTextCheck::add(QStringView piece)
 bool SiteTextCheck::finish()
 {
     scan(true);
-    if (!IsWholeRecordText(m_tail) || m_found[0].width <= 0)
+    if (!IsWholeRecordText(m_tail) || m_found[0].width <= 0 || m_found[0].marker)
         return false;
     return std::none_of(std::begin(m_found), std::end(m_found), [](const Found& f) { return f.damaged; });
 }
@@ -36,6 +36,12 @@ void SiteTextCheck::scan(bool last)
             break;
         const QStringView rest = w.sliced(i);
         if (rest.startsWith(u"</F>")) {
+            // The first cell runs from the table's start; one of four units
+            // is still in the window (it keeps more than a name before i).
+            if (!m_firstCellRead) {
+                m_firstCellRead = true;
+                m_firstCellNull = m_windowFrom + i - m_tableFrom == 4 && i >= 4 && w.sliced(i - 4, 4) == u"null";
+            }
             m_shape.field();
             i += 4;
         } else if (rest.startsWith(u"<//R>")) {
@@ -46,10 +52,13 @@ void SiteTextCheck::scan(bool last)
                 const QLatin1StringView name(kSiteTableNames[k]);
                 if (m_found[k].width < 0 && i >= name.size() && w.sliced(i - name.size(), name.size()) == name) {
                     const qsizetype units = m_windowFrom + i - name.size() - m_tableFrom;
-                    m_found[k] = {m_shape.width(), m_shape.isDamaged(units)};
+                    const bool marker = m_shape.rows() == 1 && m_shape.width() == 1 && m_firstCellNull;
+                    m_found[k] = {m_shape.width(), m_shape.isDamaged(units), marker};
                 }
             }
             m_shape = TableShape();
+            m_firstCellRead = false;
+            m_firstCellNull = false;
             i += kTableMarker.size();
             m_tableFrom = m_windowFrom + i;
         } else {

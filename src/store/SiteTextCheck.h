@@ -20,8 +20,8 @@ inline constexpr qsizetype kSiteTableNameCount = qsizetype(std::size(kSiteTableN
 // whole. A site reads whole when
 // - the text is whole: it ends with a table marker (IsWholeRecordText), so
 //   nothing follows its last table;
-// - it holds a SiteInfo table with a row of at least one field (ParseTable
-//   finds no "null" table);
+// - it holds a SiteInfo table with a row of at least one field that is not
+//   the empty-table marker (IsNullTable: one record of the one field "null");
 // - none of the site's tables it holds is past the cell bound ParseTable
 //   refuses as damaged (TableShape).
 // Tables other than SiteInfo may be missing or empty: the loader gives them
@@ -42,6 +42,7 @@ private:
     struct Found {
         qsizetype width = -1;  // -1: not yet found; 0: found without a row of fields
         bool damaged = false;
+        bool marker = false;   // the empty-table marker, which reads as no table
     };
 
     QString m_window;
@@ -49,6 +50,8 @@ private:
     qsizetype m_pos = 0;
     qsizetype m_tableFrom = 0;   // where the current table begins in the whole text
     TableShape m_shape;          // the current table's markers so far
+    bool m_firstCellRead = false;  // the current table's first field marker passed
+    bool m_firstCellNull = false;  // and the cell before it is "null"
     Found m_found[kSiteTableNameCount];
     QString m_tail;              // the text's last units, for its end
 };

@@ -287,7 +287,7 @@ void BuilderCanvas::followPageColour()
 void BuilderCanvas::showGoodsSection(bool shown)
 {
     for (int n = 20; n <= 26; ++n)
-        boxes.at(n)->setVisible(shown && !AreaAtLoad(n, SiteField(WorkingVersion, 10 * n + 5)).boxHidden);
+        boxes.at(n)->setVisible(shown && !AreaAtLoad(n, AreaCode(WorkingVersion, n)).boxHidden);
     goodsBack->setVisible(shown);
     colourButtons.at(2)->setVisible(shown);
 }

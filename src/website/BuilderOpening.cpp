@@ -1,15 +1,9 @@
 #include "website/BuilderOpening.h"
 
 #include "store/MemberContext.h"
+#include "website/GoodsCategories.h"
 
-QStringList BuilderCategoryNames()
-{
-    QStringList names;
-    for (qsizetype i = 0; i < GoodsType.size(); ++i)
-        if (const QString name = SiteValue(GoodsType, i, 0); !name.isEmpty())
-            names << name;
-    return names;
-}
+QStringList BuilderCategoryNames() { return ListCategoriesKeeping(std::nullopt).names; }
 
 BuilderOpening ReadBuilderOpening()
 {
@@ -18,8 +12,9 @@ BuilderOpening ReadBuilderOpening()
               QStringLiteral(" 使用！");
     o.categories = BuilderCategoryNames();
     for (int n = 0; n < kSiteAreas; ++n)
-        o.areas[size_t(n)] = AreaAtLoad(n, SiteField(WorkingVersion, 10 * n + 5));
+        o.areas[size_t(n)] = AreaAtLoad(n, AreaCode(WorkingVersion, n));
     o.goodsSection = !o.categories.isEmpty();
+    o.namesProblem = CategoryNamesProblem();
     o.subDomain = LoginField(12);
     o.templateTip = !o.subDomain.isEmpty();
     return o;

@@ -16,14 +16,16 @@
 
 struct BuilderOpening {
     QString title;
-    QStringList categories;   // in the order of the site's category records
+    QStringList categories;   // in the order of the site's category records, as listed
+    QString namesProblem;     // empty or repeated category names, told once (CategoryNamesProblem)
     std::array<AreaOpening, kSiteAreas> areas{};
     bool goodsSection = false;  // a category exists
     QString subDomain;          // "" before one is registered
     bool templateTip = false;   // the tip that points at the template library
 };
 
-// The goods categories' names, for the list, in the order of their records.
+// The goods categories' names, for the list, in the order of their records
+// (a nameless one shown by CategoryShownName).
 QStringList BuilderCategoryNames();
 // From the working version of the site, the goods categories and the login.
 // Read once the list's first category is loaded into the site: the goods

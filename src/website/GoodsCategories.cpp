@@ -53,46 +53,50 @@ QString CategoryTitleStyle() { return QStringLiteral("2,11,0/0/0/0/,16,宋体,#F
 
 int GoodsCategoryCount()
 {
-    if (firstRecordEmpty(GoodsType))
-        return 0;
-    return int(GoodsType.size()) - 1;
+    return NoGoodsCategories(GoodsType) ? 0 : int(CategoryDataRecords(GoodsType));
 }
 
-ListedCategories ListCategoriesKeeping(const QString& remembered)
+ListedCategories ListCategoriesKeeping(const std::optional<CategoryKey>& remembered)
 {
     ListedCategories out;
-    for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r) {
-        const QString name = SiteValue(GoodsType, r, 0);
-        if (name.isEmpty())
-            continue;
-        if (name == remembered && out.kept < 0)
-            out.kept = int(out.names.size());
-        out.names << name;
+    if (NoGoodsCategories(GoodsType))
+        return out;
+    for (qsizetype r = 0; r < CategoryDataRecords(GoodsType); ++r) {
+        const CategoryKey key = CategoryKeyOf(GoodsType, r);
+        if (remembered && key == *remembered)
+            out.kept = int(out.keys.size());
+        out.keys << key;
+        out.names << CategoryShownName(key.name);
     }
     return out;
 }
 
-bool GoodsCategoryExists(const QString& name)
+QString CategoryNamesProblem()
 {
-    for (const QStringList& record : GoodsType)
-        if (record.value(0) == name)
-            return true;
-    return false;
+    if (NoGoodsCategories(GoodsType))
+        return {};
+    QStringList told;
+    QStringList seen;
+    for (qsizetype r = 0; r < CategoryDataRecords(GoodsType); ++r) {
+        const QString name = SiteValue(GoodsType, r, 0);
+        if (name.isEmpty())
+            told << QStringLiteral("第%1个分类没有名称").arg(r + 1);
+        else if (seen.contains(name) && !told.contains(QStringLiteral("“%1”有不止一个").arg(name)))
+            told << QStringLiteral("“%1”有不止一个").arg(name);
+        seen << name;
+    }
+    if (told.isEmpty())
+        return {};
+    return QStringLiteral("网站的商品分类中，") + told.join(QStringLiteral("，"))
+           + QStringLiteral("。这些分类及其商品都保留着，请在“商品分类管理”中为它们改一个不重复的名称。");
 }
 
-QString GoodsCategoryNameProblem(const QString& name)
+bool GoodsCategoryExists(const QString& name)
 {
-    static const char* const markers[] = {"{/F}", "{//R}", "{///T}", "&x_;", "&d_;", "</F>", "<//R>", "<///T>"};
-    bool bad = false;
-    for (const QChar c : name)
-        if (c == u'"' || c == u'<' || c == u'>' || c == u'&' || c.category() == QChar::Other_Control)
-            bad = true;
-    for (const char* m : markers)
-        if (name.contains(QLatin1String(m)))
-            bad = true;
-    if (!bad)
-        return {};
-    return QStringLiteral("商品分类名称中不能含有引号、尖括号、“&”或控制字符，请您换一个名称再添加。");
+    for (qsizetype r = 0; r < CategoryDataRecords(GoodsType); ++r)
+        if (SiteValue(GoodsType, r, 0) == name)
+            return true;
+    return false;
 }
 
 SiteChange AddGoodsCategoryChange(const QString& name, int* index)
@@ -101,16 +105,18 @@ SiteChange AddGoodsCategoryChange(const QString& name, int* index)
     change.everyField = true;
     change.changeTables = [name, index] {
         int n = 0;
-        // An empty first record is taken over; the table of the spare alone
-        // (every category deleted) gets its spare again after it.
-        if (firstRecordEmpty(GoodsType)) {
+        // The nameless first record of a site without categories is taken
+        // over (a nameless category among others is one); the table of the
+        // spare alone (every category deleted) gets its spare again after it.
+        const bool none = NoGoodsCategories(GoodsType);
+        if (none) {
             withSpare(GoodsType, 3);
             GoodsType[0][0] = name;
         } else {
             n = growCategoryTable(GoodsType, 3);
             GoodsType[n][0] = name;
         }
-        if (firstRecordEmpty(GoodsArea)) {
+        if (none && firstRecordEmpty(GoodsArea)) {
             withSpare(GoodsArea, 132);
             n = 0;
         } else {
@@ -142,16 +148,6 @@ void LoadGoodsCategoryIntoSite(int index)
     }
 }
 
-void CompleteGoodsAreaCodes()
-{
-    for (int n = 20; n <= 26; ++n) {
-        const int f = 10 * n + 5;
-        if (SiteField(WorkingVersion, f).size() <= 3)
-            for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
-                SetSiteField(v, f, QLatin1Char('1') + SiteField(v, f));
-    }
-}
-
 void RegenerateGoodsAreas(bool withBackground)
 {
     const auto step = [](const auto& build) {
@@ -167,10 +163,4 @@ void RegenerateGoodsAreas(bool withBackground)
         step([] { CreateBackHtml(QStringLiteral("b3"), WorkingVersion); });
 }
 
-int FindGoodsAreaRecord(const QString& name)
-{
-    for (qsizetype r = 0; r + 1 < GoodsArea.size(); ++r)
-        if (GoodsArea[r].value(0) == name)
-            return int(r);
-    return -1;
-}
+int FindGoodsAreaRecord(const CategoryKey& key) { return int(CategoryRecordOf(GoodsArea, key)); }

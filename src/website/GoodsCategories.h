@@ -18,15 +18,11 @@ inline constexpr int kMaxGoodsCategories = 20;
 QString CategoryTitleHtml(const QString& name);
 QString CategoryTitleStyle();
 
-// The categories listed in GoodsType (the spare and an empty first record not
-// counted).
+// The categories listed in GoodsType (the spare not counted, nor the
+// nameless first record of a site without categories).
 int GoodsCategoryCount();
 // Whether a category of exactly this name exists.
 bool GoodsCategoryExists(const QString& name);
-// Why a (trimmed) name cannot be a category, for the member; "" when it can.
-// Quotes and angle brackets would break the title, the widget frames and the
-// upload labels; record markers and control characters the tables.
-QString GoodsCategoryNameProblem(const QString& name);
 
 // The change that grows GoodsType and GoodsArea by one category, its record
 // filled from GoodsAreaMode with the title; `index` receives the category's
@@ -36,21 +32,25 @@ SiteChange AddGoodsCategoryChange(const QString& name, int* index);
 // Fields 201 to 270 and 335 of versions 0, 1 and 2 from GoodsArea record
 // `index` (empty values past the table).
 void LoadGoodsCategoryIntoSite(int index);
-// A goods area's code of at most three characters gets its leading "1" in
-// versions 0, 1 and 2, so that the area shows.
-void CompleteGoodsAreaCodes();
 // Regenerates areas 20 to 26 from version 0 (and the goods background page
 // "b3" when asked); a page that cannot be written is skipped.
 void RegenerateGoodsAreas(bool withBackground);
-// The first GoodsArea record named `name` (the spare not examined); -1 when none.
-int FindGoodsAreaRecord(const QString& name);
+// The GoodsArea record of the category `key` names in GoodsType (the spare
+// not examined); -1 when none.
+int FindGoodsAreaRecord(const CategoryKey& key);
 
-// The categories' names as the builder lists them after the category
-// manager changed them (the spare not listed), and where `remembered`, the
-// one chosen before, now stands in that list: -1 when it is gone.
+
+// Empty and repeated names among the categories, for the member: one
+// message naming each, what the windows do with them and where to rename
+// them; "" when every category has a name of its own.
+QString CategoryNamesProblem();
+
+// The categories as the builder lists them (every data record of GoodsType,
+// nameless and repeated ones included), and where `remembered`, the one
+// chosen before, now stands in that list: -1 when it is gone.
 struct ListedCategories {
-    QStringList names;
+    QList<CategoryKey> keys;
+    QStringList names;  // as shown (CategoryShownName)
     int kept = -1;
 };
-ListedCategories ListCategoriesKeeping(const QString& remembered);
-
+ListedCategories ListCategoriesKeeping(const std::optional<CategoryKey>& remembered);

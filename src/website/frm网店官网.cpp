@@ -44,6 +44,9 @@
 namespace {
 
 const QString kUploadWindow = QStringLiteral("frm上传特定");
+// Where each entry of the category list keeps its category's key.
+constexpr int kCategoryNameRole = Qt::UserRole;
+constexpr int kCategoryOccurrenceRole = Qt::UserRole + 1;
 const QString kGoodsSection = QStringLiteral("第20至26区为分类商品设置区，您尚未添加商品分类，请您先添加商品分类后再继续...") +
                               QChar(13) + QChar(13) +
                               QStringLiteral("注：点击22区上方的“添加商品分类”按钮即可进行添加商品分类的操作。");
@@ -243,11 +246,10 @@ void frm网店官网::Form_Load()
     m_canvas->resetPlaces();
     applySiteColours();
 
-    cobGoodsType->clear();
-    cobGoodsType->addItems(BuilderCategoryNames());
+    fillCategoryList(ListCategoriesKeeping(std::nullopt));
     if (cobGoodsType->count() > 0) {
         selectCategory(0);
-        CurrentGoodsType = 0;
+        CurrentGoodsType = std::max(0, FindGoodsAreaRecord(*shownCategory()));
     }
     const BuilderOpening opening = ReadBuilderOpening();
     setWindowTitle(opening.title);
@@ -260,7 +262,7 @@ void frm网店官网::Form_Load()
         builder->m_canvas->showSiteAgain(site.areas, site.goodsSection);
         builder->applySiteColours();
         // The site taken in may hold the categories in another order: the
-        // category shown is found again by its name, never by its old place.
+        // category shown is found again by its key, never by its old place.
         builder->listCategoriesAgain(true);
     });
     m_toolBar->showAddress(opening.subDomain, ServiceDomain);
@@ -281,6 +283,8 @@ void frm网店官网::Form_Load()
     Form_Resize();
     Timer1.setInterval(100);
     Timer1.start();
+    if (!opening.namesProblem.isEmpty())
+        MsgBox::info(opening.namesProblem);
 }
 
 void frm网店官网::showTip40()
@@ -393,15 +397,37 @@ void frm网店官网::selectCategory(int index)
     cobGoodsType_Click();
 }
 
+void frm网店官网::fillCategoryList(const ListedCategories& listed)
+{
+    const QSignalBlocker quiet(cobGoodsType);
+    cobGoodsType->clear();
+    for (qsizetype i = 0; i < listed.keys.size(); ++i) {
+        cobGoodsType->addItem(listed.names.at(i));
+        cobGoodsType->setItemData(int(i), listed.keys.at(i).name, kCategoryNameRole);
+        cobGoodsType->setItemData(int(i), listed.keys.at(i).occurrence, kCategoryOccurrenceRole);
+    }
+    if (listed.kept >= 0)
+        cobGoodsType->setCurrentIndex(listed.kept);
+}
+
+std::optional<CategoryKey> frm网店官网::shownCategory() const
+{
+    const int i = cobGoodsType->currentIndex();
+    if (i < 0)
+        return std::nullopt;
+    return CategoryKey{cobGoodsType->itemData(i, kCategoryNameRole).toString(),
+                       cobGoodsType->itemData(i, kCategoryOccurrenceRole).toInt()};
+}
+
 void frm网店官网::cobGoodsType_Click()
 {
     if (!GoodsTypeClickEnabled)
         return;
-    const int found = FindGoodsAreaRecord(cobGoodsType->currentText());
+    const std::optional<CategoryKey> shown = shownCategory();
+    const int found = shown ? FindGoodsAreaRecord(*shown) : -1;
     if (found >= 0)
         CurrentGoodsType = found;
     LoadGoodsCategoryIntoSite(CurrentGoodsType);
-    CompleteGoodsAreaCodes();
     RegenerateGoodsAreas(true);
     refresh(webGoodsBack);
     for (int n = 20; n <= 26; ++n)
@@ -410,7 +436,7 @@ void frm网店官网::cobGoodsType_Click()
 
 bool frm网店官网::GoodsCategoryGuard()
 {
-    if (!cobGoodsType->currentText().trimmed().isEmpty())
+    if (shownCategory())
         return true;
     MsgBox::info(kGoodsSection);
     return false;
@@ -469,7 +495,7 @@ void frm网店官网::cmdUploadAreaPic_Click(int index)
         return;
     if ((index == 3 || index == 4) && !GoodsCategoryGuard())
         return;
-    const AreaUploadRow row = AreaUploadRows(index, cobGoodsType->currentText());
+    const AreaUploadRow row = AreaUploadRows(index, shownCategory().value_or(CategoryKey{}).name);
     labWidth->setText(row.width);
     labHeight->setText(row.height);
     labAddWatermark->setText(QStringLiteral("1"));
@@ -618,14 +644,13 @@ void frm网店官网::cmdAddType_Click()
         return;
     }
     MsgBox::info(kCategoryAdded);
-    const bool showingOne = !cobGoodsType->currentText().isEmpty();
-    cobGoodsType->addItem(name);
+    const bool showingOne = shownCategory().has_value();
+    fillCategoryList(ListCategoriesKeeping(shownCategory()));
     if (showingOne)
         return;
     selectCategory(cobGoodsType->count() - 1);
     CurrentGoodsType = index;
     LoadGoodsCategoryIntoSite(index);
-    CompleteGoodsAreaCodes();
     RegenerateGoodsAreas(false);
     for (int n = 20; n <= 26; ++n)
         refresh(webPage(n));
@@ -645,13 +670,13 @@ void frm网店官网::cmdManage_Click()
 
 void frm网店官网::listCategoriesAgain(bool loadShown)
 {
-    const ListedCategories listed = ListCategoriesKeeping(cobGoodsType->currentText());
+    const ListedCategories listed = ListCategoriesKeeping(shownCategory());
     GoodsTypeClickEnabled = false;
-    cobGoodsType->clear();
-    cobGoodsType->addItems(listed.names);
+    fillCategoryList(listed);
     if (listed.kept >= 0) {
-        CurrentGoodsType = listed.kept;
-        cobGoodsType->setCurrentIndex(CurrentGoodsType);
+        // The category by its record, never by its place in the list.
+        CurrentGoodsType = std::max(0, FindGoodsAreaRecord(listed.keys.at(listed.kept)));
+        cobGoodsType->setCurrentIndex(listed.kept);
         GoodsTypeClickEnabled = true;
         if (loadShown)
             selectCategory(listed.kept);
@@ -672,7 +697,7 @@ void frm网店官网::cmdSetGoods_Click()
     if (!SiteDomainGuard() || !GoodsCategoryGuard())
         return;
     DialogParams = PictureDialogArgs(26, 160, 160);
-    FillGoodsEditBuffer(cobGoodsType->currentText());
+    FillGoodsEditBuffer(shownCategory().value_or(CategoryKey{}).name);
     Forms::showModal(QStringLiteral("frm商品设置"));
     refresh(webPage(26));
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/forms/ControlArray.h"
 #include <utility>
@@ -19,6 +20,7 @@
 #include "website/BuilderCanvas.h"
 #include "website/BuilderLayout.h"
 #include "website/BuilderToolBar.h"
+#include "website/GoodsCategories.h"
 
 class ClickLabel;
 class QComboBox;
@@ -197,10 +199,14 @@ private:
     // Hides or shows area `index` by the first character of its AreaCode.
     void switchArea(int index, bool show);
     // The category list from the tables as they are now, the category shown
-    // kept by its name when it is still there (the first one shown
+    // kept by its key when it is still there (the first one shown
     // otherwise). `loadShown`: the tables were loaded anew, and the site
     // versions take the kept category's fields again, as a choice does.
     void listCategoriesAgain(bool loadShown);
+    // The category list filled with `listed`, each entry carrying its key.
+    void fillCategoryList(const ListedCategories& listed);
+    // The category the list shows, by its key; none when the list is empty.
+    std::optional<CategoryKey> shownCategory() const;
     void refresh(WebView* view) { BuilderCanvas::refresh(view); }
     void showTip40();
     // A tip that is up moves off any control that has come under it.

@@ -27,6 +27,7 @@
 #include "DemoMember.h"
 #include "InProcessService.h"
 #include "PublishRoadScan.h"
+#include "SiteTablesByName.h"
 #include "TestSupport.h"
 #include "WholeProgramFixture.h"
 #include "areadesigner/HotPanel.h"
@@ -62,28 +63,9 @@ const QString kNew = QStringLiteral("新品上架");     // the demo site's cate
 const QString kSummer = QStringLiteral("夏装X2");    // a second one, there before any window opens
 const QString kLateText = QStringLiteral("晚到的文字");
 
-// The eight tables of a site text, by name.
-using Site = std::map<QString, Table>;
-
-Site parseSite(const QString& text)
-{
-    Site site;
-    for (int i = 0; i < kSiteTableCount; ++i) {
-        const QString name = QString::fromLatin1(SiteTables()[i].name);
-        site[name] = ParseTable(name, text);
-    }
-    return site;
-}
-
-QString siteText(const Site& site)
-{
-    QString text;
-    for (int i = 0; i < kSiteTableCount; ++i) {
-        const QString name = QString::fromLatin1(SiteTables()[i].name);
-        text += BuildTableText(site.at(name), name);
-    }
-    return text;
-}
+using Site = SiteByName;
+inline Site parseSite(const QString& text) { return SiteTablesOf(text); }
+inline QString siteText(const Site& site) { return SiteRecordText(site); }
 
 // The program's tables as a site.
 Site programSite()
@@ -451,17 +433,7 @@ protected:
     // The builder open over the demo site with both categories, the first shown.
     frm网店官网* openBuilder()
     {
-        Forms::resetForTests();
-        RegisterEveryForm();
-        Forms::setModalHook([this](Form& f) {
-            modalForm(f);
-            return 0;
-        });
-        ResetSiteModel();
-        localservice::SetStoredSite(server->state(), localservice::kDemoMember, demoSite);
-        if (!DownloadSite())
-            return nullptr;
-        auto* b = dynamic_cast<frm网店官网*>(Forms::show(QStringLiteral("frm网店官网")));
+        auto* b = dynamic_cast<frm网店官网*>(openBuilderOver(demoSite));
         server->requestLog().clear();
         MsgBox::clear();
         return b;

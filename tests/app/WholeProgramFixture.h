@@ -17,6 +17,8 @@
 #include "platform/forms/InputBox.h"
 #include "platform/forms/Program.h"
 #include "platform/web/WebView.h"
+#include "localservice/SiteStore.h"
+#include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -52,6 +54,23 @@ protected:
         ResetSiteModel();
         ResetDialogExchange();
         StandInTest::TearDown();
+    }
+    // The program started afresh (every form registered, modal forms to
+    // modalForm) over `recordText` as the member's site on the stand-in,
+    // downloaded; the builder shown, or nullptr when the download failed.
+    Form* openBuilderOver(const QString& recordText)
+    {
+        Forms::resetForTests();
+        RegisterEveryForm();
+        Forms::setModalHook([this](Form& f) {
+            modalForm(f);
+            return 0;
+        });
+        ResetSiteModel();
+        localservice::SetStoredSite(server->state(), localservice::kDemoMember, recordText);
+        if (!DownloadSite())
+            return nullptr;
+        return Forms::show(QStringLiteral("frm网店官网"));
     }
     virtual void modalForm(Form& f)
     {

@@ -155,7 +155,7 @@ TEST_F(AreaDesignerWindowTest, AFlashForegroundShowsItsBoxTickedByItsCode)
     const struct {
         const char* code;
         bool ticked;
-    } cases[] = {{"1011", true}, {"1111", false}, {"11", true}};
+    } cases[] = {{"1011", true}, {"1111", false}, {"011", true}, {"11", false}};  // short: read as "1" + code
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         storeArea(3, 1, QStringLiteral("movie.SWF"));

@@ -247,12 +247,7 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
              return CommitSiteChange(change, nullptr);
          }},
         {"the category list applied",
-         [] {
-             QStringList names;
-             for (qsizetype r = 0; r + 1 < GoodsType.size(); ++r)
-                 names << GoodsType[r][0];
-             return ApplyGoodsCategoryList(names, nullptr, SiteBase::now());
-         }},
+         [] { return ApplyGoodsCategoryList(ShownCategories(GoodsType), nullptr, SiteBase::now()); }},
         {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr, SiteBase::now()); }},
     };
     for (const auto& c : cases) {

@@ -50,10 +50,14 @@ QStringList categoryNames(int count)
     return names;
 }
 
-QStringList shownRows(const QStringList& names)
+// The manager's rows for the categories named, each the first record of its
+// name, as the rows stand (an empty name: a blank row).
+QList<KeptCategory> shownRows(const QStringList& names)
 {
-    QStringList rows = names.mid(0, kShownCategories);
-    rows.resize(kShownCategories);
+    QList<KeptCategory> rows;
+    for (const QString& n : names.mid(0, kShownCategories))
+        if (!n.isEmpty())
+            rows.append({CategoryKey{n, 0}, n});
     return rows;
 }
 
@@ -91,15 +95,17 @@ TEST(GoodsCategoryRebuild, KeepsTheListedCategoriesWholeInTheirNewOrder)
          [](QStringList l) { l.removeAt(0); return l; }},
         {"all deleted leaves the spares", 4, [](QStringList) { return QStringList(kShownCategories); },
          [](QStringList) { return QStringList(); }},
-        {"rows after the first empty one are ignored", 5,
-         [](QStringList r) { r[2] = QString(); return r; },
-         [](QStringList l) { return l.mid(0, 2); }},
+        {"a blank row among the rows is no category", 5,
+         [](QStringList r) { r.insert(2, QString()); return r; },
+         [](QStringList l) { return l; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QStringList names = categoryNames(c.categories);
         const GoodsTables old = CategoryTables(names).tables;
-        const GoodsTables rebuilt = RebuildGoodsTables(c.edit(shownRows(names)), old);
+        QStringList rows = names.mid(0, kShownCategories);
+        rows.resize(kShownCategories);
+        const GoodsTables rebuilt = RebuildGoodsTables(shownRows(c.edit(rows)), old);
         const GoodsTables expected = expectedFor(c.kept(names), names);
         EXPECT_EQ(rebuilt.goodsType, expected.goodsType);
         EXPECT_EQ(rebuilt.goodsArea, expected.goodsArea);
@@ -130,17 +136,55 @@ TEST(GoodsCategoryRebuild, CategoryWithoutAreaRecordKeepsTheOthersInStep)
         EXPECT_EQ(rebuilt.goodsArea[i][0], rebuilt.goodsType[i][0]);
 }
 
-TEST(GoodsCategoryRebuild, GoodsOfNoListedCategoryGo)
+TEST(GoodsCategoryRebuild, GoodsOfADeletedCategoryGoAndGoodsOfNoCategoryStay)
 {
     GoodsTables old = CategoryTables({"a", "b"}).tables;
-    QStringList orphan = CategoryTables::goodsRecord("gone", 1);
-    QStringList uncategorised = CategoryTables::goodsRecord("", 1);
+    const QStringList orphan = CategoryTables::goodsRecord("gone", 1);
+    const QStringList uncategorised = CategoryTables::goodsRecord("", 1);
     old.allGoods.insert(0, orphan);
     old.allGoods.insert(2, uncategorised);
     const GoodsTables rebuilt = RebuildGoodsTables(shownRows({"b"}), old);
-    const Table expected = {CategoryTables::goodsRecord("b", 1), CategoryTables::goodsRecord("b", 2),
-                            QStringList(12)};
+    const Table expected = {orphan, uncategorised, CategoryTables::goodsRecord("b", 1),
+                            CategoryTables::goodsRecord("b", 2), QStringList(12)};
     EXPECT_EQ(rebuilt.allGoods, expected);
+}
+
+// Stored sites written elsewhere may hold nameless and repeated category
+// names: each row is its record, an unchanged apply keeps every table as it
+// was, and a row given a name takes its records, and its goods where no
+// other category keeps the old name, with it.
+TEST(GoodsCategoryRebuild, NamelessAndRepeatedCategoriesAreKeptByTheirRecords)
+{
+    GoodsTables old = CategoryTables({"夏装", "", "冬装", "夏装"}).tables;
+    for (int r = 0; r < 4; ++r)
+        old.goodsArea[r][100] = QStringLiteral("#%1").arg(r);
+    EXPECT_EQ(ShownCategories(old.goodsType).size(), 4);
+    const GoodsTables same = RebuildGoodsTables(ShownCategories(old.goodsType), old);
+    EXPECT_EQ(same.goodsType, old.goodsType);
+    EXPECT_EQ(same.goodsArea, old.goodsArea);
+    EXPECT_EQ(same.allGoods, old.allGoods);
+
+    QList<KeptCategory> rows = ShownCategories(old.goodsType);
+    rows.swapItemsAt(0, 3);  // the second 夏装 first
+    rows[1].name = "秋装";   // the nameless one named
+    const GoodsTables rebuilt = RebuildGoodsTables(rows, old);
+    ASSERT_EQ(rebuilt.goodsArea.size(), 5);
+    const char* const names[] = {"夏装", "秋装", "冬装", "夏装"};
+    const int from[] = {3, 1, 2, 0};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(rebuilt.goodsType[r][0], names[r]);
+        EXPECT_EQ(rebuilt.goodsArea[r][0], names[r]);
+        EXPECT_EQ(rebuilt.goodsArea[r][100], QStringLiteral("#%1").arg(from[r])) << r;
+        EXPECT_EQ(rebuilt.goodsArea[r][5], old.goodsArea[from[r]][5]) << r;
+    }
+    int autumn = 0, summer = 0;
+    for (const QStringList& item : rebuilt.allGoods) {
+        autumn += item.value(7) == "秋装";
+        summer += item.value(7) == "夏装";
+    }
+    EXPECT_EQ(autumn, 2);
+    EXPECT_EQ(summer, 4);
+    EXPECT_EQ(rebuilt.allGoods.size(), old.allGoods.size());
 }
 
 class CategoryMenuTest : public SitePageTest {};

@@ -47,9 +47,12 @@ TEST_F(SiteLoadTest, DefaultsForAbsentTablesAndTheColourAndCodeRules)
         EXPECT_EQ(SiteInfo[v][331], "#FF0000");
         EXPECT_EQ(SiteInfo[v][333], "");
         EXPECT_EQ(SiteInfo[v][334], "#00FF00");
-        EXPECT_EQ(SiteInfo[v][5], "1");
-        EXPECT_EQ(SiteInfo[v][15], "1000");
-        EXPECT_EQ(SiteInfo[v][25], "0100");
+        // Short codes stay as stored and read with their visibility digit.
+        EXPECT_EQ(SiteInfo[v][5], "");
+        EXPECT_EQ(SiteInfo[v][15], "000");
+        EXPECT_EQ(AreaCode(v, 0), "1");
+        EXPECT_EQ(AreaCode(v, 1), "1000");
+        EXPECT_EQ(AreaCode(v, 2), "0100");
         // No GoodsArea: the defaults of GoodsAreaMode, its colour with "#".
         EXPECT_EQ(SiteInfo[v][201], "m1");
         EXPECT_EQ(SiteInfo[v][270], "m70");
@@ -68,7 +71,7 @@ TEST_F(SiteLoadTest, DefaultsForAbsentTablesAndTheColourAndCodeRules)
     ASSERT_EQ(GoodsArea.size(), 2);
     EXPECT_EQ(GoodsArea[0].size(), 132);
     EXPECT_EQ(GoodsArea[0][1], "m1");
-    EXPECT_EQ(GoodsArea[0][100], "");
+    EXPECT_EQ(GoodsArea[0][100], "#123456");  // what the site versions took, written back by a publish
     EXPECT_EQ(AllGoods, MakeTable(2, 11));
     EXPECT_EQ(GoodsType, MakeTable(2, 3));
     EXPECT_EQ(CurrentGoodsType, 0);

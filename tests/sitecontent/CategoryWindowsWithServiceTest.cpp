@@ -140,7 +140,7 @@ TEST_F(CategoryWindowsTest, ManagerPublishesTheReorderedCategoriesAndTheSiteRead
     EXPECT_EQ(baseOf(f->txtType.at(1)), QColor(255, 255, 242));
     keepCategoryPicture(f, "category-manager.png");
 
-    const GoodsTables expected = RebuildGoodsTables(f->rowNames(), {GoodsType, GoodsArea, AllGoods});
+    const GoodsTables expected = RebuildGoodsTables(f->keptRows(), {GoodsType, GoodsArea, AllGoods});
     MsgBox::clear();
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     EXPECT_EQ(MsgBox::last().text, "商品分类数据提交成功！");

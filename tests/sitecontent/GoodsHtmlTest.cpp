@@ -217,9 +217,10 @@ TEST_F(GoodsHtmlTest, TheMergeKeepsOtherCategoriesAndGoodsBeyondTheTwelve)
          {goodsRecord("a", "酒"), QStringList(11)},
          QStringList{"a"} + twelve + QStringList{""}},
         {"one goods of this category", {goodsRecord("旧", "茶"), QStringList(11)}, twelve + QStringList{""}},
-        {"others in front, unowned dropped",
-         {goodsRecord("x", ""), goodsRecord("旧", "茶"), goodsRecord("a", "酒"), goodsRecord("b", "米"), QStringList(11)},
-         QStringList{"a", "b"} + twelve + QStringList{""}},
+        {"others in front, one without a category kept, an empty record dropped",
+         {goodsRecord("x", ""), QStringList(11), goodsRecord("旧", "茶"), goodsRecord("a", "酒"), goodsRecord("b", "米"),
+          QStringList(11)},
+         QStringList{"x", "a", "b"} + twelve + QStringList{""}},
         {"fourteen of the category", fourteen,
          QStringList{"a", "b"} + twelve + QStringList{"旧12", "旧13", ""}},
     };

@@ -270,9 +270,11 @@ TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
     EXPECT_EQ(Form::topTwips(w->picA20ToA26), 21270);
     EXPECT_EQ(seenItems.value(0), "19");
 
-    // A goods area while the list shows only blanks: told, nothing prepared.
-    w->cobGoodsType->setEditable(true);
-    w->cobGoodsType->setEditText("   ");
+    // A goods area while the list shows no category: told, nothing prepared.
+    {
+        const QSignalBlocker quiet(w->cobGoodsType);
+        w->cobGoodsType->clear();
+    }
     QFile::remove(SitePagePath("setpic"));
     edit(22, 0);
     EXPECT_EQ(Form::topTwips(w->picA20ToA26), 20490);
@@ -281,7 +283,6 @@ TEST_F(BuilderCommandsTest, AreaEditHandsTheAreaToTheDesigner)
     EXPECT_TRUE(messages()[0].contains(QString(2, QChar(13)) + "注："));
     EXPECT_FALSE(modalSeen.contains("frm图片设置"));
     EXPECT_FALSE(QFile::exists(SitePagePath("setpic")));
-    w->cobGoodsType->setEditable(false);
 }
 
 TEST_F(BuilderCommandsTest, GoodsAreasOfACategoryReachTheDesigner)

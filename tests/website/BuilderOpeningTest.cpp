@@ -17,6 +17,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Twips.h"
 #include "platform/web/WebView.h"
+#include "site/GoodsCategories.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "platform/system/Paths.h"
@@ -35,14 +36,18 @@ TEST_F(BuilderOpeningTest, TheOpeningFollowsTheSiteAndTheLogin)
     SetSiteValue(GoodsType, 0, 0, QStringLiteral("春装"));
     SetSiteValue(GoodsType, 1, 0, QString());
     SetSiteValue(GoodsType, 2, 0, QStringLiteral("五折"));
-    SetSiteField(WorkingVersion, 10 * 1 + 5, QStringLiteral("000"));   // hidden, has a show button
-    SetSiteField(WorkingVersion, 10 * 3 + 5, QStringLiteral("0"));     // hidden, none
-    SetSiteField(WorkingVersion, 10 * 4 + 5, QStringLiteral("100"));
+    SetSiteValue(GoodsType, 3, 0, QString());  // the spare
+    SetSiteField(WorkingVersion, 10 * 1 + 5, QStringLiteral("0000"));  // hidden, has a show button
+    SetSiteField(WorkingVersion, 10 * 3 + 5, QStringLiteral("0111"));  // hidden, none
+    SetSiteField(WorkingVersion, 10 * 4 + 5, QStringLiteral("000"));   // short: its visibility digit reads "1"
     SetSiteField(WorkingVersion, 10 * 32 + 5, QString());
 
     BuilderOpening o = ReadBuilderOpening();
     EXPECT_EQ(o.title, QStringLiteral("Velmora【网店官网自助创建】 版本:2.0        欢迎 demo 使用！"));
-    EXPECT_EQ(o.categories, (QStringList{QStringLiteral("春装"), QStringLiteral("五折")}));
+    // The nameless category is listed, and told once.
+    EXPECT_EQ(o.categories, (QStringList{QStringLiteral("春装"), CategoryShownName(QString()), QStringLiteral("五折")}));
+    EXPECT_TRUE(o.namesProblem.contains(QStringLiteral("第2个分类没有名称"))) << o.namesProblem.toStdString();
+    EXPECT_FALSE(o.areas[4].boxHidden);
     EXPECT_EQ(BuilderCategoryNames(), o.categories);
     EXPECT_TRUE(o.goodsSection);
     EXPECT_TRUE(o.areas[1].boxHidden && o.areas[1].showButtonShown);

@@ -98,8 +98,8 @@ TEST_F(CategoryRulesTest, ANewCategoryGrowsBothTablesBeforeTheirSpare)
     EXPECT_EQ(record[19], "d19");
     EXPECT_EQ(record[100], "#336699");
     EXPECT_EQ(record[101], "");
-    EXPECT_EQ(FindGoodsAreaRecord("男装"), 1);
-    EXPECT_EQ(FindGoodsAreaRecord(""), -1);  // the spare is never a category
+    EXPECT_EQ(FindGoodsAreaRecord({"男装"}), 1);
+    EXPECT_EQ(FindGoodsAreaRecord({""}), -1);  // the spare is never a category
 
     LoadGoodsCategoryIntoSite(1);
     for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
@@ -118,7 +118,7 @@ TEST_F(CategoryRulesTest, ANewCategoryAfterEveryOneWasDeletedKeepsTheSpare)
     AddGoodsCategoryChange("女装", &index).changeTables();
     EXPECT_EQ(index, 0);
     EXPECT_EQ(GoodsCategoryCount(), 1);
-    EXPECT_EQ(FindGoodsAreaRecord("女装"), 0);
+    EXPECT_EQ(FindGoodsAreaRecord({"女装"}), 0);
     for (const Table* t : {&GoodsType, &GoodsArea}) {
         ASSERT_EQ(t->size(), 2);
         EXPECT_EQ(t->first().value(0), "女装");
@@ -130,28 +130,33 @@ TEST_F(CategoryRulesTest, AfterTheManagerTheListKeepsTheChosenCategoryWhereItNow
 {
     GoodsType = {{QStringLiteral("春装")}, {QString()}, {QStringLiteral("五折")}, {QStringLiteral("春装")},
                  {QStringLiteral("备用")}};
-    const ListedCategories listed = ListCategoriesKeeping(QStringLiteral("五折"));
-    // Empty names and the spare (the last record) are not listed.
-    EXPECT_EQ(listed.names, (QStringList{QStringLiteral("春装"), QStringLiteral("五折"), QStringLiteral("春装")}));
-    EXPECT_EQ(listed.kept, 1);
-    EXPECT_EQ(ListCategoriesKeeping(QStringLiteral("春装")).kept, 0);
-    EXPECT_EQ(ListCategoriesKeeping(QStringLiteral("备用")).kept, -1);
-    EXPECT_EQ(ListCategoriesKeeping(QString()).kept, -1);
+    const ListedCategories listed = ListCategoriesKeeping(CategoryKey{QStringLiteral("五折")});
+    // Every record but the spare is listed, by its key: a nameless one shown
+    // so, a repeated name as often as it stands.
+    EXPECT_EQ(listed.names, (QStringList{QStringLiteral("春装"), CategoryShownName(QString()), QStringLiteral("五折"),
+                                         QStringLiteral("春装")}));
+    EXPECT_EQ(listed.keys.at(3), (CategoryKey{QStringLiteral("春装"), 1}));
+    EXPECT_EQ(listed.kept, 2);
+    EXPECT_EQ(ListCategoriesKeeping(CategoryKey{QStringLiteral("春装"), 1}).kept, 3);
+    EXPECT_EQ(ListCategoriesKeeping(CategoryKey{QString()}).kept, 1);
+    EXPECT_EQ(ListCategoriesKeeping(CategoryKey{QStringLiteral("备用")}).kept, -1);
+    EXPECT_EQ(ListCategoriesKeeping(std::nullopt).kept, -1);
 }
 
-TEST_F(CategoryRulesTest, ShortGoodsCodesGetTheirLeadingDigitInEveryVersion)
+TEST_F(CategoryRulesTest, ShortGoodsCodesReadWithTheirLeadingDigitAndStayAsStored)
 {
     const struct {
         const char* code;
-        const char* completed;
+        const char* read;
     } cases[] = {{"", "1"}, {"01", "101"}, {"100", "1100"}, {"0100", "0100"}, {"11000", "11000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
             SiteInfo[v][205] = c.code;
-        CompleteGoodsAreaCodes();
-        for (int v = WorkingVersion; v <= AcceptedVersion; ++v)
-            EXPECT_EQ(SiteInfo[v][205], c.completed);
+        for (int v = WorkingVersion; v <= AcceptedVersion; ++v) {
+            EXPECT_EQ(AreaCode(v, 20), c.read);
+            EXPECT_EQ(SiteInfo[v][205], c.code);
+        }
     }
 }
 
