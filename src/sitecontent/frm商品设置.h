@@ -3,6 +3,7 @@
 // under them the link of the "more goods" button. The builder hands the
 // category's goods over in GoodsEditBuffer; an apply writes them back into
 // AllGoods around the other categories' goods.
+#include "site/GoodsCategories.h"
 #include "site/SlotWindow.h"
 #include "sitecontent/GoodsHtml.h"
 
