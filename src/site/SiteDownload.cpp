@@ -82,15 +82,18 @@ bool AdoptSiteText(const QString& text)
 {
     if (!siteTextLoads(text, kSiteAnswer))
         return false;
-    // site.dat is a copy: the tables come from the answer in memory, so a copy
-    // that cannot be written (told by the store) never brings back an older
-    // download.
-    SaveDataFile(text, SiteDataPath());
+    // The tables and what the program knows the service holds move together.
+    KeepCopyOfServiceSite(text);
     RebuildAreaPages();
-    // The tables and what the program knows the service holds move together:
-    // a site taken in is the base the next publish is checked against.
-    PublishRecord::SetKnownSite(text);
     return true;
+}
+
+void KeepCopyOfServiceSite(const QString& site)
+{
+    // site.dat is a copy: the tables are in memory already, so a copy that
+    // cannot be written never brings back an older site.
+    SaveDataFile(site, SiteDataPath());
+    PublishRecord::SetKnownSite(site);
 }
 
 bool DownloadSite(WaitPanel* panel)

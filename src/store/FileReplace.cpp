@@ -323,6 +323,40 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
     return true;
 }
 
+InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool sync, QString* error,
+                              int* errorNumber)
+{
+    const Failure failure{error, errorNumber};
+    const OpenFile file{::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(bytes.size()))
+        return InPlaceWrite::NotThere;
+    if (::flock(file.fd, LOCK_EX) != 0) {
+        failWith(failure, errno);
+        return InPlaceWrite::Failed;
+    }
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(file.fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failWith(failure, n < 0 ? errno : EIO);
+            return InPlaceWrite::Failed;
+        }
+        done += n;
+    }
+    if (!sync)
+        return InPlaceWrite::Written;
+    int code = stepTaken(ReplaceStep::Written, path);
+    if (code == 0)
+        code = ::fdatasync(file.fd) == 0 ? stepTaken(ReplaceStep::FileSynced, path) : errno;
+    if (code != 0) {
+        failWith(failure, code);
+        return InPlaceWrite::Failed;
+    }
+    return InPlaceWrite::Written;
+}
+
 void SetReplaceStepHook(ReplaceStepHook hook)
 {
     QMutexLocker lock(&g_stepHookMutex);

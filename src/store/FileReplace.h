@@ -36,9 +36,23 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
                          QString* error = nullptr, ReplaceSync sync = ReplaceSync::ToDisk,
                          int* errorNumber = nullptr);
 
-// For tests: the steps of a replace that goes to disk (ToDisk), in order.
+// Writes `bytes` over an existing regular file of exactly that many bytes,
+// in place: no file is made, renamed or deleted and only its data changes,
+// so that with `sync` one fdatasync puts it on disk. The file is locked
+// (flock, exclusive) while it is written, for readers that take the shared
+// lock. A crash or a power cut while it is written may leave a mix of the
+// old and the new bytes: only for a file whose reader tells a torn one (by a
+// checksum). NotThere, nothing written, when there is no such file (missing,
+// not a regular file, a link, another size); Failed with the reason as
+// ReplaceFileContents gives it.
+enum class InPlaceWrite { Written, NotThere, Failed };
+InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool sync, QString* error = nullptr,
+                              int* errorNumber = nullptr);
+
+// For tests: the steps of a replace that goes to disk (ToDisk), in order,
+// and of an overwrite in place with `sync` (Written, FileSynced).
 enum class ReplaceStep { Written, FileSynced, Renamed, FolderSynced };
-// Called after each step of every ToDisk replace with the target's path, in
+// Called after each step of every ToDisk replace or synced overwrite with the target's path, in
 // the thread that replaces. A non-zero error number it returns makes the
 // step fail as if the system call had given it. An empty hook: none.
 using ReplaceStepHook = std::function<int(ReplaceStep step, const QString& path)>;
