@@ -150,9 +150,18 @@ PublishState& publishState()
     return s;
 }
 
+// Resolved once for each member's folder: finding a name case-blind reads
+// the folder, and the path is asked for at every step of a publish.
 QString unsettledPath()
 {
-    return UserDataPath.isEmpty() ? QString() : Paths::resolve(UserDataPath, kUnsettledFile);
+    static QString folder, path;
+    if (UserDataPath.isEmpty())
+        return QString();
+    if (folder != UserDataPath || path.isEmpty()) {
+        path = Paths::resolve(UserDataPath, kUnsettledFile);
+        folder = UserDataPath;
+    }
+    return path;
 }
 
 // The digest of a site text; none when a table does not read. The last two
@@ -370,6 +379,23 @@ QString writeRecord(const QString& path, const UnsettledPublish& kept)
     return written ? QString() : WriteFailureReason(path, errorNumber, error);
 }
 
+// The state for the member logged in now, the record as last read: what
+// the program knows of the site, which no other run changes.
+PublishState& memberState(bool* fresh = nullptr)
+{
+    PublishState& s = publishState();
+    const QString path = unsettledPath();
+    const bool isFresh = !s.looked || s.path != path;
+    if (isFresh) {
+        s = PublishState{};
+        s.looked = true;
+        s.path = path;
+    }
+    if (fresh)
+        *fresh = isFresh;
+    return s;
+}
+
 // The state for the member logged in now, with the record read again
 // whenever its file is not as this run last saw it: another run on the same
 // member's data may have written or removed it meanwhile. A record read with
@@ -377,14 +403,9 @@ QString writeRecord(const QString& path, const UnsettledPublish& kept)
 // changed it since.
 PublishState& currentState()
 {
-    PublishState& s = publishState();
-    const QString path = unsettledPath();
-    const bool fresh = !s.looked || s.path != path;
-    if (fresh) {
-        s = PublishState{};
-        s.looked = true;
-        s.path = path;
-    }
+    bool fresh = false;
+    PublishState& s = memberState(&fresh);
+    const QString& path = s.path;
     const RecordStamp stamp = stampOf(path);
     if (!fresh && stamp == s.stamp)
         return s;
@@ -696,9 +717,9 @@ bool PublishWaitOver() { return !unsettledPublish() || waitOver(*unsettledPublis
 
 void SetSiteAdoptedHook(std::function<void()> hook) { siteAdoptedHook() = std::move(hook); }
 
-QString PublishRecord::KnownSite() { return currentState().knownSite; }
+QString PublishRecord::KnownSite() { return memberState().knownSite; }
 
-void PublishRecord::SetKnownSite(const QString& site) { currentState().knownSite = site; }
+void PublishRecord::SetKnownSite(const QString& site) { memberState().knownSite = site; }
 
 QString PublishRecord::RecordBeforeSend(const QString& sent, const QString& before)
 {

@@ -91,8 +91,9 @@ bool AdoptSiteText(const QString& text)
 void KeepCopyOfServiceSite(const QString& site)
 {
     // site.dat is a copy: the tables are in memory already, so a copy that
-    // cannot be written never brings back an older site.
-    SaveDataFile(site, SiteDataPath());
+    // cannot be written never brings back an older site. Written after every
+    // publish: through its spare, no file made or deleted each time.
+    SaveDataFile(site, SiteDataPath(), true);
     PublishRecord::SetKnownSite(site);
 }
 

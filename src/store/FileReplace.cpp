@@ -116,7 +116,7 @@ bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write
 // *tried clear when this way does not apply (no target yet, not a regular
 // file, no exchange on this file system): the caller goes the usual way.
 bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
-                       bool* tried)
+                       bool* tried, bool toDisk)
 {
     *tried = false;
     if (g_exchangeRefused.load(std::memory_order_relaxed))
@@ -159,6 +159,14 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(fd, end) != 0)
         return failWith(error, errno);
+    if (toDisk) {
+        if (const int hooked = stepTaken(ReplaceStep::Written, path))
+            return failWith(error, hooked);
+        if (::fdatasync(fd) != 0)
+            return failWith(error, errno);
+        if (const int hooked = stepTaken(ReplaceStep::FileSynced, path))
+            return failWith(error, hooked);
+    }
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
         if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
@@ -169,6 +177,12 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
         }
         return failWith(error, code);
     }
+    if (!toDisk)
+        return true;
+    if (const int code = stepTaken(ReplaceStep::Renamed, path))
+        return failWith(error, code);
+    if (const int code = syncFolder(path))
+        return failWith(error, code);
     return true;
 }
 
@@ -283,10 +297,13 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
                          QString* error, ReplaceSync sync, int* errorNumber)
 {
     const Failure failure{error, errorNumber};
-    if (sync == ReplaceSync::Handover) {
+    if (sync != ReplaceSync::ToDisk) {
         bool tried = false;
-        const bool replaced = replaceByExchange(path, write, failure, &tried);
-        return tried ? replaced : replaceWithoutSync(path, write, failure);
+        const bool replaced = replaceByExchange(path, write, failure, &tried, sync == ReplaceSync::ToDiskThroughSpare);
+        if (tried)
+            return replaced;
+        if (sync == ReplaceSync::Handover)
+            return replaceWithoutSync(path, write, failure);
     }
     bool tried = false;
     const bool replaced = replaceThroughUnnamed(path, write, failure, &tried);

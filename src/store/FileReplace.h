@@ -20,6 +20,12 @@ enum class ReplaceSync {
     // deleted per write; a reader that keeps the file open across two
     // replaces may see the second one being written.
     Handover,
+    // As ToDisk, the spare written, synced, exchanged with the target and the
+    // folder synced, once the target is there (the first write goes as
+    // ToDisk): for a file replaced whole again and again, where making a new
+    // file each time costs the file system more than the write and its sync.
+    // The spare keeps the contents before the last replace on disk.
+    ToDiskThroughSpare,
 };
 
 // `write` puts the contents into the device and returns false on failure.
@@ -49,7 +55,8 @@ enum class InPlaceWrite { Written, NotThere, Failed };
 InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool sync, QString* error = nullptr,
                               int* errorNumber = nullptr);
 
-// For tests: the steps of a replace that goes to disk (ToDisk), in order,
+// For tests: the steps of a replace that goes to disk (ToDisk, or
+// ToDiskThroughSpare: Renamed is the exchange), in order,
 // and of an overwrite in place with `sync` (Written, FileSynced).
 enum class ReplaceStep { Written, FileSynced, Renamed, FolderSynced };
 // Called after each step of every ToDisk replace or synced overwrite with the target's path, in
