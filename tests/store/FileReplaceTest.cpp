@@ -106,9 +106,12 @@ TEST(FileReplaceToDisk, KeepsPermissionsAndWritesThroughALink)
               (QStringList{"link.html", "page.html"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sync, FileReplaceTest, ::testing::Values(ReplaceSync::ToDisk, ReplaceSync::Handover),
+INSTANTIATE_TEST_SUITE_P(Sync, FileReplaceTest,
+                         ::testing::Values(ReplaceSync::ToDisk, ReplaceSync::Handover, ReplaceSync::ToDiskThroughSpare),
                          [](const auto& info) {
-                             return info.param == ReplaceSync::ToDisk ? std::string("ToDisk") : std::string("Handover");
+                             return info.param == ReplaceSync::ToDisk     ? std::string("ToDisk")
+                                    : info.param == ReplaceSync::Handover ? std::string("Handover")
+                                                                          : std::string("ToDiskThroughSpare");
                          });
 
 }  // namespace
@@ -264,6 +267,7 @@ struct DurableWriter {
     const char* what;
     // Writes `text` as the file's contents; false (or FileError) on failure.
     std::function<bool(const QString& path, const QString& text)> write;
+    bool spare = false;  // through the hidden spare beside the file, once it is there
 };
 const DurableWriter kDurableWriters[] = {
     {"ReplaceFileContents",
@@ -281,6 +285,11 @@ const DurableWriter kDurableWriters[] = {
          WriteScrambledText(path, [&](const TextWriter& out) { out(text); });
          return true;
      }},
+    {"SaveDataFile through its spare",
+     [](const QString& path, const QString& text) {
+         return SaveDataFile(text + QStringLiteral("</F><//R>T<///T>"), path, true);
+     },
+     true},
 };
 
 // The steps of every replace while it lives; the one step named fails with
@@ -340,7 +349,8 @@ TEST(DurableWrites, EveryWriterWritesSyncsRenamesAndThenSyncsTheFolder)
             }
             if (failing == ReplaceStep::Written || failing == ReplaceStep::FileSynced)
                 EXPECT_EQ(readAll(path), kept);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.dat"});
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      w.spare ? (QStringList{".record.dat.spare", "record.dat"}) : QStringList{"record.dat"});
             ASSERT_TRUE(written(w, path, QStringLiteral("second")));
         }
     }
