@@ -239,10 +239,12 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         }
         return out;
     };
-    // One step: whether a call is it, given what earlier steps took (fds).
+    // One step: whether a call is it, given what earlier steps took (fds);
+    // one on a file taken earlier (`on`) is looked for only while it is open.
     struct Step {
         const char* what;
         std::function<bool(const TracedCall&, QHash<QString, QString>&)> is;
+        const char* on = nullptr;
     };
     const auto ok = [](const TracedCall& c) { return !c.result.startsWith(QLatin1Char('-')); };
     const auto opened = [&](const char* key, std::function<bool(const TracedCall&)> which) {
@@ -269,8 +271,8 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         {"an unnamed file in the member's folder", opened("file", [](const TracedCall& c) {
              return c.args.contains(QLatin1String("O_TMPFILE"));
          })},
-        {"the record written into it", onFd("file", {"write", "pwrite64", "writev"}, recordText)},
-        {"the file synced", onFd("file", {"fdatasync", "fsync"}, any)},
+        {"the record written into it", onFd("file", {"write", "pwrite64", "writev"}, recordText), "file"},
+        {"the file synced", onFd("file", {"fdatasync", "fsync"}, any), "file"},
         {"the file named beside the record", [&](const TracedCall& c, QHash<QString, QString>& fds) {
              return c.name == QLatin1String("linkat") && ok(c) &&
                     c.args.contains(QStringLiteral("/proc/self/fd/%1\"").arg(fds.value(QStringLiteral("file")))) &&
@@ -282,15 +284,15 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         {"the folder opened", opened("folder", [](const TracedCall& c) {
              return c.args.contains(QLatin1String("O_DIRECTORY"));
          })},
-        {"the folder synced", onFd("folder", {"fsync"}, any)},
+        {"the folder synced", onFd("folder", {"fsync"}, any), "folder"},
         request,
     };
     const QList<Step> overwritten = {
         {"the record's file opened", opened("file", [&](const TracedCall& c) {
              return isRecord(c.args) && c.args.contains(QLatin1String("O_WRONLY"));
          })},
-        {"the record written over it", onFd("file", {"pwrite64"}, recordText)},
-        {"the file synced", onFd("file", {"fdatasync", "fsync"}, any)},
+        {"the record written over it", onFd("file", {"pwrite64"}, recordText), "file"},
+        {"the file synced", onFd("file", {"fdatasync", "fsync"}, any), "file"},
         request,
     };
     const struct {
@@ -304,9 +306,13 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         QHash<QString, QString> fds;
         qsizetype at = 0;
         for (const Step& step : *c.steps) {
-            while (at < inPublish.size() && !step.is(inPublish.at(at), fds))
+            const auto closed = [&](const TracedCall& call) {
+                return step.on && onFd(step.on, {"close"}, any)(call, fds);
+            };
+            while (at < inPublish.size() && !step.is(inPublish.at(at), fds) && !closed(inPublish.at(at)))
                 ++at;
             ASSERT_LT(at, inPublish.size()) << "not found in order: " << step.what;
+            ASSERT_FALSE(closed(inPublish.at(at))) << "closed before " << step.what;
             ++at;
         }
         // After the answer: settled in place, and no sync of the record's file.
