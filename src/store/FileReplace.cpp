@@ -49,6 +49,17 @@ int stepTaken(ReplaceStep step, const QString& path)
     return hook ? hook(step, path) : 0;
 }
 
+// After the new contents are written to `fd`: forces them to disk, the
+// steps told around it. 0, or the error number of the call that failed.
+int syncWritten(int fd, const QString& path)
+{
+    if (const int hooked = stepTaken(ReplaceStep::Written, path))
+        return hooked;
+    if (::fdatasync(fd) != 0)
+        return errno;
+    return stepTaken(ReplaceStep::FileSynced, path);
+}
+
 // Forces the target's folder to disk after the rename, so that the name's
 // new file is what the folder holds after a power cut. 0, or the error
 // number of the call that failed.
@@ -159,14 +170,9 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(fd, end) != 0)
         return failWith(error, errno);
-    if (toDisk) {
-        if (const int hooked = stepTaken(ReplaceStep::Written, path))
-            return failWith(error, hooked);
-        if (::fdatasync(fd) != 0)
-            return failWith(error, errno);
-        if (const int hooked = stepTaken(ReplaceStep::FileSynced, path))
-            return failWith(error, hooked);
-    }
+    if (toDisk)
+        if (const int synced = syncWritten(fd, path))
+            return failWith(error, synced);
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
         if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
@@ -263,12 +269,8 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     int code = 0;
     if (QString reason; !writeThroughDescriptor(fd, write, &reason, &code))
         return failWith(error, code, reason);
-    if (const int hooked = stepTaken(ReplaceStep::Written, path))
-        return failWith(error, hooked);
-    if (::fdatasync(fd) != 0)
-        return failWith(error, errno);
-    if (const int hooked = stepTaken(ReplaceStep::FileSynced, path))
-        return failWith(error, hooked);
+    if (const int synced = syncWritten(fd, path))
+        return failWith(error, synced);
     const QByteArray temp = QFile::encodeName(siblingName(path));
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
@@ -362,12 +364,7 @@ InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool
         }
         done += n;
     }
-    if (!sync)
-        return InPlaceWrite::Written;
-    int code = stepTaken(ReplaceStep::Written, path);
-    if (code == 0)
-        code = ::fdatasync(file.fd) == 0 ? stepTaken(ReplaceStep::FileSynced, path) : errno;
-    if (code != 0) {
+    if (const int code = sync ? syncWritten(file.fd, path) : 0) {
         failWith(failure, code);
         return InPlaceWrite::Failed;
     }
