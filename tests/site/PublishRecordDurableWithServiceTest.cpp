@@ -33,6 +33,7 @@ protected:
     void TearDown() override
     {
         SetReplaceStepHook({});
+        SetLateLandingWindow(0);
         DemoServiceTest::TearDown();
     }
     qsizetype uploads() const { return service->requestLog().of(QStringLiteral("UploadWebsite")).size(); }
@@ -102,8 +103,8 @@ TEST_F(PublishRecordTest, ATornRecordCountsAsAPublishThatMayHaveBeenSent)
     ASSERT_TRUE(DownloadSite());
     ASSERT_EQ(publish(37, QStringLiteral("第一次")), QStringLiteral("OK_0001"));
     const QByteArray settled = readFileBytes(recordPath());
-    // A publish whose request never reaches the service, its answer lost.
-    Http::setTimeouts({5000, 300});
+    // A publish whose connection closes before the service takes it: no
+    // answer, and a wait for it to land.
     SetLateLandingWindow(60000);
     service->faults().add(Fault{Fault::Kind::DropCall, "UploadWebsite", 500, 0, "", 1});
     ASSERT_EQ(publish(37, QStringLiteral("第二次")), QString());
@@ -144,8 +145,6 @@ TEST_F(PublishRecordTest, ATornRecordCountsAsAPublishThatMayHaveBeenSent)
                     << MsgBox::last().text.toStdString();
         }
     }
-    Http::setTimeouts({});
-    SetLateLandingWindow(0);
 }
 
 // Two publishes, marked on the standard error, for the trace below.

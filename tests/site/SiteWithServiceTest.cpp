@@ -44,6 +44,7 @@ protected:
     {
         SetNetworkErrorHook({});
         Http::setTimeouts({});
+        SetLateLandingWindow(0);
         Forms::resetForTests();
         DemoServiceTest::TearDown();
     }
@@ -436,8 +437,10 @@ TEST_F(SiteServiceTest, TheCopyOnThisComputerIsTheSiteLastPublished)
         bool landsLate;               // the service carries it out after the program gave up
     } cases[] = {
         {"answered", "#336699", std::nullopt, false},
-        {"answer lost, found on the site", "#663399", Fault{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1}, false},
-        {"landed late, found at the next publish", "#996633", Fault{Fault::Kind::Delay, "UploadWebsite", 500, 1500, "", 1}, true},
+        {"answer lost, found on the site", "#663399",
+         Fault{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1}, false},
+        {"landed late, found at the next publish", "#996633",
+         Fault{Fault::Kind::Delay, "UploadWebsite", 500, 3000, "", 1}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,7 +450,8 @@ TEST_F(SiteServiceTest, TheCopyOnThisComputerIsTheSiteLastPublished)
         service->faults().clear();
         ASSERT_TRUE(DownloadSite());
         ASSERT_NE(SiteField(WorkingVersion, 331), colour);
-        Http::setTimeouts({5000, 300});
+        // The client gives up on an answer held past a second.
+        Http::setTimeouts({5000, 1000});
         SetLateLandingWindow(30000);
         if (c.upload)
             service->faults().add(*c.upload);
@@ -464,7 +468,6 @@ TEST_F(SiteServiceTest, TheCopyOnThisComputerIsTheSiteLastPublished)
         }
         EXPECT_FALSE(PublishUnsettled());
         Http::setTimeouts({});
-        SetLateLandingWindow(0);
         const QString published = stored().recordText;
 
         // The service's site now reads as a table cut short.
