@@ -731,6 +731,8 @@ QString PublishRecord::RecordBeforeSend(const QString& sent, const QString& befo
     const QString notWritten = keepUnsettled(kept);
     if (!notWritten.isEmpty())
         dropUnsettled();
+    else
+        PrepareCopyOfSentSite(sent);  // while it is sent: named site.dat once the service takes it
     return notWritten;
 }
 

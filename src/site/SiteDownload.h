@@ -29,6 +29,12 @@ SiteRead ReadSiteFromService();
 // written is told by the store; the service keeps the site all the same.
 void KeepCopyOfServiceSite(const QString& site);
 
+// The copy `site` would be, were the service to take it, written and synced
+// beside site.dat on another thread while its publish is on its way; it
+// takes site.dat's name (KeepCopyOfServiceSite) only once the service took
+// it, and goes unnamed otherwise.
+void PrepareCopyOfSentSite(const QString& site);
+
 // Loads a site the service holds (SiteRead::text) as the tables, site.dat and
 // the area pages. False, every table as it was, when it does not load (a
 // damaged table included); the page rebuild's exceptions go to the caller.

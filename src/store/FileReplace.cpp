@@ -241,8 +241,9 @@ bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&
 // *tried clear where it does not apply (a link or anything but a regular
 // file in the way, a target that may not be written, no unnamed files on
 // this file system or no /proc to name one by): QSaveFile then goes its way.
-bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
-                           bool* tried)
+// Its first half: the unnamed file written and synced into `unnamed`.
+bool writeUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
+                  bool* tried, OpenFile& unnamed)
 {
     *tried = false;
     const QByteArray target = QFile::encodeName(path);
@@ -250,8 +251,8 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     const bool exists = ::lstat(target.constData(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(target.constData(), W_OK) != 0))
         return false;
-    const OpenFile unnamed{
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666)};
+    unnamed.fd =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
     const int fd = unnamed.fd;
     if (fd < 0) {
         // A folder that is missing, not a folder, or may not be written in
@@ -271,6 +272,14 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
         return failWith(error, code, reason);
     if (const int synced = syncWritten(fd, path))
         return failWith(error, synced);
+    return true;
+}
+
+// Its second half: the written file named beside the target, renamed over
+// it, and the folder synced.
+bool nameUnnamed(int fd, const QString& path, const Failure& error, bool* tried)
+{
+    const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(siblingName(path));
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
@@ -293,7 +302,52 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     return true;
 }
 
+bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
+                           bool* tried)
+{
+    OpenFile unnamed;
+    return writeUnnamed(path, write, error, tried, unnamed) && nameUnnamed(unnamed.fd, path, error, tried);
+}
+
 }  // namespace
+
+PreparedReplace::PreparedReplace(QString path, std::function<bool(QIODevice&)> write)
+    : m_path(std::move(path)), m_write(std::move(write))
+{
+}
+
+PreparedReplace::~PreparedReplace()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void PreparedReplace::Prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    OpenFile unnamed;
+    m_written = writeUnnamed(m_path, m_write, Failure{&m_error, &m_errorNumber}, &m_tried, unnamed);
+    if (m_written)
+        std::swap(m_fd, unnamed.fd);
+}
+
+bool PreparedReplace::Commit(QString* error, int* errorNumber)
+{
+    Prepare();
+    const Failure failure{error, errorNumber};
+    if (m_tried && !m_written)
+        return failWith(failure, m_errorNumber, m_error);
+    if (m_written) {
+        bool tried = true;
+        const bool named = nameUnnamed(m_fd, m_path, failure, &tried);
+        if (tried)
+            return named;
+    }
+    // No unnamed file here: the usual way.
+    return ReplaceFileContents(m_path, m_write, error, ReplaceSync::ToDisk, errorNumber);
+}
 
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
                          QString* error, ReplaceSync sync, int* errorNumber)

@@ -55,6 +55,36 @@ enum class InPlaceWrite { Written, NotThere, Failed };
 InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool sync, QString* error = nullptr,
                               int* errorNumber = nullptr);
 
+// A replace that goes to disk (as ToDisk) made in two halves, so that the
+// slow first one may run on another thread while the caller waits for
+// something else. Prepare writes the new contents into an unnamed file of
+// the target's folder and syncs it; Commit then gives it the target's name
+// in one step and syncs the folder (it prepares first when that has not
+// been done). Destroyed uncommitted, it leaves nothing behind. Where no
+// unnamed file can be made Commit replaces the usual way; a first half that
+// failed fails Commit with its reason. Prepare and Commit may run on two
+// threads, one after the other.
+class PreparedReplace {
+public:
+    PreparedReplace(QString path, std::function<bool(QIODevice&)> write);
+    ~PreparedReplace();
+    PreparedReplace(const PreparedReplace&) = delete;
+    PreparedReplace& operator=(const PreparedReplace&) = delete;
+
+    void Prepare();
+    bool Commit(QString* error = nullptr, int* errorNumber = nullptr);
+
+private:
+    QString m_path;
+    std::function<bool(QIODevice&)> m_write;
+    int m_fd = -1;          // the unnamed file, written and synced
+    bool m_prepared = false;
+    bool m_tried = false;   // an unnamed file could be made
+    bool m_written = false;
+    QString m_error;
+    int m_errorNumber = 0;
+};
+
 // For tests: the steps of a replace that goes to disk (ToDisk, or
 // ToDiskThroughSpare: Renamed is the exchange), in order,
 // and of an overwrite in place with `sync` (Written, FileSynced).

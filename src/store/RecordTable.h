@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "store/Table.h"
@@ -116,6 +117,12 @@ bool IsWholeRecordText(QStringView recordText);
 // `spare`: replaced through its spare (ReplaceSync::ToDiskThroughSpare), for
 // a file written again and again.
 bool SaveDataFile(const QString& recordText, const QString& path, bool spare = false);
+
+// The same write made in two halves (store/FileReplace.h): the caller may
+// prepare it on another thread and commit it once it is wanted; nothing is
+// told. None for a text SaveDataFile refuses.
+class PreparedReplace;
+std::unique_ptr<PreparedReplace> PrepareDataFile(const QString& recordText, const QString& path);
 
 // The pieces of `text` before each occurrence of `separator` (occurrences do
 // not overlap); the text after the last occurrence is dropped. An empty

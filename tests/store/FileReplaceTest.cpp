@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,6 +291,12 @@ const DurableWriter kDurableWriters[] = {
          return SaveDataFile(text + QStringLiteral("</F><//R>T<///T>"), path, true);
      },
      true},
+    {"PrepareDataFile, prepared on another thread",
+     [](const QString& path, const QString& text) {
+         const std::unique_ptr<PreparedReplace> file = PrepareDataFile(text + QStringLiteral("</F><//R>T<///T>"), path);
+         std::thread([&] { file->Prepare(); }).join();
+         return file->Commit();
+     }},
 };
 
 // The steps of every replace while it lives; the one step named fails with
@@ -354,6 +361,26 @@ TEST(DurableWrites, EveryWriterWritesSyncsRenamesAndThenSyncsTheFolder)
             ASSERT_TRUE(written(w, path, QStringLiteral("second")));
         }
     }
+}
+
+// A replace prepared in two halves and never committed (its publish was not
+// taken): the target stays as it was and nothing is left beside it.
+TEST(DurableWrites, APreparedReplaceNotCommittedLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.dat"));
+    ASSERT_TRUE(SaveDataFile(QStringLiteral("old</F><//R>T<///T>"), path));
+    const QByteArray kept = readAll(path);
+    {
+        const std::unique_ptr<PreparedReplace> file = PrepareDataFile(QStringLiteral("new</F><//R>T<///T>"), path);
+        ASSERT_TRUE(file);
+        file->Prepare();
+        EXPECT_EQ(readAll(path), kept);
+    }
+    EXPECT_EQ(readAll(path), kept);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.dat"});
+    // A text that is no whole record text is not prepared at all.
+    EXPECT_FALSE(PrepareDataFile(QStringLiteral("a table cut sh"), path));
 }
 
 TEST(DurableWrites, AFolderThatCannotBeSyncedNamesItsErrorNumber)
