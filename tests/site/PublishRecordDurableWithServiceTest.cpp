@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <unistd.h>
 
@@ -294,6 +295,51 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         {"the file synced", onFd("file", {"fdatasync", "fsync"}, any), "file"},
         request,
     };
+    // The copy of the site sent, as site.dat: written into an unnamed file and
+    // synced while the request is out, named only once the service took it.
+    const QList<Step> copied = {
+        {"the copy's unnamed file", opened("copy", [](const TracedCall& c) {
+             return c.args.contains(QLatin1String("O_TMPFILE"));
+         })},
+        {"the copy synced", onFd("copy", {"fdatasync", "fsync"}, any), "copy"},
+        {"the copy named beside site.dat", [&](const TracedCall& c, QHash<QString, QString>& fds) {
+             return c.name == QLatin1String("linkat") && ok(c) &&
+                    c.args.contains(QStringLiteral("/proc/self/fd/%1\"").arg(fds.value(QStringLiteral("copy")))) &&
+                    c.args.contains(QLatin1String("/site.dat.~"));
+         }},
+        {"renamed over site.dat", [&](const TracedCall& c, QHash<QString, QString>&) {
+             return c.name.startsWith(QLatin1String("rename")) && ok(c) &&
+                    c.args.contains(QLatin1String("/site.dat\""));
+         }},
+        {"the folder opened", opened("folder", [](const TracedCall& c) {
+             return c.args.contains(QLatin1String("O_DIRECTORY"));
+         })},
+        {"the folder synced", onFd("folder", {"fsync"}, any), "folder"},
+    };
+    // Where each of `steps` is, in order from `from`; none when one is not.
+    const auto findInOrder = [&](const QList<TracedCall>& in, const QList<Step>& steps,
+                                 qsizetype from) -> std::optional<QList<qsizetype>> {
+        QHash<QString, QString> fds;
+        QList<qsizetype> found;
+        qsizetype at = from;
+        for (const Step& step : steps) {
+            const auto closed = [&](const TracedCall& call) {
+                return step.on && onFd(step.on, {"close"}, any)(call, fds);
+            };
+            while (at < in.size() && !step.is(in.at(at), fds) && !closed(in.at(at)))
+                ++at;
+            if (at >= in.size()) {
+                ADD_FAILURE() << "not found in order: " << step.what;
+                return std::nullopt;
+            }
+            if (closed(in.at(at))) {
+                ADD_FAILURE() << "closed before " << step.what;
+                return std::nullopt;
+            }
+            found.append(at++);
+        }
+        return found;
+    };
     const struct {
         int publish;
         const QList<Step>* steps;
@@ -302,18 +348,13 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         SCOPED_TRACE(c.publish);
         const QList<TracedCall> inPublish = publishCalls(c.publish);
         ASSERT_FALSE(inPublish.isEmpty());
-        QHash<QString, QString> fds;
-        qsizetype at = 0;
-        for (const Step& step : *c.steps) {
-            const auto closed = [&](const TracedCall& call) {
-                return step.on && onFd(step.on, {"close"}, any)(call, fds);
-            };
-            while (at < inPublish.size() && !step.is(inPublish.at(at), fds) && !closed(inPublish.at(at)))
-                ++at;
-            ASSERT_LT(at, inPublish.size()) << "not found in order: " << step.what;
-            ASSERT_FALSE(closed(inPublish.at(at))) << "closed before " << step.what;
-            ++at;
-        }
+        const std::optional<QList<qsizetype>> record = findInOrder(inPublish, *c.steps, 0);
+        ASSERT_TRUE(record);
+        const qsizetype requestAt = record->last();
+        const std::optional<QList<qsizetype>> copy = findInOrder(inPublish, copied, record->at(record->size() - 2) + 1);
+        ASSERT_TRUE(copy);
+        EXPECT_GT(copy->at(3), requestAt) << "site.dat named before the service took the site";
+        qsizetype at = requestAt + 1;
         // After the answer: settled in place, and no sync of the record's file.
         QHash<QString, QString> settling;
         bool settled = false;
