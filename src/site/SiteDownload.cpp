@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "platform/forms/MsgBox.h"
@@ -116,8 +117,12 @@ void PrepareCopyOfSentSite(const QString& site)
     if (!file)
         return;
     PreparedReplace* writing = file.get();
-    copy = PreparedCopy{site, SiteDataPath(), std::move(file),
-                        std::async(std::launch::async, [writing] { writing->Prepare(); })};
+    try {
+        std::future<void> written = std::async(std::launch::async, [writing] { writing->Prepare(); });
+        copy = PreparedCopy{site, SiteDataPath(), std::move(file), std::move(written)};
+    } catch (const std::system_error&) {
+        // No thread to write it on: it is written whole once the service took it.
+    }
 }
 
 void KeepCopyOfServiceSite(const QString& site)
