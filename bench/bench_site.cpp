@@ -1,6 +1,7 @@
 // Publishing a site of three categories and 30, 300 or 1,000 goods, the whole
 // road (UpdateWebsite: the site on the service read and held against what
-// the builder knew, site data, page, token, the upload) beside the plain
+// the builder knew, site data, page, token, the publish put on record, the
+// upload, and this computer's copy of the site it published) beside the plain
 // library doing what no publish can avoid (BM_PublishPlain): with libcurl,
 // the GetSiteInfo call that reads the site and the UploadWebsite call, each
 // a GET of the service's description, which every call fetches afresh as

@@ -279,7 +279,7 @@ SiteSend SendSite()
     if (!result.sent || !result.outcome.ok || !IsPlainSuccess(result.outcome.answer)) {
         putBack();
     } else {
-        PublishRecord::SetKnownSite(result.sentSite);
+        KeepCopyOfServiceSite(result.sentSite);
         SiteTablesCommitted();
     }
     return result;

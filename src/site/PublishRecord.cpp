@@ -1,5 +1,6 @@
 #include "site/PublishRecord.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +8,10 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,9 +45,17 @@ using SiteDigest = QByteArray;
 //
 // Its record in the member's data is written before the request leaves,
 // without an end, and given its end when the program gives up; the answer,
-// or a reading that settles it, removes it. A program that ends while it
-// waits (killed, crashed, the power gone) thus leaves the record behind, and
-// the next run waits for it too.
+// or a reading that settles it, marks it settled. A program that ends while
+// it waits (killed, crashed, the power gone) thus leaves the record behind,
+// and the next run waits for it too.
+//
+// The record is one file kept in place: made once (whole, synced, its folder
+// synced), then written over, block for block, and synced once per publish.
+// Its first line holds a checksum of what follows, so that one torn by a
+// power cut while it was written over counts as a publish that may have been
+// sent. Settling writes it over without a sync: lost to a power cut, it
+// leaves the publish on record, which the next run settles by reading the
+// site.
 //
 // The wait is on the boot clock, which no setting of the wall clock moves
 // and which goes on while the machine sleeps. The record names its boot: a
@@ -65,6 +77,13 @@ struct UnsettledPublish {
 
 const QString kUnsettledFile = QStringLiteral("unsettled-publish.json");
 
+// The record's first line: this, then the checksum (SHA-256, in hex) of the
+// second line, which holds the record. Spaces fill it to whole blocks, so
+// that writing it over never changes its size, and a sync writes data only.
+const QByteArray kRecordHead = QByteArrayLiteral("publish-record 1 ");
+constexpr qsizetype kRecordBlock = 4096;
+const QByteArray kSettledBody = QByteArrayLiteral("{\"settled\":true}");
+
 // Two site texts as a JSON file, as the earlier form of the record kept them:
 // each text is held to what one answer of the service carries, and JSON
 // writes a character in six bytes at the most.
@@ -79,12 +98,16 @@ qint64 nowMs() { return PublishClock::WallMs(); }
 qint64 bootMs() { return PublishClock::BootMs(); }
 
 // What identifies one state of the record's file, so that a record another
-// run wrote, replaced or removed is read again.
+// run wrote, replaced or removed is read again. Written over in place, the
+// file keeps its size and inode, and two writes may fall in one tick of the
+// file system's clock: its first line, which holds the checksum, tells them
+// apart.
 struct RecordStamp {
     bool exists = false;
     qint64 size = 0;
     qint64 modified = 0;  // ns
     quint64 inode = 0;
+    QByteArray head;
     bool operator==(const RecordStamp&) const = default;
 };
 
@@ -98,6 +121,16 @@ RecordStamp stampOf(const QString& path)
     stamp.size = qint64(st.st_size);
     stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.inode = quint64(st.st_ino);
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            char head[128];
+            const ssize_t n = ::pread(fd, head, sizeof head, 0);
+            if (n > 0)
+                stamp.head = QByteArray(head, qsizetype(n));
+            ::close(fd);
+        }
+    }
     return stamp;
 }
 
@@ -117,9 +150,18 @@ PublishState& publishState()
     return s;
 }
 
+// Resolved once for each member's folder: finding a name case-blind reads
+// the folder, and the path is asked for at every step of a publish.
 QString unsettledPath()
 {
-    return UserDataPath.isEmpty() ? QString() : Paths::resolve(UserDataPath, kUnsettledFile);
+    static QString folder, path;
+    if (UserDataPath.isEmpty())
+        return QString();
+    if (folder != UserDataPath || path.isEmpty()) {
+        path = Paths::resolve(UserDataPath, kUnsettledFile);
+        folder = UserDataPath;
+    }
+    return path;
 }
 
 // The digest of a site text; none when a table does not read. The last two
@@ -230,6 +272,42 @@ std::optional<RecordContents> parseRecord(const QJsonObject& o)
     return r;
 }
 
+// The record's file as written: its head with the checksum, the record, and
+// spaces to whole blocks.
+QByteArray recordFileBytes(const QByteArray& record)
+{
+    QByteArray out = kRecordHead + QCryptographicHash::hash(record, QCryptographicHash::Sha256).toHex() + '\n' +
+                     record + '\n';
+    out.append((out.size() + kRecordBlock - 1) / kRecordBlock * kRecordBlock - out.size(), ' ');
+    return out;
+}
+
+// What a record's file holds: a record (JSON) to read, or that nothing is
+// unsettled. A file in the earlier form, without a head, is its record whole.
+// A head whose checksum does not match (torn while written over) gives no
+// record, which reads as a publish of unknown contents.
+struct RecordFile {
+    bool settled = false;
+    QByteArray record;
+};
+
+RecordFile recordInFile(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(kRecordHead))
+        return RecordFile{false, bytes};
+    const qsizetype headEnd = bytes.indexOf('\n');
+    const qsizetype end = headEnd < 0 ? -1 : bytes.indexOf('\n', headEnd + 1);
+    if (end < 0)
+        return {};
+    const QByteArray sum = bytes.mid(kRecordHead.size(), headEnd - kRecordHead.size());
+    const QByteArray record = bytes.mid(headEnd + 1, end - headEnd - 1);
+    if (sum != QCryptographicHash::hash(record, QCryptographicHash::Sha256).toHex())
+        return {};
+    if (record == kSettledBody)
+        return RecordFile{true, {}};
+    return RecordFile{false, record};
+}
+
 // The record of this or another run. One that cannot be read is never taken
 // as none: it stands for a publish of unknown contents. A record whose sites
 // read is never taken as damaged for its times: an end past one window from
@@ -242,7 +320,13 @@ std::optional<UnsettledPublish> readUnsettled(const QString& path)
     QFile file(path);
     std::optional<RecordContents> read;
     if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxUnsettledFileBytes) {
-        const QJsonObject o = QJsonDocument::fromJson(file.read(kMaxUnsettledFileBytes)).object();
+        // Not while another run writes it over (OverwriteInPlace locks it).
+        ::flock(file.handle(), LOCK_SH);
+        const RecordFile held = recordInFile(file.read(kMaxUnsettledFileBytes));
+        ::flock(file.handle(), LOCK_UN);
+        if (held.settled)
+            return std::nullopt;
+        const QJsonObject o = QJsonDocument::fromJson(held.record).object();
         if (!o.isEmpty())
             read = parseRecord(o);
     }
@@ -269,8 +353,10 @@ std::optional<UnsettledPublish> readUnsettled(const QString& path)
 
 bool waitOver(const UnsettledPublish& kept) { return bootMs() >= kept.waitEnds; }
 
-// Writes `kept` to `path` whole and synced to the disk. "" when it is there;
-// otherwise why it could not be written, for the member.
+// Writes `kept` to `path` and syncs it to the disk: over the record's file in
+// place, or as a new file (its folder synced too) when there is none of its
+// size. "" when it is there; otherwise why it could not be written, for the
+// member.
 QString writeRecord(const QString& path, const UnsettledPublish& kept)
 {
     QJsonObject o;
@@ -280,12 +366,34 @@ QString writeRecord(const QString& path, const UnsettledPublish& kept)
     o.insert(QLatin1String("gaveUp"), kept.gaveUp);
     o.insert(QLatin1String("sent"), digestJson(kept.sent));
     o.insert(QLatin1String("before"), digestJson(kept.before));
-    const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = recordFileBytes(QJsonDocument(o).toJson(QJsonDocument::Compact));
     QString error;
     int errorNumber = 0;
+    switch (OverwriteInPlace(path, bytes, true, &error, &errorNumber)) {
+    case InPlaceWrite::Written: return QString();
+    case InPlaceWrite::Failed: return WriteFailureReason(path, errorNumber, error);
+    case InPlaceWrite::NotThere: break;
+    }
     const bool written = ReplaceFileContents(
-        path, [&](QIODevice& d) { return d.write(json) == json.size(); }, &error, ReplaceSync::ToDisk, &errorNumber);
+        path, [&](QIODevice& d) { return d.write(bytes) == bytes.size(); }, &error, ReplaceSync::ToDisk, &errorNumber);
     return written ? QString() : WriteFailureReason(path, errorNumber, error);
+}
+
+// The state for the member logged in now, the record as last read: what
+// the program knows of the site, which no other run changes.
+PublishState& memberState(bool* fresh = nullptr)
+{
+    PublishState& s = publishState();
+    const QString path = unsettledPath();
+    const bool isFresh = !s.looked || s.path != path;
+    if (isFresh) {
+        s = PublishState{};
+        s.looked = true;
+        s.path = path;
+    }
+    if (fresh)
+        *fresh = isFresh;
+    return s;
 }
 
 // The state for the member logged in now, with the record read again
@@ -295,14 +403,9 @@ QString writeRecord(const QString& path, const UnsettledPublish& kept)
 // changed it since.
 PublishState& currentState()
 {
-    PublishState& s = publishState();
-    const QString path = unsettledPath();
-    const bool fresh = !s.looked || s.path != path;
-    if (fresh) {
-        s = PublishState{};
-        s.looked = true;
-        s.path = path;
-    }
+    bool fresh = false;
+    PublishState& s = memberState(&fresh);
+    const QString& path = s.path;
     const RecordStamp stamp = stampOf(path);
     if (!fresh && stamp == s.stamp)
         return s;
@@ -332,12 +435,17 @@ QString keepUnsettled(const UnsettledPublish& kept)
     return notWritten;
 }
 
-// Nothing is unsettled any more, here or in the member's data.
+// Nothing is unsettled any more, here or in the member's data: the record's
+// file says so, unsynced (see UnsettledPublish); a file that cannot be
+// written over in place (the earlier form) is removed.
 void dropUnsettled()
 {
     PublishState& s = currentState();
     s.unsettled.reset();
-    if (!s.path.isEmpty())
+    if (s.path.isEmpty())
+        return;
+    static const QByteArray settled = recordFileBytes(kSettledBody);
+    if (OverwriteInPlace(s.path, settled, false) != InPlaceWrite::Written)
         QFile::remove(s.path);
     s.stamp = stampOf(s.path);
 }
@@ -609,9 +717,9 @@ bool PublishWaitOver() { return !unsettledPublish() || waitOver(*unsettledPublis
 
 void SetSiteAdoptedHook(std::function<void()> hook) { siteAdoptedHook() = std::move(hook); }
 
-QString PublishRecord::KnownSite() { return currentState().knownSite; }
+QString PublishRecord::KnownSite() { return memberState().knownSite; }
 
-void PublishRecord::SetKnownSite(const QString& site) { currentState().knownSite = site; }
+void PublishRecord::SetKnownSite(const QString& site) { memberState().knownSite = site; }
 
 QString PublishRecord::RecordBeforeSend(const QString& sent, const QString& before)
 {
@@ -623,6 +731,8 @@ QString PublishRecord::RecordBeforeSend(const QString& sent, const QString& befo
     const QString notWritten = keepUnsettled(kept);
     if (!notWritten.isEmpty())
         dropUnsettled();
+    else
+        PrepareCopyOfSentSite(sent);  // while it is sent: named site.dat once the service takes it
     return notWritten;
 }
 

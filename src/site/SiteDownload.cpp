@@ -1,6 +1,11 @@
 #include "site/SiteDownload.h"
 
 #include <exception>
+#include <future>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <utility>
 
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
@@ -9,6 +14,7 @@
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
 #include "store/MemberContext.h"
+#include "store/FileReplace.h"
 #include "store/RecordTable.h"
 #include "store/ServiceCall.h"
 #include "store/SiteTextCheck.h"
@@ -54,6 +60,21 @@ bool loadKeptOrNewSite()
     return false;
 }
 
+// A copy prepared while its publish is on its way. Its file outlives the
+// thread that writes it: the future, destroyed first, waits for the thread.
+struct PreparedCopy {
+    QString site;
+    QString path;
+    std::unique_ptr<PreparedReplace> file;
+    std::future<void> written;
+};
+
+std::optional<PreparedCopy>& preparedCopy()
+{
+    static std::optional<PreparedCopy> copy;
+    return copy;
+}
+
 }  // namespace
 
 QString SiteErrorMessage(int number, const QString& description)
@@ -82,15 +103,43 @@ bool AdoptSiteText(const QString& text)
 {
     if (!siteTextLoads(text, kSiteAnswer))
         return false;
-    // site.dat is a copy: the tables come from the answer in memory, so a copy
-    // that cannot be written (told by the store) never brings back an older
-    // download.
-    SaveDataFile(text, SiteDataPath());
+    // The tables and what the program knows the service holds move together.
+    KeepCopyOfServiceSite(text);
     RebuildAreaPages();
-    // The tables and what the program knows the service holds move together:
-    // a site taken in is the base the next publish is checked against.
-    PublishRecord::SetKnownSite(text);
     return true;
+}
+
+void PrepareCopyOfSentSite(const QString& site)
+{
+    std::optional<PreparedCopy>& copy = preparedCopy();
+    copy.reset();
+    std::unique_ptr<PreparedReplace> file = PrepareDataFile(site, SiteDataPath());
+    if (!file)
+        return;
+    PreparedReplace* writing = file.get();
+    try {
+        std::future<void> written = std::async(std::launch::async, [writing] { writing->Prepare(); });
+        copy = PreparedCopy{site, SiteDataPath(), std::move(file), std::move(written)};
+    } catch (const std::system_error&) {
+        // No thread to write it on: it is written whole once the service took it.
+    }
+}
+
+void KeepCopyOfServiceSite(const QString& site)
+{
+    // site.dat is a copy: the tables are in memory already, so a copy that
+    // cannot be written never brings back an older site.
+    std::optional<PreparedCopy> prepared = std::exchange(preparedCopy(), std::nullopt);
+    bool kept = false;
+    if (prepared && prepared->path == SiteDataPath() && prepared->site == site) {
+        prepared->written.wait();
+        kept = prepared->file->Commit();
+    }
+    // Not prepared, or its file could not be named: written now, through its
+    // spare (no file made or deleted each time), and told when it fails.
+    if (!kept)
+        SaveDataFile(site, SiteDataPath(), true);
+    PublishRecord::SetKnownSite(site);
 }
 
 bool DownloadSite(WaitPanel* panel)

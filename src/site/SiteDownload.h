@@ -21,6 +21,20 @@ struct SiteRead {
 };
 SiteRead ReadSiteFromService();
 
+// The service holds `site` (a local record text, as SiteRead::text holds
+// one), taken from this computer or read from it: site.dat becomes that
+// copy, whole and on disk, and it is the base the next publish is checked
+// against. So the builder, when the service's site cannot be read, opens on
+// what the member was last told is on the site. A copy that cannot be
+// written is told by the store; the service keeps the site all the same.
+void KeepCopyOfServiceSite(const QString& site);
+
+// The copy `site` would be, were the service to take it, written and synced
+// beside site.dat on another thread while its publish is on its way; it
+// takes site.dat's name (KeepCopyOfServiceSite) only once the service took
+// it, and goes unnamed otherwise.
+void PrepareCopyOfSentSite(const QString& site);
+
 // Loads a site the service holds (SiteRead::text) as the tables, site.dat and
 // the area pages. False, every table as it was, when it does not load (a
 // damaged table included); the page rebuild's exceptions go to the caller.

@@ -49,6 +49,17 @@ int stepTaken(ReplaceStep step, const QString& path)
     return hook ? hook(step, path) : 0;
 }
 
+// After the new contents are written to `fd`: forces them to disk, the
+// steps told around it. 0, or the error number of the call that failed.
+int syncWritten(int fd, const QString& path)
+{
+    if (const int hooked = stepTaken(ReplaceStep::Written, path))
+        return hooked;
+    if (::fdatasync(fd) != 0)
+        return errno;
+    return stepTaken(ReplaceStep::FileSynced, path);
+}
+
 // Forces the target's folder to disk after the rename, so that the name's
 // new file is what the folder holds after a power cut. 0, or the error
 // number of the call that failed.
@@ -116,7 +127,7 @@ bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write
 // *tried clear when this way does not apply (no target yet, not a regular
 // file, no exchange on this file system): the caller goes the usual way.
 bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
-                       bool* tried)
+                       bool* tried, bool toDisk)
 {
     *tried = false;
     if (g_exchangeRefused.load(std::memory_order_relaxed))
@@ -159,6 +170,9 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(fd, end) != 0)
         return failWith(error, errno);
+    if (toDisk)
+        if (const int synced = syncWritten(fd, path))
+            return failWith(error, synced);
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
         if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
@@ -169,6 +183,12 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
         }
         return failWith(error, code);
     }
+    if (!toDisk)
+        return true;
+    if (const int code = stepTaken(ReplaceStep::Renamed, path))
+        return failWith(error, code);
+    if (const int code = syncFolder(path))
+        return failWith(error, code);
     return true;
 }
 
@@ -221,8 +241,9 @@ bool replaceWithoutSync(const QString& path, const std::function<bool(QIODevice&
 // *tried clear where it does not apply (a link or anything but a regular
 // file in the way, a target that may not be written, no unnamed files on
 // this file system or no /proc to name one by): QSaveFile then goes its way.
-bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
-                           bool* tried)
+// Its first half: the unnamed file written and synced into `unnamed`.
+bool writeUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
+                  bool* tried, OpenFile& unnamed)
 {
     *tried = false;
     const QByteArray target = QFile::encodeName(path);
@@ -230,8 +251,8 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     const bool exists = ::lstat(target.constData(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(target.constData(), W_OK) != 0))
         return false;
-    const OpenFile unnamed{
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666)};
+    unnamed.fd =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
     const int fd = unnamed.fd;
     if (fd < 0) {
         // A folder that is missing, not a folder, or may not be written in
@@ -249,12 +270,16 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     int code = 0;
     if (QString reason; !writeThroughDescriptor(fd, write, &reason, &code))
         return failWith(error, code, reason);
-    if (const int hooked = stepTaken(ReplaceStep::Written, path))
-        return failWith(error, hooked);
-    if (::fdatasync(fd) != 0)
-        return failWith(error, errno);
-    if (const int hooked = stepTaken(ReplaceStep::FileSynced, path))
-        return failWith(error, hooked);
+    if (const int synced = syncWritten(fd, path))
+        return failWith(error, synced);
+    return true;
+}
+
+// Its second half: the written file named beside the target, renamed over
+// it, and the folder synced.
+bool nameUnnamed(int fd, const QString& path, const Failure& error, bool* tried)
+{
+    const QByteArray target = QFile::encodeName(path);
     const QByteArray temp = QFile::encodeName(siblingName(path));
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
@@ -277,16 +302,64 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
     return true;
 }
 
+bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
+                           bool* tried)
+{
+    OpenFile unnamed;
+    return writeUnnamed(path, write, error, tried, unnamed) && nameUnnamed(unnamed.fd, path, error, tried);
+}
+
 }  // namespace
+
+PreparedReplace::PreparedReplace(QString path, std::function<bool(QIODevice&)> write)
+    : m_path(std::move(path)), m_write(std::move(write))
+{
+}
+
+PreparedReplace::~PreparedReplace()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void PreparedReplace::Prepare()
+{
+    if (m_prepared)
+        return;
+    m_prepared = true;
+    OpenFile unnamed;
+    m_written = writeUnnamed(m_path, m_write, Failure{&m_error, &m_errorNumber}, &m_tried, unnamed);
+    if (m_written)
+        std::swap(m_fd, unnamed.fd);
+}
+
+bool PreparedReplace::Commit(QString* error, int* errorNumber)
+{
+    Prepare();
+    const Failure failure{error, errorNumber};
+    if (m_tried && !m_written)
+        return failWith(failure, m_errorNumber, m_error);
+    if (m_written) {
+        bool tried = true;
+        const bool named = nameUnnamed(m_fd, m_path, failure, &tried);
+        if (tried)
+            return named;
+    }
+    // No unnamed file here: the usual way.
+    return ReplaceFileContents(m_path, m_write, error, ReplaceSync::ToDisk, errorNumber);
+}
 
 bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice&)>& write,
                          QString* error, ReplaceSync sync, int* errorNumber)
 {
     const Failure failure{error, errorNumber};
-    if (sync == ReplaceSync::Handover) {
+    if (sync != ReplaceSync::ToDisk) {
         bool tried = false;
-        const bool replaced = replaceByExchange(path, write, failure, &tried);
-        return tried ? replaced : replaceWithoutSync(path, write, failure);
+        const bool replaced = replaceByExchange(path, write, failure, &tried, sync == ReplaceSync::ToDiskThroughSpare);
+        if (tried)
+            return replaced;
+        if (sync == ReplaceSync::Handover)
+            return replaceWithoutSync(path, write, failure);
     }
     bool tried = false;
     const bool replaced = replaceThroughUnnamed(path, write, failure, &tried);
@@ -321,6 +394,35 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
     if (const int code = syncFolder(path))
         return failWith(failure, code);
     return true;
+}
+
+InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool sync, QString* error,
+                              int* errorNumber)
+{
+    const Failure failure{error, errorNumber};
+    const OpenFile file{::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(bytes.size()))
+        return InPlaceWrite::NotThere;
+    if (::flock(file.fd, LOCK_EX) != 0) {
+        failWith(failure, errno);
+        return InPlaceWrite::Failed;
+    }
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(file.fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failWith(failure, n < 0 ? errno : EIO);
+            return InPlaceWrite::Failed;
+        }
+        done += n;
+    }
+    if (const int code = sync ? syncWritten(file.fd, path) : 0) {
+        failWith(failure, code);
+        return InPlaceWrite::Failed;
+    }
+    return InPlaceWrite::Written;
 }
 
 void SetReplaceStepHook(ReplaceStepHook hook)

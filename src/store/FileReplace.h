@@ -20,6 +20,12 @@ enum class ReplaceSync {
     // deleted per write; a reader that keeps the file open across two
     // replaces may see the second one being written.
     Handover,
+    // As ToDisk, the spare written, synced, exchanged with the target and the
+    // folder synced, once the target is there (the first write goes as
+    // ToDisk): for a file replaced whole again and again, where making a new
+    // file each time costs the file system more than the write and its sync.
+    // The spare keeps the contents before the last replace on disk.
+    ToDiskThroughSpare,
 };
 
 // `write` puts the contents into the device and returns false on failure.
@@ -36,9 +42,54 @@ bool ReplaceFileContents(const QString& path, const std::function<bool(QIODevice
                          QString* error = nullptr, ReplaceSync sync = ReplaceSync::ToDisk,
                          int* errorNumber = nullptr);
 
-// For tests: the steps of a replace that goes to disk (ToDisk), in order.
+// Writes `bytes` over an existing regular file of exactly that many bytes,
+// in place: no file is made, renamed or deleted and only its data changes,
+// so that with `sync` one fdatasync puts it on disk. The file is locked
+// (flock, exclusive) while it is written, for readers that take the shared
+// lock. A crash or a power cut while it is written may leave a mix of the
+// old and the new bytes: only for a file whose reader tells a torn one (by a
+// checksum). NotThere, nothing written, when there is no such file (missing,
+// not a regular file, a link, another size); Failed with the reason as
+// ReplaceFileContents gives it.
+enum class InPlaceWrite { Written, NotThere, Failed };
+InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool sync, QString* error = nullptr,
+                              int* errorNumber = nullptr);
+
+// A replace that goes to disk (as ToDisk) made in two halves, so that the
+// slow first one may run on another thread while the caller waits for
+// something else. Prepare writes the new contents into an unnamed file of
+// the target's folder and syncs it; Commit then gives it the target's name
+// in one step and syncs the folder (it prepares first when that has not
+// been done). Destroyed uncommitted, it leaves nothing behind. Where no
+// unnamed file can be made Commit replaces the usual way; a first half that
+// failed fails Commit with its reason. Prepare and Commit may run on two
+// threads, one after the other.
+class PreparedReplace {
+public:
+    PreparedReplace(QString path, std::function<bool(QIODevice&)> write);
+    ~PreparedReplace();
+    PreparedReplace(const PreparedReplace&) = delete;
+    PreparedReplace& operator=(const PreparedReplace&) = delete;
+
+    void Prepare();
+    bool Commit(QString* error = nullptr, int* errorNumber = nullptr);
+
+private:
+    QString m_path;
+    std::function<bool(QIODevice&)> m_write;
+    int m_fd = -1;          // the unnamed file, written and synced
+    bool m_prepared = false;
+    bool m_tried = false;   // an unnamed file could be made
+    bool m_written = false;
+    QString m_error;
+    int m_errorNumber = 0;
+};
+
+// For tests: the steps of a replace that goes to disk (ToDisk, or
+// ToDiskThroughSpare: Renamed is the exchange), in order,
+// and of an overwrite in place with `sync` (Written, FileSynced).
 enum class ReplaceStep { Written, FileSynced, Renamed, FolderSynced };
-// Called after each step of every ToDisk replace with the target's path, in
+// Called after each step of every ToDisk replace or synced overwrite with the target's path, in
 // the thread that replaces. A non-zero error number it returns makes the
 // step fail as if the system call had given it. An empty hook: none.
 using ReplaceStepHook = std::function<int(ReplaceStep step, const QString& path)>;

@@ -684,7 +684,7 @@ private:
 // its folder before this returns. A failure throws FileError and leaves the
 // old file untouched.
 template <typename Produce>
-void writeRoad(const QString& path, Produce&& produce)
+void writeRoad(const QString& path, Produce&& produce, ReplaceSync sync = ReplaceSync::ToDisk)
 {
     // A scratch file that an interrupted write of an older version left
     // beside the file; a folder of that name stays.
@@ -704,7 +704,7 @@ void writeRoad(const QString& path, Produce&& produce)
                 return false;
             }
         },
-        &reason, ReplaceSync::ToDisk);
+        &reason, sync);
     if (thrown)
         std::rethrow_exception(thrown);
     if (!written)
@@ -830,7 +830,7 @@ void WriteScrambledText(const QString& path, const std::function<void(const Text
 
 bool IsWholeRecordText(QStringView recordText) { return recordText.endsWith(kTable); }
 
-bool SaveDataFile(const QString& recordText, const QString& path)
+bool SaveDataFile(const QString& recordText, const QString& path, bool spare)
 {
     // Anything after the last table marker is a table cut short; storing it
     // would replace a good file with one whose last table cannot be read.
@@ -839,12 +839,29 @@ bool SaveDataFile(const QString& recordText, const QString& path)
         return false;
     }
     try {
-        writeRoad(path, [&](ScrambledSink& sink) { sink(recordText); });
+        writeRoad(path, [&](ScrambledSink& sink) { sink(recordText); },
+                  spare ? ReplaceSync::ToDiskThroughSpare : ReplaceSync::ToDisk);
         return true;
     } catch (const std::exception&) {
         MsgBox::show(kSaveFailed, MsgBox::Icon::Information);
         return false;
     }
+}
+
+std::unique_ptr<PreparedReplace> PrepareDataFile(const QString& recordText, const QString& path)
+{
+    if (!recordText.isEmpty() && !IsWholeRecordText(recordText))
+        return nullptr;
+    return std::make_unique<PreparedReplace>(path, [recordText, path](QIODevice& device) {
+        try {
+            ScrambledSink sink(device, path);
+            sink(recordText);
+            sink.flush();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
 }
 
 QStringList SplitBySeparator(const QString& text, const QString& separator)

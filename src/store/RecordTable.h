@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "store/Table.h"
@@ -113,7 +114,15 @@ bool IsWholeRecordText(QStringView recordText);
 // Stores a whole record text (any number of tables) the same way. A text that
 // is neither empty nor ends with "<///T>" is not a complete record text and is
 // refused. Every failure is reported with a message box; returns false then.
-bool SaveDataFile(const QString& recordText, const QString& path);
+// `spare`: replaced through its spare (ReplaceSync::ToDiskThroughSpare), for
+// a file written again and again.
+bool SaveDataFile(const QString& recordText, const QString& path, bool spare = false);
+
+// The same write made in two halves (store/FileReplace.h): the caller may
+// prepare it on another thread and commit it once it is wanted; nothing is
+// told. None for a text SaveDataFile refuses.
+class PreparedReplace;
+std::unique_ptr<PreparedReplace> PrepareDataFile(const QString& recordText, const QString& path);
 
 // The pieces of `text` before each occurrence of `separator` (occurrences do
 // not overlap); the text after the last occurrence is dropped. An empty

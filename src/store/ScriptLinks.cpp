@@ -6,6 +6,8 @@ namespace {
 // scheme), as a browser reads an attribute before following it.
 QString readReferences(const QString& value)
 {
+    if (!value.contains(u'&'))
+        return value;
     QString out;
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n;) {
@@ -76,23 +78,31 @@ QString readReferences(const QString& value)
 QString FollowedAddress(const QString& value)
 {
     // Browsers drop blanks and control characters inside an address.
+    const QString read = readReferences(value);
     QString address;
-    for (QChar c : readReferences(value))
+    address.reserve(read.size());
+    for (QChar c : read)
         if (c.unicode() > 0x20)
             address.append(c.toLower());
     return address;
 }
 
-bool IsScriptAddress(const QString& value)
+namespace {
+
+bool isScriptScheme(const QString& address)
 {
-    const QString address = FollowedAddress(value);
     return address.startsWith(QLatin1String("javascript:")) || address.startsWith(QLatin1String("vbscript:"));
 }
+
+}  // namespace
+
+bool IsScriptAddress(const QString& value) { return isScriptScheme(FollowedAddress(value)); }
 
 bool IsScriptLink(const QString& link)
 {
     // Read as the browser follows the attribute the link becomes.
-    return IsScriptAddress(link) || FollowedAddress(link).startsWith(QLatin1String("data:"));
+    const QString address = FollowedAddress(link);
+    return isScriptScheme(address) || address.startsWith(QLatin1String("data:"));
 }
 
 QString ScriptFreeAddress(const QString& address) { return IsScriptLink(address) ? QString() : address; }

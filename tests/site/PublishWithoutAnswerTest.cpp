@@ -136,6 +136,12 @@ protected:
         change.fields = {{field, value}};
         return CommitSiteChange(change, nullptr);
     }
+    // What a restart reads from the member's data: the publish settled.
+    static bool restartFindsNothingUnsettled()
+    {
+        ForgetUnsettledPublish();
+        return !PublishUnsettled();
+    }
     static void expectFieldEverywhere(int field, const QString& value)
     {
         for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
@@ -419,7 +425,7 @@ TEST_F(PublishWithoutAnswerTest, APublishWhoseRecordCannotBeWrittenDoesNotLeave)
     service->faults().clear();
     EXPECT_EQ(commit(37, "区域文字"), "OK_0001");
     EXPECT_EQ(storedField(37), "区域文字");
-    EXPECT_FALSE(QFileInfo::exists(record));
+    EXPECT_TRUE(restartFindsNothingUnsettled());
 }
 
 // The record of an unsettled publish in the member's data may be damaged:
@@ -537,7 +543,7 @@ TEST_F(PublishWithoutAnswerTest, AnUnreadableSiteHoldsNothingBackOnceTheWindowHa
         EXPECT_FALSE(PublishUnsettled());
         EXPECT_EQ(storedField(47), mine);
         expectFieldEverywhere(47, mine);
-        EXPECT_FALSE(QFileInfo::exists(Paths::resolve(UserDataPath, "unsettled-publish.json")));
+        EXPECT_TRUE(restartFindsNothingUnsettled());
     }
 }
 
@@ -584,10 +590,13 @@ TEST_F(PublishWithoutAnswerTest, TheWaitIsNotTheWallClocks)
 }
 
 // The program ends while a publish may still land and starts again with the
-// wall clock stepped, after another boot, or with an end far off in the
-// record: the wait neither ends at once nor starts afresh at each restart,
-// the member opening the builder is told until when, and the publish, once
-// it lands, is found and kept under the next one.
+// wall clock stepped, after another boot (whose boot clock may read far
+// behind or far ahead of the one that wrote the record), or with an end far
+// off in the record: the wait neither ends at once nor starts afresh at each
+// restart, the member opening the builder is told until when, and the
+// publish, once it lands, is found and kept under the next one. The second
+// restart comes a few seconds of both clocks later, so that a wait started
+// afresh there would end that much later than the one told before.
 TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
 {
     constexpr qint64 kHour = qint64(3600) * 1000;
@@ -598,15 +607,19 @@ TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
         const char* name;
         qint64 wallSkew;     // the wall clock from the second run on
         const char* boot;    // the boot of the runs after the first; nullptr: the same
+        qint64 bootSkew;     // that boot's clock against this one's
         double endsAhead;    // the record's end edited this far ahead on the boot clock; 0: as written
     } cases[] = {
-        {"wall clock an hour ahead", kHour, nullptr, 0},
-        {"wall clock a day ahead", kDay, nullptr, 0},
-        {"wall clock a day behind", -kDay, nullptr, 0},
-        {"another boot", 0, "0b0b0b0b-aaaa-4bbb-8ccc-0d0d0d0d0d0d", 0},
-        {"an end a year ahead", 0, nullptr, 365.0 * kDay},
-        {"an end past any clock", 0, nullptr, 1e300},
+        {"wall clock an hour ahead", kHour, nullptr, 0, 0},
+        {"wall clock a day ahead", kDay, nullptr, 0, 0},
+        {"wall clock a day behind", -kDay, nullptr, 0, 0},
+        {"another boot, its clock a day behind", 0, "0b0b0b0b-aaaa-4bbb-8ccc-0d0d0d0d0d0d", -kDay, 0},
+        {"another boot, its clock a day ahead", 0, "0c0c0c0c-aaaa-4bbb-8ccc-0d0d0d0d0d0d", kDay, 0},
+        {"an end a year ahead", 0, nullptr, 0, 365.0 * kDay},
+        {"an end past any clock", 0, nullptr, 0, 1e300},
     };
+    // Between the two restarts: well past the second the told time is rounded to.
+    constexpr qint64 kBetweenRestarts = 3000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -617,21 +630,25 @@ TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
         ASSERT_EQ(commit(37, text), "");
         if (c.endsAhead > 0) {
             const QString record = Paths::resolve(UserDataPath, "unsettled-publish.json");
-            QJsonObject o = QJsonDocument::fromJson(readFileBytes(record)).object();
+            // The record is the second line, below the head with its checksum.
+            const QList<QByteArray> lines = readFileBytes(record).split('\n');
+            ASSERT_GE(lines.size(), 2);
+            ASSERT_TRUE(lines[0].startsWith("publish-record 1 "));
+            QJsonObject o = QJsonDocument::fromJson(lines[1]).object();
             ASSERT_TRUE(o.value("ends").isDouble());
             o.insert("ends", double(PublishRecord::BootClockMs()) + c.endsAhead);
             writeFileBytes(record, QJsonDocument(o).toJson());
         }
-        // A restart, the builder opened first.
-        const auto restart = [&] {
-            SetWallClockSkew(c.wallSkew);
-            if (c.boot)  // its boot clock began a day later
-                PublishRecord::SetBootForTests(QString::fromLatin1(c.boot), -kDay);
+        // A restart, the builder opened first, `later` ms of both clocks on.
+        const QString thisBoot = PublishRecord::BootId();
+        const auto restart = [&](qint64 later) {
+            SetWallClockSkew(c.wallSkew + later);
+            PublishRecord::SetBootForTests(c.boot ? QString::fromLatin1(c.boot) : thisBoot, c.bootSkew + later);
             ResetSiteModel();
             MsgBox::clear();
             return DownloadSite();
         };
-        ASSERT_TRUE(restart());
+        ASSERT_TRUE(restart(0));
         const qint64 now = QDateTime::currentMSecsSinceEpoch() + c.wallSkew;
         const qint64 ends = UnsettledPublishEnds();
         EXPECT_GT(ends, now) << "the wait ended at the restart";
@@ -648,7 +665,7 @@ TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
         EXPECT_EQ(commit(47, mine), "");
         EXPECT_EQ(uploads(), 1);
 
-        ASSERT_TRUE(restart());
+        ASSERT_TRUE(restart(kBetweenRestarts));
         if (PublishUnsettled())
             EXPECT_NEAR(double(UnsettledPublishEnds()), double(ends), 1000.0) << "a fresh wait at the restart";
         EXPECT_EQ(commit(47, mine), "");

@@ -1,5 +1,8 @@
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
+
+#include <optional>
 
 #include "DemoMember.h"
 #include "DemoServiceTest.h"
@@ -16,6 +19,7 @@
 #include "site/Publish.h"
 #include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
+#include "site/SiteVersion.h"
 #include "site/HomePage.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -41,6 +45,7 @@ protected:
     {
         SetNetworkErrorHook({});
         Http::setTimeouts({});
+        SetLateLandingWindow(0);
         Forms::resetForTests();
         DemoServiceTest::TearDown();
     }
@@ -407,6 +412,83 @@ TEST_F(SiteServiceTest, ASiteIsPublishedOnlyWhenItCanBeOpenedAgain)
     const CallOutcome atEdge = rawUpload(edgeData);
     ASSERT_TRUE(atEdge.ok) << atEdge.error.toStdString();
     EXPECT_EQ(atEdge.answer, "OK_0001");
+}
+
+// The service took a publish, then its site cannot be read: the builder
+// opens on this computer's copy, which holds what the member was last told
+// is on the site, and the next publish sends that, not an older download.
+// Each way the program learns that the service took it: its answer, the
+// reading after an answer that was lost, and a late landing found at the
+// next publish.
+TEST_F(SiteServiceTest, TheCopyOnThisComputerIsTheSiteLastPublished)
+{
+    const QString keptMessage = "抱歉！服务上的网站数据无法读取，可能已经损坏。这里显示的是本机上次保存的网站；"
+                                "您发布网站时，服务上的网站将换成这里显示的内容。";
+    const auto commit = [](int field, const QString& value) {
+        SiteChange change;
+        change.base = SiteBase::now();
+        change.fields = {{field, value}};
+        return CommitSiteChange(change, nullptr);
+    };
+    const struct {
+        const char* name;
+        QString colour;
+        std::optional<Fault> upload;  // what becomes of the publish's answer
+        bool landsLate;               // the service carries it out after the program gave up
+    } cases[] = {
+        {"answered", "#336699", std::nullopt, false},
+        {"answer lost, found on the site", "#663399",
+         Fault{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1}, false},
+        {"landed late, found at the next publish", "#996633",
+         Fault{Fault::Kind::Delay, "UploadWebsite", 500, 3000, "", 1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString& colour = c.colour;
+        ResetSiteModel();
+        ForgetUnsettledPublish();
+        service->faults().clear();
+        ASSERT_TRUE(DownloadSite());
+        ASSERT_NE(SiteField(WorkingVersion, 331), colour);
+        // The client gives up on an answer held past a second.
+        Http::setTimeouts({5000, 1000});
+        SetLateLandingWindow(30000);
+        if (c.upload)
+            service->faults().add(*c.upload);
+        MsgBox::clear();
+        const QString answer = commit(331, colour);
+        if (c.landsLate) {
+            EXPECT_EQ(answer, "");
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return SiteValue(ParseTable("SiteInfo", stored().recordText), 0, 331) == colour; }, 20000));
+            // Found on the site and taken in; this change is not published.
+            EXPECT_EQ(commit(47, QStringLiteral("别的修改")), "");
+        } else {
+            EXPECT_EQ(answer, "OK_0001") << MsgBox::last().text.toStdString();
+        }
+        EXPECT_FALSE(PublishUnsettled());
+        Http::setTimeouts({});
+        const QString published = stored().recordText;
+
+        // The service's site now reads as a table cut short.
+        Fault unreadable{Fault::Kind::Refusal, "GetSiteInfo", 500, 0, "OK_0001_" + ToWireText(published).chopped(9), 1};
+        unreadable.times = -1;
+        service->faults().add(unreadable);
+        ResetSiteModel();
+        MsgBox::clear();
+        ASSERT_TRUE(DownloadSite());
+        ASSERT_EQ(MsgBox::shown().size(), 1);
+        EXPECT_EQ(MsgBox::last().text, keptMessage);
+        for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+            EXPECT_EQ(SiteField(v, 331), colour) << "version " << v;
+
+        MsgBox::clear();
+        ASSERT_EQ(commit(48, QStringLiteral("下一次")), "OK_0001") << MsgBox::last().text.toStdString();
+        const Table info = ParseTable("SiteInfo", stored().recordText);
+        EXPECT_EQ(SiteValue(info, 0, 331), colour);
+        EXPECT_EQ(SiteValue(info, 0, 48), QStringLiteral("下一次"));
+    }
+    service->faults().clear();
 }
 
 }  // namespace

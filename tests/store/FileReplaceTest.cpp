@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,9 +107,12 @@ TEST(FileReplaceToDisk, KeepsPermissionsAndWritesThroughALink)
               (QStringList{"link.html", "page.html"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sync, FileReplaceTest, ::testing::Values(ReplaceSync::ToDisk, ReplaceSync::Handover),
+INSTANTIATE_TEST_SUITE_P(Sync, FileReplaceTest,
+                         ::testing::Values(ReplaceSync::ToDisk, ReplaceSync::Handover, ReplaceSync::ToDiskThroughSpare),
                          [](const auto& info) {
-                             return info.param == ReplaceSync::ToDisk ? std::string("ToDisk") : std::string("Handover");
+                             return info.param == ReplaceSync::ToDisk     ? std::string("ToDisk")
+                                    : info.param == ReplaceSync::Handover ? std::string("Handover")
+                                                                          : std::string("ToDiskThroughSpare");
                          });
 
 }  // namespace
@@ -264,6 +268,7 @@ struct DurableWriter {
     const char* what;
     // Writes `text` as the file's contents; false (or FileError) on failure.
     std::function<bool(const QString& path, const QString& text)> write;
+    bool spare = false;  // through the hidden spare beside the file, once it is there
 };
 const DurableWriter kDurableWriters[] = {
     {"ReplaceFileContents",
@@ -280,6 +285,17 @@ const DurableWriter kDurableWriters[] = {
      [](const QString& path, const QString& text) {
          WriteScrambledText(path, [&](const TextWriter& out) { out(text); });
          return true;
+     }},
+    {"SaveDataFile through its spare",
+     [](const QString& path, const QString& text) {
+         return SaveDataFile(text + QStringLiteral("</F><//R>T<///T>"), path, true);
+     },
+     true},
+    {"PrepareDataFile, prepared on another thread",
+     [](const QString& path, const QString& text) {
+         const std::unique_ptr<PreparedReplace> file = PrepareDataFile(text + QStringLiteral("</F><//R>T<///T>"), path);
+         std::thread([&] { file->Prepare(); }).join();
+         return file->Commit();
      }},
 };
 
@@ -340,10 +356,31 @@ TEST(DurableWrites, EveryWriterWritesSyncsRenamesAndThenSyncsTheFolder)
             }
             if (failing == ReplaceStep::Written || failing == ReplaceStep::FileSynced)
                 EXPECT_EQ(readAll(path), kept);
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.dat"});
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                      w.spare ? (QStringList{".record.dat.spare", "record.dat"}) : QStringList{"record.dat"});
             ASSERT_TRUE(written(w, path, QStringLiteral("second")));
         }
     }
+}
+
+// A replace prepared in two halves and never committed (its publish was not
+// taken): the target stays as it was and nothing is left beside it.
+TEST(DurableWrites, APreparedReplaceNotCommittedLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.dat"));
+    ASSERT_TRUE(SaveDataFile(QStringLiteral("old</F><//R>T<///T>"), path));
+    const QByteArray kept = readAll(path);
+    {
+        const std::unique_ptr<PreparedReplace> file = PrepareDataFile(QStringLiteral("new</F><//R>T<///T>"), path);
+        ASSERT_TRUE(file);
+        file->Prepare();
+        EXPECT_EQ(readAll(path), kept);
+    }
+    EXPECT_EQ(readAll(path), kept);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.dat"});
+    // A text that is no whole record text is not prepared at all.
+    EXPECT_FALSE(PrepareDataFile(QStringLiteral("a table cut sh"), path));
 }
 
 TEST(DurableWrites, AFolderThatCannotBeSyncedNamesItsErrorNumber)
