@@ -194,6 +194,13 @@ QString ApplyGoodsCategoryList(const QList<KeptCategory>& kept, WaitPanel* panel
         GoodsArea = rebuilt.goodsArea;
         AllGoods = rebuilt.allGoods;
     };
+    // A category kept here but deleted elsewhere would go without a word.
+    change.missing = [kept]() -> QString {
+        for (const KeptCategory& k : kept)
+            if (CategoryRecordOf(GoodsType, k.key) < 0)
+                return QStringLiteral("分类“") + CategoryShownName(k.key.name) + QStringLiteral("”");
+        return {};
+    };
     return CommitSiteChange(change, panel);
 }
 

@@ -149,6 +149,9 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
     const SiteSnapshot start = change.base.followsTables() ? SnapshotSiteTables() : SiteSnapshot();
     for (int takeIns = 0;; ++takeIns) {
         const SiteSnapshot before = SnapshotSiteTables();
+        // Asked of the tables as they are, before the change renames or
+        // moves anything of its own.
+        const QString gone = change.missing ? change.missing() : QString();
         try {
             writeChange(change);
         } catch (...) {
@@ -161,6 +164,8 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
             what = QStringLiteral("网站");
         else if (change.base.followsTables() ? tookIn : !change.base.current())
             what = collision(change.base.followsTables() ? start : change.base.tables(), before, written);
+        if (what.isNull() && !gone.isEmpty())
+            what = gone;
         if (!what.isNull()) {
             RestoreSiteTables(before);
             const SiteReload told = change.base.reload();

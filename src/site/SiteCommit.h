@@ -39,6 +39,11 @@ struct SiteChange {
     // Answers on which the written values stay in the tables although the
     // service did not take the site.
     QStringList keptOnAnswers;
+    // What of the rows the change acts on the tables no longer hold, as the
+    // member names it ("分类“夏装”"); "" when they hold them all. Asked before
+    // each writing: a change whose row went elsewhere collides there, even
+    // where what it writes comes out the same.
+    std::function<QString()> missing;
 };
 
 struct SiteCommitResult {

@@ -40,7 +40,8 @@ namespace unchanged_apply {
 
 const QRegularExpression kGoodsWrite(
     QStringLiteral(R"(&(GoodsType|GoodsArea|AllGoods)\b|SetSiteValue\(\s*(GoodsType|GoodsArea|AllGoods)\b|)"
-                   R"(\b(GoodsType|GoodsArea|AllGoods)\s*=[^=]|\b(GoodsType|GoodsArea|AllGoods)\[[^\]]*\](\[[^\]]*\])?\s*=[^=])"));
+                   R"(\b(GoodsType|GoodsArea|AllGoods)\s*=[^=]|\b(GoodsType|GoodsArea|AllGoods)\[[^\]]*\](\[[^\]]*\])?\s*=[^=]|)"
+                   R"(&\s*\w+\s*=\s*(GoodsType|GoodsArea|AllGoods)\[)"));
 
 // The windows' functions that publish a change of the goods tables: the
 // publishing roads that write one of them, or call (through the program's

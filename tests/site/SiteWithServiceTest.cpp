@@ -425,8 +425,7 @@ TEST_F(SiteServiceTest, TheCopyOnThisComputerIsTheSiteLastPublished)
     const QString keptMessage = "抱歉！服务上的网站数据无法读取，可能已经损坏。这里显示的是本机上次保存的网站；"
                                 "您发布网站时，服务上的网站将换成这里显示的内容。";
     const auto commit = [](int field, const QString& value) {
-        SiteChange change;
-        change.base = SiteBase::now();
+        SiteChange change(SiteBase::now());
         change.fields = {{field, value}};
         return CommitSiteChange(change, nullptr);
     };
