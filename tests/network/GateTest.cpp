@@ -73,6 +73,13 @@ public:
     }
     int port() const { return m_port; }
     size_t open() const { return m_gate->open(); }
+    // Connections waiting in the listen backlog, not yet accepted.
+    uint32_t waiting() const
+    {
+        tcp_info info{};
+        socklen_t len = sizeof info;
+        return ::getsockopt(m_listen, IPPROTO_TCP, TCP_INFO, &info, &len) == 0 ? info.tcpi_unacked : 0;
+    }
 
 private:
     void serve(int sock, Lane lane)
@@ -158,6 +165,7 @@ private:
 struct Outcome {
     bool wentWell = false;
     bool promised = true;
+    std::string got;  // the beginning of what came, for a failure's message
 };
 bool answeredWell(const QByteArray& answer, qint64 bodyBytes = 8)
 {
@@ -246,7 +254,9 @@ Outcome sendKeepingOn(int s, const std::atomic<bool>& until, int after = 5)
         pauses.step();
     }
     sent = sent && sendAll(s, "\r\n\r\n");
-    o.wentWell = sent && answeredWell(readToEnd(s));
+    const QByteArray answer = sent ? readToEnd(s) : QByteArray("(sending failed)");
+    o.wentWell = answeredWell(answer);
+    o.got = answer.left(40).toStdString();
     o.promised = pauses.within(kSendingPause);
     return o;
 }
@@ -355,8 +365,9 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
             newcomersIn = true;
             client.join();
             EXPECT_TRUE(outcome.wentWell || !outcome.promised);
-            // Room was made: stalled clients gave way.
-            if (p.holdsItsPlace)
+            // Room was made: stalled clients gave way (unless the client
+            // making progress itself paused past its grace, and went).
+            if (p.holdsItsPlace && outcome.promised)
                 EXPECT_GE(std::count_if(stalledSocks.begin(), stalledSocks.end(), endedByService), 1);
             for (int s : stalledSocks)
                 ::close(s);
@@ -449,8 +460,83 @@ TEST(Gate, AtTheBoundNoneThatMovesBytesWithinItsGraceGivesWay)
         ::close(newcomer);
         EXPECT_TRUE(first.wentWell || !first.promised);
         for (const Outcome& o : others)
-            EXPECT_TRUE(o.wentWell || !o.promised);
+            EXPECT_TRUE(o.wentWell || !o.promised) << o.got;
     }
+}
+
+// Of two stalled connections, the one whose last bytes came first gives way,
+// whatever the order the gate took them in: here the one accepted first
+// sent its last bytes later, while both waited in the backlog.
+TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
+{
+    GateStand stand;
+    ASSERT_GT(stand.port(), 0);
+    // Clients that keep sending, each until told.
+    std::vector<std::unique_ptr<std::atomic<bool>>> ends;
+    std::vector<std::unique_ptr<Outcome>> sending;
+    std::vector<std::thread> senders;
+    const auto keepSending = [&](int after) {
+        ends.push_back(std::make_unique<std::atomic<bool>>(false));
+        sending.push_back(std::make_unique<Outcome>());
+        senders.emplace_back([&stand, after, &out = *sending.back(), &end = *ends.back()] {
+            const int s = connectTo(stand.port());
+            out = sendKeepingOn(s, end, after);
+            ::close(s);
+        });
+    };
+    const auto endAll = [&] {
+        for (auto& end : ends)
+            *end = true;
+        for (std::thread& t : senders)
+            t.join();
+    };
+    const auto sendingWell = [&] {
+        return std::all_of(sending.begin(), sending.end(), [](const auto& o) { return o->wentWell || !o->promised; });
+    };
+    // The first three end at once when told.
+    for (size_t i = 0; i < kBound; ++i)
+        keepSending(i < 3 ? 1 : 5);
+    if (!waitFor([&] { return stand.open() == kBound; })) {
+        endAll();
+        FAIL() << "open " << stand.open();
+    }
+    // Two wait in the backlog: the one that came first sends its last bytes
+    // after the other, just before room is made for both (so that the gate,
+    // having taken it, does not find it stalled before the other comes).
+    const QByteArray half = "GET /small HTTP/1.1\r\nHost: he";
+    const int cameFirst = connectTo(stand.port());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int cameSecond = connectTo(stand.port());
+    sendAll(cameSecond, half);
+    const auto secondSent = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    sendAll(cameFirst, half);
+    const auto firstSent = Clock::now();
+    // Room for both and one more, which the gate takes in the order they came.
+    for (int i = 0; i < 3; ++i)
+        *ends[size_t(i)] = true;
+    // Both taken, neither gone: a slow machine may have let the first
+    // stall before the second was taken, and then it went to make room.
+    const bool taken = waitFor([&] { return stand.open() <= kBound - 1 && stand.waiting() == 0; })
+        && stand.open() == kBound - 1;
+    keepSending(5);
+    EXPECT_TRUE(waitFor([&] { return stand.open() == kBound; }));
+    // Both past their grace, a newcomer needs room.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int newcomer = connectTo(stand.port());
+    sendAll(newcomer, kSmall);
+    EXPECT_TRUE(waitFor([&] { return endedByService(cameSecond) || endedByService(cameFirst); }));
+    // Judged where both were taken and came far enough apart for the
+    // system's stamps.
+    if (taken && firstSent - secondSent > std::chrono::milliseconds(20)) {
+        EXPECT_TRUE(endedByService(cameSecond));
+        EXPECT_FALSE(endedByService(cameFirst));
+    }
+    endAll();
+    EXPECT_TRUE(answeredWell(readToEnd(newcomer)));
+    EXPECT_TRUE(sendingWell());
+    for (int s : {cameFirst, cameSecond, newcomer})
+        ::close(s);
 }
 
 }  // namespace gatetest
