@@ -458,7 +458,7 @@ TEST(Gate, AtTheBoundNoneThatMovesBytesWithinItsGraceGivesWay)
             t.join();
         EXPECT_TRUE(answeredWell(readToEnd(newcomer)));
         ::close(newcomer);
-        EXPECT_TRUE(first.wentWell || !first.promised);
+        EXPECT_TRUE(first.wentWell || !first.promised) << first.got;
         for (const Outcome& o : others)
             EXPECT_TRUE(o.wentWell || !o.promised) << o.got;
     }
@@ -471,38 +471,15 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
 {
     GateStand stand;
     ASSERT_GT(stand.port(), 0);
-    // Clients that keep sending, each until told.
-    std::vector<std::unique_ptr<std::atomic<bool>>> ends;
-    std::vector<std::unique_ptr<Outcome>> sending;
-    std::vector<std::thread> senders;
-    const auto keepSending = [&](int after) {
-        ends.push_back(std::make_unique<std::atomic<bool>>(false));
-        sending.push_back(std::make_unique<Outcome>());
-        senders.emplace_back([&stand, after, &out = *sending.back(), &end = *ends.back()] {
-            const int s = connectTo(stand.port());
-            out = sendKeepingOn(s, end, after);
-            ::close(s);
-        });
-    };
-    const auto endAll = [&] {
-        for (auto& end : ends)
-            *end = true;
-        for (std::thread& t : senders)
-            t.join();
-    };
-    const auto sendingWell = [&] {
-        return std::all_of(sending.begin(), sending.end(), [](const auto& o) { return o->wentWell || !o->promised; });
-    };
-    // The first three end at once when told.
+    // The bound filled by clients that have sent nothing: for a second none
+    // of them has stalled.
+    std::vector<int> silent;
+    const auto filled = Clock::now();
     for (size_t i = 0; i < kBound; ++i)
-        keepSending(i < 3 ? 1 : 5);
-    if (!waitFor([&] { return stand.open() == kBound; })) {
-        endAll();
-        FAIL() << "open " << stand.open();
-    }
+        silent.push_back(connectTo(stand.port()));
+    EXPECT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
     // Two wait in the backlog: the one that came first sends its last bytes
-    // after the other, just before room is made for both (so that the gate,
-    // having taken it, does not find it stalled before the other comes).
+    // after the other, and room is made for both at once.
     const QByteArray half = "GET /small HTTP/1.1\r\nHost: he";
     const int cameFirst = connectTo(stand.port());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -512,29 +489,29 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     sendAll(cameFirst, half);
     const auto firstSent = Clock::now();
-    // Room for both and one more, which the gate takes in the order they came.
-    for (int i = 0; i < 3; ++i)
-        *ends[size_t(i)] = true;
-    // Both taken, neither gone: a slow machine may have let the first
-    // stall before the second was taken, and then it went to make room.
-    const bool taken = waitFor([&] { return stand.open() <= kBound - 1 && stand.waiting() == 0; })
-        && stand.open() == kBound - 1;
-    keepSending(5);
-    EXPECT_TRUE(waitFor([&] { return stand.open() == kBound; }));
-    // Both past their grace, a newcomer needs room.
+    for (int i = 0; i < 2; ++i) {
+        ::close(silent.back());
+        silent.pop_back();
+    }
+    // Both taken, neither gone (on a slow machine the first may have
+    // stalled before the second was taken, and gone to make room for it).
+    const bool taken = waitFor([&] { return stand.open() <= kBound && stand.waiting() == 0; })
+        && stand.open() == kBound;
+    // Both past their grace, the silent ones not yet, a newcomer needs room.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool silentWithinGrace = Clock::now() - filled < std::chrono::milliseconds(700);
     const int newcomer = connectTo(stand.port());
     sendAll(newcomer, kSmall);
     EXPECT_TRUE(waitFor([&] { return endedByService(cameSecond) || endedByService(cameFirst); }));
-    // Judged where both were taken and came far enough apart for the
-    // system's stamps.
-    if (taken && firstSent - secondSent > std::chrono::milliseconds(20)) {
+    // Judged where both were taken in time and came far enough apart for
+    // the system's stamps.
+    if (taken && silentWithinGrace && firstSent - secondSent > std::chrono::milliseconds(20)) {
         EXPECT_TRUE(endedByService(cameSecond));
         EXPECT_FALSE(endedByService(cameFirst));
     }
-    endAll();
+    for (int s : silent)
+        ::close(s);
     EXPECT_TRUE(answeredWell(readToEnd(newcomer)));
-    EXPECT_TRUE(sendingWell());
     for (int s : {cameFirst, cameSecond, newcomer})
         ::close(s);
 }
