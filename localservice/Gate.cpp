@@ -50,9 +50,13 @@ bool expectsContinue(const RawHeader& header)
     return false;
 }
 
+// The tick of the system's count of the time since a connection's last byte
+// here: a receive stamp that count puts more than a tick too early is set
+// aside for the count.
+constexpr auto kArrivalTick = std::chrono::milliseconds(4);
+
 // When bytes last came on a connection, its handshake counting as the first:
-// the system knows, also of what came before the connection was accepted
-// (in ticks of a few milliseconds).
+// the system knows, also of what came before the connection was accepted.
 Clock::time_point lastArrival(int sock, Clock::time_point now)
 {
     tcp_info info{};
@@ -280,8 +284,13 @@ void Gate::examine(int fd, bool ended)
         // When its last byte came, by the system's clock: what came before
         // the connection was accepted is no progress of now. The stamp is of
         // the last byte peeked at, which is the last that came only when all
-        // of it was.
-        w.progressAt = lastCame && unread == got ? *lastCame : std::max(w.progressAt, lastArrival(fd, now));
+        // of it was, and only when the system's own count of the time since
+        // then agrees, to within its tick: a packet merged into an earlier
+        // one may keep the earlier one's stamp.
+        const auto counted = lastArrival(fd, now);
+        w.progressAt = lastCame && unread == got && *lastCame >= counted - kArrivalTick
+            ? *lastCame
+            : std::max(w.progressAt, counted);
         if (w.rank)
             rank(fd, w, w.rank->tier);
     }
