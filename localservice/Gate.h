@@ -50,10 +50,8 @@ public:
     using Clock = std::chrono::steady_clock;
     // A connection whose request has begun to come and has moved bytes
     // within this long never gives way at the bound: a client sends the
-    // parts of a request one after the other, and on a loaded machine its
-    // thread, and even the system's delivery of what it sent, may lag by
-    // tens of milliseconds.
-    static constexpr std::chrono::milliseconds kGrace{250};
+    // parts of a request one after the other.
+    static constexpr std::chrono::milliseconds kGrace{50};
     // One that has sent nothing since its handshake is let be silent this
     // long (or the header deadline, when that is shorter): a program on a
     // busy desktop may be a while between connecting and sending. An

@@ -135,10 +135,11 @@ bool sendAll(int s, const QByteArray& bytes)
 }
 
 // How long a client may pause and still be held to what the gate promises
-// (250 ms while it sends its request, a second before its first byte, a
+// (50 ms while it sends its request, a second before its first byte, a
 // second while it reads its answer), less a margin for the system's clocks
-// and its delivery of what the client sent.
-constexpr auto kSendingPause = std::chrono::milliseconds(250 - 100);
+// and its delivery of what the client sent, which on a loaded machine lags
+// now and then by tens of milliseconds.
+constexpr auto kSendingPause = std::chrono::milliseconds(50 - 25);
 constexpr auto kSilentPause = std::chrono::milliseconds(1000 - 150);
 constexpr auto kReadingPause = std::chrono::milliseconds(1000 - 150);
 
@@ -498,8 +499,8 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
     const bool taken = waitFor([&] { return stand.open() <= kBound && stand.waiting() == 0; })
         && stand.open() == kBound;
     // Both past their grace, the silent ones not yet, a newcomer needs room.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const bool silentWithinGrace = Clock::now() - filled < std::chrono::milliseconds(850);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool silentWithinGrace = Clock::now() - filled < std::chrono::milliseconds(750);
     const int newcomer = connectTo(stand.port());
     sendAll(newcomer, kSmall);
     EXPECT_TRUE(waitFor([&] { return endedByService(cameSecond) || endedByService(cameFirst); }));
