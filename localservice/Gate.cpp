@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -50,11 +49,6 @@ bool expectsContinue(const RawHeader& header)
     return false;
 }
 
-// The tick of the system's count of the time since a connection's last byte
-// here: a receive stamp that count puts more than a tick too early is set
-// aside for the count.
-constexpr auto kArrivalTick = std::chrono::milliseconds(4);
-
 // When bytes last came on a connection, its handshake counting as the first:
 // the system knows, also of what came before the connection was accepted.
 Clock::time_point lastArrival(int sock, Clock::time_point now)
@@ -64,40 +58,6 @@ Clock::time_point lastArrival(int sock, Clock::time_point now)
     if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0)
         return now;
     return now - std::chrono::milliseconds(info.tcpi_last_data_recv);
-}
-
-// Peeks at up to `most` bytes waiting on `sock`; `arrived` is when the last
-// of them came, by the receive stamp the system gives the connection's
-// packets (to the nanosecond, on the wall clock), when it gives one.
-ssize_t peekStamped(int sock, char* into, size_t most, std::optional<Clock::time_point>& arrived)
-{
-    iovec part{into, most};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
-    msghdr m{};
-    m.msg_iov = &part;
-    m.msg_iovlen = 1;
-    m.msg_control = control;
-    m.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(sock, &m, MSG_PEEK | MSG_DONTWAIT);
-    if (got <= 0 || (m.msg_flags & MSG_CTRUNC))
-        return got;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS)
-            continue;
-        timespec stamp{};
-        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-        const auto ago = std::chrono::system_clock::now().time_since_epoch()
-            - (std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec));
-        arrived = Clock::now() - std::max<Clock::duration>(std::chrono::duration_cast<Clock::duration>(ago), {});
-    }
-    return got;
-}
-
-// Asks the system to stamp what comes on `sock` as it arrives.
-void stampArrivals(int sock)
-{
-    const int on = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
 }
 
 // How many connections wait in a listening socket's backlog (1 when the
@@ -185,18 +145,11 @@ void Gate::connectionClosed()
     wake();
 }
 
-Clock::duration Gate::graceOf(const Waiting& w) const
-{
-    if (w.seen > 0)
-        return kGrace;
-    return std::max<Clock::duration>(kGrace, std::min<Clock::duration>(kSilentGrace, m_settings.headerDeadline()));
-}
-
 void Gate::rank(int sock, Waiting& w, Tier tier)
 {
     if (w.rank)
         m_evictable.erase(*w.rank);
-    w.rank = Rank{tier, w.progressAt, ++m_ticks};
+    w.rank = Rank{tier, ++m_ticks};
     m_evictable[*w.rank] = sock;
 }
 
@@ -261,8 +214,7 @@ void Gate::queue(int sock, Waiting& w, Lane lane)
 void Gate::examine(int fd, bool ended)
 {
     Waiting& w = m_waiting.at(fd);
-    std::optional<Clock::time_point> lastCame;
-    const ssize_t got = peekStamped(fd, m_peek.data(), size_t(w.hold), lastCame);
+    const ssize_t got = ::recv(fd, m_peek.data(), size_t(w.hold), MSG_PEEK | MSG_DONTWAIT);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
         end(fd);
         return;
@@ -282,17 +234,10 @@ void Gate::examine(int fd, bool ended)
     w.seen = std::max(w.seen, unread);
     if (progressed) {
         // When its last byte came, by the system's clock: what came before
-        // the connection was accepted is no progress of now. The stamp is of
-        // the last byte peeked at, which is the last that came only when all
-        // of it was, and only when the system's own count of the time since
-        // then agrees, to within its tick: a packet merged into an earlier
-        // one may keep the earlier one's stamp.
-        const auto counted = lastArrival(fd, now);
-        w.progressAt = lastCame && unread == got && *lastCame >= counted - kArrivalTick
-            ? *lastCame
-            : std::max(w.progressAt, counted);
-        if (w.rank)
-            rank(fd, w, w.rank->tier);
+        // the connection was accepted is no progress of now.
+        w.progressAt = std::max(w.progressAt, lastArrival(fd, now));
+        if (w.rank && w.rank->first == Stalled)
+            rank(fd, w, Stalled);
     }
     const std::string_view seen(m_peek.data(), size_t(got));
     if (!w.headerDone) {
@@ -363,19 +308,19 @@ bool Gate::makeRoom(std::optional<Clock::time_point>& next)
     if (m_closedHere > closedBefore)
         return true;
     const auto later = [&](Clock::time_point at) { next = std::min(next.value_or(at), at); };
-    // The one held here chosen to go is looked at itself once more, just
-    // before it goes, whatever epoll says (its readiness may lie past the
-    // rounds above, and an edge already reported is not reported again): one
-    // that has sent something new meanwhile is passed over. Each is looked
-    // at once, so that clients that keep sending cannot keep the gate here.
+    // The one held here chosen to go is looked at itself once more, whatever
+    // epoll says (its readiness may lie past the rounds above, and an edge
+    // already reported is not reported again): one that has sent something
+    // new meanwhile is passed over. Each is looked at once, so that clients
+    // that keep sending cannot keep the gate here.
     std::unordered_set<uint64_t> looked;
     for (;;) {
-        const auto now = Clock::now();
+        const auto stalledBefore = Clock::now() - kGrace;
         int mine = -1, streaming = -1;
         bool mineSoon = false;
-        // The longest stalled are looked through, as far as one past its
-        // grace: beyond a few hundred within theirs, the gate waits for one
-        // of them.
+        // The oldest are looked through, as far as one that has stalled
+        // past its grace: beyond a few hundred that have all moved within it,
+        // the gate waits for one of them.
         constexpr int kMostLookedThrough = 256;
         int through = 0;
         for (const auto& [key, sock] : m_evictable) {
@@ -384,32 +329,18 @@ bool Gate::makeRoom(std::optional<Clock::time_point>& next)
             const Waiting& w = m_waiting.at(sock);
             if (looked.count(w.order))
                 continue;
-            const auto stalledAt = w.progressAt + graceOf(w);
-            if (stalledAt > now) {
-                later(stalledAt);
-                mineSoon = mineSoon || key.tier == Stalled;
+            if (w.progressAt >= stalledBefore) {
+                later(w.progressAt + kGrace);
+                mineSoon = mineSoon || key.first == Stalled;
                 continue;
             }
-            if (key.tier == Stalled) {
+            if (key.first == Stalled) {
                 mine = sock;
                 break;
             }
             if (streaming < 0)
                 streaming = sock;
         }
-        // An answer whose client has taken nothing for longer gives way
-        // rather than this one.
-        const auto mineSince = mine >= 0 ? m_waiting.at(mine).progressAt : now - kGrace;
-        // The sender is asked only when one of its answers may have stalled
-        // earlier: a turn of its thread for every connection let in would
-        // slow the gate down where only connections held here stall.
-        const auto senderSince = m_sender ? m_sender->stalledNoEarlierThan() : Clock::time_point::max();
-        const bool ask = senderSince < mineSince;
-        AnswerSender::Yield yielded = ask ? m_sender->giveWay(mineSince) : AnswerSender::Yield{};
-        if (!ask && senderSince != Clock::time_point::max())
-            yielded.next = senderSince + AnswerSender::kStalledFor;
-        if (yielded.reset)
-            return true;
         if (mine >= 0) {
             const Waiting& w = m_waiting.at(mine);
             const uint64_t order = w.order;
@@ -420,8 +351,22 @@ bool Gate::makeRoom(std::optional<Clock::time_point>& next)
                 return true;
             const auto it = m_waiting.find(mine);
             if (it == m_waiting.end() || it->second.order != order || !it->second.rank
-                || it->second.rank->tier != Stalled || it->second.progressAt != progressAt)
+                || it->second.rank->first != Stalled || it->second.progressAt != progressAt)
                 continue;
+        }
+        // An answer whose client has taken nothing for longer gives way
+        // rather than this one.
+        const auto mineSince = mine >= 0 ? m_waiting.at(mine).progressAt : stalledBefore;
+        // The sender is asked only when one of its answers may have stalled
+        // earlier: a turn of its thread for every connection let in would
+        // slow the gate down where only connections held here stall.
+        const bool ask = m_sender && m_sender->stalledNoEarlierThan() < mineSince;
+        AnswerSender::Yield yielded = ask ? m_sender->giveWay(mineSince) : AnswerSender::Yield{};
+        if (!ask && m_sender && m_sender->stalledNoEarlierThan() != Clock::time_point::max())
+            yielded.next = m_sender->stalledNoEarlierThan() + kGrace;
+        if (yielded.reset)
+            return true;
+        if (mine >= 0) {
             // Told why, as a client whose request was on its way expects.
             refuse(mine, "503 Service Unavailable", "the service has too many slow requests; try again later");
             return true;
@@ -497,7 +442,6 @@ void Gate::accepted(int sock)
     ++m_open;
     Waiting w;
     w.order = m_ticks + 1;
-    stampArrivals(sock);
     const auto now = Clock::now();
     // Its last progress is when its last byte came, or its handshake: a
     // connection that waited in the backlog without sending more has stalled
@@ -579,8 +523,6 @@ bool Gate::run()
     e.events = EPOLLIN;
     e.data.fd = m_listen;
     ::epoll_ctl(m_poll, EPOLL_CTL_ADD, m_listen, &e);
-    // Connections waiting in the backlog have their bytes stamped too.
-    stampArrivals(m_listen);
     e.data.fd = m_wake;
     ::epoll_ctl(m_poll, EPOLL_CTL_ADD, m_wake, &e);
     while (!m_stopping) {

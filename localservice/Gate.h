@@ -5,7 +5,7 @@
 // workers of one lane. It keeps the connections open at once, wherever they
 // are, to a bound; at the bound the connection that has stalled longest (no
 // bytes in either direction for longest) gives way, wherever it is, and never
-// one that has moved bytes within its grace.
+// one that has moved bytes within kGrace.
 #include <QtGlobal>
 
 #include <atomic>
@@ -48,15 +48,10 @@ inline constexpr qsizetype kMostHeaderBytes = 16 * 1024;
 class Gate {
 public:
     using Clock = std::chrono::steady_clock;
-    // A connection whose request has begun to come and has moved bytes
-    // within this long never gives way at the bound: a client sends the
-    // parts of a request one after the other.
-    static constexpr std::chrono::milliseconds kGrace{50};
-    // One that has sent nothing since its handshake is let be silent this
-    // long (or the header deadline, when that is shorter): a program on a
-    // busy desktop may be a while between connecting and sending. An
-    // answer's grace is the sender's (AnswerSender::kStalledFor).
-    static constexpr std::chrono::milliseconds kSilentGrace{1000};
+    // A connection that has moved bytes (its handshake, a part of its
+    // request, a part of its answer taken by its client) within this long
+    // never gives way at the bound: the same as for an answer.
+    static constexpr std::chrono::milliseconds kGrace = AnswerSender::kStalledFor;
 
     struct Settings {
         size_t mostOpen = 512;  // connections open at once, wherever they are
@@ -94,16 +89,11 @@ public:
 private:
     // The order in which connections held here give way at the bound: those
     // still sending their request before those waiting for a stream worker,
-    // whose clients wait on the service; in each, the one whose last bytes
-    // came first by the system's clock (the one stalled longest), among
-    // those past their grace.
+    // whose clients wait on the service; in each, the one whose last progress
+    // the gate saw first (accept or new bytes, in the order it saw them),
+    // among those that have moved no bytes for kGrace by the system's clock.
     enum Tier { Stalled, WaitsToStream };
-    struct Rank {
-        Tier tier;
-        Clock::time_point since;  // its last progress
-        uint64_t tick;            // ties broken in the order the gate saw them
-        auto operator<=>(const Rank&) const = default;
-    };
+    using Rank = std::pair<Tier, uint64_t>;
     struct Waiting {
         uint64_t order = 0;  // when it was accepted, in accept order
         Clock::time_point deadline;
@@ -117,17 +107,14 @@ private:
         bool expectsContinue = false;
         std::optional<Lane> queued;  // waits for a worker of that lane, with no deadline
         Clock::time_point queuedAt;
-        // When bytes last came, or its handshake: by the system's clock (it
-        // may have waited in the backlog), a packet's own receive stamp
-        // wherever the system gives one.
+        // When bytes last came, or its handshake: by the system's clock at its
+        // accept (it may have waited in the backlog), then when the gate saw more.
         Clock::time_point progressAt;
         std::optional<Rank> rank;  // its key in m_evictable; none for a whole request
     };
     using Queue = std::deque<std::pair<int, uint64_t>>;
 
     void wake();
-    // How long `w` may move nothing before it has stalled.
-    Clock::duration graceOf(const Waiting& w) const;
     void rank(int sock, Waiting& w, Tier tier);
     void drop(int sock);
     void end(int sock);
