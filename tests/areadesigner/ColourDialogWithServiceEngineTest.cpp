@@ -120,10 +120,12 @@ TEST_F(ColourEngineTest, PreviewsShowTheirColoursAndPictures)
     view.resize(320, 140);
     box.show();
     view.navigate(SitePagePath(QStringLiteral("setpic")));
-    // The service's picture: its colour above the band across its middle third.
+    // The service's picture: its colour above the band across its middle
+    // third, both waited for (the page may be painted a part at a time).
     EXPECT_TRUE(QTest::qWaitFor([&] { return shows(&view, &box, localservice::kDefaultSignColour, QPoint(20, 20)); },
                                 30000));
-    EXPECT_TRUE(shows(&view, &box, localservice::kDefaultSignBand, QPoint(20, 75)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(&view, &box, localservice::kDefaultSignBand, QPoint(20, 75)); },
+                                30000));
     keep(&box, QStringLiteral("designer-preview-background.png"));
 }
 

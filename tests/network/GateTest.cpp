@@ -164,11 +164,28 @@ struct Stalled {
 };
 
 // A client making progress while the newcomers come: it runs on a thread of
-// its own until `done`, and says whether it went as it should.
+// its own until `done`, sets `begun` once it has sent what it sends before
+// the newcomers come, and says whether it went as it should.
 struct Progressing {
     const char* name;
-    std::function<bool(int port, const std::atomic<bool>& done)> run;
+    std::function<bool(int port, const std::atomic<bool>& done, std::atomic<bool>& begun)> run;
 };
+
+// Reads a large answer 4 KiB every 10 ms until `done` (and something came);
+// whether it was never cut off.
+bool readSteadily(int s, const std::atomic<bool>& done)
+{
+    qint64 read = 0;
+    char buffer[4096];
+    bool reset = false;
+    while ((!done || read == 0) && !reset) {
+        const ssize_t n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT);
+        reset = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        read += std::max<ssize_t>(n, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !reset && read > 0;
+}
 
 }  // namespace
 
@@ -181,22 +198,25 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
         {"never reading a large answer", kLarge, true},
     };
     const Progressing progressing[] = {
+        // The service has the connection before its request, which comes
+        // whole before the newcomers do, and its answer is read as they come.
+        // (A connection silent while they come has stalled, by the gate's
+        // rule, however briefly: that is no row of this table.)
         {"a request sent a moment after connecting, beside newcomers",
-         [](int port, const std::atomic<bool>& done) {
+         [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              const int s = connectTo(port);
-             // Until the newcomers are being let in, so that the service has
-             // this connection before its request.
-             while (!done)
-                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-             sendAll(s, kSmall);
-             const QByteArray answer = readToEnd(s);
+             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             sendAll(s, kLarge);
+             begun = true;
+             const bool read = readSteadily(s, done);
              ::close(s);
-             return answer.startsWith("HTTP/1.1 200") && answer.endsWith("answered");
+             return read;
          }},
         {"a header coming a byte every 10 ms",
-         [](int port, const std::atomic<bool>& done) {
+         [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              const int s = connectTo(port);
              sendAll(s, "GET /small HTTP/1.1\r\nHost: here\r\nX-Padding: ");
+             begun = true;
              for (int sent = 0; !done || sent < 5; ++sent) {
                  sendAll(s, "x");
                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -207,9 +227,10 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
              return answer.startsWith("HTTP/1.1 200") && answer.endsWith("answered");
          }},
         {"a body coming a byte every 10 ms",
-         [](int port, const std::atomic<bool>& done) {
+         [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              const int s = connectTo(port);
              sendAll(s, kPostHead);
+             begun = true;
              int sent = 0;
              for (; sent < 999 && (!done || sent < 5); ++sent) {
                  sendAll(s, "<");
@@ -221,20 +242,13 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
              return answer.startsWith("HTTP/1.1 200") && answer.endsWith("answered");
          }},
         {"a large answer read 4 KiB every 10 ms",
-         [](int port, const std::atomic<bool>& done) {
+         [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              const int s = connectTo(port);
              sendAll(s, kLarge);
-             qint64 read = 0;
-             char buffer[4096];
-             bool reset = false;
-             while ((!done || read == 0) && !reset) {
-                 const ssize_t n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT);
-                 reset = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
-                 read += std::max<ssize_t>(n, 0);
-                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-             }
+             begun = true;
+             const bool read = readSteadily(s, done);
              ::close(s);
-             return !reset && read > 0;
+             return read;
          }},
     };
     for (const Stalled& stalled : stalledKinds) {
@@ -261,9 +275,10 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
                 }));
             }
             std::atomic<bool> newcomersIn{false};
+            std::atomic<bool> begun{false};
             bool wentWell = false;
-            std::thread client([&] { wentWell = p.run(stand.port(), newcomersIn); });
-            ASSERT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
+            std::thread client([&] { wentWell = p.run(stand.port(), newcomersIn, begun); });
+            ASSERT_TRUE(waitFor([&] { return begun && stand.open() == kBound; })) << "open " << stand.open();
             // As many newcomers as there are stalled clients, all at once,
             // each needing room.
             std::vector<int> newcomers;

@@ -52,6 +52,21 @@ namespace {
 class LocalServiceProgram : public ::testing::Test {
 protected:
     static QString program() { return QStringLiteral(VELMORA_BINARY_DIR "/localservice/velmora-localservice"); }
+    // Waits for the program to say that it listens, a whole line, for as long
+    // as a busy machine may take to start it (it seeds its data folder
+    // first); the port it names, 0 when it ended or never said so.
+    static int listeningPort(QProcess& p)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!p.canReadLine()) {
+            if (p.state() == QProcess::NotRunning || std::chrono::steady_clock::now() > until)
+                return 0;
+            p.waitForReadyRead(1000);
+        }
+        const QRegularExpressionMatch m =
+            QRegularExpression("listening on 127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(p.readLine()));
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }
     // A plain SOAP request, as a client other than ours writes it, for the demo member's albums.
     static QByteArray getDirInfoEnvelope() { return demoDirInfoEnvelope(); }
     // The demo member's site, on the site host of the program on `port`.
@@ -115,11 +130,7 @@ protected:
             }
         });
         m_program.start(program(), QStringList{"--port", "0", "--data", dataFolder()} + options);
-        if (!m_program.waitForReadyRead(10000))
-            return 0;
-        const QRegularExpressionMatch m =
-            QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(m_program.readLine()));
-        return m.hasMatch() ? m.captured(1).toInt() : 0;
+        return listeningPort(m_program);
     }
     // The data folder startProgram gives the program; seeded when it is empty.
     QString dataFolder() const { return m_data.path() + "/fresh"; }
@@ -163,12 +174,10 @@ TEST_F(LocalServiceProgram, APlainSoapRequestGetsTheDemoMembersAlbums)
     QTemporaryDir data;
     QProcess p;
     p.start(program(), {"--port", "0", "--data", data.path() + "/fresh"});
-    ASSERT_TRUE(p.waitForReadyRead(10000));
-    const QString banner = QString::fromUtf8(p.readLine());
-    const QRegularExpressionMatch m = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(banner);
-    ASSERT_TRUE(m.hasMatch()) << banner.toStdString();
+    const int port = listeningPort(p);
+    ASSERT_GT(port, 0);
 
-    const Http::Response r = Http::post("http://img1001.velmora.localhost:" + m.captured(1) + "/services/shopimgser001.asmx",
+    const Http::Response r = Http::post("http://img1001.velmora.localhost:" + QString::number(port) + "/services/shopimgser001.asmx",
                                         getDirInfoEnvelope(), soapHeaders("GetDirInfo"));
     p.terminate();
     p.waitForFinished(10000);
@@ -187,11 +196,9 @@ TEST_F(LocalServiceProgram, ServesThePicturesItDrawsAndKeepsRunning)
     QTemporaryDir data;
     QProcess p;
     p.start(program(), {"--port", "0", "--data", data.path() + "/fresh"});
-    ASSERT_TRUE(p.waitForReadyRead(10000));
-    const QRegularExpressionMatch m =
-        QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(p.readLine()));
-    ASSERT_TRUE(m.hasMatch());
-    const QString domain = ".velmora.localhost:" + m.captured(1);
+    const int port = listeningPort(p);
+    ASSERT_GT(port, 0);
+    const QString domain = ".velmora.localhost:" + QString::number(port);
     for (const char* page : {"/shop/sc01/bj0.aspx", "/shop/sc01/bj1.aspx", "/shop/sc01/qj1.aspx"}) {
         const Http::Response r = Http::get("http://home" + domain + page);
         ASSERT_TRUE(r.succeeded()) << page;
@@ -222,11 +229,8 @@ TEST_F(LocalServiceProgram, ManyPartialRequestsUnderALowDescriptorLimitLeaveCall
         ::setrlimit(RLIMIT_NOFILE, &low);
     });
     p.start(program(), {"--port", "0", "--data", data.path() + "/fresh"});
-    ASSERT_TRUE(p.waitForReadyRead(10000));
-    const QRegularExpressionMatch m =
-        QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(p.readLine()));
-    ASSERT_TRUE(m.hasMatch());
-    const int port = m.captured(1).toInt();
+    const int port = listeningPort(p);
+    ASSERT_GT(port, 0);
     std::vector<int> partial;
     for (int i = 0; i < 300; ++i) {
         const int s = connectToService(port);
@@ -235,11 +239,8 @@ TEST_F(LocalServiceProgram, ManyPartialRequestsUnderALowDescriptorLimitLeaveCall
         const QByteArray start = "GET /services/shopimgser001.asmx?WSDL HTTP/1.1\r\n";
         ASSERT_EQ(::send(s, start.constData(), size_t(start.size()), MSG_NOSIGNAL), start.size());
     }
-    const Http::Timeouts before = Http::timeouts();
-    Http::setTimeouts({2000, 5000});
-    const Http::Response r = Http::post("http://img1001.velmora.localhost:" + m.captured(1) + "/services/shopimgser001.asmx",
+    const Http::Response r = Http::post("http://img1001.velmora.localhost:" + QString::number(port) + "/services/shopimgser001.asmx",
                                         getDirInfoEnvelope(), soapHeaders("GetDirInfo"));
-    Http::setTimeouts(before);
     EXPECT_TRUE(r.succeeded()) << r.errorText.toStdString();
     EXPECT_TRUE(r.body.contains("<GetDirInfoResult>OK_0001_")) << r.body.toStdString();
     // Answered at once, not when the header deadline freed descriptors: the
@@ -495,12 +496,9 @@ TEST_F(LocalServiceProgram, SlowReadersOfALargeAnswerHoldItOnceUntilTheirDeadlin
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (readers.begun() < 32 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const Http::Timeouts timeouts = Http::timeouts();
-    Http::setTimeouts({2000, 30000});
     const Http::Response r = Http::post("http://img1001.velmora.localhost:" + QString::number(port)
                                             + "/services/shopimgser001.asmx",
                                         getDirInfoEnvelope(), soapHeaders("GetDirInfo"));
-    Http::setTimeouts(timeouts);
     EXPECT_TRUE(r.body.contains("<GetDirInfoResult>OK_0001_")) << r.errorText.toStdString();
     EXPECT_EQ(readers.endedWhenAllAre(), kReaders);
     EXPECT_LT(readers.mostRead(), whole.body.size());

@@ -68,7 +68,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(DemoServiceTest::SetUp());
         Forms::resetForTests();
         ASSERT_TRUE(DownloadSite());
-        Http::setTimeouts({5000, kStallMs});
+        giveUpSoonOnlyOnThePublish();
         SetLateLandingWindow(kWindowMs);
         service->requestLog().clear();
         MsgBox::clear();
@@ -77,11 +77,25 @@ protected:
     void TearDown() override
     {
         Http::setTimeouts({});
+        Http::setTimeoutRule({});
         SetLateLandingWindow(0);
         SetWallClockSkew(0);
         PublishRecord::SetBootForTests(QString());
         Forms::resetForTests();
         DemoServiceTest::TearDown();
+    }
+    // The publish, which the service holds on purpose, is given up on soon;
+    // every other call (the door's read, the download) keeps the ordinary
+    // time-outs, however busy the machine.
+    static void giveUpSoonOnlyOnThePublish()
+    {
+        Http::setTimeouts({});
+        Http::setTimeoutRule([](const Http::Request& r) -> std::optional<Http::Timeouts> {
+            for (const auto& [name, value] : r.headers)
+                if (name.compare("SOAPAction", Qt::CaseInsensitive) == 0 && value.endsWith("/UploadWebsite\""))
+                    return Http::Timeouts{5000, kStallMs};
+            return std::nullopt;
+        });
     }
     QString storedField(int field)
     {
@@ -812,7 +826,7 @@ protected:
         service->faults().clear();
         service->faults().add(Fault{Fault::Kind::Delay, "UploadWebsite", 500, kHoldMs, "", 1});
         service->requestLog().clear();
-        Http::setTimeouts({});  // the run waits for the answer until it is killed
+        Http::setTimeoutRule({});  // the run waits for the answer until it is killed
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) {
             ADD_FAILURE() << "no pipe";
@@ -845,7 +859,7 @@ protected:
         ::waitpid(child, &status, 0);
         char ended = 0;
         t.answered = ::read(pipeFds[0], &ended, 1) == 1;
-        Http::setTimeouts({5000, kStallMs});
+        giveUpSoonOnlyOnThePublish();
         service->faults().clear();
 
         // The restart: the record as the new run finds it, then the builder.

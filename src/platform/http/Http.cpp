@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace Http {
@@ -26,6 +27,22 @@ std::atomic<int> g_rateWindowMs{Timeouts{}.rateWindowMs};
 std::atomic<int> g_rateMinBytes{Timeouts{}.rateMinBytes};
 std::atomic<int> g_deadlineBaseMs{Timeouts{}.deadlineBaseMs};
 std::atomic<int> g_deadlineBytesPerSecond{Timeouts{}.deadlineBytesPerSecond};
+std::mutex g_ruleMutex;
+std::shared_ptr<const TimeoutRule> g_rule;
+
+// The time-outs `request` runs with: the rule's, where it names the request.
+Timeouts timeoutsOf(const Request& request)
+{
+    std::shared_ptr<const TimeoutRule> rule;
+    {
+        std::lock_guard lock(g_ruleMutex);
+        rule = g_rule;
+    }
+    if (rule && *rule)
+        if (const std::optional<Timeouts> own = (*rule)(request))
+            return *own;
+    return timeouts();
+}
 
 void globalInit()
 {
@@ -245,6 +262,13 @@ void setTimeouts(const Timeouts& t)
     g_deadlineBytesPerSecond = t.deadlineBytesPerSecond;
 }
 
+void setTimeoutRule(TimeoutRule rule)
+{
+    auto kept = rule ? std::make_shared<const TimeoutRule>(std::move(rule)) : nullptr;
+    std::lock_guard lock(g_ruleMutex);
+    g_rule = std::move(kept);
+}
+
 Timeouts timeouts()
 {
     return {g_connectMs.load(),    g_stallMs.load(),        g_rateWindowMs.load(),
@@ -349,14 +373,15 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     transfer.skipRedirectBody = !request.redirectDomain.isEmpty();
     transfer.maxBytes = request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, kMostBodyBytes) : kMostBodyBytes;
     transfer.received = received;
-    transfer.stallMs = g_stallMs.load();
+    const Timeouts limits = timeoutsOf(request);
+    transfer.stallMs = limits.stallMs;
     transfer.lastMove = std::chrono::steady_clock::now();
-    transfer.rateWindow = std::chrono::milliseconds(g_rateWindowMs.load());
-    transfer.rateMinBytes = g_rateMinBytes.load();
+    transfer.rateWindow = std::chrono::milliseconds(limits.rateWindowMs);
+    transfer.rateMinBytes = limits.rateMinBytes;
     transfer.samples.emplace_back(transfer.lastMove, 0);
     transfer.started = started;
-    transfer.deadlineBase = std::chrono::milliseconds(g_deadlineBaseMs.load());
-    transfer.deadlineRate = g_deadlineBytesPerSecond.load();
+    transfer.deadlineBase = std::chrono::milliseconds(limits.deadlineBaseMs);
+    transfer.deadlineRate = limits.deadlineBytesPerSecond;
     transfer.movedBefore = movedBefore;
 
     curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
@@ -365,7 +390,7 @@ Response performOnce(const Request& request, const QString& url, const QByteArra
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.constData());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(g_connectMs.load()));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectMs));
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);

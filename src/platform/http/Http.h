@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 namespace Http {
 
@@ -133,6 +134,12 @@ struct Response {
 
 // Receives the body piece by piece; returning false aborts the transfer.
 using BodySink = std::function<bool(const char* data, size_t size)>;
+
+// Tests that hold one request on purpose give it alone short time-outs: the
+// rule gives the time-outs of each request it names, and the others keep the
+// process-wide ones. An empty rule names none.
+using TimeoutRule = std::function<std::optional<Timeouts>(const Request& request)>;
+void setTimeoutRule(TimeoutRule rule);
 
 // Runs the request. With a sink the body goes there and Response::body stays empty.
 Response perform(const Request& request, const BodySink& sink = {});
