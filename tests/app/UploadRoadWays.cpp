@@ -11,6 +11,7 @@
 
 #include <iterator>
 
+#include "AreaDesignerArgs.h"
 #include "InProcessService.h"
 #include "TestSupport.h"
 #include "areadesigner/frm图片设置.h"
@@ -273,18 +274,7 @@ std::multimap<QString, UploadRoadsTest::Send> UploadRoadsTest::sends()
             ASSERT_NO_FATAL_FAILURE(siteDownloaded());
             SetUserSetting(39, QStringLiteral("1"));  // the foreground's notice was read
             const int area = 3;
-            WriteBuilderAreaPage(area, WorkingVersion);
-            QFile::remove(SitePagePath(QStringLiteral("setpic")));
-            QFile::copy(SitePagePath(QString::number(area)), SitePagePath(QStringLiteral("setpic")));
-            ReDimArgs(DialogParams, 14);
-            DialogParams[0] = QString::number(area);
-            DialogParams[1] = QString::number(GetAreaWidth(area));
-            DialogParams[2] = QString::number(GetAreaHeight(area));
-            const int b = GetAreaFieldBase(area);
-            for (int i = 0; i < 10; ++i)
-                DialogParams[3 + i] = SiteField(WorkingVersion, b + i);
-            PicEditorId = 0;
-            DialogResult = 0;
+            HandAreaToDesigner(area);
             const QString jpeg =
                 QFileInfo(file).path() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".jpg");
             ASSERT_TRUE(QImage(file).save(jpeg));

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "AreaDesignerArgs.h"
 #include "DemoMember.h"
 #include "DemoServiceTest.h"
 #include "TestSupport.h"
@@ -128,18 +129,7 @@ protected:
     void open(int area, std::function<void(frm图片设置*)> what)
     {
         act = std::move(what);
-        WriteBuilderAreaPage(area, WorkingVersion);
-        QFile::remove(SitePagePath(QStringLiteral("setpic")));
-        QFile::copy(SitePagePath(QString::number(area)), SitePagePath(QStringLiteral("setpic")));
-        ReDimArgs(DialogParams, 14);
-        DialogParams[0] = QString::number(area);
-        DialogParams[1] = QString::number(GetAreaWidth(area));
-        DialogParams[2] = QString::number(GetAreaHeight(area));
-        const int b = GetAreaFieldBase(area);
-        for (int i = 0; i < 10; ++i)
-            DialogParams[3 + i] = SiteField(WorkingVersion, b + i);
-        PicEditorId = 0;
-        DialogResult = 0;
+        HandAreaToDesigner(area);
         Forms::showModal(areatest::kDesigner);
     }
 
