@@ -488,10 +488,24 @@ SiteRead readSiteBack()
 
 // The wall-clock time, to the second, by which the wait has surely ended:
 // rounded up, so that the member trying again at that time is not refused.
+// The wall clock and the boot clock are read one after the other, so their
+// difference wavers by a millisecond or so; rounded up to the second, one
+// wait could be told at two times, a second apart, in two messages. A wait's
+// end is told as it was first told until the two clocks move apart by more
+// than that (the wall clock set), when it is worked out anew.
 qint64 waitEndsOnWallClock(const UnsettledPublish& kept)
 {
+    static struct {
+        qint64 waitEnds = -1;
+        qint64 unrounded = 0;
+        qint64 told = 0;
+    } first;
     const qint64 left = std::max<qint64>(0, kept.waitEnds - bootMs());
-    return (nowMs() + left + 999) / 1000 * 1000;
+    const qint64 unrounded = nowMs() + left;
+    if (kept.waitEnds == first.waitEnds && std::abs(unrounded - first.unrounded) < 500)
+        return first.told;
+    first = {kept.waitEnds, unrounded, (unrounded + 999) / 1000 * 1000};
+    return first.told;
 }
 
 QString clockTime(const UnsettledPublish& kept)

@@ -593,6 +593,13 @@ TEST_F(PublishWithoutAnswerTest, TheWaitIsNotTheWallClocks)
         const qint64 now = QDateTime::currentMSecsSinceEpoch() + c.skew;
         EXPECT_LE(told, now + kWindowMs + 1000);
         EXPECT_GT(told, now);
+        // Either clock is read a moment after the other: read again, the wait
+        // is told at the time it was told, not a second off.
+        for (qint64 waver = -400; waver <= 400; waver += 10) {
+            SetWallClockSkew(c.skew + waver);
+            EXPECT_EQ(UnsettledPublishEnds(), told) << waver;
+        }
+        SetWallClockSkew(c.skew);
         // At the told time, read on the clock as set, publishing goes on.
         ASSERT_TRUE(QTest::qWaitFor([&] { return QDateTime::currentMSecsSinceEpoch() + c.skew >= told; },
                                     int(kWindowMs) + 5000));
