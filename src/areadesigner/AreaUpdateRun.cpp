@@ -46,7 +46,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     lastAreaRunCommitted = false;
     AreaRunResult out{in.backgroundFlag, in.foregroundFlag, QString()};
     // Nothing is uploaded for a site that cannot be published.
-    if (!SiteChangeMayBegin())
+    if (!SiteChangeMayBegin(in.base))
         return out;
     const int area = DialogParams.value(0).toInt();
     const int b = GetAreaFieldBase(area);
@@ -88,7 +88,7 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
     };
     SiteChange change(in.base);
     change.everyField = true;
-    change.unchangedSendsNothing = true;
+    change.toldFirst = messages;
     // The service stored the page data in part: the moved values stay.
     change.keptOnAnswers = {QStringLiteral("Error_0006")};
     change.changeTables = [writePictures, area, params, move, goods] {
@@ -101,10 +101,14 @@ AreaRunResult RunAreaUpdate(const AreaRunInputs& in)
 
     QString result;
     if (commit.unchanged) {
+        // The commit told it, after the uploads' lines.
         DialogResult = 99;
         out.committed = true;
-        result = SiteUnchangedMessage();
-    } else if (commit.answer.isEmpty() || !commit.published()) {
+        lastAreaRunCommitted = true;
+        out.message = AreaRunMessage(messages, SiteUnchangedMessage());
+        return out;
+    }
+    if (commit.answer.isEmpty() || !commit.published()) {
         // A stored picture's address stays in the fields, where the area
         // shows it; the moved values do not ride along with the next publish
         // of another window. Not over a site the window was shown anew.

@@ -96,7 +96,7 @@ QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPane
 {
     // Before the old values are read: the guard may take a site that landed
     // late into the tables.
-    const bool mayBegin = SiteChangeMayBegin();
+    const bool mayBegin = SiteChangeMayBegin(base);
     const QString oldDomain = SiteField(PublishVersion, kOwnDomainSiteField);
     const QString oldFiling = SiteField(PublishVersion, kOwnFilingSiteField);
     SiteChange change(base);
@@ -110,7 +110,7 @@ QString PublishFilingInfo(const QString& domain, const QString& filing, WaitPane
             commit = CommitSite(change, panel);
     } catch (...) {
     }
-    if (commit.published() || commit.reloaded)
+    if (commit.published() || commit.reloaded || commit.unchanged)
         return commit.answer;
     // Not taken: both versions hold what version 1 held before.
     for (int v : {WorkingVersion, PublishVersion}) {

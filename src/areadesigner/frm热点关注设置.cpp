@@ -52,13 +52,14 @@ void frm热点关注设置::cmdOK_Click()
         MsgBox::info(refusal);
         return;
     }
+    // Nothing to publish asks the service nothing, and is not told as applied.
     if (!HotPanelChanged(HotInfo, states, txtTitle->text())) {
-        MsgBox::info(kHotApplied);
+        MsgBox::info(SiteUnchangedMessage());
         return;
     }
     // Nothing is uploaded for a change that cannot be published; whether it
     // collides with one made since is known once it is written (the commit).
-    if (!SiteChangeMayBegin())
+    if (!SiteChangeMayBegin(siteBase()))
         return;
     picNetToService->ShowNow();
     const int slots = members().slots;

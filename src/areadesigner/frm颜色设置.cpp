@@ -250,7 +250,6 @@ void frm颜色设置::UpdateWebsiteColor()
     SiteChange change(m_base);
     change.fields = {{field, value}};
     change.everyField = true;
-    change.unchangedSendsNothing = true;
     if (const QString category = SiteValue(GoodsArea, CurrentGoodsType, 0); field == 335 && !category.isEmpty()) {
         // The goods frame colour is kept per category, found by its name when
         // the change goes out; a current category with no record has nowhere
@@ -271,9 +270,9 @@ void frm颜色设置::UpdateWebsiteColor()
         MsgBox::info(Forms::kUnexpectedError);
         return;
     }
+    // Told by the commit.
     if (commit.unchanged) {
         Unload();
-        MsgBox::info(SiteUnchangedMessage());
         return;
     }
     // An empty answer: the commit told why nothing was published.

@@ -257,7 +257,7 @@ MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const 
         return MenuApply::NotAccepted;
     }
     const QString html = CategoryMenuHtml(rows);
-    const auto storeRows = [rows, html, name](bool withHtml) {
+    const auto storeRows = [rows, html, name] {
         const qsizetype r = CategoryRecordOf(GoodsArea, name);
         if (r < 0)
             return;
@@ -268,20 +268,14 @@ MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const 
             record[kMenuFirstField + 2 * j] = rows.value(j).name;
             record[kMenuFirstField + 2 * j + 1] = rows.value(j).link;
         }
-        if (withHtml)
-            record[kMenuHtmlField] = html;
+        record[kMenuHtmlField] = html;
     };
-    if (GoodsArea[found].value(kMenuHtmlField) == html) {
-        storeRows(false);
-        return MenuApply::Unchanged;
-    }
-
     SiteChange change(base);
     // The site versions hold the menu of the category the builder shows; the
     // menu of another one is kept in its record alone.
     if (found == CurrentGoodsType)
         change.fields = {{kMenuSiteField, html}};
-    change.changeTables = [storeRows] { storeRows(true); };
+    change.changeTables = storeRows;
     const QString answer = CommitSiteChange(change, panel);
     if (IsPlainSuccess(answer)) {
         SiteInfo[AcceptedVersion] = SiteInfo[PublishVersion];

@@ -97,15 +97,14 @@ int UnsafeMenuLinkRow(const QList<MenuRow>& rows);
 QString UnsafeMenuLinkMessage(int row);
 
 enum class MenuApply {
-    Unchanged,    // the menu page is the stored one: the rows are stored, nothing published
     Accepted,     // published; the page of area 25 made again
     NotAccepted,  // refused or failed: the menu, the page and the rows as before
     Told,         // as NotAccepted, and the publish told the member why (TellNotPublished)
 };
 
 // Stores the rows in the record of `category` (the current category's when
-// none is given) and, when the menu page differs from the stored one,
-// publishes it by the one commit (site/SiteCommit.h), made from `base`.
+// none is given) and publishes them by the one commit (site/SiteCommit.h),
+// made from `base`; rows that change nothing are told so, nothing sent.
 // NotAccepted when the category has no record.
 MenuApply ApplyCategoryMenu(const QList<MenuRow>& rows, WaitPanel* panel, const SiteBase& base,
                             const std::optional<CategoryKey>& category = std::nullopt);

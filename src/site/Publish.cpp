@@ -349,7 +349,7 @@ SiteSend sendVersionOne()
 
 }  // namespace
 
-bool PublishGuard()
+bool PublishGuard(const SiteTakenInTeller& tell)
 {
     bool noDomain = LoginField(12).isEmpty();
     if (Forms::isLoaded(kBuilder))
@@ -360,7 +360,7 @@ bool PublishGuard()
         return false;
     }
     const bool wasUnsettled = PublishUnsettled();
-    if (!SettlePublish())
+    if (!SettlePublish(tell))
         return false;
     if (wasUnsettled)
         SettledOverAnUnreadSite();
@@ -369,7 +369,7 @@ bool PublishGuard()
 
 QString UpdateWebsite()
 {
-    if (!PublishGuard())
+    if (!PublishGuard({}))
         return QString();
     const SiteSend send = SendSite();
     if (!send.sent) {

@@ -76,7 +76,13 @@ struct SiteSend {
 // the site, DialogResult becomes 99, the adopted-site hook runs and the
 // member is told; false then. Inside the window the member is told when to
 // try again and that this change was neither published nor kept; false.
-bool SettlePublish();
+//
+// A road whose window shows rows read from the tables hands `tell`: the
+// settling that took a site in calls it with what it has to say in place of
+// showing it, so that the window shows the site first and the member reads
+// one message with what its reload had to add. Empty: shown as it stands.
+using SiteTakenInTeller = std::function<void(const QString& told)>;
+bool SettlePublish(const SiteTakenInTeller& tell);
 bool PublishUnsettled();
 // The wall-clock time, rounded up to the second, by which the wait for the
 // unsettled publish has surely ended (the time the member is told), in ms
@@ -137,7 +143,7 @@ void TellNotPublished(const QString& answer, const QString& message);
 // Otherwise SettlePublish's answer. The site on the service is read by the
 // door alone, right before the upload (SendSite).
 bool SiteDomainGuard();
-bool PublishGuard();
+bool PublishGuard(const SiteTakenInTeller& tell);
 
 // After the service took the site: version 0 field 340 becomes "2", and the
 // given fields of version 1 go into version 2 together with field 340, which

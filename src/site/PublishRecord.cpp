@@ -593,9 +593,10 @@ void settleNoAnswer(SiteSend& send, const QString& sent, const QString& before)
 
 // The tables, site.dat and the area pages take the site as the service holds
 // it, so that what the member sees and what the next publish sends hold it;
-// the member is told `told`. False: it did not load, and the next settling
-// tries again.
-bool adoptSite(const QString& site, const UnsettledPublish& kept, const QString& told, const QString& notLoaded)
+// the member is told `told` (by `tell` when given). False: it did not load,
+// and the next settling tries again.
+bool adoptSite(const QString& site, const UnsettledPublish& kept, const QString& told, const QString& notLoaded,
+               const SiteTakenInTeller& tell)
 {
     bool adopted = false;
     try {
@@ -613,7 +614,10 @@ bool adoptSite(const QString& site, const UnsettledPublish& kept, const QString&
     }
     settleWith(site);
     PublishRecord::SiteAdopted();
-    MsgBox::info(told);
+    if (tell)
+        tell(told);
+    else
+        MsgBox::info(told);
     return true;
 }
 
@@ -625,7 +629,7 @@ void markTold()
 
 }  // namespace
 
-bool SettlePublish()
+bool SettlePublish(const SiteTakenInTeller& tell)
 {
     if (!unsettledPublish())
         return true;
@@ -657,7 +661,7 @@ bool SettlePublish()
         adoptSite(read.text, kept,
                   lateLead(kept) + QStringLiteral("，现在已确认那次的修改已经发布到网站上，这里已按网站现在的内容更新。") +
                       tryAgain,
-                  QStringLiteral("上次的修改已经发布到网站上，但"));
+                  QStringLiteral("上次的修改已经发布到网站上，但"), tell);
         return false;
     }
     if (!waitOver(kept)) {
@@ -680,7 +684,7 @@ bool SettlePublish()
               lateLead(kept) +
                   QStringLiteral("，那次的修改现在不在网站上%1。这里已按网站现在的内容更新。").arg(siteBesides(read.text, kept)) +
                   tryAgain,
-              QStringLiteral("网站上的内容不是上次发布的，但"));
+              QStringLiteral("网站上的内容不是上次发布的，但"), tell);
     return false;
 }
 

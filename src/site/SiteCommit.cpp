@@ -5,6 +5,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "site/Publish.h"
+#include "site/SiteConstants.h"
 #include "site/SiteModel.h"
 #include "site/SitePlaces.h"
 #include "store/DialogExchange.h"
@@ -90,13 +91,36 @@ QString collision(const SiteSnapshot& then, const SiteSnapshot& before, const Si
     return QString();
 }
 
-// The change leaves the site as the service took it last.
+// The change leaves the site as the service took it last: it writes
+// nothing new, onto tables whose version 1 is what the service took (version
+// 2 says so, or the row as taken where a road keeps fields out of version 2).
+// Anything else is sent: a site sent alike is no loss, a change kept back is.
 bool leavesSiteAsAccepted(const SiteSnapshot& before, const SiteSnapshot& written)
 {
     for (int t = 1; t < kSiteTableCount; ++t)
         if (written[t] != before[t])
             return false;
-    return !SiteVersionsDiffer(PublishVersion, AcceptedVersion);
+    const QStringList row = written[0].value(PublishVersion);
+    if (row != before[0].value(PublishVersion))
+        return false;
+    return !SiteVersionsDiffer(PublishVersion, AcceptedVersion) || row == SiteInfoAsTaken();
+}
+
+// The guard's word of a site it took in, told the way a refusal is: the
+// window shown the site first, one message with what its reload said.
+// `reloaded` records that the window was shown the site anew.
+SiteTakenInTeller tellingWith(const SiteBase& base, bool* reloaded)
+{
+    return [&base, reloaded](const QString& told) {
+        if (base.current()) {
+            MsgBox::info(told);
+            return;
+        }
+        const SiteReload words = base.reload();
+        if (reloaded)
+            *reloaded = true;
+        MsgBox::info(refusal(told, QString(), words));
+    };
 }
 
 void accept(const SiteChange& change)
@@ -117,7 +141,7 @@ void accept(const SiteChange& change)
 
 bool SiteCommitResult::published() const { return IsPlainSuccess(answer); }
 
-bool SiteChangeMayBegin() { return PublishGuard(); }
+bool SiteChangeMayBegin(const SiteBase& base) { return PublishGuard(tellingWith(base, nullptr)); }
 
 QString SiteUnchangedMessage() { return kUnchanged; }
 
@@ -134,12 +158,8 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
     const bool baseWasCurrent = change.base.current();
     // First: a publish found to have landed late puts the site into the
     // tables, and tells the member so; the window then shows it.
-    if (!PublishGuard()) {
+    if (!PublishGuard(tellingWith(change.base, &result.reloaded))) {
         result.guarded = true;
-        if (!change.base.current()) {
-            change.base.reload();
-            result.reloaded = true;
-        }
         return result;
     }
     bool tookIn = false;
@@ -173,8 +193,14 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
             result.reloaded = true;
             return result;
         }
-        if (change.unchangedSendsNothing && leavesSiteAsAccepted(before, written)) {
+        if (leavesSiteAsAccepted(before, written)) {
+            // Every road: a change that changes nothing is not published and
+            // not told as published. A window whose base was older shows the
+            // site as it is, as after a publish.
             result.unchanged = true;
+            const SiteReload told = !baseWasCurrent || tookIn ? change.base.reload() : SiteReload{};
+            const QString said = told.subjectGone.isEmpty() ? kUnchanged + told.lost : SiteChangedSinceOpenedMessage(told);
+            MsgBox::info(change.toldFirst.isEmpty() ? said : change.toldFirst + CR + CR + said);
             return result;
         }
         if (panel)

@@ -33,9 +33,10 @@ struct SiteChange {
     // so it reads what it keeps from the tables at the time, by name where a
     // record may have moved.
     std::function<void()> changeTables;
-    // A change that leaves the site as the service took it last sends
-    // nothing; the road says so (SiteUnchangedMessage).
-    bool unchangedSendsNothing = false;
+    // What the road has to tell of its own work on the way (the pictures it
+    // uploaded before the change), put before the commit's word that nothing
+    // changed, so that the member reads one message.
+    QString toldFirst;
     // Answers on which the written values stay in the tables although the
     // service did not take the site.
     QStringList keptOnAnswers;
@@ -50,7 +51,9 @@ struct SiteCommitResult {
     // The service's answer, "OK_0001" when it took the site; "" when nothing
     // was sent or the call failed, the member told why.
     QString answer;
-    bool unchanged = false;  // nothing to send (unchangedSendsNothing); nothing sent, nothing told
+    // The change leaves the site as the service took it last: nothing sent,
+    // the member told so once (SiteUnchangedMessage), whatever the road.
+    bool unchanged = false;
     bool guarded = false;    // the guard stopped it (SiteChangeMayBegin), nothing written; told
     // The window was shown the site as it is now: the change collided, or
     // the tables took a site in on its way. Nothing of it may be written again.
@@ -60,11 +63,14 @@ struct SiteCommitResult {
 
 // The guard of a road that does work of its own (picture uploads) before its
 // change: the sub-domain and an unsettled publish (PublishGuard). True when
-// the road may go on; the member was told otherwise.
-bool SiteChangeMayBegin();
+// the road may go on; the member was told otherwise, in one message with
+// what the window's reload (of `base`) had to say when the guard took in a
+// site that landed late.
+bool SiteChangeMayBegin(const SiteBase& base);
 
 // Commits `change`: the guard; the change written onto the tables as they
-// are; refused, told once naming what changed, the tables as they were and
+// are; when it leaves the site as the service took it last, nothing sent
+// and the member told so once; refused, told once naming what changed, the tables as they were and
 // the window's reload run, when a record (SiteInfo: a field) it writes
 // differs from its base; otherwise published with `panel` shown (when given).
 // When the door took a newer site in, the change is written again onto it

@@ -5,14 +5,23 @@
 namespace {
 
 quint64 tablesVersion = 1;
+QStringList infoAsTaken;
+
+void taken()
+{
+    ++tablesVersion;
+    infoAsTaken = SiteInfo.value(PublishVersion);
+}
 
 }  // namespace
 
 quint64 SiteTablesVersion() { return tablesVersion; }
 
-void SiteTablesLoaded() { ++tablesVersion; }
+void SiteTablesLoaded() { taken(); }
 
-void SiteTablesCommitted() { ++tablesVersion; }
+void SiteTablesCommitted() { taken(); }
+
+QStringList SiteInfoAsTaken() { return infoAsTaken; }
 
 SiteSnapshot SnapshotSiteTables()
 {

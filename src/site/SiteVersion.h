@@ -20,6 +20,9 @@ quint64 SiteTablesVersion();
 void SiteTablesLoaded();
 // The service took a publish of the tables: every base read before is old.
 void SiteTablesCommitted();
+// SiteInfo's version 1 as the tables held it at the last of those two: the
+// row the service took last, also where version 2 keeps fields of its own.
+QStringList SiteInfoAsTaken();
 
 // What a window's reload has to say in the commit's one message.
 struct SiteReload {

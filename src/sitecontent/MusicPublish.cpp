@@ -25,7 +25,6 @@ MusicPublishOutcome PublishMusicSettings(const QStringList& given, const SiteBas
     for (int f = kFirstMusicField; f <= kLastMusicField; ++f)
         change.fields.append({f, values[f - kFirstMusicField]});
     change.everyField = true;
-    change.unchangedSendsNothing = true;
 
     SiteCommitResult commit;
     try {
@@ -34,10 +33,8 @@ MusicPublishOutcome PublishMusicSettings(const QStringList& given, const SiteBas
         MsgBox::info(Forms::kUnexpectedError);
         return MusicPublishOutcome::Refused;
     }
-    if (commit.unchanged) {
-        MsgBox::info(SiteUnchangedMessage());
+    if (commit.unchanged)
         return MusicPublishOutcome::Unchanged;
-    }
     if (commit.published()) {
         MsgBox::info(kMusicUpdated);
         return MusicPublishOutcome::Accepted;

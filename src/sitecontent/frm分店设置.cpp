@@ -203,14 +203,14 @@ void frm分店设置::cmdOK_Click()
             return;
         }
     }
-    // Nothing to publish asks the service nothing.
+    // Nothing to publish asks the service nothing, and is not told as applied.
     if (!BranchesChanged(branches, ShopInfo)) {
-        MsgBox::info(kBranchApplied);
+        MsgBox::info(SiteUnchangedMessage());
         return;
     }
     // Nothing is uploaded for a change that cannot be published; whether it
     // collides with one made since is known once it is written (the commit).
-    if (!SiteChangeMayBegin())
+    if (!SiteChangeMayBegin(siteBase()))
         return;
     picNetToService->ShowNow();
     for (int i = 0; i < slots; ++i) {

@@ -162,7 +162,9 @@ void frm商品设置::cmdOK_Click()
     }
     if (unchanged()) {
         // Nothing to send: the goods stand on the site as they are shown.
-        MsgBox::info(QStringLiteral("商品信息没有改动，网站上的商品保持原样。"));
+        // The merge of an apply would reorder and pad the stored goods, which
+        // the commit would take for a change.
+        MsgBox::info(SiteUnchangedMessage());
         return;
     }
     // A category gone with a site taken in since is the door's to tell.
@@ -175,7 +177,7 @@ void frm商品设置::cmdOK_Click()
     }
     // Nothing is uploaded for a change that cannot be published; whether it
     // collides with one made since is known once it is written (the commit).
-    if (!SiteChangeMayBegin())
+    if (!SiteChangeMayBegin(siteBase()))
         return;
     picNetToService->ShowNow();
     const QString category = m_category.name;

@@ -84,7 +84,7 @@ void frm推荐商品设置::cmdOK_Click()
     }
     // Nothing is uploaded for a change that cannot be published; whether it
     // collides with one made since is known once it is written (the commit).
-    if (!SiteChangeMayBegin())
+    if (!SiteChangeMayBegin(siteBase()))
         return;
     picNetToService->ShowNow();
     SlotUploadRow row;

@@ -174,7 +174,6 @@ TemplateApplyResult ApplyTemplate(const QStringList& goodsMode, const TemplateKe
     const QStringList templateVersion = SiteInfo.value(TemplateVersion);
     SiteChange change(base);
     change.everyField = true;
-    change.unchangedSendsNothing = true;
     change.changeTables = [templateVersion, goodsMode, keep] {
         for (int f = 0; f < kSiteFields; ++f)
             SetSiteField(PublishVersion, f, templateVersion.value(f));

@@ -215,9 +215,7 @@ void frm网站模板::cmdOK_Click()
     switch (result) {
     case TemplateApplyResult::NoDomain:
     case TemplateApplyResult::Told:
-        return;
-    case TemplateApplyResult::Unchanged:
-        MsgBox::info(SiteUnchangedMessage());
+    case TemplateApplyResult::Unchanged:  // the commit told it
         return;
     case TemplateApplyResult::Refused:
         MsgBox::info(QStringLiteral("抱歉！网站更新失败，请您稍后再试..."));

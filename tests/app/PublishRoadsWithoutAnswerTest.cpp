@@ -33,6 +33,7 @@
 #include "platform/forms/Program.h"
 #include "platform/web/HeadlessWebView.h"
 #include "site/Publish.h"
+#include "site/SiteCommit.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "sitecontent/frm分店设置.h"
@@ -85,6 +86,13 @@ struct Road {
     QStringList functions;  // the windows' functions it goes through
     std::map<QString, std::function<void(Form&)>> inWindow;
     std::function<void(frm网店官网&)> inBuilder;
+    // Taken again once its change is on the site, nothing changed since:
+    // what the member does then where it differs from the first time (a
+    // change that moves or adds rather than sets), and what he is told
+    // where it is not that nothing changed.
+    std::map<QString, std::function<void(Form&)>> againInWindow = {};
+    std::function<void(frm网店官网&)> againInBuilder = {};
+    QString againSays = {};
 };
 
 std::map<QString, Road> Roads()
@@ -130,7 +138,16 @@ std::map<QString, Road> Roads()
                                 Click(w.imgMoveDown.at(0));
                                 Click(w.cmdOK);
                             })}},
-                          [](frm网店官网& b) { b.cmdManage_Click(); }};
+                          [](frm网店官网& b) {
+                              // A second category, so that moving the first down changes the site.
+                              for (Table* t : {&GoodsType, &GoodsArea}) {
+                                  QStringList second = t->value(0);
+                                  second[0] = QStringLiteral("路上的第二类");
+                                  t->insert(1, second);
+                              }
+                              b.cmdManage_Click();
+                          },
+                          {{"frm商品分类管理", closeAfter([](Form& f) { Click(dynamic_cast<frm商品分类管理&>(f).cmdOK); })}}};
     r["category menu"] = {{"frm商品分类设置::cmdOK_Click"},
                           {{"frm商品分类设置", closeAfter([](Form& f) {
                                 auto& w = dynamic_cast<frm商品分类设置&>(f);
@@ -149,6 +166,14 @@ std::map<QString, Road> Roads()
                                   {{"frm导出网站文件", closeAfter([](Form& f) {
                                         Click(Child<QAbstractButton>(f, "cmdDelBAInfo"));
                                     })}},
+                                  [](frm网店官网& b) {
+                                      for (int v : {WorkingVersion, PublishVersion, AcceptedVersion}) {
+                                          SetSiteField(v, 336, QStringLiteral("www.road-shop.com"));
+                                          SetSiteField(v, 337, QStringLiteral("京ICP备12345678号"));
+                                      }
+                                      b.cmdSaveMirrorFile_Click();
+                                  },
+                                  {},
                                   [](frm网店官网& b) { b.cmdSaveMirrorFile_Click(); }};
     r["template"] = {{"frm网站模板::cmdOK_Click"},
                      {{"frm网站模板", closeAfter([](Form& f) {
@@ -181,17 +206,34 @@ std::map<QString, Road> Roads()
                                for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
                                    SetSiteField(v, 331, QStringLiteral("#123456"));
                                b.cmdSetColor_Click(3);
-                           }};
+                           },
+                           {},
+                           [](frm网店官网& b) { b.cmdSetColor_Click(3); }};
     r["area hidden"] = {{"frm网店官网::picCloseArea_Click", "frm网店官网::switchArea", "frm网店官网::wireCanvas"},
                         {},
                         [](frm网店官网& b) { b.picCloseArea_Click(10); }};
-    r["area shown"] = {{"frm网店官网::cmdShowArea_Click"}, {}, [](frm网店官网& b) { b.cmdShowArea_Click(11); }};
+    r["area shown"] = {{"frm网店官网::cmdShowArea_Click"},
+                       {},
+                       [](frm网店官网& b) {
+                           // Hidden as the service took it, so that showing it is a change.
+                           const int code = GetAreaFieldBase(11) + 4;
+                           const QString hidden = QStringLiteral("0") + SiteField(PublishVersion, code).mid(1);
+                           for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+                               SetSiteField(v, code, hidden);
+                           b.cmdShowArea_Click(11);
+                       },
+                       {},
+                       [](frm网店官网& b) { b.cmdShowArea_Click(11); }};
     r["category added"] = {{"frm网店官网::cmdAddType_Click"},
                            {},
                            [](frm网店官网& b) {
                                InputBox::queueAnswer(QStringLiteral("路上的新类"));
                                b.cmdAddType_Click();
-                           }};
+                           },
+                           {},
+                           {},
+                           // Adding is never "nothing changed": the same name again is the rule's refusal.
+                           QStringLiteral("商品分类“路上的新类”已经存在，添加商品分类失败。")};
     // The designer stays open: closed with edits not applied it asks whether
     // to apply them, which is another event of its own.
     r["area designer"] = {{"frm更新网站::Timer1_Timer"},
@@ -205,7 +247,19 @@ std::map<QString, Road> Roads()
                                 Click(Child<QAbstractButton>(f, "cmdOK"));
                             }},
                            {"frm更新网站", [](Form& f) { dynamic_cast<frm更新网站&>(f).Timer1_Timer(); }}},
-                          [](frm网店官网& b) { b.cmdEdit_Click(1); }};
+                          [](frm网店官网& b) { b.cmdEdit_Click(1); },
+                          // Typed and taken back: the text is what the site holds.
+                          {{"frm图片设置", [](Form& f) {
+                                f.show();
+                                auto* text = Child<QWidget>(f, "txtTxt");
+                                text->setFocus();
+                                if (auto* lines = qobject_cast<QPlainTextEdit*>(text))
+                                    lines->moveCursor(QTextCursor::End);
+                                QTest::keyClicks(text, QStringLiteral("Q"));
+                                QTest::keyClick(text, Qt::Key_Backspace);
+                                Click(Child<QAbstractButton>(f, "cmdOK"));
+                            }},
+                           {"frm更新网站", [](Form& f) { dynamic_cast<frm更新网站&>(f).Timer1_Timer(); }}}};
     return r;
 }
 
@@ -279,6 +333,26 @@ TEST_P(PublishRoadsTest, ALostAnswerIsToldOnceAndTruly)
     EXPECT_EQ(uploads(), 1);
     ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
     EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("这次的修改没有发布，也没有保存"))) << said().toStdString();
+}
+
+// Every road taken a second time once its change is on the site, nothing
+// changed since: nothing is sent, and the member is told once that nothing
+// changed, never that it was published.
+TEST_P(PublishRoadsTest, AnApplyThatChangesNothingSendsNothingAndSaysSoOnce)
+{
+    const std::map<QString, Road> roads = Roads();
+    road = roads.at(QString::fromStdString(GetParam()));
+    const Road first = road;
+    road.inBuilder(*builder);
+    ASSERT_EQ(uploads(), 1) << "the road did not publish: " << said().toStdString() << "; windows "
+                            << modalSeen.join(QStringLiteral(", ")).toStdString();
+    MsgBox::clear();
+    if (!first.againInWindow.empty())
+        road.inWindow = first.againInWindow;
+    (first.againInBuilder ? first.againInBuilder : first.inBuilder)(*builder);
+    EXPECT_EQ(uploads(), 1) << "sent although nothing changed: " << said().toStdString();
+    ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
+    EXPECT_EQ(MsgBox::last().text, first.againSays.isEmpty() ? SiteUnchangedMessage() : first.againSays);
 }
 
 std::vector<std::string> RoadNames()

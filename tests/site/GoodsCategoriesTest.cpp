@@ -2,7 +2,9 @@
 
 #include "SiteFixture.h"
 #include "platform/text/CodePage.h"
+#include "platform/forms/MsgBox.h"
 #include "site/GoodsCategories.h"
+#include "site/SiteCommit.h"
 
 namespace {
 
@@ -224,25 +226,29 @@ TEST_F(CategoryMenuTest, ScriptLinksAreFoundByRow)
     EXPECT_TRUE(UnsafeMenuLinkMessage(4).contains("第5行"));
 }
 
-TEST_F(CategoryMenuTest, UnchangedMenuStoresTheRowsAndPublishesNothing)
+// Rows that change nothing: told so once, nothing published, nothing
+// written; the service is not even reached (there is none here).
+TEST_F(CategoryMenuTest, AMenuThatChangesNothingSaysSoAndPublishesNothing)
 {
-    // Only the link of a nameless row differs: the page is the same.
-    QList<MenuRow> rows = escapedRows();
+    const QList<MenuRow> rows = escapedRows();
     GoodsArea = {CategoryTables::areaRecord("x"), CategoryTables::areaRecord("y"), QStringList(132)};
     CurrentGoodsType = 1;
-    GoodsArea[1][kMenuHtmlField] = CategoryMenuHtml(rows);
-    rows[1].link = "http://other/";
-    SiteInfo[0][kMenuSiteField] = "v0";
-    const Table before = GoodsArea;
-
-    EXPECT_EQ(ApplyCategoryMenu(rows, nullptr, SiteBase::now()), MenuApply::Unchanged);
-    EXPECT_EQ(SiteInfo[0][kMenuSiteField], "v0");
-    EXPECT_EQ(GoodsArea[0], before[0]);
     for (int j = 0; j < kMenuRows; ++j) {
-        EXPECT_EQ(GoodsArea[1][kMenuFirstField + 2 * j], rows.value(j).name);
-        EXPECT_EQ(GoodsArea[1][kMenuFirstField + 2 * j + 1], rows.value(j).link);
+        GoodsArea[1][kMenuFirstField + 2 * j] = rows.value(j).name;
+        GoodsArea[1][kMenuFirstField + 2 * j + 1] = rows.value(j).link;
     }
-    EXPECT_EQ(GoodsArea[1][kMenuHtmlField], before[1][kMenuHtmlField]);
+    GoodsArea[1][kMenuHtmlField] = CategoryMenuHtml(rows);
+    for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
+        SiteInfo[v][kMenuSiteField] = GoodsArea[1][kMenuHtmlField];
+    const Table areas = GoodsArea;
+    const Table info = SiteInfo;
+    MsgBox::clear();
+
+    EXPECT_EQ(ApplyCategoryMenu(rows, nullptr, SiteBase::now()), MenuApply::Told);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, SiteUnchangedMessage());
+    EXPECT_EQ(GoodsArea, areas);
+    EXPECT_EQ(SiteInfo, info);
 }
 
 }  // namespace
