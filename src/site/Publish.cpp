@@ -349,6 +349,8 @@ SiteSend sendVersionOne()
 
 }  // namespace
 
+bool SiteOnServiceKnown() { return !PublishRecord::KnownSite().isEmpty(); }
+
 bool PublishGuard(const SiteTakenInTeller& tell)
 {
     bool noDomain = LoginField(12).isEmpty();

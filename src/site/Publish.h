@@ -108,6 +108,11 @@ void SetWallClockSkew(qint64 ms);
 // took the site from the service. Empty: nothing.
 void SetSiteAdoptedHook(std::function<void()> hook);
 
+// Whether the program knows what the site on the service holds: it read it
+// or the service took a publish of it. A site it could not read, or none,
+// is replaced by the next publish whatever the tables hold.
+bool SiteOnServiceKnown();
+
 // Publishes the site without asking whether it may, but only over the site
 // the tables were built on: right before the upload the site on the service
 // is read and held against what

@@ -193,7 +193,7 @@ SiteCommitResult CommitSite(const SiteChange& change, WaitPanel* panel)
             result.reloaded = true;
             return result;
         }
-        if (leavesSiteAsAccepted(before, written)) {
+        if (SiteOnServiceKnown() && leavesSiteAsAccepted(before, written)) {
             // Every road: a change that changes nothing is not published and
             // not told as published. A window whose base was older shows the
             // site as it is, as after a publish.

@@ -233,12 +233,14 @@ TEST_F(ColourPublishTest, NothingToPublish)
 
 // A first publish that takes as accepted only what it changed still leaves
 // versions 1 and 2 alike: the service holds the site with its publish state,
-// so an unchanged colour afterwards has nothing to send.
+// so an unchanged colour afterwards has nothing to send. So too after the
+// filing information, which keeps version 2 as it was.
 TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNothing)
 {
     const struct {
         const char* what;
         std::function<QString()> publish;
+        bool keepsVersionTwo = false;
     } cases[] = {
         {"an area hidden",
          [] {
@@ -247,8 +249,13 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
              return CommitSiteChange(change, nullptr);
          }},
         {"the category list applied",
-         [] { return ApplyGoodsCategoryList(ShownCategories(GoodsType), nullptr, SiteBase::now()); }},
-        {"the filing information cleared", [] { return PublishFilingInfo(QString(), QString(), nullptr, SiteBase::now()); }},
+         [] {
+             QList<KeptCategory> kept = ShownCategories(GoodsType);
+             kept[0].name += QStringLiteral("二");
+             return ApplyGoodsCategoryList(kept, nullptr, SiteBase::now());
+         }},
+        {"the filing information stored",
+         [] { return PublishFilingInfo("myshop.com", "京ICP备12345678号", nullptr, SiteBase::now()); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +269,7 @@ TEST_F(ColourPublishTest, AfterAFirstPublishOfOneFieldAnUnchangedColourSendsNoth
         ASSERT_EQ(uploads().size(), 1);
         EXPECT_EQ(storedTable("SiteInfo").value(0).value(kPublishStateField), QStringLiteral("2"));
         EXPECT_EQ(SiteInfo[AcceptedVersion][kPublishStateField], QStringLiteral("2"));
-        EXPECT_FALSE(SiteVersionsDiffer(PublishVersion, AcceptedVersion));
+        EXPECT_EQ(SiteVersionsDiffer(PublishVersion, AcceptedVersion), c.keepsVersionTwo);
 
         service->requestLog().clear();
         MsgBox::clear();

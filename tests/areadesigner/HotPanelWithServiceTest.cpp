@@ -35,6 +35,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/web/WebView.h"
 #include "site/SiteDownload.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "store/DialogExchange.h"
 #include "store/MemberContext.h"
@@ -145,7 +146,7 @@ TEST_F(HotPanelPublishTest, ApplyWithoutEditSendsNothing)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->txtTitle->text(), HotInfo.value(0).value(0));
     apply(*f);
-    EXPECT_EQ(messages(), QStringList{kHotApplied});
+    EXPECT_EQ(messages(), QStringList{SiteUnchangedMessage()});
     EXPECT_EQ(MsgBox::last().title, QStringLiteral("提示"));
     EXPECT_TRUE(service->requestLog().subjects().isEmpty()) << service->requestLog().subjects().join(',').toStdString();
     EXPECT_EQ(DialogResult, 0);
@@ -233,7 +234,7 @@ TEST_F(HotPanelPublishTest, PicturesAndADeletionArePublishedAndReadBack)
     service->requestLog().clear();
     DialogResult = 0;
     apply(*f);
-    EXPECT_EQ(messages(), QStringList{kHotApplied});
+    EXPECT_EQ(messages(), QStringList{SiteUnchangedMessage()});
     EXPECT_EQ(calls("UploadWebsite"), 0);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/web/WebView.h"
 #include "site/Footer.h"
 #include "site/SiteDownload.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
 #include "store/DialogExchange.h"
@@ -191,14 +192,17 @@ TEST_F(MirrorPublishTest, ARefusedPublishPutsBackWhatVersionOneHeld)
     }
 }
 
-TEST_F(MirrorPublishTest, ClearingWhenNothingIsStoredStillPublishes)
+// The site holds no filing information: clearing changes nothing there, so
+// nothing is sent and the member is told so, never that it was deleted.
+TEST_F(MirrorPublishTest, ClearingWhenNothingIsStoredSendsNothingAndSaysSo)
 {
     setFiling({"", "", "", "", "", ""});
     open();
     click("cmdDelBAInfo");
-    EXPECT_EQ(uploads().size(), 1);
-    EXPECT_EQ(MsgBox::last().text, QStringLiteral("删除网站备案信息成功！"));
-    EXPECT_EQ(DialogResult, 99);
+    EXPECT_TRUE(uploads().isEmpty());
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, SiteUnchangedMessage());
+    EXPECT_EQ(DialogResult, 0);
 }
 
 TEST_F(MirrorPublishTest, TheMirrorPageShowsTheRegisteredSubDomain)

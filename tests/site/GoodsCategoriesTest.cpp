@@ -4,6 +4,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/forms/MsgBox.h"
 #include "site/GoodsCategories.h"
+#include "site/PublishRecord.h"
 #include "site/SiteCommit.h"
 
 namespace {
@@ -242,6 +243,11 @@ TEST_F(CategoryMenuTest, AMenuThatChangesNothingSaysSoAndPublishesNothing)
         SiteInfo[v][kMenuSiteField] = GoodsArea[1][kMenuHtmlField];
     const Table areas = GoodsArea;
     const Table info = SiteInfo;
+    // What the service holds is known, as after a download.
+    struct Known {
+        Known() { PublishRecord::SetKnownSite(QStringLiteral("known")); }
+        ~Known() { PublishRecord::SetKnownSite(QString()); }
+    } known;
     MsgBox::clear();
 
     EXPECT_EQ(ApplyCategoryMenu(rows, nullptr, SiteBase::now()), MenuApply::Told);

@@ -119,17 +119,19 @@ TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        // The service keeps the site of the case before.
+        const QString mine = QString::fromUtf8("这里的修改 ") + c.name;
         const QString old37 = SiteField(PublishVersion, 37);
         const QString old47 = SiteField(PublishVersion, 47);
         c.meanwhile();
 
-        const QString first = commit(47, "这里的修改");
+        const QString first = commit(47, mine);
         if (c.told.isEmpty()) {
             // Nothing it writes changed since: it goes onto the site as it is now.
             EXPECT_EQ(first, "OK_0001");
             EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
             EXPECT_EQ(uploads(), 1);
-            EXPECT_EQ(storedField(47), "这里的修改");
+            EXPECT_EQ(storedField(47), mine);
             EXPECT_EQ(storedField(37), c.takenIn ? QStringLiteral("别处的修改") : old37);
             continue;
         }
@@ -150,10 +152,10 @@ TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
 
         // Applied again, it goes out, over what the site holds now.
         MsgBox::clear();
-        EXPECT_EQ(commit(47, "这里的修改"), "OK_0001");
+        EXPECT_EQ(commit(47, mine), "OK_0001");
         EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
         EXPECT_EQ(uploads(), 1);
-        EXPECT_EQ(storedField(47), "这里的修改");
+        EXPECT_EQ(storedField(47), mine);
         EXPECT_EQ(storedField(37), old37);
     }
 }
@@ -176,10 +178,13 @@ TEST_F(PublishDoorTest, TheDoorReadsTheSiteRightBeforeTheUpload)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        // The service keeps the site of the case before.
+        const QString mine = QString::fromUtf8("这里的修改 ") + c.name;
+        const QString next = QString::fromUtf8("下一个修改 ") + c.name;
         const QString old47 = SiteField(PublishVersion, 47);
         // The base read before the other desk published.
         SiteChange change(SiteBase::read({}));
-        change.fields = {{47, QStringLiteral("这里的修改")}};
+        change.fields = {{47, mine}};
         int doorReads = 0;
         SetBeforeDoorReadHook([&] {
             if (doorReads++ == 0)
@@ -194,7 +199,7 @@ TEST_F(PublishDoorTest, TheDoorReadsTheSiteRightBeforeTheUpload)
             EXPECT_EQ(doorReads, 2) << "the door did not read the site again before the second upload";
             EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
             EXPECT_EQ(uploads(), 1);
-            EXPECT_EQ(storedField(47), "这里的修改");
+            EXPECT_EQ(storedField(47), mine);
             continue;
         }
         EXPECT_EQ(answer, "");
@@ -203,10 +208,10 @@ TEST_F(PublishDoorTest, TheDoorReadsTheSiteRightBeforeTheUpload)
         EXPECT_TRUE(MsgBox::last().text.startsWith(kChangedElsewhere)) << MsgBox::last().text.toStdString();
         // The next change keeps what the other desk published.
         MsgBox::clear();
-        EXPECT_EQ(commit(48, QStringLiteral("下一个修改")), "OK_0001");
+        EXPECT_EQ(commit(48, next), "OK_0001");
         EXPECT_TRUE(MsgBox::shown().isEmpty()) << MsgBox::last().text.toStdString();
         EXPECT_EQ(storedField(47), "别处的修改");
-        EXPECT_EQ(storedField(48), "下一个修改");
+        EXPECT_EQ(storedField(48), next);
         EXPECT_NE(old47, "别处的修改");
     }
 }

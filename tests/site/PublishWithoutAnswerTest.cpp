@@ -254,19 +254,22 @@ TEST_F(PublishWithoutAnswerTest, APublishThatLandsLateIsTakenNotTakenBack)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        // The service keeps the site of the case before.
+        const QString text = QString::fromUtf8("区域文字 ") + c.name;
+        const QString change = QString::fromUtf8("别的修改 ") + c.name;
         const QString other = SiteField(PublishVersion, 47);
         service->faults().add(kLate);
         if (c.readBackFails)
             spoilReadBack(kUnreadable);
-        ASSERT_EQ(commit(37, "区域文字"), "");
-        ASSERT_TRUE(waitForStored(37, "区域文字"));
+        ASSERT_EQ(commit(37, text), "");
+        ASSERT_TRUE(waitForStored(37, text));
         MsgBox::clear();
         DialogResult = 0;
 
         if (c.readBackFails) {
             // Still unreadable at the next attempt: nothing goes out.
             service->faults().add(kUnreadable);
-            EXPECT_EQ(commit(47, "别的修改"), "");
+            EXPECT_EQ(commit(47, change), "");
             EXPECT_EQ(uploads(), 1);
             ASSERT_EQ(MsgBox::shown().size(), 1);
             EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("这次的修改没有发布，也没有保存")))
@@ -276,24 +279,24 @@ TEST_F(PublishWithoutAnswerTest, APublishThatLandsLateIsTakenNotTakenBack)
         }
 
         // An unrelated change: the late publish is found and kept.
-        EXPECT_EQ(commit(47, "别的修改"), "");
+        EXPECT_EQ(commit(47, change), "");
         EXPECT_EQ(uploads(), 1);
-        EXPECT_EQ(storedField(37), "区域文字");
-        expectFieldEverywhere(37, "区域文字");
+        EXPECT_EQ(storedField(37), text);
+        expectFieldEverywhere(37, text);
         expectFieldEverywhere(47, other);
         EXPECT_EQ(DialogResult, 99);
         ASSERT_EQ(MsgBox::shown().size(), 1);
         EXPECT_EQ(MsgBox::last().text,
                   QString::fromUtf8("上次发布时服务没有及时回答，现在已确认那次的修改已经发布到网站上，"
                                     "这里已按网站现在的内容更新。这次的修改还没有发布，请您再操作一次。"));
-        EXPECT_EQ(ReadTable(SiteDataPath(), "SiteInfo").value(0).value(37), "区域文字");
+        EXPECT_EQ(ReadTable(SiteDataPath(), "SiteInfo").value(0).value(37), text);
 
         // Done again, it goes out on top of the late one.
         MsgBox::clear();
-        EXPECT_EQ(commit(47, "别的修改"), "OK_0001");
+        EXPECT_EQ(commit(47, change), "OK_0001");
         EXPECT_TRUE(MsgBox::shown().isEmpty());
-        EXPECT_EQ(storedField(37), "区域文字");
-        EXPECT_EQ(storedField(47), "别的修改");
+        EXPECT_EQ(storedField(37), text);
+        EXPECT_EQ(storedField(47), change);
     }
 }
 

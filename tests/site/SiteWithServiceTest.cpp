@@ -481,6 +481,8 @@ TEST_F(SiteServiceTest, TheCopyOnThisComputerIsTheSiteLastPublished)
         for (int v : {WorkingVersion, PublishVersion, AcceptedVersion})
             EXPECT_EQ(SiteField(v, 331), colour) << "version " << v;
 
+        // From the second case on, the copy here already holds this value:
+        // a site the service holds but cannot give is replaced all the same.
         MsgBox::clear();
         ASSERT_EQ(commit(48, QStringLiteral("下一次")), "OK_0001") << MsgBox::last().text.toStdString();
         const Table info = ParseTable("SiteInfo", stored().recordText);

@@ -24,6 +24,7 @@
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "site/SitePageFiles.h"
+#include "site/SiteCommit.h"
 #include "sitecontent/SiteContentForms.h"
 #include "sitecontent/frm商品分类管理.h"
 #include "sitecontent/frm商品分类设置.h"
@@ -299,16 +300,24 @@ TEST_F(CategoryWindowsTest, UnchangedMenuPublishesNothingAndARefusalPutsEverythi
     f->txtType.at(0)->setText("春装");
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
     ASSERT_EQ(uploads(), 1);
-    const Table accepted = SiteInfo;
     const QStringList record = GoodsArea[0];
 
-    // Only the link of a nameless row: the same page, nothing sent.
+    // Only the link of a nameless row: the page is the same, but the record
+    // is not; what is told applied is on the site.
     f->txtURL.at(5)->setText("http://elsewhere/");
     MsgBox::clear();
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(uploads(), 1);
+    EXPECT_EQ(uploads(), 2);
     EXPECT_EQ(MsgBox::last().text, "分类数据提交成功！");
     EXPECT_EQ(GoodsArea[0][kMenuFirstField + 11], "http://elsewhere/");
+    const Table accepted = SiteInfo;
+
+    // Applied again as it stands: nothing sent, and told so.
+    MsgBox::clear();
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    EXPECT_EQ(uploads(), 2);
+    ASSERT_EQ(MsgBox::shown().size(), 1);
+    EXPECT_EQ(MsgBox::last().text, SiteUnchangedMessage());
 
     // A refused menu leaves the site, the record and its rows as accepted.
     const QStringList before = GoodsArea[0];
@@ -317,7 +326,7 @@ TEST_F(CategoryWindowsTest, UnchangedMenuPublishesNothingAndARefusalPutsEverythi
     service->faults().add(Fault{Fault::Kind::Refusal, "UploadWebsite", 500, 0, "Error_0001", 1});
     MsgBox::clear();
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(uploads(), 2);
+    EXPECT_EQ(uploads(), 3);
     EXPECT_EQ(MsgBox::last().text, "遇到错误,请您稍后再试...");
     EXPECT_TRUE(SiteInfo == accepted);
     EXPECT_TRUE(GoodsArea[0] == before);
@@ -328,7 +337,7 @@ TEST_F(CategoryWindowsTest, UnchangedMenuPublishesNothingAndARefusalPutsEverythi
     f->txtURL.at(2)->setText(" javascript:alert(1)");
     MsgBox::clear();
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(uploads(), 2);
+    EXPECT_EQ(uploads(), 3);
     EXPECT_TRUE(MsgBox::last().text.contains("第3行"));
     EXPECT_TRUE(GoodsArea[0] == before);
     EXPECT_EQ(record[kMenuFirstField], "春装");

@@ -5,6 +5,7 @@
 // for the category its selector shows, DialogParams set.
 #include "CellBoundTables.h"
 #include "GoodsDialogsFixture.h"
+#include "site/SiteCommit.h"
 
 TEST_F(GoodsDialogsTest, GoodsUploadPublishAndReadBack)
 {
@@ -276,7 +277,7 @@ TEST_F(BranchDialogTest, NoChangeStoresAndPublishesNothing)
     EXPECT_TRUE(f->chkOpen[2]->isChecked());  // an empty field shows ticked
     const Table before = ShopInfo;
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    EXPECT_EQ(messages(), QStringList{"分店信息成功应用到网站中！"});
+    EXPECT_EQ(messages(), QStringList{SiteUnchangedMessage()});
     EXPECT_EQ(service->requestLog().subjects(), QStringList());
     EXPECT_EQ(DialogResult, 2);
     EXPECT_TRUE(ShopInfo == before);
