@@ -28,6 +28,7 @@
 #include "platform/forms/MsgBox.h"
 #include "site/GoodsCategories.h"
 #include "site/SiteDownload.h"
+#include "site/SiteCommit.h"
 #include "site/SiteModel.h"
 #include "sitecontent/frm商品分类管理.h"
 #include "sitecontent/frm商品分类设置.h"
@@ -272,9 +273,11 @@ TEST_F(UnchangedApplyTest, AnUnchangedApplyLeavesTheServicesSiteAsItWas)
             if (r.perCategory)
                 builder->selectCategory(k);
             said = 0;
+            const qsizetype sent = server->requestLog().subjects().filter(QStringLiteral("UploadWebsite")).size();
             r.open(*builder);
             EXPECT_EQ(said, 1) << "one message for the apply";
-            EXPECT_FALSE(told.contains(QStringLiteral("遇到"))) << told.toStdString();
+            EXPECT_EQ(told, SiteUnchangedMessage()) << told.toStdString();
+            EXPECT_EQ(server->requestLog().subjects().filter(QStringLiteral("UploadWebsite")).size(), sent) << "sent";
             if (r.own)
                 EXPECT_EQ(shown, r.own(k)) << "the window shows another category's records";
             const QString difference = firstDifference(before, service());
