@@ -452,6 +452,29 @@ protected:
         localservice::SetStoredSite(server->state(), localservice::kDemoMember, text);
         ASSERT_TRUE(AdoptSiteText(text));
     }
+    // This desk publishes `change` and loses the answer; the service carries
+    // it out after the program gave up on it, so that the program learns of
+    // it only when a road next asks whether it may publish.
+    void publishLandingLate(const std::function<void(Site&)>& change)
+    {
+        const QString was = localservice::ReadStoredSite(server->state(), localservice::kDemoMember).recordText;
+        Http::setTimeouts({5000, 400});
+        SetLateLandingWindow(20000);
+        server->faults().add(localservice::Fault{localservice::Fault::Kind::Delay, QStringLiteral("UploadWebsite"), 500, 2500, {}, 1});
+        SiteChange late(SiteBase::now());
+        late.changeTables = [change] {
+            Site s = programSite();
+            change(s);
+            for (int i = 0; i < kSiteTableCount; ++i)
+                *SiteTables()[i].table = s[QString::fromLatin1(SiteTables()[i].name)];
+        };
+        const QString answer = CommitSiteChange(late, nullptr);
+        Http::setTimeouts({});
+        ASSERT_EQ(answer, QString()) << said().toStdString();
+        ASSERT_TRUE(PublishUnsettled()) << said().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return localservice::ReadStoredSite(server->state(), localservice::kDemoMember).recordText != was; }, 20000));
+    }
     qsizetype uploads() { return server->requestLog().subjects().filter(QStringLiteral("UploadWebsite")).size(); }
     static QString said()
     {
@@ -679,8 +702,11 @@ TEST_F(ChangesFromAnOlderSiteTest, ARowRemovedUnderTheMembersChangeIsNamedAndNot
         std::function<void(Form&)> change;
         std::function<QString(Site&)> remove;  // the member's row gone; its name in the message
         std::function<bool(const Site&)> kept;  // the removal and the member's other typing
+        // The removal is this desk's own publish whose answer was lost,
+        // landing late: the guard finds it at the apply and tells it.
+        bool landsLate = false;
     };
-    const std::vector<Removal> removals = {
+    std::vector<Removal> removals = {
         {"frm商品分类管理", [](frm网店官网& b) { b.cmdManage_Click(); },
          [](Form& f) { Click(dynamic_cast<frm商品分类管理&>(f).imgMoveUp.at(1)); },
          [](Site& s) {
@@ -731,6 +757,10 @@ TEST_F(ChangesFromAnOlderSiteTest, ARowRemovedUnderTheMembersChangeIsNamedAndNot
                     s.at("GoodsArea").value(recordNamed(s.at("GoodsArea"), kNew)).value(66).contains(QStringLiteral("more.example"));
          }},
     };
+    // The menu's removal once more, found by the guard as a late landing: its
+    // one message carries what the window could not keep as well.
+    removals.push_back(removals[1]);
+    removals.back().landsLate = true;
     QSet<QString> covered;
     for (const Removal& r : removals)
         covered.insert(r.window);
@@ -739,17 +769,24 @@ TEST_F(ChangesFromAnOlderSiteTest, ARowRemovedUnderTheMembersChangeIsNamedAndNot
     for (const QString& w : keyed)
         EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " knows its rows by their records, but no case here removes one";
     for (const Removal& r : removals) {
-        SCOPED_TRACE(r.window.toStdString());
+        SCOPED_TRACE(r.window.toStdString() + (r.landsLate ? " (landing late)" : ""));
         ASSERT_NO_FATAL_FAILURE(inWindow(r.window, r.open, [&](Form& f) {
             r.change(f);
             QString removed;
-            ASSERT_NO_FATAL_FAILURE(land([&](Site& s) { removed = r.remove(s); }));
+            if (r.landsLate)
+                ASSERT_NO_FATAL_FAILURE(publishLandingLate([&](Site& s) { removed = r.remove(s); }));
+            else
+                ASSERT_NO_FATAL_FAILURE(land([&](Site& s) { removed = r.remove(s); }));
             MsgBox::clear();
             const qsizetype before = uploads();
             Click(Child<QAbstractButton>(f, "cmdOK"));
+            SetLateLandingWindow(0);
             EXPECT_EQ(uploads(), before);
             ASSERT_EQ(MsgBox::shown().size(), 1) << said().toStdString();
-            EXPECT_TRUE(MsgBox::last().text.startsWith(kChanged)) << said().toStdString();
+            if (r.landsLate)
+                EXPECT_TRUE(MsgBox::last().text.contains(QStringLiteral("现在已确认那次的修改已经发布到网站上"))) << said().toStdString();
+            else
+                EXPECT_TRUE(MsgBox::last().text.startsWith(kChanged)) << said().toStdString();
             EXPECT_TRUE(MsgBox::last().text.contains(removed + QStringLiteral("已在别处删除"))) << said().toStdString();
             // Applied again as it stands: the removal holds and nothing else is lost.
             MsgBox::clear();
