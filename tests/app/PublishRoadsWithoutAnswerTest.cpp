@@ -235,31 +235,27 @@ std::map<QString, Road> Roads()
                            // Adding is never "nothing changed": the same name again is the rule's refusal.
                            QStringLiteral("商品分类“路上的新类”已经存在，添加商品分类失败。")};
     // The designer stays open: closed with edits not applied it asks whether
-    // to apply them, which is another event of its own.
+    // to apply them, which is another event of its own. A "Q" typed at the
+    // end of its text, or typed and taken back (the text is what the site
+    // holds), and applied.
+    const auto designer = [](bool takenBack) {
+        return [takenBack](Form& f) {
+            f.show();
+            auto* text = Child<QWidget>(f, "txtTxt");
+            text->setFocus();
+            if (auto* lines = qobject_cast<QPlainTextEdit*>(text))
+                lines->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, QStringLiteral("Q"));
+            if (takenBack)
+                QTest::keyClick(text, Qt::Key_Backspace);
+            Click(Child<QAbstractButton>(f, "cmdOK"));
+        };
+    };
+    const auto run = [](Form& f) { dynamic_cast<frm更新网站&>(f).Timer1_Timer(); };
     r["area designer"] = {{"frm更新网站::Timer1_Timer"},
-                          {{"frm图片设置", [](Form& f) {
-                                f.show();
-                                auto* text = Child<QWidget>(f, "txtTxt");
-                                text->setFocus();
-                                if (auto* lines = qobject_cast<QPlainTextEdit*>(text))
-                                    lines->moveCursor(QTextCursor::End);
-                                QTest::keyClicks(text, QStringLiteral("Q"));
-                                Click(Child<QAbstractButton>(f, "cmdOK"));
-                            }},
-                           {"frm更新网站", [](Form& f) { dynamic_cast<frm更新网站&>(f).Timer1_Timer(); }}},
+                          {{"frm图片设置", designer(false)}, {"frm更新网站", run}},
                           [](frm网店官网& b) { b.cmdEdit_Click(1); },
-                          // Typed and taken back: the text is what the site holds.
-                          {{"frm图片设置", [](Form& f) {
-                                f.show();
-                                auto* text = Child<QWidget>(f, "txtTxt");
-                                text->setFocus();
-                                if (auto* lines = qobject_cast<QPlainTextEdit*>(text))
-                                    lines->moveCursor(QTextCursor::End);
-                                QTest::keyClicks(text, QStringLiteral("Q"));
-                                QTest::keyClick(text, Qt::Key_Backspace);
-                                Click(Child<QAbstractButton>(f, "cmdOK"));
-                            }},
-                           {"frm更新网站", [](Form& f) { dynamic_cast<frm更新网站&>(f).Timer1_Timer(); }}}};
+                          {{"frm图片设置", designer(true)}, {"frm更新网站", run}}};
     return r;
 }
 
