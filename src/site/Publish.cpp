@@ -50,36 +50,6 @@ const SiteMarks& localMarks()
     return m;
 }
 
-void appendValue(QString& out, const QString& value, const SiteMarks& marks)
-{
-    if (!marks.wire) {
-        out += value;
-        out += marks.field;
-        return;
-    }
-    // Runs between the characters written otherwise go in whole.
-    const char16_t* c = QStringView(value).utf16();
-    const qsizetype n = value.size();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = c[i];
-        if (u != u'<' && u != u'>' && u != u'\'')
-            continue;
-        out += QStringView(c + from, i - from);
-        out += u == u'<' ? QLatin1String("&x_;") : u == u'>' ? QLatin1String("&d_;") : QLatin1String("''");
-        from = i + 1;
-    }
-    out += QStringView(c + from, n - from);
-    out += marks.field;
-}
-
-void appendRecord(QString& out, const QStringList& record, const SiteMarks& marks)
-{
-    for (const QString& value : record)
-        appendValue(out, value, marks);
-    out += marks.record;
-}
-
 // What a site table sends: GoodsAreaMode its record 0, every other table all
 // of its records.
 qsizetype sentRecords(const SiteTableRef& t)
@@ -98,20 +68,55 @@ QString withoutBlanks(const QString& page)
     return page.mid(from, to - from);
 }
 
-// The page as the call carries it: "<" and ">" written "&x_;" and "&d_;", in one pass.
-QString withWireBrackets(const QString& page)
+SiteSend sendVersionOne();
+
+
+// Every piece of the site text in order, each value with whether it is one
+// (written escaped in wire form) or a marker or table name (written as it is).
+template <class Visit>
+void visitSiteText(const SiteMarks& marks, Visit&& visit)
 {
-    const char16_t* c = QStringView(page).utf16();
-    const qsizetype n = page.size();
-    qsizetype brackets = 0;
+    for (int f = 0; f < kSiteFields; ++f) {
+        visit(SiteField(PublishVersion, f), true);
+        visit(marks.field, false);
+    }
+    visit(marks.record, false);
+    visit(u"SiteInfo", false);
+    visit(marks.table, false);
+    for (int i = 1; i < kSiteTableCount; ++i) {
+        const SiteTableRef& t = SiteTables()[i];
+        const qsizetype n = sentRecords(t);
+        for (qsizetype r = 0; r < n; ++r) {
+            for (const QString& value : t.table->at(r)) {
+                visit(value, true);
+                visit(marks.field, false);
+            }
+            visit(marks.record, false);
+        }
+        visit(QString::fromLatin1(t.name), false);
+        visit(marks.table, false);
+    }
+}
+
+// The units a text takes as the call carries it: "<" and ">" become
+// "&x_;" and "&d_;", and with `apostrophes` "'" becomes "''".
+qsizetype wireUnits(QStringView text, bool apostrophes)
+{
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype units = n;
     for (qsizetype i = 0; i < n; ++i)
-        brackets += c[i] == u'<' || c[i] == u'>';
-    if (brackets == 0)
-        return page;
-    QString out(n + 3 * brackets, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = c[i];
+        units += (c[i] == u'<' || c[i] == u'>') * 3 + (apostrophes && c[i] == u'\'');
+    return units;
+}
+
+// Writes the text so, from `o`; where the writing ended.
+char16_t* writeWire(QStringView text, char16_t* o, bool apostrophes)
+{
+    const char16_t* c = text.utf16();
+    const char16_t* end = c + text.size();
+    for (; c != end; ++c) {
+        const char16_t u = *c;
         if (u == u'<' || u == u'>') {
             *o++ = u'&';
             *o++ = u == u'<' ? u'x' : u'd';
@@ -119,28 +124,43 @@ QString withWireBrackets(const QString& page)
             *o++ = u';';
         } else {
             *o++ = u;
+            if (apostrophes && u == u'\'')
+                *o++ = u;
         }
     }
+    return o;
+}
+
+// The page as the call carries it.
+QString withWireBrackets(const QString& page)
+{
+    const qsizetype units = wireUnits(page, false);
+    if (units == page.size())
+        return page;
+    QString out(units, Qt::Uninitialized);
+    writeWire(page, reinterpret_cast<char16_t*>(out.data()), false);
     return out;
 }
 
-SiteSend sendVersionOne();
-
-
+// The site text, measured first and then written in place: a site's worth
+// of small values appended one by one would move the text as it grows.
 QString siteText(const SiteMarks& marks)
 {
-    QString out;
-    out.reserve(64 * 1024);
-    for (int f = 0; f < kSiteFields; ++f)
-        appendValue(out, SiteField(PublishVersion, f), marks);
-    out += marks.record + QStringLiteral("SiteInfo") + marks.table;
-    for (int i = 1; i < kSiteTableCount; ++i) {
-        const SiteTableRef& t = SiteTables()[i];
-        const qsizetype n = sentRecords(t);
-        for (qsizetype r = 0; r < n; ++r)
-            appendRecord(out, t.table->at(r), marks);
-        out += QString::fromLatin1(t.name) + marks.table;
-    }
+    qsizetype units = 0;
+    visitSiteText(marks, [&](QStringView piece, bool value) {
+        units += value && marks.wire ? wireUnits(piece, true) : piece.size();
+    });
+    QString out(units, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    visitSiteText(marks, [&](QStringView piece, bool value) {
+        if (value && marks.wire) {
+            o = writeWire(piece, o, true);
+        } else {
+            std::copy(piece.utf16(), piece.utf16() + piece.size(), o);
+            o += piece.size();
+        }
+    });
+    Q_ASSERT(o == reinterpret_cast<char16_t*>(out.data()) + units);
     return out;
 }
 
@@ -209,6 +229,9 @@ QString SiteMarkerProblem()
 
 QString SiteSizeProblem(const QString& siteData)
 {
+    // Most sites are far below the bound: no need to count them.
+    if (siteData.size() <= (Soap::kMaxResultBytes - DataAnswerBytes(QString())) / kMaxUploadedAnswerBytesPerUnit)
+        return QString();
     const qsizetype bytes = UploadedDataAnswerBytes(siteData);
     if (bytes <= Soap::kMaxResultBytes)
         return QString();

@@ -883,29 +883,50 @@ QList<qsizetype> FindAllPositions(const QString& text, const QString& separator)
 
 QString RestoreWireText(const QString& answer, WirePrefix prefix, bool restoreAngles)
 {
-    QString text = answer;
+    QString removed;
+    QStringView text = answer;
     if (prefix == WirePrefix::Login)
-        text.remove(QStringLiteral("__Login__OK__"));
+        text = removed = QString(answer).remove(QStringLiteral("__Login__OK__"));
     else if (prefix == WirePrefix::Data)
-        text.remove(0, std::min<qsizetype>(8, text.size()));
-    // Each marker goes back to the local one of the same length, so one pass
-    // over the text puts them all back in place. A marker holds no brace but
-    // its first and last, and the three differ before their end: every brace
-    // begins at most one of them and no two overlap.
+        text = text.sliced(std::min<qsizetype>(8, text.size()));
+    // One pass into a text no longer than the answer. Each marker goes back
+    // to the local one of the same length: a marker holds no brace but its
+    // first and last, and the three differ before their end, so every brace
+    // begins at most one of them and no two overlap. "&x_;" and "&d_;" have
+    // no border and share nothing with the markers: putting them back in the
+    // same pass is putting them back after the markers.
     static constexpr QStringView kWireMarkers[] = {u"{/F}", u"{//R}", u"{///T}"};
-    for (qsizetype at = text.indexOf(u'{'); at >= 0; at = text.indexOf(u'{', at + 1)) {
-        const QStringView rest = QStringView(text).mid(at);
-        for (QStringView marker : kWireMarkers)
-            if (rest.startsWith(marker)) {
-                text[at] = u'<';
-                text[at + marker.size() - 1] = u'>';
-                at += marker.size() - 1;
-                break;
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u == u'{') {
+            const QStringView rest = text.sliced(i);
+            bool marker = false;
+            for (QStringView m : kWireMarkers) {
+                if (rest.startsWith(m)) {
+                    *o++ = u'<';
+                    o = std::copy(m.utf16() + 1, m.utf16() + m.size() - 1, o);
+                    *o++ = u'>';
+                    i += m.size() - 1;
+                    marker = true;
+                    break;
+                }
             }
+            if (marker)
+                continue;
+        } else if (u == u'&' && restoreAngles && n - i >= 4 && (c[i + 1] == u'x' || c[i + 1] == u'd') &&
+                   c[i + 2] == u'_' && c[i + 3] == u';') {
+            *o++ = c[i + 1] == u'x' ? u'<' : u'>';
+            i += 3;
+            continue;
+        }
+        *o++ = u;
     }
-    if (restoreAngles)
-        text.replace(QStringLiteral("&x_;"), QStringLiteral("<")).replace(QStringLiteral("&d_;"), QStringLiteral(">"));
-    return text;
+    out.truncate(o - reinterpret_cast<const char16_t*>(out.constData()));
+    return out;
 }
 
 QString ToWireText(const QString& localRecordText)

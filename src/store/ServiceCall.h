@@ -146,6 +146,11 @@ qsizetype DataAnswerBytes(QStringView data);
 // as the service gives them back once stored: apostrophes single again, and
 // an angle bracket sent as it is written "&x_;" or "&d_;".
 qsizetype UploadedDataAnswerBytes(QStringView uploaded);
+// No character of such tables takes more than this many bytes once given
+// back ("<", sent "&x_;", comes back "&amp;x_;" for its first unit alone at
+// most): a text whose units times this is within a bound is within it
+// without being counted.
+inline constexpr qsizetype kMaxUploadedAnswerBytesPerUnit = 8;
 // The same for such tables as a request brought them, in UTF-8, every
 // character one XML can carry (as a conforming reader gives them).
 qsizetype UploadedDataAnswerBytes(QByteArrayView uploadedUtf8);

@@ -229,14 +229,19 @@ TEST(UploadedSite, TheAnswerSizeOfUploadedTablesIsThatOfTheTextGivenBack)
         QStringLiteral("a'''b''''c'"),
         QStringLiteral("&x_;<>&amp;\r\n\t\"中文𝄞éß€"),
         QStringLiteral("''<''>''"),
+        QStringLiteral("<<<<>>>>"),
         // What XML cannot carry goes nowhere: controls, lone surrogate halves,
         // the two non-characters at the end of the plane.
         QStringLiteral("a") + QChar(0x01) + QChar(0x0B) + QChar(0xD800) + u'b' + QChar(0xDC00) + QChar(0xFFFE) +
             QChar(0xFFFF) + QChar(0xFFFD) + QChar(0x7FF) + QChar(0x800) + u'\'' + QChar(0xD83D),
     };
-    for (const QString& t : texts)
+    for (const QString& t : texts) {
         EXPECT_EQ(UploadedDataAnswerBytes(QStringView(t)), Soap::escapedTextBytes(kDataOk + givenBack(t)))
             << t.toStdString();
+        EXPECT_LE(UploadedDataAnswerBytes(QStringView(t)),
+                  DataAnswerBytes(QString()) + kMaxUploadedAnswerBytesPerUnit * t.size())
+            << t.toStdString();
+    }
 }
 
 }  // namespace

@@ -692,6 +692,9 @@ TEST(RecordWire, RestoringAnswers)
         // Braces that begin no marker, markers next to stray braces, a marker cut short at the end.
         {"{{/F}{/{//R}{//F}{///R}}{///T}}a{", WirePrefix::None, false, "{</F>{/<//R>{//F}{///R}}<///T>}a{"},
         {"x{/F}{/F", WirePrefix::None, false, "x</F>{/F"},
+        // Escapes next to each other, cut short, or inside what looks like a marker.
+        {"&&x_;&x_&d_;&d_&x{&x_;/F}&d_;{/F}&", WirePrefix::None, true, "&<&x_>&d_&x{</F}></F>&"},
+        {"OK_0001_&x_;&d_;{/F}&x", WirePrefix::Data, false, "&x_;&d_;</F>&x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RestoreWireText(S(c.answer), c.prefix, c.angles), S(c.restored)) << c.answer;

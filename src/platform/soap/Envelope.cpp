@@ -1,5 +1,7 @@
 #include "platform/soap/Envelope.h"
 
+#include <algorithm>
+
 #include "platform/soap/SoapLimits.h"
 #include "platform/soap/SoapNames.h"
 #include "platform/soap/XmlText.h"
@@ -8,13 +10,15 @@ namespace Soap {
 
 namespace {
 
-QByteArray argumentText(const Parameter& p, const QVariant& v)
+void appendArgument(const Parameter& p, const QVariant& v, QByteArray& out)
 {
     if (p.bytes) {
         const QByteArray raw = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
-        return raw.toBase64();
+        out += raw.toBase64();
+        return;
     }
-    return escapeText(v.toString());
+    // A site's worth of text is escaped straight into the envelope.
+    appendEscapedText(v.toString(), out);
 }
 
 // The text inside the element with references expanded; false when it holds
@@ -26,10 +30,15 @@ bool decodedTextOf(pugi::xml_node node, QString& out)
     forEachText(node, [&](pugi::xml_node n) {
         if (!ok)
             return;
+        const std::string_view raw = n.value();
+        // The decoded text is never longer: room at once for a site's worth,
+        // and growing by doubling however many pieces there are.
+        if (const qsizetype need = utf8.size() + qsizetype(raw.size()); need > utf8.capacity())
+            utf8.reserve(std::max(need, 2 * utf8.capacity()));
         if (n.type() == pugi::node_cdata)
-            utf8 += n.value();
+            utf8.append(raw.data(), qsizetype(raw.size()));
         else
-            ok = appendDecoded(n.value(), utf8);
+            ok = appendDecoded(raw, utf8);
     });
     return ok && xmlTextFromUtf8(utf8, out);
 }
@@ -60,16 +69,23 @@ bool buildRequest(const Operation& op, const QList<QVariant>& args, QByteArray& 
     }
     const QByteArray element = op.requestElement.toUtf8();
     QByteArray out = envelopeStart();
+    // Room for the texts as most are written (one byte a character), so that
+    // the envelope is not moved as it grows.
+    qsizetype room = out.size() + 64 * 1024;
+    for (qsizetype i = 0; i < args.size(); ++i)
+        room += 2 * op.parameters.at(i).name.size() + 16 +
+                (args.at(i).typeId() == QMetaType::QString ? args.at(i).toString().size() * 9 / 8 : 0);
+    out.reserve(room);
     out += '<' + element + " xmlns=\"" + escapeAttribute(op.namespaceUri) + "\">";
     for (qsizetype i = 0; i < args.size(); ++i) {
         const Parameter& p = op.parameters.at(i);
         const QByteArray name = p.name.toUtf8();
         out += '<' + name + (op.qualifiedParameters ? ">" : " xmlns=\"\">");
-        out += argumentText(p, args.at(i));
+        appendArgument(p, args.at(i), out);
         out += "</" + name + '>';
     }
     out += "</" + element + '>' + kEnvelopeEnd;
-    envelope = out;
+    envelope = std::move(out);
     return true;
 }
 

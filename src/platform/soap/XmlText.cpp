@@ -2,100 +2,126 @@
 
 #include <QStringDecoder>
 
-#include <cstring>
+#include <algorithm>
 
 namespace Soap {
 
 namespace {
 
-// Walks one piece of text as escaping writes it: runs of characters that go
-// out as they are to out.plain(), entities to out.entity(); characters XML
-// cannot carry go nowhere. `attribute` also escapes what attribute reading
-// changes.
-template <typename Out>
-void escapeInto(QStringView text, bool attribute, Out& out)
+// What escaping does with a character below 0x80: 0 copies it, 1 leaves it
+// out (a control XML cannot carry), 2 writes an entity. Attribute values also
+// escape what attribute reading changes.
+constexpr unsigned char kAsciiKind(char16_t c, bool attribute)
 {
-    const qsizetype n = text.size();
-    qsizetype plain = 0;  // start of the run of characters copied as they are
-    auto flush = [&](qsizetype end) {
-        if (end > plain)
-            out.plain(text.mid(plain, end - plain));
+    if (c == u'&' || c == u'<' || c == u'>' || c == u'\r')
+        return 2;
+    if (c == u'"' || c == u'\n' || c == u'\t')
+        return attribute ? 2 : 0;
+    return c < 0x20 ? 1 : 0;
+}
+
+template <bool attribute>
+struct AsciiKinds {
+    unsigned char kind[0x80];
+    constexpr AsciiKinds() : kind{}
+    {
+        for (char16_t c = 0; c < 0x80; ++c)
+            kind[c] = kAsciiKind(c, attribute);
+    }
+};
+
+template <bool attribute>
+inline constexpr AsciiKinds<attribute> kKinds{};
+
+constexpr const char* entityOf(char16_t c)
+{
+    switch (c) {
+    case u'&': return "&amp;";
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'\r': return "&#13;";
+    case u'"': return "&quot;";
+    case u'\n': return "&#10;";
+    default: return "&#9;";
+    }
+}
+
+// The most bytes one UTF-16 unit becomes: "&quot;".
+constexpr qsizetype kMaxBytesPerUnit = 6;
+
+// The one walk of escaping: each character of c[0, n) as element content (or
+// an attribute value) in UTF-8, written from `o` when `Write`, and the number
+// of bytes it takes. Kept characters are UTF-8 as they are, the few XML gives
+// a meaning to become entities, and what XML cannot carry (controls, U+FFFE,
+// U+FFFF, unpaired surrogates) is left out. A high surrogate at c[n - 1] is
+// taken as unpaired: callers never cut a text between the halves of a pair.
+template <bool attribute, bool Write>
+qsizetype escapeUnits(const char16_t* c, qsizetype n, char* o)
+{
+    qsizetype bytes = 0;
+    const auto put = [&](char b) {
+        if constexpr (Write)
+            o[bytes] = b;
+        ++bytes;
     };
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        const char* entity = nullptr;
-        bool drop = false;
-        qsizetype width = 1;
-        switch (c) {
-        case u'&': entity = "&amp;"; break;
-        case u'<': entity = "&lt;"; break;
-        case u'>': entity = "&gt;"; break;
-        case u'\r': entity = "&#13;"; break;
-        case u'"': entity = attribute ? "&quot;" : nullptr; break;
-        case u'\n': entity = attribute ? "&#10;" : nullptr; break;
-        case u'\t': entity = attribute ? "&#9;" : nullptr; break;
-        default:
-            if (QChar::isHighSurrogate(c)) {
-                if (i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
-                    width = 2;  // a pair: one character, kept
-                else
-                    drop = true;
-            } else {
-                drop = !isXmlChar(c);  // also a low surrogate without its high half
+        const char16_t u = c[i];
+        if (u < 0x80) {
+            const unsigned char kind = kKinds<attribute>.kind[u];
+            if (kind == 0) {
+                put(char(u));
+            } else if (kind == 2) {
+                for (const char* e = entityOf(u); *e; ++e)
+                    put(*e);
             }
+        } else if (u < 0x800) {
+            put(char(0xC0 | (u >> 6)));
+            put(char(0x80 | (u & 0x3F)));
+        } else if (u < 0xD800 || (u >= 0xE000 && u <= 0xFFFD)) {
+            put(char(0xE0 | (u >> 12)));
+            put(char(0x80 | ((u >> 6) & 0x3F)));
+            put(char(0x80 | (u & 0x3F)));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+            const char32_t v = QChar::surrogateToUcs4(u, c[++i]);
+            put(char(0xF0 | (v >> 18)));
+            put(char(0x80 | ((v >> 12) & 0x3F)));
+            put(char(0x80 | ((v >> 6) & 0x3F)));
+            put(char(0x80 | (v & 0x3F)));
         }
-        if (!entity && !drop) {
-            i += width - 1;
-            continue;
-        }
-        flush(i);
-        if (entity)
-            out.entity(entity);
-        plain = i + 1;
+        // Anything else (a surrogate without its other half, U+FFFE, U+FFFF) is left out.
     }
-    flush(n);
+    return bytes;
+}
+
+// Appends the escaped text to `out`, a block at a time, so that room is made
+// for the worst case of one block and never of the whole text.
+template <bool attribute>
+void appendEscaped(QStringView text, QByteArray& out)
+{
+    constexpr qsizetype kBlock = 4096;
+    const char16_t* c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype at = out.size();
+    out.reserve(at + n + n / 8 + std::min(n, kBlock) * kMaxBytesPerUnit);
+    for (qsizetype from = 0; from < n;) {
+        qsizetype to = std::min(n, from + kBlock);
+        while (to < n && QChar::isHighSurrogate(c[to - 1]))
+            ++to;  // a pair stays in one block
+        out.resize(at + (to - from) * kMaxBytesPerUnit);
+        at += escapeUnits<attribute, true>(c + from, to - from, out.data() + at);
+        out.resize(at);
+        from = to;
+    }
 }
 
 QByteArray escape(QStringView text, bool attribute)
 {
-    struct Writer {
-        QByteArray bytes;
-        // UTF-8 written in place: a run holds only characters that are kept,
-        // surrogates in pairs, and a temporary array per run cost more than
-        // the writing on a site's worth of short values.
-        void plain(QStringView run)
-        {
-            const qsizetype at = bytes.size();
-            bytes.resize(at + 3 * run.size());
-            char* o = bytes.data() + at;
-            const char16_t* c = run.utf16();
-            const qsizetype n = run.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                const char32_t u = c[i];
-                if (u < 0x80) {
-                    *o++ = char(u);
-                } else if (u < 0x800) {
-                    *o++ = char(0xC0 | (u >> 6));
-                    *o++ = char(0x80 | (u & 0x3F));
-                } else if (QChar::isHighSurrogate(u) && i + 1 < n) {
-                    const char32_t v = QChar::surrogateToUcs4(char16_t(u), c[++i]);
-                    *o++ = char(0xF0 | (v >> 18));
-                    *o++ = char(0x80 | ((v >> 12) & 0x3F));
-                    *o++ = char(0x80 | ((v >> 6) & 0x3F));
-                    *o++ = char(0x80 | (v & 0x3F));
-                } else {
-                    *o++ = char(0xE0 | (u >> 12));
-                    *o++ = char(0x80 | ((u >> 6) & 0x3F));
-                    *o++ = char(0x80 | (u & 0x3F));
-                }
-            }
-            bytes.resize(o - bytes.constData());
-        }
-        void entity(const char* e) { bytes += e; }
-    } out;
-    out.bytes.reserve(text.size() + text.size() / 8 + 16);
-    escapeInto(text, attribute, out);
-    return std::move(out.bytes);
+    QByteArray out;
+    if (attribute)
+        appendEscaped<true>(text, out);
+    else
+        appendEscaped<false>(text, out);
+    return out;
 }
 
 }  // namespace
@@ -205,21 +231,10 @@ QByteArray escapeText(QStringView text) { return escape(text, false); }
 
 qsizetype escapedTextBytes(QStringView text)
 {
-    // A run holds only characters that are kept, surrogates in pairs.
-    struct Counter {
-        qsizetype bytes = 0;
-        void plain(QStringView run)
-        {
-            for (const QChar c : run) {
-                const char16_t u = c.unicode();
-                bytes += u < 0x80 ? 1 : u < 0x800 ? 2 : QChar::isSurrogate(u) ? 2 : 3;  // a pair: 4 in all
-            }
-        }
-        void entity(const char* e) { bytes += qsizetype(std::strlen(e)); }
-    } out;
-    escapeInto(text, false, out);
-    return out.bytes;
+    return escapeUnits<false, false>(text.utf16(), text.size(), nullptr);
 }
+
+void appendEscapedText(QStringView text, QByteArray& out) { appendEscaped<false>(text, out); }
 
 QByteArray escapeAttribute(QStringView text) { return escape(text, true); }
 
@@ -321,8 +336,12 @@ bool xmlTextFromUtf8(const QByteArray& utf8, QString& out)
     QString text = decode(utf8);
     if (decode.hasError())
         return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c >= 0x20 && c < 0xD800)  // most text: one compare
+            continue;
         // Valid UTF-8 holds only paired surrogates: step over the pair.
         if (QChar::isHighSurrogate(c)) {
             ++i;

@@ -34,6 +34,8 @@ QString xmlFitText(const QString& text, QStringView lineBreak);
 // feed), and characters XML cannot carry (controls, U+FFFE, U+FFFF, unpaired
 // surrogates) left out, since one of them makes the whole document unreadable.
 QByteArray escapeText(QStringView text);
+// The same appended to `out`, with no copy of the escaped text between.
+void appendEscapedText(QStringView text, QByteArray& out);
 // The length in bytes of escapeText(text), without writing it.
 qsizetype escapedTextBytes(QStringView text);
 // The same for an attribute value in double quotes: '"' as "&quot;", and tab
