@@ -212,6 +212,11 @@ TEST(Envelope, AConformingReaderGetsEveryTextBackUnchanged)
         QStringLiteral("张三 \U0001F600 tab\there"),
         QStringLiteral("  leading and trailing  "),
         QString(),
+        // Long texts, written in blocks and in runs of plain ASCII: every
+        // kind of character at every offset of a run, a pair across the
+        // edge of a block.
+        QStringLiteral("plain ascii run&<>\"'\r\n\t张三\U0001F600 é~\x7F").repeated(700),
+        QString(4095, u'a') + QStringLiteral("\U0001F600 and on"),
     };
     for (const QString& text : texts) {
         const QByteArray envelope = request(up, {text, QByteArray("\x00\x01", 2)});
@@ -239,6 +244,8 @@ TEST(Envelope, CharactersXmlCannotCarryAreLeftOutOfTheRequest)
         {QStringLiteral("lone ") + low + QStringLiteral(" low"), QStringLiteral("lone  low")},
         {low + high, QString()},  // the wrong order is no pair
         {high + low, high + low},  // a pair is one character and stays
+        {QStringLiteral("abcdefgh\x01ijklmnopq<rstuvwxyz"), QStringLiteral("abcdefghijklmnopq<rstuvwxyz")},
+        {QString(4095, u'a') + high + QStringLiteral("b"), QString(4095, u'a') + QStringLiteral("b")},
     };
     for (const Case& c : cases) {
         const QByteArray envelope = request(up, {c.sent});
@@ -269,7 +276,11 @@ TEST(Envelope, AFitTextTravelsUnchanged)
         {QStringLiteral("pair ") + high + low, QStringLiteral("pair ") + high + low},
         {QStringView(u"kept: tab\there\r\n\u0085\u2028\uD7FF\uE000\uFFFD").toString(),
          QStringView(u"kept: tab\there\r\n\u0085\u2028\uD7FF\uE000\uFFFD").toString()},
-        {QString(), QString()},
+        // Long runs of printable text, read eight at a time, with what is not
+        // at every offset of a run.
+        {QString(13, u'a') + QChar(0x01) + QString(9, u'b') + QChar(0xFFFF) + QString(17, u'c') + low + QString(8, u'd'),
+         QString(13, u'a') + QString(9, u'b') + QString(17, u'c') + QString(8, u'd')},
+        {QString(15, u'x') + high + low + QString(16, u'y'), QString(15, u'x') + high + low + QString(16, u'y')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -294,6 +305,8 @@ TEST(Envelope, TheLengthOfEscapedTextIsKnownWithoutWritingIt)
         QStringLiteral("é ß 张三 \U0001F600"),
         QStringLiteral("a\x01" "b\x1F") + QString(QChar(0)) + QStringView(u"\uFFFE\uFFFF").toString(),
         high + QStringLiteral("x") + low + low + high + high + low,
+        QStringLiteral("plain ascii run&<>\"'\r\n\t张三\U0001F600 é~\x01").repeated(700),
+        QString(4095, u'a') + high + low + high + QStringLiteral("z"),
     };
     for (const QString& text : texts)
         EXPECT_EQ(Soap::escapedTextBytes(text), Soap::escapeText(text).size()) << text.toStdString();

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+
 #include "ScriptedHttpServer.h"
 #include "SoapFixtures.h"
 #include "platform/http/Http.h"
@@ -59,6 +61,9 @@ protected:
     }
 
     ScriptedHttpServer server;
+    // What "/changing" describes: the endpoint "/ok", the endpoint "/second",
+    // or no description at all.
+    std::atomic<int> changing{0};
 
 private:
     void serve(const ScriptedHttpServer::Request& r, Connection& c)
@@ -83,6 +88,10 @@ private:
                 c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/announced"));
             else if (r.path == "/trickle?WSDL")
                 c.reply(200, SoapFixtures::description(http + hostPort("web1.velmora.localhost") + "/trickle"));
+            else if (r.path == "/changing?WSDL")
+                c.reply(200, changing == 2 ? QByteArray("<definitions/>")
+                                           : SoapFixtures::description(http + hostPort("web1.velmora.localhost") +
+                                                                       (changing == 0 ? "/ok" : "/second")));
             else if (r.path == "/huge?WSDL")
                 c.reply(200, "<!--" + QByteArray(Soap::kMaxDocumentBytes, ' ') + "-->" + SoapFixtures::description("x"));
             else
@@ -91,6 +100,8 @@ private:
         }
         if (r.path == "/ok")
             c.reply(200, SoapFixtures::answer("OK_0001"));
+        else if (r.path == "/second")
+            c.reply(200, SoapFixtures::answer("OK_0002"));
         else if (r.path == "/moved")
             c.reply(307, "", "Location: " + http + hostPort("other.localhost") + "/ok\r\n");
         else if (r.path == "/huge")
@@ -157,6 +168,37 @@ TEST_F(SoapTransportTest, TheEnvelopeNeverLeavesTheServiceHosts)
     plain.init(wsdlUrl("/own"));
     EXPECT_THROW(plain.call(QStringLiteral("Ping"), {QStringLiteral("demo")}), SoapError);
     EXPECT_FALSE(postReached("img1"));
+}
+
+TEST_F(SoapTransportTest, ADescriptionChangedBetweenTwoCallsIsObeyed)
+{
+    // The same address, call after call, as the service describes itself at
+    // the time: a text read before is not read again, a changed one is.
+    const struct {
+        int describes;
+        const char* answer;  // none: the description cannot be read
+    } calls[] = {{0, "OK_0001"}, {0, "OK_0001"}, {1, "OK_0002"}, {2, nullptr}, {0, "OK_0001"}, {1, "OK_0002"}};
+    int gets = 0;
+    for (const auto& step : calls) {
+        SCOPED_TRACE(step.describes);
+        changing = step.describes;
+        if (step.answer) {
+            EXPECT_EQ(call("/changing"), QLatin1String(step.answer));
+        } else {
+            try {
+                call("/changing");
+                ADD_FAILURE() << "a broken description was read";
+            } catch (const SoapError& e) {
+                EXPECT_EQ(e.kind(), SoapError::Kind::WsdlNotLoadable);
+                EXPECT_TRUE(e.description().contains("not a service description")) << e.description().toStdString();
+            }
+        }
+        // Every call fetches the description afresh.
+        int now = 0;
+        for (const auto& r : server.requests())
+            now += r.method == "GET" && r.path == "/changing?WSDL";
+        EXPECT_EQ(now, ++gets);
+    }
 }
 
 TEST_F(SoapTransportTest, AnOverlongDescriptionOrAnswerIsRefusedAsUnreadable)

@@ -65,9 +65,9 @@ bool SoapClient::init(const QString& wsdlUrl)
         throw wsdlError(wsdlUrl, r.errorText, int(r.status));
     if (!r.succeeded())
         throw wsdlError(wsdlUrl, QStringLiteral("HTTP status %1").arg(r.status), int(r.status));
-    auto document = std::make_shared<Soap::DescriptionDocument>();
     QString reason;
-    if (!document->load(r.body, reason))
+    std::shared_ptr<Soap::KeptDescription> document = Soap::ReadDescription(wsdlUrl, r.body, reason);
+    if (!document)
         throw wsdlError(wsdlUrl, reason);
     m_description.endpoint = document->endpoint();
     m_description.targetNamespace = document->targetNamespace();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/soap/SoapError.h"
+#include "platform/soap/KeptDescriptions.h"
 #include "platform/soap/Wsdl.h"
 
 class SoapClient {
@@ -22,7 +23,8 @@ public:
     // Reads the description over HTTP, following no redirect. Returns true;
     // throws SoapError of kind WsdlNotLoadable ("WSDLReader: ...") when it
     // cannot be fetched or read, or is longer than Soap::kMaxDocumentBytes.
-    // Only the operation called is read from it, when it is called.
+    // Only the operation called is read from it, when it is called; the
+    // same text fetched again is not read again (Soap::ReadDescription).
     bool init(const QString& wsdlUrl);
 
     // Calls the operation. Arguments are QString (text) or QByteArray (bytes).
@@ -41,7 +43,7 @@ public:
 private:
     QString m_serviceDomain;
     QString m_wsdlUrl;
-    std::shared_ptr<Soap::DescriptionDocument> m_document;
+    std::shared_ptr<Soap::KeptDescription> m_document;
     mutable Soap::Description m_description;  // the endpoint at once, the operations when asked
     mutable bool m_allRead = false;
 };

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Soap {
 
 namespace {
@@ -55,6 +59,30 @@ constexpr qsizetype kMaxBytesPerUnit = 6;
 // a meaning to become entities, and what XML cannot carry (controls, U+FFFE,
 // U+FFFF, unpaired surrogates) is left out. A high surrogate at c[n - 1] is
 // taken as unpaired: callers never cut a text between the halves of a pair.
+#if defined(__SSE2__)
+// How many of the eight units at c, from the first, go out as they are, one
+// byte each (printable ASCII other than what escaping writes as an entity).
+// When `Write`, all eight are written from `o` as bytes: those past the count
+// are written over by what follows, and the caller has room for them.
+template <bool attribute, bool Write>
+inline int plainUnits(const char16_t* c, char* o)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+    // 0x20 <= u < 0x80: u - 0x20, taken unsigned, is at most 0x5F.
+    const __m128i over = _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(0x5F));
+    __m128i plain = _mm_cmpeq_epi16(over, _mm_setzero_si128());
+    plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('&')), plain);
+    plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('<')), plain);
+    plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('>')), plain);
+    if constexpr (attribute)
+        plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('"')), plain);
+    const unsigned mask = unsigned(_mm_movemask_epi8(plain));
+    if constexpr (Write)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+    return mask == 0xFFFF ? 8 : __builtin_ctz(~mask) / 2;
+}
+#endif
+
 template <bool attribute, bool Write>
 qsizetype escapeUnits(const char16_t* c, qsizetype n, char* o)
 {
@@ -64,8 +92,9 @@ qsizetype escapeUnits(const char16_t* c, qsizetype n, char* o)
             o[bytes] = b;
         ++bytes;
     };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = c[i];
+    // The character at i, and i past it.
+    const auto step = [&](qsizetype& i) {
+        const char16_t u = c[i++];
         if (u < 0x80) {
             const unsigned char kind = kKinds<attribute>.kind[u];
             if (kind == 0) {
@@ -81,14 +110,30 @@ qsizetype escapeUnits(const char16_t* c, qsizetype n, char* o)
             put(char(0xE0 | (u >> 12)));
             put(char(0x80 | ((u >> 6) & 0x3F)));
             put(char(0x80 | (u & 0x3F)));
-        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
-            const char32_t v = QChar::surrogateToUcs4(u, c[++i]);
+        } else if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(c[i])) {
+            const char32_t v = QChar::surrogateToUcs4(u, c[i++]);
             put(char(0xF0 | (v >> 18)));
             put(char(0x80 | ((v >> 12) & 0x3F)));
             put(char(0x80 | ((v >> 6) & 0x3F)));
             put(char(0x80 | (v & 0x3F)));
         }
         // Anything else (a surrogate without its other half, U+FFFE, U+FFFF) is left out.
+    };
+    for (qsizetype i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Plain ASCII eight units at a time, up to the first that is not.
+        if (i + 8 <= n) {
+            const int plain = plainUnits<attribute, Write>(c + i, Write ? o + bytes : nullptr);
+            i += plain;
+            bytes += plain;
+            if (plain == 8)
+                continue;
+        }
+#endif
+        // That one, and the rest of a run beyond ASCII (such as Chinese text).
+        do
+            step(i);
+        while (i < n && c[i] >= 0x80);
     }
     return bytes;
 }
@@ -193,6 +238,19 @@ bool isXmlFitText(QStringView text)
     const char16_t* c = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Eight at a time while all are printable and below the surrogates:
+        // u - 0x20, taken unsigned, below 0xD7E0.
+        if (i + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            const __m128i over =
+                _mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x20)), _mm_set1_epi16(short(0xD7E0 - 1)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, _mm_setzero_si128())) == 0xFFFF) {
+                i += 8;
+                continue;
+            }
+        }
+#endif
         // Most text is printable and below the surrogates: one compare each.
         if (c[i] >= 0x20 && c[i] < 0xD800) {
             ++i;
