@@ -192,9 +192,8 @@ QStringView markerIn(QStringView value)
         const char16_t u = c[i];
         if (u != u'{' && u != u'&' && u != u'<')
             continue;
-        const QStringView rest = value.sliced(i);
         for (size_t m = 0; m < std::size(kMarkers); ++m)
-            if (kMarkers[m].front() == u && rest.startsWith(kMarkers[m]))
+            if (kMarkers[m].front() == u && HoldsAt(value, i, kMarkers[m]))
                 found |= 1u << m;
     }
     for (size_t m = 0; m < std::size(kMarkers); ++m)

@@ -903,10 +903,9 @@ QString RestoreWireText(const QString& answer, WirePrefix prefix, bool restoreAn
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = c[i];
         if (u == u'{') {
-            const QStringView rest = text.sliced(i);
             bool marker = false;
             for (QStringView m : kWireMarkers) {
-                if (rest.startsWith(m)) {
+                if (HoldsAt(text, i, m)) {
                     *o++ = u'<';
                     o = std::copy(m.utf16() + 1, m.utf16() + m.size() - 1, o);
                     *o++ = u'>';

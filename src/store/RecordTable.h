@@ -141,5 +141,20 @@ QString BuildTableText(const Table& table, const QString& tableName);
 // when restoreAngles is set (the album and file lists keep them escaped).
 enum class WirePrefix { Login, Data, None };
 QString RestoreWireText(const QString& answer, WirePrefix prefix, bool restoreAngles = true);
+
+// Whether `text` holds `what` from `at` on. Inline: a site's text is looked
+// at this way for its markers at every brace or angle bracket it holds.
+inline bool HoldsAt(QStringView text, qsizetype at, QStringView what)
+{
+    if (text.size() - at < what.size())
+        return false;
+    const char16_t* p = text.utf16() + at;
+    const char16_t* w = what.utf16();
+    for (qsizetype k = 0; k < what.size(); ++k)
+        if (p[k] != w[k])
+            return false;
+    return true;
+}
+
 // A local record text in wire form: the markers first, then "<" and ">".
 QString ToWireText(const QString& localRecordText);

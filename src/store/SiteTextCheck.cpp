@@ -34,8 +34,7 @@ void SiteTextCheck::scan(bool last)
     for (i = w.indexOf(u'<', i); i >= 0; i = w.indexOf(u'<', i)) {
         if (!last && n - i < kLongestMarker)
             break;
-        const QStringView rest = w.sliced(i);
-        if (rest.startsWith(u"</F>")) {
+        if (HoldsAt(w, i, u"</F>")) {
             // The first cell runs from the table's start; one of four units
             // is still in the window (it keeps more than a name before i).
             if (!m_firstCellRead) {
@@ -44,10 +43,10 @@ void SiteTextCheck::scan(bool last)
             }
             m_shape.field();
             i += 4;
-        } else if (rest.startsWith(u"<//R>")) {
+        } else if (HoldsAt(w, i, u"<//R>")) {
             m_shape.row();
             i += 5;
-        } else if (rest.startsWith(kTableMarker)) {
+        } else if (HoldsAt(w, i, kTableMarker)) {
             for (qsizetype k = 0; k < kSiteTableNameCount; ++k) {
                 const QLatin1StringView name(kSiteTableNames[k]);
                 if (m_found[k].width < 0 && i >= name.size() && w.sliced(i - name.size(), name.size()) == name) {
