@@ -9,6 +9,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
 #include "platform/soap/SoapLimits.h"
+#include "platform/text/TextSearch.h"
 #include "site/SiteDownload.h"
 #include "site/SiteModel.h"
 #include "site/HomePage.h"
@@ -102,31 +103,36 @@ void visitSiteText(const SiteMarks& marks, Visit&& visit)
 // "&x_;" and "&d_;", and with `apostrophes` "'" becomes "''".
 qsizetype wireUnits(QStringView text, bool apostrophes)
 {
-    const char16_t* c = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype units = n;
-    for (qsizetype i = 0; i < n; ++i)
-        units += (c[i] == u'<' || c[i] == u'>') * 3 + (apostrophes && c[i] == u'\'');
+    const char16_t quote = apostrophes ? u'\'' : u'<';
+    qsizetype units = text.size();
+    for (qsizetype i = FindAnyUnit(text, 0, u'<', u'>', quote); i < text.size();
+         i = FindAnyUnit(text, i + 1, u'<', u'>', quote))
+        units += text[i] == u'\'' ? 1 : 3;
     return units;
 }
 
 // Writes the text so, from `o`; where the writing ended.
 char16_t* writeWire(QStringView text, char16_t* o, bool apostrophes)
 {
+    const char16_t quote = apostrophes ? u'\'' : u'<';
     const char16_t* c = text.utf16();
-    const char16_t* end = c + text.size();
-    for (; c != end; ++c) {
-        const char16_t u = *c;
-        if (u == u'<' || u == u'>') {
+    const qsizetype n = text.size();
+    for (qsizetype from = 0; from < n;) {
+        const qsizetype i = FindAnyUnit(text, from, u'<', u'>', quote);
+        o = std::copy(c + from, c + i, o);
+        if (i == n)
+            break;
+        const char16_t u = c[i];
+        if (u == u'\'') {
+            *o++ = u;
+            *o++ = u;
+        } else {
             *o++ = u'&';
             *o++ = u == u'<' ? u'x' : u'd';
             *o++ = u'_';
             *o++ = u';';
-        } else {
-            *o++ = u;
-            if (apostrophes && u == u'\'')
-                *o++ = u;
         }
+        from = i + 1;
     }
     return o;
 }
@@ -188,10 +194,9 @@ QStringView markerIn(QStringView value)
     const char16_t* c = QStringView(value).utf16();
     const qsizetype n = value.size();
     unsigned found = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = FindAnyUnit(value, 0, u'{', u'&', u'<'); i < n;
+         i = FindAnyUnit(value, i + 1, u'{', u'&', u'<')) {
         const char16_t u = c[i];
-        if (u != u'{' && u != u'&' && u != u'<')
-            continue;
         for (size_t m = 0; m < std::size(kMarkers); ++m)
             if (kMarkers[m].front() == u && HoldsAt(value, i, kMarkers[m]))
                 found |= 1u << m;

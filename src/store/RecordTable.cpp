@@ -1,5 +1,7 @@
 #include "store/RecordTable.h"
 
+#include "platform/text/TextSearch.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -901,6 +903,13 @@ QString RestoreWireText(const QString& answer, WirePrefix prefix, bool restoreAn
     QString out(n, Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < n; ++i) {
+        // Runs without a brace or an ampersand go over whole.
+        if (const qsizetype next = FindAnyUnit(text, i, u'{', u'&', u'&'); next > i) {
+            o = std::copy(c + i, c + next, o);
+            if (next == n)
+                break;
+            i = next;
+        }
         const char16_t u = c[i];
         if (u == u'{') {
             bool marker = false;

@@ -100,7 +100,23 @@ bool IsScriptAddress(const QString& value) { return isScriptScheme(FollowedAddre
 
 bool IsScriptLink(const QString& link)
 {
-    // Read as the browser follows the attribute the link becomes.
+    // A link that begins with a plain scheme (letters, digits, "+", "-", ".",
+    // then ":") is followed with that scheme as it stands but for letter
+    // case: no reference, blank or control in it to read first. Pages judge
+    // every goods address this way, most of them "http:".
+    for (qsizetype i = 0; i < link.size(); ++i) {
+        const char16_t u = link.at(i).unicode();
+        if (u == u':') {
+            const QStringView scheme = QStringView(link).first(i);
+            return scheme.compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0 ||
+                   scheme.compare(QLatin1String("vbscript"), Qt::CaseInsensitive) == 0 ||
+                   scheme.compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
+        }
+        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '+' || u == '-' ||
+              u == '.'))
+            break;
+    }
+    // Otherwise read as the browser follows the attribute the link becomes.
     const QString address = FollowedAddress(link);
     return isScriptScheme(address) || address.startsWith(QLatin1String("data:"));
 }

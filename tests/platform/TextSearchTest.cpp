@@ -21,3 +21,22 @@ TEST(TextSearch, FindsWhereQtFinds)
     EXPECT_EQ(FindText(page, u"-->"), page.indexOf(u"-->"));
     EXPECT_EQ(FindText(page, u"文{,}"), page.indexOf(u"文{,}"));
 }
+
+TEST(TextSearch, FindsTheFirstOfAFewUnitsWhereverItStands)
+{
+    // Every length around the eight units looked at together, one unit
+    // looked for at every place, from every place; the others never match,
+    // whatever their high byte.
+    for (qsizetype length = 0; length <= 20; ++length) {
+        for (qsizetype at = -1; at < length; ++at) {
+            QString text(length, QChar(0x7B00 + u'x'));
+            if (at >= 0)
+                text[at] = at % 3 == 0 ? u'{' : at % 3 == 1 ? u'&' : u'<';
+            for (qsizetype from = 0; from <= length; ++from) {
+                const qsizetype expected = at >= from ? at : length;
+                EXPECT_EQ(FindAnyUnit(text, from, u'{', u'&', u'<'), expected) << length << " " << at << " " << from;
+            }
+        }
+    }
+    EXPECT_EQ(FindAnyUnit(u"\u7B7Bx{", 0, u'{', u'{', u'{'), 2);  // the high byte of a unit is no match
+}

@@ -78,6 +78,7 @@ TEST(HtmlEscape, QueryValuesArePercentEncodedInThePagesCodePage)
         {"a&k3=b c", "a%26k3%3Db%20c"},
         {"\"<>'", "%22%3C%3E%27"},
         {"a.b_c~d", "a.b_c~d"},
+        {"\x01\x7F", "%01%7F"},
         // Beyond GBK: GB18030's four bytes, which the page's decoder reads back.
         {"\xF0\x9F\x98\x80", "%949%FC6"},
     };

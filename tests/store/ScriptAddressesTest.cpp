@@ -26,6 +26,13 @@ TEST(ScriptLinks, ScriptAddressesAsABrowserFollowsThem)
         EXPECT_TRUE(IsScriptAddress(QString::fromUtf8(a))) << a;
     for (const char* a : {"http://a/javascript:x", "chatto://message/?uin=1", "", "javascript", "#javascript:x"})
         EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(a))) << a;
+    // Links, with "data:" too: a plain scheme as it stands, anything else as it is followed.
+    for (const char* a : {"javascript:x", "JavaScript:x", "DATA:text/html,x", "vbScript:x", "jav&#x61;script:x",
+                          " data:x", "d\tata:x", "data&colon;x"})
+        EXPECT_TRUE(IsScriptLink(QString::fromUtf8(a))) << a;
+    for (const char* a : {"http://a/javascript:x", "HTTPS://data:x@a/", "data", "goods/1.htm", "x-data:1",
+                          "mailto:data:x", "datax:1", ""})
+        EXPECT_FALSE(IsScriptLink(QString::fromUtf8(a))) << a;
     // A reference to half of a UTF-16 pair reads as the replacement character.
     const QString followed = FollowedAddress(QStringLiteral("javascript:x//&#xD800;&#xdfff;"));
     EXPECT_EQ(followed, QStringLiteral("javascript:x//") + QChar(0xFFFD) + QChar(0xFFFD));

@@ -394,20 +394,10 @@ bool xmlTextFromUtf8(const QByteArray& utf8, QString& out)
     QString text = decode(utf8);
     if (decode.hasError())
         return false;
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        if (c >= 0x20 && c < 0xD800)  // most text: one compare
-            continue;
-        // Valid UTF-8 holds only paired surrogates: step over the pair.
-        if (QChar::isHighSurrogate(c)) {
-            ++i;
-            continue;
-        }
-        if (!isXmlChar(c))
-            return false;
-    }
+    // Valid UTF-8 holds only paired surrogates: what is left to see is a
+    // character XML cannot carry.
+    if (!isXmlFitText(text))
+        return false;
     out = std::move(text);
     return true;
 }

@@ -312,6 +312,9 @@ QByteArray queryBytes(const QString& text)
 {
     if (text.isEmpty())
         return {};
+    // ASCII is itself in GB18030: most values (addresses, numbers) need no converter.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     return convert("GB18030", "UTF-16LE", reinterpret_cast<const char*>(text.utf16()), size_t(text.size()) * 2, true);
 }
 

@@ -8,3 +8,8 @@
 
 // Where part first begins in text at or after from; -1 when nowhere.
 qsizetype FindText(QStringView text, QStringView part, qsizetype from = 0);
+
+// Where the first unit that is a, b or c stands in text at or after from
+// (name one twice for two); text.size() when nowhere. Eight units at a time:
+// the site's texts are scanned this way for their few marker characters.
+qsizetype FindAnyUnit(QStringView text, qsizetype from, char16_t a, char16_t b, char16_t c);
