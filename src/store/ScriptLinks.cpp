@@ -100,22 +100,31 @@ bool IsScriptAddress(const QString& value) { return isScriptScheme(FollowedAddre
 
 bool IsScriptLink(const QString& link)
 {
-    // A link that begins with a plain scheme (letters, digits, "+", "-", ".",
-    // then ":") is followed with that scheme as it stands but for letter
-    // case: no reference, blank or control in it to read first. Pages judge
-    // every goods address this way, most of them "http:".
-    for (qsizetype i = 0; i < link.size(); ++i) {
-        const char16_t u = link.at(i).unicode();
-        if (u == u':') {
-            const QStringView scheme = QStringView(link).first(i);
-            return scheme.compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0 ||
-                   scheme.compare(QLatin1String("vbscript"), Qt::CaseInsensitive) == 0 ||
-                   scheme.compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
-        }
-        if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '+' || u == '-' ||
-              u == '.'))
-            break;
+    // Up to its first character that is not a letter, a digit, "+", "-" or
+    // ".", a link is followed as it stands but for letter case: no
+    // reference, blank or control in it to read first. Pages judge every
+    // goods and picture address this way, most of them "http:" or relative.
+    const auto inScheme = [](char16_t u) {
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '+' || u == '-' ||
+               u == '.';
+    };
+    qsizetype i = 0;
+    while (i < link.size() && inScheme(link.at(i).unicode()))
+        ++i;
+    const char16_t next = i < link.size() ? link.at(i).unicode() : u'\0';
+    if (next == u':') {
+        const QStringView scheme = QStringView(link).first(i);
+        return scheme.compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0 ||
+               scheme.compare(QLatin1String("vbscript"), Qt::CaseInsensitive) == 0 ||
+               scheme.compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
     }
+    // A word with no ":" names no scheme; nor does one followed by another
+    // printable ASCII character but "&", which stays where it is and which no
+    // script scheme holds before its ":" ("/", "?", "#": a relative address).
+    // A reference, a blank, a control or a character beyond ASCII is read the
+    // browser's way below.
+    if ((i == link.size() && i > 0) || (next > 0x20 && next < 0x7F && next != u'&'))
+        return false;
     // Otherwise read as the browser follows the attribute the link becomes.
     const QString address = FollowedAddress(link);
     return isScriptScheme(address) || address.startsWith(QLatin1String("data:"));

@@ -28,10 +28,11 @@ TEST(ScriptLinks, ScriptAddressesAsABrowserFollowsThem)
         EXPECT_FALSE(IsScriptAddress(QString::fromUtf8(a))) << a;
     // Links, with "data:" too: a plain scheme as it stands, anything else as it is followed.
     for (const char* a : {"javascript:x", "JavaScript:x", "DATA:text/html,x", "vbScript:x", "jav&#x61;script:x",
-                          " data:x", "d\tata:x", "data&colon;x"})
+                          " data:x", "d\tata:x", "data&colon;x", "javascript&#58;x"})
         EXPECT_TRUE(IsScriptLink(QString::fromUtf8(a))) << a;
     for (const char* a : {"http://a/javascript:x", "HTTPS://data:x@a/", "data", "goods/1.htm", "x-data:1",
-                          "mailto:data:x", "datax:1", ""})
+                          "mailto:data:x", "datax:1", "", "goods/1.htm?javascript:x", "#data:x", "data", "index.htm",
+                          "java/script:x"})
         EXPECT_FALSE(IsScriptLink(QString::fromUtf8(a))) << a;
     // A reference to half of a UTF-16 pair reads as the replacement character.
     const QString followed = FollowedAddress(QStringLiteral("javascript:x//&#xD800;&#xdfff;"));
