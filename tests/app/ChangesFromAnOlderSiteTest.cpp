@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -106,14 +105,9 @@ QStringList names(const Table& t, int field = 0)
 QSet<QString> WindowsGivingTheirRows(const QString& member)
 {
     QSet<QString> out;
-    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("frm*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(QStringLiteral("rows.") + member + QStringLiteral(" =")))
-            out.insert(QFileInfo(path).completeBaseName());
-    }
+    for (const SourceFile& file : ProgramSources({QStringLiteral("frm*.cpp")}))
+        if (file.text.contains(QStringLiteral("rows.") + member + QStringLiteral(" =")))
+            out.insert(QFileInfo(file.path).completeBaseName());
     return out;
 }
 

@@ -2,13 +2,13 @@
 // The roads by which the program's windows publish the site, found in the
 // program's own sources rather than listed by hand: every test that must
 // take each of them finds them here.
-#include <QDirIterator>
-#include <QFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include "ProgramSources.h"
 
 // The calls by which a road publishes (site/Publish.h, site/SiteCommit.h).
 inline const QStringList kPublishEntries = {"PublishGuard", "UpdateWebsite", "SendSite", "CommitSiteChange", "CommitSite"};
@@ -28,16 +28,10 @@ inline QList<Definition> Definitions()
                                          QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression notHead(QStringLiteral(R"(^(namespace|using|struct|class|enum|static_assert|return|typedef|template)\b)"));
     QList<Definition> out;
-    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.endsWith(QLatin1String("/site/Publish.cpp")))
+    for (const SourceFile& file : ProgramSources({QStringLiteral("*.cpp")})) {
+        if (file.path == QLatin1String("site/Publish.cpp") || !file.read)
             continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        const QStringList lines = file.text.split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QRegularExpressionMatch m = head.match(lines[i]);
             if (!m.hasMatch() || notHead.match(lines[i]).hasMatch())

@@ -6,8 +6,6 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -15,6 +13,7 @@
 #include <unistd.h>
 
 #include "DemoMember.h"
+#include "ProgramSources.h"
 #include "TestSupport.h"
 #include "WholeProgramFixture.h"
 #include "localservice/Faults.h"
@@ -107,13 +106,9 @@ protected:
 TEST(SiteOnService, OnlyThePublishRoadSendsTheSite)
 {
     QStringList naming;
-    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("\"UploadWebsite\""))
-            naming << QDir(QStringLiteral(VELMORA_SOURCE_DIR "/src")).relativeFilePath(file.fileName());
-    }
+    for (const SourceFile& file : ProgramSources({QStringLiteral("*.cpp"), QStringLiteral("*.h")}))
+        if (file.text.contains(QStringLiteral("\"UploadWebsite\"")))
+            naming << file.path;
     EXPECT_EQ(naming, QStringList{QStringLiteral("site/Publish.cpp")});
 }
 
@@ -135,20 +130,16 @@ TEST(SiteOnService, EveryChangeGoesByTheOneCommit)
          {"site/SiteDownload.h", "site/SiteDownload.cpp", "site/SiteOnService.cpp", "site/PublishRecord.cpp"}},
         {"RestoreSiteTables(", {"site/SiteVersion.h", "site/SiteVersion.cpp", "site/SiteCommit.cpp"}},
     };
-    const QDir src(QStringLiteral(VELMORA_SOURCE_DIR "/src"));
-    QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray text = file.readAll();
-        const QString path = src.relativeFilePath(file.fileName());
+    for (const SourceFile& file : ProgramSources({QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+        ASSERT_TRUE(file.read);
+        const QString& text = file.text;
+        const QString& path = file.path;
         for (const auto& c : calls)
             if (!c.files.contains(path))
                 EXPECT_FALSE(text.contains(c.call)) << path.toStdString() << " calls " << c.call;
         if (path.startsWith(QLatin1String("site/SiteVersion.")))
             for (const char* road : {"\"site/Publish.h\"", "\"site/SiteCommit.h\"", "\"site/SiteOnService.h\""})
-                EXPECT_FALSE(text.contains(QByteArray("#include ") + road)) << path.toStdString() << " includes " << road;
+                EXPECT_FALSE(text.contains(QStringLiteral("#include ") + QString::fromUtf8(road))) << path.toStdString() << " includes " << road;
     }
 }
 

@@ -10,8 +10,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QImage>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -22,6 +20,7 @@
 
 #include "InProcessService.h"
 #include "UploadRoadWays.h"
+#include "ProgramSources.h"
 #include "localservice/Members.h"
 #include "localservice/PictureStore.h"
 #include "picspace/AlbumTree.h"
@@ -185,13 +184,10 @@ TEST(UploadCallsInTheSources, EveryUploadMethodIsCalledThroughTheOneCall)
     static const QRegularExpression method(QStringLiteral(R"re(QStringLiteral\("(UploadFile\d+)"\))re"));
     static const QRegularExpression door(QStringLiteral(R"re((?:CallAlbumUpload|uploadPicture)\(\s*$)re"));
     QSet<QString> methods;
-    QDirIterator it(QStringLiteral(VELMORA_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QString text = QString::fromUtf8(file.readAll());
+    for (const SourceFile& file : ProgramSources({QStringLiteral("*.cpp")})) {
+        const QString& path = file.path;
+        ASSERT_TRUE(file.read) << path.toStdString();
+        const QString& text = file.text;
         for (const QRegularExpressionMatch& m : method.globalMatch(text)) {
             methods << m.captured(1);
             const qsizetype lineStart = text.lastIndexOf(u'\n', m.capturedStart()) + 1;
