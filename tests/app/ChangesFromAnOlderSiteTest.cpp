@@ -111,6 +111,21 @@ QSet<QString> WindowsGivingTheirRows(const QString& member)
     return out;
 }
 
+// The program's own windows of a kind against the cases here: a window of
+// that kind added to the program fails here until a case opens it. `sure` is
+// one window the scan must find, so a scan that finds nothing fails too.
+template <class Cases, class WindowOf>
+void ExpectEveryWindowHasACase(const Cases& cases, WindowOf windowOf, const QSet<QString>& windows,
+                               const QString& sure, const char* lacking)
+{
+    QSet<QString> covered;
+    for (const auto& c : cases)
+        covered.insert(windowOf(c));
+    ASSERT_TRUE(windows.contains(sure));
+    for (const QString& w : windows)
+        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << lacking;
+}
+
 // A category of `name` in the three goods tables at `at`, with one goods item.
 void addCategory(Site& s, const QString& name, qsizetype at)
 {
@@ -619,13 +634,9 @@ void ChangesFromAnOlderSiteTest::take(const Case& c)
 TEST_F(ChangesFromAnOlderSiteTest, EveryWindowThatChangesTheSiteIsRefusedOverAnOlderSite)
 {
     const std::vector<Case> cases = Cases();
-    QSet<QString> covered;
-    for (const Case& c : cases)
-        covered.insert(c.window);
-    const QSet<QString> windows = PublishingWindows();
-    ASSERT_TRUE(windows.contains(QStringLiteral("frm商品分类管理")));
-    for (const QString& w : windows)
-        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " changes the site, but no case here opens it";
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryWindowHasACase(cases, [](const Case& c) { return c.window; }, PublishingWindows(),
+                                                      QStringLiteral("frm商品分类管理"),
+                                                      " changes the site, but no case here opens it"));
     for (const Case& c : cases)
         ASSERT_NO_FATAL_FAILURE(take(c));
 }
@@ -755,13 +766,10 @@ TEST_F(ChangesFromAnOlderSiteTest, ARowRemovedUnderTheMembersChangeIsNamedAndNot
     // one message carries what the window could not keep as well.
     removals.push_back(removals[1]);
     removals.back().landsLate = true;
-    QSet<QString> covered;
-    for (const Removal& r : removals)
-        covered.insert(r.window);
-    const QSet<QString> keyed = WindowsGivingTheirRows(QStringLiteral("key"));
-    ASSERT_TRUE(keyed.contains(QStringLiteral("frm商品分类管理")));
-    for (const QString& w : keyed)
-        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " knows its rows by their records, but no case here removes one";
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryWindowHasACase(removals, [](const Removal& r) { return r.window; },
+                                                      WindowsGivingTheirRows(QStringLiteral("key")),
+                                                      QStringLiteral("frm商品分类管理"),
+                                                      " knows its rows by their records, but no case here removes one"));
     for (const Removal& r : removals) {
         SCOPED_TRACE(r.window.toStdString() + (r.landsLate ? " (landing late)" : ""));
         ASSERT_NO_FATAL_FAILURE(inWindow(r.window, r.open, [&](Form& f) {
@@ -801,13 +809,10 @@ TEST_F(ChangesFromAnOlderSiteTest, AWindowWhoseCategoryIsGoneSaysSoOnceAndCloses
         {"frm商品分类设置", [](frm网店官网& b) { b.cmdSetGoodsType_Click(); }},
         {"frm商品设置", [](frm网店官网& b) { b.cmdSetGoods_Click(); }},
     };
-    QSet<QString> covered;
-    for (const auto& entry : windows)
-        covered.insert(entry.first);
-    const QSet<QString> withSubject = WindowsGivingTheirRows(QStringLiteral("subjectGone"));
-    ASSERT_TRUE(withSubject.contains(QStringLiteral("frm商品分类设置")));
-    for (const QString& w : withSubject)
-        EXPECT_TRUE(covered.contains(w)) << w.toStdString() << " has a subject that can go, but no case here removes it";
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryWindowHasACase(windows, [](const auto& entry) { return entry.first; },
+                                                      WindowsGivingTheirRows(QStringLiteral("subjectGone")),
+                                                      QStringLiteral("frm商品分类设置"),
+                                                      " has a subject that can go, but no case here removes it"));
     for (const auto& entry : windows) {
         const QString window = entry.first;
         const auto& open = entry.second;
