@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <future>
 #include <optional>
+#include <system_error>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -70,6 +72,32 @@ QString withoutBlanks(const QString& page)
 }
 
 SiteSend sendVersionOne();
+
+// The upload's call, made ready on another thread from its making on (here,
+// when no thread can be had); take() waits for it.
+class UploadReady {
+public:
+    UploadReady(const QString& wsdlUrl, const QList<QVariant>& args)
+    {
+        try {
+            m_ready = std::async(std::launch::async, [wsdlUrl, args] {
+                return PrepareServiceCall(wsdlUrl, QStringLiteral("UploadWebsite"), args);
+            });
+        } catch (const std::system_error&) {
+            m_made = PrepareServiceCall(wsdlUrl, QStringLiteral("UploadWebsite"), args);
+        }
+    }
+    ~UploadReady()
+    {
+        if (m_ready.valid())
+            m_ready.wait();
+    }
+    PreparedServiceCall take() { return m_ready.valid() ? m_ready.get() : m_made; }
+
+private:
+    std::future<PreparedServiceCall> m_ready;
+    PreparedServiceCall m_made;
+};
 
 
 // Every piece of the site text in order, each value with whether it is one
@@ -321,6 +349,10 @@ SiteSend sendVersionOne()
     result.refusal = SiteMarkerProblem();
     if (!result.refusal.isEmpty())
         return result;
+    // The site on the service is read while what is sent is built from the
+    // tables: the reading's answer is decided on below, before anything is
+    // put on record or sent.
+    DoorRead door;
     const QString data = CreateSiteData();
     // The same tables as the service keeps them, taken with them: the page
     // build below may load other values into version 1.
@@ -341,18 +373,36 @@ SiteSend sendVersionOne()
     const QString flag = SiteField(WorkingVersion, kPublishStateField) == QLatin1String("2") ? QStringLiteral("1")
                                                                                              : QStringLiteral("0");
     const QString token = PublishToken(page);
-    // Only over the site these tables were built on; nothing to record when
-    // nothing is sent.
-    const SiteCheck check = CheckSiteAtDoor();
+    // The upload made ready (its description fetched, its envelope built)
+    // while the door's reading is answered and the record written: it
+    // leaves only after both.
+    const QList<QVariant> args{CurrentUser, QStringLiteral("K2"), LoginField(5), token, LoginField(6), LoginField(12),
+                               LoginField(15), flag, data, page, QString(), AppVersion};
+    UploadReady upload(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")), args);
+    // On record before the request leaves: a program that ends while it
+    // waits for the answer leaves the record for the next run. Written while
+    // the door's reading is answered; a publish the door then stops never
+    // left, and its record goes again (one ended in between leaves a record
+    // the next run settles by reading the site, as one ended before its
+    // request).
+    const QString before = PublishRecord::KnownSite();
+    const QString notWritten = PublishRecord::RecordBeforeSend(result.sentSite, before);
+    SiteCheck check;
+    try {
+        check = CheckSiteAtDoor(door);
+    } catch (...) {
+        if (notWritten.isEmpty())
+            PublishRecord::Drop();
+        throw;
+    }
+    // Only over the site these tables were built on.
     if (!check.mayPublish) {
+        if (notWritten.isEmpty())
+            PublishRecord::Drop();
         result.refusal = check.refusal;
         result.siteTakenIn = check.adopted;
         return result;
     }
-    // On record before the request leaves: a program that ends while it
-    // waits for the answer leaves the record for the next run.
-    const QString before = PublishRecord::KnownSite();
-    const QString notWritten = PublishRecord::RecordBeforeSend(result.sentSite, before);
     if (!notWritten.isEmpty()) {
         // Without the record a run ended while it waits would forget a
         // publish that may still land and undo the next one: nothing leaves.
@@ -360,10 +410,7 @@ SiteSend sendVersionOne()
                              .arg(notWritten);
         return result;
     }
-    result.outcome = CallService(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")),
-                                 QStringLiteral("UploadWebsite"),
-                                 {CurrentUser, QStringLiteral("K2"), LoginField(5), token, LoginField(6), LoginField(12),
-                                  LoginField(15), flag, data, page, QString(), AppVersion});
+    result.outcome = SendServiceCall(upload.take());
     result.sent = true;
     if (!result.outcome.ok && result.outcome.outcomeUnknown) {
         PublishRecord::SettleNoAnswer(result, result.sentSite, before);

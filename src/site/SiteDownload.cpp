@@ -82,12 +82,16 @@ QString SiteErrorMessage(int number, const QString& description)
     return QStringLiteral("错误:") + QString::number(number) + description + QStringLiteral("\r\r遇到错误，请您稍后再试...");
 }
 
-SiteRead ReadSiteFromService()
+SiteReadCall SiteReadCallNow()
+{
+    return {ServiceWsdlUrl(ServiceHost(HostRole::Service, LoginField(6)), QStringLiteral("shopwebser001")),
+            {CurrentUser, LoginField(5), LoginField(6), AppVersion}};
+}
+
+SiteRead ReadSite(const SiteReadCall& call)
 {
     SiteRead read;
-    read.outcome =
-        CallService(ServiceWsdlUrl(ServiceHost(HostRole::Service, LoginField(6)), QStringLiteral("shopwebser001")),
-                    QStringLiteral("GetSiteInfo"), {CurrentUser, LoginField(5), LoginField(6), AppVersion});
+    read.outcome = CallService(call.wsdlUrl, QStringLiteral("GetSiteInfo"), call.args);
     if (!read.outcome.ok || !IsDataSuccess(read.outcome.answer))
         return read;
     // Only the leading status goes; a value that holds "OK_0001_" keeps it.
@@ -98,6 +102,8 @@ SiteRead ReadSiteFromService()
         read.text.clear();
     return read;
 }
+
+SiteRead ReadSiteFromService() { return ReadSite(SiteReadCallNow()); }
 
 bool AdoptSiteText(const QString& text)
 {

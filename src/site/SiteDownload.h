@@ -21,6 +21,16 @@ struct SiteRead {
 };
 SiteRead ReadSiteFromService();
 
+// The same reading in two steps: the call as the member logged in now makes
+// it, taken on the thread that holds the member's data, and the call made,
+// which touches nothing of the program's and may run on any thread.
+struct SiteReadCall {
+    QString wsdlUrl;
+    QList<QVariant> args;
+};
+SiteReadCall SiteReadCallNow();
+SiteRead ReadSite(const SiteReadCall& call);
+
 // The service holds `site` (a local record text, as SiteRead::text holds
 // one), taken from this computer or read from it: site.dat becomes that
 // copy, whole and on disk, and it is the base the next publish is checked

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <system_error>
 
 #include "site/PublishRecord.h"
 #include "site/SiteDownload.h"
@@ -65,14 +66,47 @@ std::function<void()>& beforeDoorRead()
 
 }  // namespace
 
-SiteCheck CheckSiteAtDoor()
+DoorRead::DoorRead()
 {
     if (const std::function<void()> hook = beforeDoorRead())
         hook();
+    SiteReadCall call = SiteReadCallNow();
+    try {
+        m_answer = std::async(std::launch::async, [call = std::move(call)] { return ReadSite(call); });
+    } catch (const std::system_error&) {
+        m_read = ReadSite(SiteReadCallNow());
+    }
+}
+
+// A reading begun and not asked for (the publish refused on its own) is
+// still waited for: nothing of it outlives the publish.
+DoorRead::~DoorRead()
+{
+    if (m_answer.valid())
+        m_answer.wait();
+}
+
+SiteRead DoorRead::take()
+{
+    if (m_answer.valid())
+        return m_answer.get();
+    SiteRead read = m_read ? std::move(*m_read) : SiteRead{};
+    m_read.reset();
+    return read;
+}
+
+SiteCheck CheckSiteAtDoor()
+{
+    DoorRead read;
+    return CheckSiteAtDoor(read);
+}
+
+SiteCheck CheckSiteAtDoor(DoorRead& door)
+{
     SiteCheck check;
     const bool settledOverUnread = overUnreadSite() == UserDataPath;
     overUnreadSite().clear();
-    const SiteRead read = ReadSiteFromService();
+    const SiteRead read = door.take();
     if (!read.outcome.ok || !IsDataSuccess(read.outcome.answer)) {
         // Not reached, or refused: nothing is known of what it holds. Only
         // the publish the settling promised goes out over it.

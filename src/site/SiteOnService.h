@@ -8,6 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <future>
+#include <optional>
+
+#include "site/SiteDownload.h"
 
 // What the reading found.
 struct SiteCheck {
@@ -37,6 +41,24 @@ struct SiteCheck {
 // the tables, the road's change with them: the commit (site/SiteCommit.h)
 // writes the change again onto it, or refuses it where it collides.
 SiteCheck CheckSiteAtDoor();
+
+// The door's reading, begun: the call leaves now (after the test hook below)
+// and is answered on another thread, so that the publish builds what it
+// sends meanwhile; CheckSiteAtDoor(read) waits for it and decides. Nothing
+// is decided on an earlier reading: each publish begins its own, after its
+// guard and before its record and upload.
+class DoorRead {
+public:
+    DoorRead();
+    DoorRead(DoorRead&&) = default;
+    ~DoorRead();
+    SiteRead take();
+
+private:
+    std::future<SiteRead> m_answer;
+    std::optional<SiteRead> m_read;  // made here, when no thread could be had
+};
+SiteCheck CheckSiteAtDoor(DoorRead& read);
 
 // An unsettled publish was settled just now (PublishGuard): when it found
 // that what the site holds cannot be learnt, the member was told that this

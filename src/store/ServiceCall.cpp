@@ -114,13 +114,16 @@ qsizetype UploadedDataAnswerBytes(QByteArrayView uploadedUtf8)
     return bytes - run / 2;
 }
 
-CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args)
+namespace {
+
+// Runs one step of a call; its failure as CallService tells it. The outcome
+// is ok when the step went through, with what `step` put in it.
+template <class Step>
+CallOutcome callStep(Step&& step)
 {
     CallOutcome out;
     try {
-        SoapClient client(ServiceDomain);
-        client.init(wsdlUrl);
-        out.answer = client.call(method, args);
+        step(out);
         out.ok = true;
     } catch (const SoapError& e) {
         out.error = e.description();
@@ -133,6 +136,33 @@ CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QLi
     }
     out.ended = std::chrono::steady_clock::now();
     return out;
+}
+
+}  // namespace
+
+CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args)
+{
+    return SendServiceCall(PrepareServiceCall(wsdlUrl, method, args));
+}
+
+PreparedServiceCall PrepareServiceCall(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args)
+{
+    PreparedServiceCall prepared;
+    auto client = std::make_shared<SoapClient>(ServiceDomain);
+    prepared.failed = callStep([&](CallOutcome&) {
+        client->init(wsdlUrl);
+        prepared.call = client->prepare(method, args);
+    });
+    if (prepared.failed.ok)
+        prepared.client = std::move(client);
+    return prepared;
+}
+
+CallOutcome SendServiceCall(const PreparedServiceCall& prepared)
+{
+    if (!prepared.client)
+        return prepared.failed;
+    return callStep([&](CallOutcome& out) { out.answer = prepared.client->send(prepared.call); });
 }
 
 CallOutcome CallChange(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args,

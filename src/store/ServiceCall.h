@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+
+#include "platform/soap/SoapClient.h"
 
 #include "store/MemberContext.h"
 
@@ -72,6 +75,19 @@ struct CallOutcome {
 // client follows no redirect, posts only to hosts of ServiceDomain and refuses
 // a description or an answer longer than Soap::kMaxDocumentBytes.
 CallOutcome CallService(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args);
+
+// The same call in two steps, so that a call may be made ready (its
+// description fetched, its envelope built: nothing that changes anything)
+// while something else must happen before its request leaves. Either may run
+// on any thread: neither reads the member's data but ServiceDomain.
+struct PreparedServiceCall {
+    std::shared_ptr<SoapClient> client;  // none when it could not be made ready
+    SoapClient::Prepared call;
+    CallOutcome failed;  // why not, as CallService would have told it
+};
+PreparedServiceCall PrepareServiceCall(const QString& wsdlUrl, const QString& method, const QList<QVariant>& args);
+// Sends a call made ready; one that was not is its failure, nothing sent.
+CallOutcome SendServiceCall(const PreparedServiceCall& prepared);
 
 // What reading back the service found of a change whose answer was lost.
 enum class ChangeFound { Made, NotMade, NotKnown };

@@ -87,7 +87,7 @@ const Soap::Description& SoapClient::description() const
     return m_description;
 }
 
-QString SoapClient::call(const QString& method, const QList<QVariant>& args)
+SoapClient::Prepared SoapClient::prepare(const QString& method, const QList<QVariant>& args) const
 {
     if (!isInitialised())
         throw callError(method, QStringLiteral("调用前没有读取服务说明。"), QStringLiteral("the client has no service description"));
@@ -112,10 +112,18 @@ QString SoapClient::call(const QString& method, const QList<QVariant>& args)
                         QStringLiteral("the description names an endpoint outside the service's hosts: %1")
                             .arg(m_description.endpoint));
 
-    Http::Request request = transportRequest(m_description.endpoint);
+    return {method, m_description.endpoint, envelope, op->soapAction.toUtf8()};
+}
+
+QString SoapClient::call(const QString& method, const QList<QVariant>& args) { return send(prepare(method, args)); }
+
+QString SoapClient::send(const Prepared& call) const
+{
+    const QString& method = call.method;
+    Http::Request request = transportRequest(call.endpoint);
     request.method = "POST";
-    request.body = envelope;
-    request.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + op->soapAction.toUtf8() + '"'}};
+    request.body = call.envelope;
+    request.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + call.soapAction + '"'}};
     const Http::Response r = Http::perform(request);
     // Only a connection that was never opened certainly carried nothing; any
     // other failure may come after the service has done what was asked.

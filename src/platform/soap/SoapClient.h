@@ -35,6 +35,20 @@ public:
     // WsdlNotLoadable when the description cannot drive this operation.
     QString call(const QString& method, const QList<QVariant>& args);
 
+    // The same call in two steps: made ready (its operation found, its
+    // envelope built, its endpoint held to the service's hosts), which sends
+    // nothing, and sent. Each throws what call throws at that step; a
+    // prepared call may be sent from another thread than the one that
+    // prepared it, by the client that prepared it.
+    struct Prepared {
+        QString method;
+        QString endpoint;
+        QByteArray envelope;
+        QByteArray soapAction;
+    };
+    Prepared prepare(const QString& method, const QList<QVariant>& args) const;
+    QString send(const Prepared& call) const;
+
     bool isInitialised() const { return !m_description.endpoint.isEmpty(); }
     // The description with every operation (read in full on first use; no
     // operations when one of them cannot be read).
