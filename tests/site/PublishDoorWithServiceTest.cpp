@@ -149,6 +149,9 @@ TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
             expectFieldEverywhere(47, old47);
         }
         expectFieldEverywhere(37, old37);
+        // What the door stopped never left: a later run finds nothing on record.
+        ForgetUnsettledPublish();
+        EXPECT_FALSE(PublishUnsettled()) << "a publish the door stopped was left on record";
 
         // Applied again, it goes out, over what the site holds now.
         MsgBox::clear();
