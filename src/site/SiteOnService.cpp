@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <system_error>
+#include <thread>
 
 #include "site/PublishRecord.h"
 #include "site/SiteDownload.h"
@@ -73,6 +74,9 @@ DoorRead::DoorRead()
     SiteReadCall call = SiteReadCallNow();
     try {
         m_answer = std::async(std::launch::async, [call = std::move(call)] { return ReadSite(call); });
+        // The reading is what the publish waits for: its thread goes first,
+        // rather than once this one next waits, the page built.
+        std::this_thread::yield();
     } catch (const std::system_error&) {
         m_read = ReadSite(SiteReadCallNow());
     }
