@@ -71,7 +71,7 @@ QString withoutBlanks(const QString& page)
     return page.mid(from, to - from);
 }
 
-SiteSend sendVersionOne();
+SiteSend sendVersionOne(DoorRead& door);
 
 // The upload's call, made ready on another thread from its making on (here,
 // when no thread can be had); take() waits for it.
@@ -320,8 +320,12 @@ SiteSend SendSite()
         result.refusal = kUnsettled;
         return result;
     }
+    // The site on the service is read while what is sent is built from the
+    // tables: the reading's answer is decided on at the door, before
+    // anything is sent. A publish refused before it leaves the reading unused.
+    DoorRead door;
     try {
-        result = sendVersionOne();
+        result = sendVersionOne(door);
     } catch (...) {
         putBack();
         // Whether the request left is not known: its record stays, with an end.
@@ -342,17 +346,13 @@ SiteSend SendSite()
 
 namespace {
 
-SiteSend sendVersionOne()
+SiteSend sendVersionOne(DoorRead& door)
 {
     SiteSend result;
     SetSiteField(PublishVersion, kPublishStateField, QStringLiteral("2"));
     result.refusal = SiteMarkerProblem();
     if (!result.refusal.isEmpty())
         return result;
-    // The site on the service is read while what is sent is built from the
-    // tables: the reading's answer is decided on below, before anything is
-    // put on record or sent.
-    DoorRead door;
     const QString data = CreateSiteData();
     // The same tables as the service keeps them, taken with them: the page
     // build below may load other values into version 1.
