@@ -328,6 +328,7 @@ SiteSend SendSite()
         result = sendVersionOne(door);
     } catch (...) {
         putBack();
+        DiscardCopyOfSentSite();
         // Whether the request left is not known: its record stays, with an end.
         PublishRecord::EndAfterThrow();
         throw;
@@ -337,6 +338,7 @@ SiteSend SendSite()
         return result;
     if (!result.sent || !result.outcome.ok || !IsPlainSuccess(result.outcome.answer)) {
         putBack();
+        DiscardCopyOfSentSite();
     } else {
         KeepCopyOfServiceSite(result.sentSite);
         SiteTablesCommitted();

@@ -119,7 +119,9 @@ void PrepareCopyOfSentSite(const QString& site)
 {
     std::optional<PreparedCopy>& copy = preparedCopy();
     copy.reset();
-    std::unique_ptr<PreparedReplace> file = PrepareDataFile(site, SiteDataPath());
+    // Through site.dat's spare, as every other copy: nothing is made or
+    // deleted when the service took it.
+    std::unique_ptr<PreparedReplace> file = PrepareDataFile(site, SiteDataPath(), true);
     if (!file)
         return;
     PreparedReplace* writing = file.get();
@@ -131,6 +133,8 @@ void PrepareCopyOfSentSite(const QString& site)
     }
 }
 
+void DiscardCopyOfSentSite() { preparedCopy().reset(); }
+
 void KeepCopyOfServiceSite(const QString& site)
 {
     // site.dat is a copy: the tables are in memory already, so a copy that
@@ -141,6 +145,8 @@ void KeepCopyOfServiceSite(const QString& site)
         prepared->written.wait();
         kept = prepared->file->Commit();
     }
+    // Done with: it may hold the spare, which the write below takes.
+    prepared.reset();
     // Not prepared, or its file could not be named: written now, through its
     // spare (no file made or deleted each time), and told when it fails.
     if (!kept)

@@ -45,6 +45,11 @@ void KeepCopyOfServiceSite(const QString& site);
 // it, and goes unnamed otherwise.
 void PrepareCopyOfSentSite(const QString& site);
 
+// The publish ended without the service taking it: the prepared copy goes
+// (KeepCopyOfServiceSite takes it when it did), and with it the hold on
+// site.dat's spare.
+void DiscardCopyOfSentSite();
+
 // Loads a site the service holds (SiteRead::text) as the tables, site.dat and
 // the area pages. False, every table as it was, when it does not load (a
 // damaged table included); the page rebuild's exceptions go to the caller.

@@ -126,8 +126,10 @@ bool writeThroughDescriptor(int fd, const std::function<bool(QIODevice&)>& write
 // journalling file system costs more than the write itself. False with
 // *tried clear when this way does not apply (no target yet, not a regular
 // file, no exchange on this file system): the caller goes the usual way.
-bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
-                       bool* tried, bool toDisk)
+// Its first half: the spare opened, locked (held in `spareFile` until it
+// closes), written and, `toDisk`, synced; its name in `spareName`.
+bool writeSpare(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error, bool* tried,
+                bool toDisk, OpenFile& spareFile, QByteArray& spareName)
 {
     *tried = false;
     if (g_exchangeRefused.load(std::memory_order_relaxed))
@@ -139,11 +141,11 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
         return false;
     const QFileInfo info(path);
     const QByteArray spare = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".spare"));
+    spareName = spare;
 
     // Another writer of the same page may hold the spare; once it has
     // exchanged it, the spare's name holds another file, so the lock is
     // taken again on that one.
-    OpenFile spareFile;
     int& fd = spareFile.fd;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         fd = ::open(spare.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -173,6 +175,16 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     if (toDisk)
         if (const int synced = syncWritten(fd, path))
             return failWith(error, synced);
+    return true;
+}
+
+// Its second half: the written spare and the target exchanged and,
+// `toDisk`, the folder synced. False with *tried clear when the file system
+// has no exchange (the spare is gone then): the caller goes the usual way.
+bool exchangeSpare(const QString& path, const QByteArray& spare, const Failure& error, bool* tried, bool toDisk)
+{
+    *tried = true;
+    const QByteArray target = QFile::encodeName(path);
     if (::renameat2(AT_FDCWD, spare.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0) {
         const int code = errno;
         if (code == EINVAL || code == ENOSYS || code == EOPNOTSUPP) {
@@ -190,6 +202,15 @@ bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)
     if (const int code = syncFolder(path))
         return failWith(error, code);
     return true;
+}
+
+bool replaceByExchange(const QString& path, const std::function<bool(QIODevice&)>& write, const Failure& error,
+                       bool* tried, bool toDisk)
+{
+    OpenFile spareFile;
+    QByteArray spare;
+    return writeSpare(path, write, error, tried, toDisk, spareFile, spare) &&
+           exchangeSpare(path, spare, error, tried, toDisk);
 }
 
 // Why an existing target may not be replaced, as an error number: a folder
@@ -311,8 +332,8 @@ bool replaceThroughUnnamed(const QString& path, const std::function<bool(QIODevi
 
 }  // namespace
 
-PreparedReplace::PreparedReplace(QString path, std::function<bool(QIODevice&)> write)
-    : m_path(std::move(path)), m_write(std::move(write))
+PreparedReplace::PreparedReplace(QString path, std::function<bool(QIODevice&)> write, bool throughSpare)
+    : m_path(std::move(path)), m_write(std::move(write)), m_throughSpare(throughSpare)
 {
 }
 
@@ -327,10 +348,17 @@ void PreparedReplace::Prepare()
     if (m_prepared)
         return;
     m_prepared = true;
-    OpenFile unnamed;
-    m_written = writeUnnamed(m_path, m_write, Failure{&m_error, &m_errorNumber}, &m_tried, unnamed);
+    OpenFile file;
+    const Failure failure{&m_error, &m_errorNumber};
+    if (m_throughSpare) {
+        m_written = writeSpare(m_path, m_write, failure, &m_tried, true, file, m_spare);
+        if (!m_tried)
+            m_spare.clear();
+    }
+    if (!m_tried)
+        m_written = writeUnnamed(m_path, m_write, failure, &m_tried, file);
     if (m_written)
-        std::swap(m_fd, unnamed.fd);
+        std::swap(m_fd, file.fd);
 }
 
 bool PreparedReplace::Commit(QString* error, int* errorNumber)
@@ -341,11 +369,17 @@ bool PreparedReplace::Commit(QString* error, int* errorNumber)
         return failWith(failure, m_errorNumber, m_error);
     if (m_written) {
         bool tried = true;
-        const bool named = nameUnnamed(m_fd, m_path, failure, &tried);
+        const bool named = m_spare.isEmpty() ? nameUnnamed(m_fd, m_path, failure, &tried)
+                                             : exchangeSpare(m_path, m_spare, failure, &tried, true);
         if (tried)
             return named;
     }
-    // No unnamed file here: the usual way.
+    // Nothing written here (or no exchange after all): the usual way, with
+    // the spare's lock given back first.
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
     return ReplaceFileContents(m_path, m_write, error, ReplaceSync::ToDisk, errorNumber);
 }
 

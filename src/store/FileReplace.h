@@ -2,6 +2,7 @@
 // Writes a whole file through a temporary file in the same folder that takes
 // the target's name only once it is complete and on disk: the target is then
 // either the new file or, when anything fails, the old one untouched.
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -64,9 +65,15 @@ InPlaceWrite OverwriteInPlace(const QString& path, const QByteArray& bytes, bool
 // unnamed file can be made Commit replaces the usual way; a first half that
 // failed fails Commit with its reason. Prepare and Commit may run on two
 // threads, one after the other.
+//
+// `throughSpare`: for a target that exists, Prepare writes and syncs its
+// spare instead (as ToDiskThroughSpare, holding the spare's lock until the
+// replace is committed or destroyed) and Commit exchanges the two and syncs
+// the folder: no file is made or deleted. Destroyed uncommitted, it leaves
+// the target as it was and the spare, a scratch file, holding the unsent text.
 class PreparedReplace {
 public:
-    PreparedReplace(QString path, std::function<bool(QIODevice&)> write);
+    PreparedReplace(QString path, std::function<bool(QIODevice&)> write, bool throughSpare = false);
     ~PreparedReplace();
     PreparedReplace(const PreparedReplace&) = delete;
     PreparedReplace& operator=(const PreparedReplace&) = delete;
@@ -77,9 +84,11 @@ public:
 private:
     QString m_path;
     std::function<bool(QIODevice&)> m_write;
-    int m_fd = -1;          // the unnamed file, written and synced
+    bool m_throughSpare = false;
+    int m_fd = -1;          // the unnamed file or the locked spare, written and synced
+    QByteArray m_spare;     // the spare's name when it was written; empty: the unnamed file
     bool m_prepared = false;
-    bool m_tried = false;   // an unnamed file could be made
+    bool m_tried = false;   // an unnamed file could be made, or the spare opened
     bool m_written = false;
     QString m_error;
     int m_errorNumber = 0;

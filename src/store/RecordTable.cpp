@@ -850,20 +850,23 @@ bool SaveDataFile(const QString& recordText, const QString& path, bool spare)
     }
 }
 
-std::unique_ptr<PreparedReplace> PrepareDataFile(const QString& recordText, const QString& path)
+std::unique_ptr<PreparedReplace> PrepareDataFile(const QString& recordText, const QString& path, bool spare)
 {
     if (!recordText.isEmpty() && !IsWholeRecordText(recordText))
         return nullptr;
-    return std::make_unique<PreparedReplace>(path, [recordText, path](QIODevice& device) {
-        try {
-            ScrambledSink sink(device, path);
-            sink(recordText);
-            sink.flush();
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    });
+    return std::make_unique<PreparedReplace>(
+        path,
+        [recordText, path](QIODevice& device) {
+            try {
+                ScrambledSink sink(device, path);
+                sink(recordText);
+                sink.flush();
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        spare);
 }
 
 QStringList SplitBySeparator(const QString& text, const QString& separator)

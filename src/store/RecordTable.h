@@ -120,9 +120,9 @@ bool SaveDataFile(const QString& recordText, const QString& path, bool spare = f
 
 // The same write made in two halves (store/FileReplace.h): the caller may
 // prepare it on another thread and commit it once it is wanted; nothing is
-// told. None for a text SaveDataFile refuses.
+// told. None for a text SaveDataFile refuses. `spare` as SaveDataFile's.
 class PreparedReplace;
-std::unique_ptr<PreparedReplace> PrepareDataFile(const QString& recordText, const QString& path);
+std::unique_ptr<PreparedReplace> PrepareDataFile(const QString& recordText, const QString& path, bool spare = false);
 
 // The pieces of `text` before each occurrence of `separator` (occurrences do
 // not overlap); the text after the last occurrence is dropped. An empty

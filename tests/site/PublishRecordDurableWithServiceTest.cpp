@@ -295,21 +295,18 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         {"the file synced", onFd("file", {"fdatasync", "fsync"}, any), "file"},
         request,
     };
-    // The copy of the site sent, as site.dat: written into an unnamed file and
-    // synced while the request is out, named only once the service took it.
+    // The copy of the site sent, as site.dat: written into site.dat's spare
+    // and synced while the request is out, exchanged with site.dat only once
+    // the service took it.
     const QList<Step> copied = {
-        {"the copy's unnamed file", opened("copy", [](const TracedCall& c) {
-             return c.args.contains(QLatin1String("O_TMPFILE"));
+        {"the copy's spare opened", opened("copy", [](const TracedCall& c) {
+             return c.args.contains(QLatin1String("/.site.dat.spare\"")) && c.args.contains(QLatin1String("O_RDWR"));
          })},
+        {"the copy written into it", onFd("copy", {"write", "pwrite64", "writev"}, any), "copy"},
         {"the copy synced", onFd("copy", {"fdatasync", "fsync"}, any), "copy"},
-        {"the copy named beside site.dat", [&](const TracedCall& c, QHash<QString, QString>& fds) {
-             return c.name == QLatin1String("linkat") && ok(c) &&
-                    c.args.contains(QStringLiteral("/proc/self/fd/%1\"").arg(fds.value(QStringLiteral("copy")))) &&
-                    c.args.contains(QLatin1String("/site.dat.~"));
-         }},
-        {"renamed over site.dat", [&](const TracedCall& c, QHash<QString, QString>&) {
-             return c.name.startsWith(QLatin1String("rename")) && ok(c) &&
-                    c.args.contains(QLatin1String("/site.dat\""));
+        {"exchanged with site.dat", [&](const TracedCall& c, QHash<QString, QString>&) {
+             return c.name == QLatin1String("renameat2") && ok(c) && c.args.contains(QLatin1String("RENAME_EXCHANGE")) &&
+                    c.args.contains(QLatin1String("/.site.dat.spare\"")) && c.args.contains(QLatin1String("/site.dat\""));
          }},
         {"the folder opened", opened("folder", [](const TracedCall& c) {
              return c.args.contains(QLatin1String("O_DIRECTORY"));
@@ -353,7 +350,7 @@ TEST_F(PublishRecordTest, TheSystemCallsPutTheRecordOnDiskBeforeTheRequest)
         const qsizetype requestAt = record->last();
         const std::optional<QList<qsizetype>> copy = findInOrder(inPublish, copied, record->at(record->size() - 2) + 1);
         ASSERT_TRUE(copy);
-        EXPECT_GT(copy->at(3), requestAt) << "site.dat named before the service took the site";
+        EXPECT_GT(copy->at(3), requestAt) << "site.dat replaced before the service took the site";
         qsizetype at = requestAt + 1;
         // After the answer: settled in place, and no sync of the record's file.
         QHash<QString, QString> settling;

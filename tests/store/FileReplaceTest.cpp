@@ -297,6 +297,14 @@ const DurableWriter kDurableWriters[] = {
          std::thread([&] { file->Prepare(); }).join();
          return file->Commit();
      }},
+    {"PrepareDataFile through its spare, prepared on another thread",
+     [](const QString& path, const QString& text) {
+         const std::unique_ptr<PreparedReplace> file =
+             PrepareDataFile(text + QStringLiteral("</F><//R>T<///T>"), path, true);
+         std::thread([&] { file->Prepare(); }).join();
+         return file->Commit();
+     },
+     true},
 };
 
 // The steps of every replace while it lives; the one step named fails with
@@ -364,23 +372,32 @@ TEST(DurableWrites, EveryWriterWritesSyncsRenamesAndThenSyncsTheFolder)
 }
 
 // A replace prepared in two halves and never committed (its publish was not
-// taken): the target stays as it was and nothing is left beside it.
+// taken): the target stays as it was and nothing is left beside it but the
+// spare of a replace through it, which the next write through it takes.
 TEST(DurableWrites, APreparedReplaceNotCommittedLeavesNothing)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("record.dat"));
-    ASSERT_TRUE(SaveDataFile(QStringLiteral("old</F><//R>T<///T>"), path));
-    const QByteArray kept = readAll(path);
-    {
-        const std::unique_ptr<PreparedReplace> file = PrepareDataFile(QStringLiteral("new</F><//R>T<///T>"), path);
-        ASSERT_TRUE(file);
-        file->Prepare();
+    for (const bool spare : {false, true}) {
+        SCOPED_TRACE(spare ? "through the spare" : "unnamed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("record.dat"));
+        ASSERT_TRUE(SaveDataFile(QStringLiteral("old</F><//R>T<///T>"), path));
+        const QByteArray kept = readAll(path);
+        {
+            const std::unique_ptr<PreparedReplace> file =
+                PrepareDataFile(QStringLiteral("new</F><//R>T<///T>"), path, spare);
+            ASSERT_TRUE(file);
+            file->Prepare();
+            EXPECT_EQ(readAll(path), kept);
+        }
         EXPECT_EQ(readAll(path), kept);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  spare ? (QStringList{".record.dat.spare", "record.dat"}) : QStringList{"record.dat"});
+        // Nothing of it is held: the next write through the spare goes through.
+        ASSERT_TRUE(SaveDataFile(QStringLiteral("next</F><//R>T<///T>"), path, true));
+        EXPECT_NE(readAll(path), kept);
+        // A text that is no whole record text is not prepared at all.
+        EXPECT_FALSE(PrepareDataFile(QStringLiteral("a table cut sh"), path, spare));
     }
-    EXPECT_EQ(readAll(path), kept);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"record.dat"});
-    // A text that is no whole record text is not prepared at all.
-    EXPECT_FALSE(PrepareDataFile(QStringLiteral("a table cut sh"), path));
 }
 
 TEST(DurableWrites, AFolderThatCannotBeSyncedNamesItsErrorNumber)
