@@ -3,10 +3,9 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <future>
 #include <optional>
-#include <system_error>
 
+#include "platform/core/Ahead.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WaitPanel.h"
@@ -72,32 +71,6 @@ QString withoutBlanks(const QString& page)
 }
 
 SiteSend sendVersionOne(DoorRead& door);
-
-// The upload's call, made ready on another thread from its making on (here,
-// when no thread can be had); take() waits for it.
-class UploadReady {
-public:
-    UploadReady(const QString& wsdlUrl, const QList<QVariant>& args)
-    {
-        try {
-            m_ready = std::async(std::launch::async, [wsdlUrl, args] {
-                return PrepareServiceCall(wsdlUrl, QStringLiteral("UploadWebsite"), args);
-            });
-        } catch (const std::system_error&) {
-            m_made = PrepareServiceCall(wsdlUrl, QStringLiteral("UploadWebsite"), args);
-        }
-    }
-    ~UploadReady()
-    {
-        if (m_ready.valid())
-            m_ready.wait();
-    }
-    PreparedServiceCall take() { return m_ready.valid() ? m_ready.get() : m_made; }
-
-private:
-    std::future<PreparedServiceCall> m_ready;
-    PreparedServiceCall m_made;
-};
 
 
 // Every piece of the site text in order, each value with whether it is one
@@ -380,7 +353,10 @@ SiteSend sendVersionOne(DoorRead& door)
     // leaves only after both.
     const QList<QVariant> args{CurrentUser, QStringLiteral("K2"), LoginField(5), token, LoginField(6), LoginField(12),
                                LoginField(15), flag, data, page, QString(), AppVersion};
-    UploadReady upload(ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")), args);
+    Ahead<PreparedServiceCall> upload(
+        [url = ServiceWsdlUrl(ServiceHost(HostRole::Site, LoginField(6)), QStringLiteral("shopwwwser002")), args] {
+            return PrepareServiceCall(url, QStringLiteral("UploadWebsite"), args);
+        });
     // On record before the request leaves: a program that ends while it
     // waits for the answer leaves the record for the next run. Written while
     // the door's reading is answered; a publish the door then stops never

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <functional>
-#include <system_error>
 #include <thread>
 
 #include "site/PublishRecord.h"
@@ -71,32 +70,10 @@ DoorRead::DoorRead()
 {
     if (const std::function<void()> hook = beforeDoorRead())
         hook();
-    SiteReadCall call = SiteReadCallNow();
-    try {
-        m_answer = std::async(std::launch::async, [call = std::move(call)] { return ReadSite(call); });
-        // The reading is what the publish waits for: its thread goes first,
-        // rather than once this one next waits, the page built.
-        std::this_thread::yield();
-    } catch (const std::system_error&) {
-        m_read = ReadSite(SiteReadCallNow());
-    }
-}
-
-// A reading begun and not asked for (the publish refused on its own) is
-// still waited for: nothing of it outlives the publish.
-DoorRead::~DoorRead()
-{
-    if (m_answer.valid())
-        m_answer.wait();
-}
-
-SiteRead DoorRead::take()
-{
-    if (m_answer.valid())
-        return m_answer.get();
-    SiteRead read = m_read ? std::move(*m_read) : SiteRead{};
-    m_read.reset();
-    return read;
+    m_read.emplace([call = SiteReadCallNow()] { return ReadSite(call); });
+    // The reading is what the publish waits for: its thread goes first,
+    // rather than once this one next waits, the page built.
+    std::this_thread::yield();
 }
 
 SiteCheck CheckSiteAtDoor()

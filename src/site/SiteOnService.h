@@ -8,9 +8,9 @@
 #include <QString>
 
 #include <functional>
-#include <future>
 #include <optional>
 
+#include "platform/core/Ahead.h"
 #include "site/SiteDownload.h"
 
 // What the reading found.
@@ -50,13 +50,10 @@ SiteCheck CheckSiteAtDoor();
 class DoorRead {
 public:
     DoorRead();
-    DoorRead(DoorRead&&) = default;
-    ~DoorRead();
-    SiteRead take();
+    SiteRead take() { return m_read->take(); }
 
 private:
-    std::future<SiteRead> m_answer;
-    std::optional<SiteRead> m_read;  // made here, when no thread could be had
+    std::optional<Ahead<SiteRead>> m_read;
 };
 SiteCheck CheckSiteAtDoor(DoorRead& read);
 
