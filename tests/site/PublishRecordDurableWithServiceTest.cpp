@@ -187,7 +187,11 @@ QList<TracedCall> readTrace(const QByteArray& log)
             TracedCall call = open.take(e.captured(1));
             call.args += e.captured(3);
             call.result = e.captured(4);
-            if (!call.name.startsWith(QLatin1String("send")) && !call.name.startsWith(QLatin1String("write")))
+            // A call stands where it took effect: data sent or written, and a
+            // descriptor closed (its number free for another thread's open
+            // at once), where it began; anything else where it returned.
+            if (!call.name.startsWith(QLatin1String("send")) && !call.name.startsWith(QLatin1String("write")) &&
+                call.name != QLatin1String("close"))
                 call.line = line;
             calls.append(call);
         }
