@@ -2,6 +2,12 @@
 // reading of the site before the upload finds decides, and the member is
 // told once.
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -74,6 +80,18 @@ protected:
         localservice::SetStoredSite(service->state(), localservice::kDemoMember, text);
     }
     qsizetype uploads() { return service->requestLog().subjects().filter("UploadWebsite").size(); }
+    // Whether a write through site.dat's spare would wait for a holder.
+    static bool spareHeld()
+    {
+        const QFileInfo site(SiteDataPath());
+        const int fd = ::open(QFile::encodeName(site.path() + "/." + site.fileName() + ".spare").constData(),
+                              O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return held;
+    }
     static QString commit(int field, const QString& value)
     {
         SiteChange change(SiteBase::now());
@@ -149,9 +167,11 @@ TEST_F(PublishDoorTest, WhatTheSiteHoldsNowDecides)
             expectFieldEverywhere(47, old47);
         }
         expectFieldEverywhere(37, old37);
-        // What the door stopped never left: a later run finds nothing on record.
+        // What the door stopped never left: a later run finds nothing on record,
+        // and nothing holds site.dat's spare, which another run writes through.
         ForgetUnsettledPublish();
         EXPECT_FALSE(PublishUnsettled()) << "a publish the door stopped was left on record";
+        EXPECT_FALSE(spareHeld()) << "the copy of a publish that did not go out still holds site.dat's spare";
 
         // Applied again, it goes out, over what the site holds now.
         MsgBox::clear();
