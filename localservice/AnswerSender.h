@@ -67,9 +67,11 @@ public:
     // Closes every connection it holds, then stops.
     void stop();
 
-    // An answer whose client has taken nothing for this long is stalled:
-    // on loopback a client that reads at all takes something far sooner.
-    static constexpr std::chrono::milliseconds kStalledFor{50};
+    // An answer whose client has taken nothing for this long is stalled. A
+    // program reading its answer on a busy desktop may pause a good part of
+    // a second between two reads (its thread waits for a turn); one that
+    // takes something within this long is reading.
+    static constexpr std::chrono::milliseconds kStalledFor{1000};
 
 private:
     struct Sending {

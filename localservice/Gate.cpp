@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <unordered_set>
 
@@ -58,6 +60,59 @@ Clock::time_point lastArrival(int sock, Clock::time_point now)
     if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0)
         return now;
     return now - std::chrono::milliseconds(info.tcpi_last_data_recv);
+}
+
+// Where a stamp of the system's wall clock falls on the gate's clock. The two
+// clocks are read back to back (again, when the gate was interrupted between
+// them), so that the stamps of two connections keep their order whenever the
+// gate looks at them.
+Clock::time_point onGateClock(const timespec& stamp)
+{
+    Clock::time_point at;
+    timespec wall{};
+    for (int tries = 0; tries < 4; ++tries) {
+        const auto before = Clock::now();
+        ::clock_gettime(CLOCK_REALTIME, &wall);
+        at = Clock::now();
+        if (at - before < std::chrono::microseconds(50))
+            break;
+    }
+    const auto ago = std::chrono::seconds(wall.tv_sec - stamp.tv_sec) + std::chrono::nanoseconds(wall.tv_nsec - stamp.tv_nsec);
+    return at - std::max<Clock::duration>(std::chrono::duration_cast<Clock::duration>(ago), {});
+}
+
+// Peeks at up to `most` bytes waiting on `sock`; `arrived` is when the last
+// of them came, by the stamp the system gave its packet as it arrived, when it
+// gave one. The system's count of the time since a connection's last byte
+// (`lastArrival`) moves in ticks of a few milliseconds: too coarse to tell
+// which of two connections a moment apart stalled first.
+ssize_t peekStamped(int sock, char* into, size_t most, std::optional<Clock::time_point>& arrived)
+{
+    iovec part{into, most};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    msghdr m{};
+    m.msg_iov = &part;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    const ssize_t got = ::recvmsg(sock, &m, MSG_PEEK | MSG_DONTWAIT);
+    if (got <= 0 || (m.msg_flags & MSG_CTRUNC))
+        return got;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec stamp{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        arrived = onGateClock(stamp);
+    }
+    return got;
+}
+
+// Asks the system to stamp what comes on `sock` as it arrives.
+void stampArrivals(int sock)
+{
+    const int on = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
 }
 
 // How many connections wait in a listening socket's backlog (1 when the
@@ -145,11 +200,18 @@ void Gate::connectionClosed()
     wake();
 }
 
+Clock::duration Gate::graceOf(const Waiting& w) const
+{
+    if (w.seen > 0)
+        return kGrace;
+    return std::max<Clock::duration>(kGrace, std::min<Clock::duration>(kSilentGrace, m_settings.headerDeadline()));
+}
+
 void Gate::rank(int sock, Waiting& w, Tier tier)
 {
     if (w.rank)
         m_evictable.erase(*w.rank);
-    w.rank = Rank{tier, ++m_ticks};
+    w.rank = Rank{tier, w.progressAt, ++m_ticks};
     m_evictable[*w.rank] = sock;
 }
 
@@ -214,7 +276,8 @@ void Gate::queue(int sock, Waiting& w, Lane lane)
 void Gate::examine(int fd, bool ended)
 {
     Waiting& w = m_waiting.at(fd);
-    const ssize_t got = ::recv(fd, m_peek.data(), size_t(w.hold), MSG_PEEK | MSG_DONTWAIT);
+    std::optional<Clock::time_point> lastCame;
+    const ssize_t got = peekStamped(fd, m_peek.data(), size_t(w.hold), lastCame);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
         end(fd);
         return;
@@ -234,10 +297,13 @@ void Gate::examine(int fd, bool ended)
     w.seen = std::max(w.seen, unread);
     if (progressed) {
         // When its last byte came, by the system's clock: what came before
-        // the connection was accepted is no progress of now.
-        w.progressAt = std::max(w.progressAt, lastArrival(fd, now));
-        if (w.rank && w.rank->first == Stalled)
-            rank(fd, w, Stalled);
+        // the connection was accepted is no progress of now. The stamp is of
+        // the last byte peeked at, which is the last that came when all of
+        // it was peeked at.
+        w.progressAt = lastCame && unread == got ? std::min(*lastCame, now)
+                                                 : std::max(w.progressAt, lastArrival(fd, now));
+        if (w.rank)
+            rank(fd, w, w.rank->tier);
     }
     const std::string_view seen(m_peek.data(), size_t(got));
     if (!w.headerDone) {
@@ -315,12 +381,12 @@ bool Gate::makeRoom(std::optional<Clock::time_point>& next)
     // that keep sending cannot keep the gate here.
     std::unordered_set<uint64_t> looked;
     for (;;) {
-        const auto stalledBefore = Clock::now() - kGrace;
+        const auto now = Clock::now();
         int mine = -1, streaming = -1;
         bool mineSoon = false;
-        // The oldest are looked through, as far as one that has stalled
-        // past its grace: beyond a few hundred that have all moved within it,
-        // the gate waits for one of them.
+        // The longest stalled are looked through, as far as one past its
+        // grace: beyond a few hundred within theirs, the gate waits for one
+        // of them.
         constexpr int kMostLookedThrough = 256;
         int through = 0;
         for (const auto& [key, sock] : m_evictable) {
@@ -329,12 +395,13 @@ bool Gate::makeRoom(std::optional<Clock::time_point>& next)
             const Waiting& w = m_waiting.at(sock);
             if (looked.count(w.order))
                 continue;
-            if (w.progressAt >= stalledBefore) {
-                later(w.progressAt + kGrace);
-                mineSoon = mineSoon || key.first == Stalled;
+            const auto stalledAt = w.progressAt + graceOf(w);
+            if (stalledAt > now) {
+                later(stalledAt);
+                mineSoon = mineSoon || key.tier == Stalled;
                 continue;
             }
-            if (key.first == Stalled) {
+            if (key.tier == Stalled) {
                 mine = sock;
                 break;
             }
@@ -351,19 +418,20 @@ bool Gate::makeRoom(std::optional<Clock::time_point>& next)
                 return true;
             const auto it = m_waiting.find(mine);
             if (it == m_waiting.end() || it->second.order != order || !it->second.rank
-                || it->second.rank->first != Stalled || it->second.progressAt != progressAt)
+                || it->second.rank->tier != Stalled || it->second.progressAt != progressAt)
                 continue;
         }
-        // An answer whose client has taken nothing for longer gives way
-        // rather than this one.
-        const auto mineSince = mine >= 0 ? m_waiting.at(mine).progressAt : stalledBefore;
-        // The sender is asked only when one of its answers may have stalled
-        // earlier: a turn of its thread for every connection let in would
-        // slow the gate down where only connections held here stall.
-        const bool ask = m_sender && m_sender->stalledNoEarlierThan() < mineSince;
+        // An answer whose client has taken nothing for longer, and for its
+        // own grace, gives way rather than this one. The sender is asked
+        // only when one of its answers may be such: a turn of its thread for
+        // every connection let in would slow the gate down where only
+        // connections held here stall.
+        const auto mineSince = mine >= 0 ? m_waiting.at(mine).progressAt : now;
+        const auto senderSince = m_sender ? m_sender->stalledNoEarlierThan() : Clock::time_point::max();
+        const bool ask = senderSince < std::min(mineSince, now - AnswerSender::kStalledFor);
         AnswerSender::Yield yielded = ask ? m_sender->giveWay(mineSince) : AnswerSender::Yield{};
-        if (!ask && m_sender && m_sender->stalledNoEarlierThan() != Clock::time_point::max())
-            yielded.next = m_sender->stalledNoEarlierThan() + kGrace;
+        if (!ask && senderSince != Clock::time_point::max())
+            yielded.next = senderSince + AnswerSender::kStalledFor;
         if (yielded.reset)
             return true;
         if (mine >= 0) {
@@ -442,6 +510,7 @@ void Gate::accepted(int sock)
     ++m_open;
     Waiting w;
     w.order = m_ticks + 1;
+    stampArrivals(sock);
     const auto now = Clock::now();
     // Its last progress is when its last byte came, or its handshake: a
     // connection that waited in the backlog without sending more has stalled
@@ -523,6 +592,8 @@ bool Gate::run()
     e.events = EPOLLIN;
     e.data.fd = m_listen;
     ::epoll_ctl(m_poll, EPOLL_CTL_ADD, m_listen, &e);
+    // Connections waiting in the backlog have what they send stamped too.
+    stampArrivals(m_listen);
     e.data.fd = m_wake;
     ::epoll_ctl(m_poll, EPOLL_CTL_ADD, m_wake, &e);
     while (!m_stopping) {

@@ -5,7 +5,7 @@
 // workers of one lane. It keeps the connections open at once, wherever they
 // are, to a bound; at the bound the connection that has stalled longest (no
 // bytes in either direction for longest) gives way, wherever it is, and never
-// one that has moved bytes within kGrace.
+// one that has moved bytes within the grace of its kind.
 #include <QtGlobal>
 
 #include <atomic>
@@ -48,10 +48,15 @@ inline constexpr qsizetype kMostHeaderBytes = 16 * 1024;
 class Gate {
 public:
     using Clock = std::chrono::steady_clock;
-    // A connection that has moved bytes (its handshake, a part of its
-    // request, a part of its answer taken by its client) within this long
-    // never gives way at the bound: the same as for an answer.
-    static constexpr std::chrono::milliseconds kGrace = AnswerSender::kStalledFor;
+    // A connection whose request has begun to come, and whose last bytes
+    // came within this long, never gives way at the bound: a client sends the
+    // parts of a request one right after the other.
+    static constexpr std::chrono::milliseconds kGrace{50};
+    // One that has sent nothing since its handshake is let be silent this
+    // long (or the header deadline, when that is shorter): a program on a
+    // busy desktop may be a while between connecting and sending. An
+    // answer's grace is the sender's (AnswerSender::kStalledFor).
+    static constexpr std::chrono::milliseconds kSilentGrace{1000};
 
     struct Settings {
         size_t mostOpen = 512;  // connections open at once, wherever they are
@@ -89,11 +94,16 @@ public:
 private:
     // The order in which connections held here give way at the bound: those
     // still sending their request before those waiting for a stream worker,
-    // whose clients wait on the service; in each, the one whose last progress
-    // the gate saw first (accept or new bytes, in the order it saw them),
-    // among those that have moved no bytes for kGrace by the system's clock.
+    // whose clients wait on the service; in each, the one whose last bytes
+    // came first by the system's clock (the one stalled longest), among those
+    // past their grace.
     enum Tier { Stalled, WaitsToStream };
-    using Rank = std::pair<Tier, uint64_t>;
+    struct Rank {
+        Tier tier;
+        Clock::time_point since;  // its last progress
+        uint64_t tick;            // ties broken in the order the gate saw them
+        auto operator<=>(const Rank&) const = default;
+    };
     struct Waiting {
         uint64_t order = 0;  // when it was accepted, in accept order
         Clock::time_point deadline;
@@ -115,6 +125,8 @@ private:
     using Queue = std::deque<std::pair<int, uint64_t>>;
 
     void wake();
+    // How long `w` may move nothing before it has stalled.
+    Clock::duration graceOf(const Waiting& w) const;
     void rank(int sock, Waiting& w, Tier tier);
     void drop(int sock);
     void end(int sock);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,11 +99,10 @@ private:
 
 // A client socket with a small receive buffer, so that little of an answer
 // it does not read can wait in the system for it.
-int connectTo(int port)
+int connectTo(int port, int receiveBuffer = 4096)
 {
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int small = 4096;
-    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -116,9 +116,9 @@ int connectTo(int port)
     return s;
 }
 
-void sendAll(int s, const QByteArray& bytes)
+bool sendAll(int s, const QByteArray& bytes)
 {
-    ::send(s, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    return ::send(s, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
 }
 
 // Reads until the service closes the connection; what came.
@@ -163,18 +163,83 @@ struct Stalled {
     bool heldBySender;  // its answer goes, and waits for it to read
 };
 
+// The longest of the pauses a client measured between its own steps: the
+// gate promises a client only what its pauses, as the client measured them,
+// left within the grace of its kind (on a loaded machine a client's thread
+// may itself stall, and then it may go).
+class Pauses {
+public:
+    void step()
+    {
+        const auto now = Clock::now();
+        if (m_last)
+            m_longest = std::max(m_longest, now - *m_last);
+        m_last = now;
+    }
+    Clock::duration longest() const { return m_longest; }
+
+private:
+    std::optional<Clock::time_point> m_last;
+    Clock::duration m_longest{};
+};
+
+// How a client fared: what came, and whether the gate promised it an answer
+// (its pauses stayed within its grace, less a margin for the system's
+// clocks, which count in ticks of a few milliseconds).
+struct Outcome {
+    bool well = false;
+    bool promised = true;
+    std::string got;  // the beginning of what came, for a failure's message
+};
+constexpr auto kClockMargin = std::chrono::milliseconds(20);
+// What the gate promises, by kind: a client sending its request may pause
+// 50 ms, one that has sent nothing yet a second, and so may a reader.
+constexpr auto kSendingGrace = std::chrono::milliseconds(50);
+constexpr auto kSilentGrace = std::chrono::milliseconds(1000);
+constexpr auto kReadingGrace = std::chrono::milliseconds(1000);
+bool answeredWhole(const QByteArray& answer, qint64 bodyBytes)
+{
+    return answer.startsWith("HTTP/1.1 200")
+        && answer.endsWith(bodyBytes == kLargeAnswer ? QByteArray(64, 'x') : QByteArray("answered"))
+        && answer.size() > bodyBytes;
+}
+
+// Sends a header a byte every 10 ms, from its first line until `until` is
+// set, then ends it and reads the answer.
+Outcome sendKeepingOn(int port, const std::atomic<bool>& until)
+{
+    Outcome o;
+    Pauses pauses;
+    const int s = connectTo(port);
+    bool sent = sendAll(s, "GET /small HTTP/1.1\r\nHost: here\r\nX-Padding: ");
+    pauses.step();
+    while (sent && !until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sent = sendAll(s, "x");
+        pauses.step();
+    }
+    o.promised = pauses.longest() < kSendingGrace - kClockMargin;
+    const QByteArray answer = sent && sendAll(s, "\r\n\r\n") ? readToEnd(s) : QByteArray();
+    ::close(s);
+    o.well = answeredWhole(answer, 8);
+    o.got = answer.left(60).toStdString();
+    return o;
+}
+
 // A client making progress while the newcomers come: it runs on a thread of
 // its own until `done`, sets `begun` once it has sent what it sends before
-// the newcomers come, and says whether it went as it should.
+// the newcomers come, and says how it fared.
 struct Progressing {
     const char* name;
-    std::function<bool(int port, const std::atomic<bool>& done, std::atomic<bool>& begun)> run;
+    std::function<Outcome(int port, const std::atomic<bool>& done, std::atomic<bool>& begun)> run;
 };
 
 // Reads a large answer 4 KiB every 10 ms until `done` (and something came);
-// whether it was never cut off.
-bool readSteadily(int s, const std::atomic<bool>& done)
+// whether it was never cut off, and whether it read within its grace.
+Outcome readSteadily(int s, const std::atomic<bool>& done)
 {
+    Outcome o;
+    Pauses pauses;
     qint64 read = 0;
     char buffer[4096];
     bool reset = false;
@@ -182,9 +247,14 @@ bool readSteadily(int s, const std::atomic<bool>& done)
         const ssize_t n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT);
         reset = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
         read += std::max<ssize_t>(n, 0);
+        if (n > 0)
+            pauses.step();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return !reset && read > 0;
+    o.well = !reset && read > 0;
+    o.promised = pauses.longest() < kReadingGrace - kClockMargin;
+    o.got = std::to_string(read) + " bytes read";
+    return o;
 }
 
 }  // namespace
@@ -200,55 +270,64 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
     const Progressing progressing[] = {
         // The service has the connection before its request, which comes
         // whole before the newcomers do, and its answer is read as they come.
-        // (A connection silent while they come has stalled, by the gate's
-        // rule, however briefly: that is no row of this table.)
         {"a request sent a moment after connecting, beside newcomers",
          [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              const int s = connectTo(port);
+             const auto connected = Clock::now();
              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+             const bool silentWithinGrace = Clock::now() - connected < kSilentGrace - kClockMargin;
              sendAll(s, kLarge);
              begun = true;
-             const bool read = readSteadily(s, done);
+             Outcome o = readSteadily(s, done);
              ::close(s);
-             return read;
+             o.promised = o.promised && silentWithinGrace;
+             return o;
          }},
         {"a header coming a byte every 10 ms",
          [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
+             Pauses pauses;
              const int s = connectTo(port);
              sendAll(s, "GET /small HTTP/1.1\r\nHost: here\r\nX-Padding: ");
+             pauses.step();
              begun = true;
              for (int sent = 0; !done || sent < 5; ++sent) {
-                 sendAll(s, "x");
                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                 sendAll(s, "x");
+                 pauses.step();
              }
              sendAll(s, "\r\n\r\n");
              const QByteArray answer = readToEnd(s);
              ::close(s);
-             return answer.startsWith("HTTP/1.1 200") && answer.endsWith("answered");
+             return Outcome{answeredWhole(answer, 8), pauses.longest() < kSendingGrace - kClockMargin,
+                            answer.left(60).toStdString()};
          }},
         {"a body coming a byte every 10 ms",
          [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
+             Pauses pauses;
              const int s = connectTo(port);
              sendAll(s, kPostHead);
+             pauses.step();
              begun = true;
              int sent = 0;
              for (; sent < 999 && (!done || sent < 5); ++sent) {
-                 sendAll(s, "<");
                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                 sendAll(s, "<");
+                 pauses.step();
              }
              sendAll(s, QByteArray(1000 - sent, '<'));
              const QByteArray answer = readToEnd(s);
              ::close(s);
-             return answer.startsWith("HTTP/1.1 200") && answer.endsWith("answered");
+             return Outcome{answeredWhole(answer, 8), pauses.longest() < kSendingGrace - kClockMargin,
+                            answer.left(60).toStdString()};
          }},
         {"a large answer read 4 KiB every 10 ms",
          [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              const int s = connectTo(port);
              sendAll(s, kLarge);
              begun = true;
-             const bool read = readSteadily(s, done);
+             const Outcome o = readSteadily(s, done);
              ::close(s);
-             return read;
+             return o;
          }},
     };
     for (const Stalled& stalled : stalledKinds) {
@@ -276,8 +355,8 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
             }
             std::atomic<bool> newcomersIn{false};
             std::atomic<bool> begun{false};
-            bool wentWell = false;
-            std::thread client([&] { wentWell = p.run(stand.port(), newcomersIn, begun); });
+            Outcome outcome;
+            std::thread client([&] { outcome = p.run(stand.port(), newcomersIn, begun); });
             ASSERT_TRUE(waitFor([&] { return begun && stand.open() == kBound; })) << "open " << stand.open();
             // As many newcomers as there are stalled clients, all at once,
             // each needing room.
@@ -293,12 +372,110 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
             }
             newcomersIn = true;
             client.join();
-            EXPECT_TRUE(wentWell);
-            // Room was made: stalled clients gave way.
-            EXPECT_GE(std::count_if(stalledSocks.begin(), stalledSocks.end(), endedByService), 1);
+            EXPECT_TRUE(outcome.well || !outcome.promised) << outcome.got;
+            // Room was made: stalled clients gave way (unless the client
+            // making progress paused past its grace itself, and went).
+            if (outcome.promised)
+                EXPECT_GE(std::count_if(stalledSocks.begin(), stalledSocks.end(), endedByService), 1);
             for (int s : stalledSocks)
                 ::close(s);
         }
+    }
+}
+
+// The bound filled by clients that keep moving bytes within their grace, one
+// of them the client a row is about, and one newcomer needing room: none has
+// stalled, so none gives way, and the newcomer waits until one is done.
+TEST(Gate, AtTheBoundNoneWithinItsGraceGivesWay)
+{
+    struct Row {
+        const char* name;
+        // The client the row is about, connected first; until it is done the
+        // others keep sending.
+        std::function<Outcome(int port, const std::atomic<bool>& newcomerWaits)> run;
+    };
+    const Row rows[] = {
+        {"a client that keeps sending, beside others that do",
+         [](int port, const std::atomic<bool>& newcomerWaits) {
+             std::atomic<bool> until{false};
+             std::thread stop([&] {
+                 waitFor([&] { return newcomerWaits.load(); });
+                 // Long enough for the gate to have looked for room.
+                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                 until = true;
+             });
+             Outcome o = sendKeepingOn(port, until);
+             stop.join();
+             return o;
+         }},
+        {"a client that sends its request 300 ms after connecting",
+         [](int port, const std::atomic<bool>&) {
+             Outcome o;
+             const int s = connectTo(port);
+             const auto connected = Clock::now();
+             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+             o.promised = Clock::now() - connected < kSilentGrace - kClockMargin;
+             const QByteArray answer = sendAll(s, kSmall) ? readToEnd(s) : QByteArray();
+             ::close(s);
+             o.well = answeredWhole(answer, 8);
+             o.got = answer.left(60).toStdString();
+             return o;
+         }},
+        {"a reader of a large answer that pauses 200 ms between reads",
+         [](int port, const std::atomic<bool>&) {
+             Outcome o;
+             Pauses pauses;
+             // Room for a good part of the answer, so that it is read in a few
+             // pauses.
+             const int s = connectTo(port, 256 * 1024);
+             sendAll(s, kLarge);
+             QByteArray answer;
+             char buffer[65536];
+             for (;;) {
+                 ssize_t n;
+                 while ((n = ::recv(s, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                     answer.append(buffer, n);
+                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))
+                     break;
+                 if (!answer.isEmpty())
+                     pauses.step();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+             }
+             ::close(s);
+             o.well = answeredWhole(answer, kLargeAnswer);
+             o.promised = pauses.longest() < kReadingGrace - kClockMargin;
+             o.got = answer.left(40).toStdString() + " (" + std::to_string(answer.size()) + " bytes)";
+             return o;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GateStand stand;
+        ASSERT_GT(stand.port(), 0);
+        std::atomic<bool> newcomerWaits{false}, firstDone{false};
+        Outcome first;
+        std::thread firstClient([&] {
+            first = row.run(stand.port(), newcomerWaits);
+            firstDone = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return stand.open() == 1; }));
+        std::vector<Outcome> others(kBound - 1);
+        std::vector<std::thread> senders;
+        for (Outcome& o : others)
+            senders.emplace_back([&, out = &o] { *out = sendKeepingOn(stand.port(), firstDone); });
+        ASSERT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
+        const int newcomer = connectTo(stand.port());
+        sendAll(newcomer, kSmall);
+        newcomerWaits = true;
+        firstClient.join();
+        for (std::thread& t : senders)
+            t.join();
+        const QByteArray answer = readToEnd(newcomer);
+        ::close(newcomer);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).toStdString();
+        EXPECT_TRUE(first.well || !first.promised) << first.got;
+        for (const Outcome& o : others)
+            EXPECT_TRUE(o.well || !o.promised) << o.got;
     }
 }
 
