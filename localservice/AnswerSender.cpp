@@ -19,11 +19,13 @@ namespace {
 // The most handed to the socket at once, and the size of a file's piece.
 constexpr qint64 kPieceBytes = 64 * 1024;
 
-// What the other side of a connection has acknowledged, and what the system
-// has put on the wire for it (both 0 when the system does not say).
+// What the other side of a connection has acknowledged, and the most its
+// system may take without its program reading any more: what is on the wire
+// for it, or up to the edge of the window it last offered, whichever is
+// further (all 0 when the system does not say).
 struct Acknowledged {
     uint64_t acked = 0;
-    uint64_t sent = 0;
+    uint64_t takenUnread = 0;
 };
 Acknowledged acknowledged(int sock)
 {
@@ -32,7 +34,10 @@ Acknowledged acknowledged(int sock)
     if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0
         || len < offsetof(tcp_info, tcpi_bytes_sent) + sizeof info.tcpi_bytes_sent)
         return {};
-    return {info.tcpi_bytes_acked, info.tcpi_bytes_sent - info.tcpi_bytes_retrans};
+    uint64_t edge = 0;
+    if (len >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+        edge = info.tcpi_bytes_acked + info.tcpi_snd_wnd;
+    return {info.tcpi_bytes_acked, std::max<uint64_t>(info.tcpi_bytes_sent - info.tcpi_bytes_retrans, edge)};
 }
 
 }  // namespace
@@ -103,14 +108,15 @@ AnswerSender::Yield AnswerSender::yieldStalled(Clock::time_point before)
         if (least == m_sending.end())
             return {};
         // Its client has taken something since it was last looked at when
-        // the other side has acknowledged more than was on the wire then
-        // (what was on its way then it takes into its buffer whether its
-        // client reads or not): then it is looked at again, and another may
-        // be the least.
+        // the other side has acknowledged more than its system could take
+        // then without its client reading (what was on its way, and what
+        // the window it offered let the system send after, it takes into its
+        // buffer whether its client reads or not): then it is looked at
+        // again, and another may be the least.
         Sending& s = least->second;
         const Acknowledged seen = acknowledged(least->first);
-        if (seen.acked > s.onTheWire) {
-            s.onTheWire = seen.sent;
+        if (seen.acked > s.takenUnread) {
+            s.takenUnread = seen.takenUnread;
             s.progressAt = now;
             continue;
         }
@@ -174,7 +180,7 @@ bool AnswerSender::sendSome(int sock, Sending& s)
             // What the other side holds of it by now, to tell later whether
             // its client takes any more.
             if (s.blocked)
-                s.onTheWire = acknowledged(sock).sent;
+                s.takenUnread = acknowledged(sock).takenUnread;
             return error != EAGAIN && error != EWOULDBLOCK && error != EINTR;
         }
         s.blocked = false;

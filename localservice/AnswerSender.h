@@ -81,7 +81,9 @@ private:
         qint64 pieceSent = 0;
         Clock::time_point progressAt;  // when its client last took something
         bool blocked = false;          // the socket took no more at the last try
-        uint64_t onTheWire = 0;        // bytes put on the wire for it when last looked at
+        // The most its client's system could take, when last looked at,
+        // without its client reading any more.
+        uint64_t takenUnread = 0;
     };
     void run();
     // Sends what the socket takes now; true when the answer has gone whole
