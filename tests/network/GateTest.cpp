@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +71,13 @@ public:
     }
     int port() const { return m_port; }
     size_t open() const { return m_gate->open(); }
+    // Connections waiting in the listen backlog, not yet accepted.
+    uint32_t waiting() const
+    {
+        tcp_info info{};
+        socklen_t len = sizeof info;
+        return ::getsockopt(m_listen, IPPROTO_TCP, TCP_INFO, &info, &len) == 0 ? info.tcpi_unacked : 0;
+    }
 
 private:
     void serve(int sock, Lane lane)
@@ -98,11 +106,13 @@ private:
 };
 
 // A client socket with a small receive buffer, so that little of an answer
-// it does not read can wait in the system for it.
+// it does not read can wait in the system for it (or with the system's own,
+// grown as answers come, with `receiveBuffer` 0).
 int connectTo(int port, int receiveBuffer = 4096)
 {
     const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (receiveBuffer > 0)
+        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -476,6 +486,103 @@ TEST(Gate, AtTheBoundNoneWithinItsGraceGivesWay)
         EXPECT_TRUE(first.well || !first.promised) << first.got;
         for (const Outcome& o : others)
             EXPECT_TRUE(o.well || !o.promised) << o.got;
+    }
+}
+
+// A newcomer at the bound is answered; where `judged`, room was made for it
+// by `goes` and not by `stays`.
+void newcomerTakesTheRoomOf(int port, int goes, int stays, bool judged)
+{
+    const int newcomer = connectTo(port);
+    sendAll(newcomer, kSmall);
+    EXPECT_TRUE(readToEnd(newcomer).startsWith("HTTP/1.1 200"));
+    ::close(newcomer);
+    if (judged) {
+        EXPECT_TRUE(endedByService(goes));
+        EXPECT_FALSE(endedByService(stays));
+    }
+}
+
+// Of the connections past their grace, the one whose last bytes came first
+// gives way, wherever it is held and in whatever order the gate took them.
+TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
+{
+    const QByteArray half = "GET /small HTTP/1.1\r\nHost: he";
+    {
+        SCOPED_TRACE("two taken from the backlog at once, the one taken first having sent last");
+        GateStand stand;
+        ASSERT_GT(stand.port(), 0);
+        // The bound filled by clients that have sent nothing: for a second
+        // none of them has stalled.
+        const auto filled = Clock::now();
+        std::vector<int> silent;
+        for (size_t i = 0; i < kBound; ++i)
+            silent.push_back(connectTo(stand.port()));
+        ASSERT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
+        const int cameFirst = connectTo(stand.port());
+        const int cameSecond = connectTo(stand.port());
+        sendAll(cameSecond, half);
+        const auto secondSent = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        sendAll(cameFirst, half);
+        const auto firstSent = Clock::now();
+        for (int i = 0; i < 2; ++i) {
+            ::close(silent.back());
+            silent.pop_back();
+        }
+        // Both taken and past their grace; a newcomer needs room.
+        ASSERT_TRUE(waitFor([&] { return stand.waiting() == 0; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const bool judged = stand.open() == kBound && firstSent - secondSent >= kClockMargin
+            && Clock::now() - filled < kSilentGrace - kClockMargin;
+        // Judged where both were taken before either had stalled, the silent
+        // ones were still within their grace, and the two came far enough
+        // apart for the system's stamps.
+        newcomerTakesTheRoomOf(stand.port(), cameSecond, cameFirst, judged);
+        for (int s : silent)
+            ::close(s);
+        for (int s : {cameFirst, cameSecond})
+            ::close(s);
+    }
+    {
+        SCOPED_TRACE("an answer never read beside half a header that came later");
+        GateStand stand;
+        ASSERT_GT(stand.port(), 0);
+        // Its client's system takes what the window it offers lets come,
+        // then nothing more.
+        const int neverReads = connectTo(stand.port(), 0);
+        sendAll(neverReads, kLarge);
+        // When its system last took something, as far as the client sees.
+        int took = 0;
+        auto lastTook = Clock::now();
+        const auto watch = [&](Clock::duration howLong) {
+            for (const auto until = Clock::now() + howLong; Clock::now() < until;) {
+                int now = 0;
+                if (::ioctl(neverReads, FIONREAD, &now) == 0 && now > took) {
+                    took = now;
+                    lastTook = Clock::now();
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        watch(std::chrono::milliseconds(400));
+        const int halfHeader = connectTo(stand.port());
+        sendAll(halfHeader, half);
+        const auto halfSent = Clock::now();
+        // The rest of the bound: silent, so past their grace only after both.
+        std::vector<int> silent;
+        for (size_t i = 2; i < kBound; ++i)
+            silent.push_back(connectTo(stand.port()));
+        ASSERT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
+        // Both past their grace; a newcomer needs room.
+        watch(lastTook + AnswerSender::kStalledFor + std::chrono::milliseconds(100) - Clock::now());
+        const bool judged = took > 0 && halfSent - lastTook > kClockMargin
+            && Clock::now() - halfSent < kSilentGrace - kClockMargin;
+        newcomerTakesTheRoomOf(stand.port(), neverReads, halfHeader, judged);
+        for (int s : silent)
+            ::close(s);
+        for (int s : {neverReads, halfHeader})
+            ::close(s);
     }
 }
 
