@@ -52,14 +52,24 @@ bool expectsContinue(const RawHeader& header)
 }
 
 // When bytes last came on a connection, its handshake counting as the first:
-// the system knows, also of what came before the connection was accepted.
+// the system knows, also of what came before the connection was accepted. It
+// counts whole ticks of its clock since the tick they came in; counted back
+// from the tick it is in now (the coarse clock moves with those ticks), every
+// connection whose bytes came in one tick is given the same moment, the
+// tick's beginning, whenever the gate looks, and their order is the order the
+// gate saw them in.
 Clock::time_point lastArrival(int sock, Clock::time_point now)
 {
     tcp_info info{};
     socklen_t len = sizeof info;
     if (::getsockopt(sock, IPPROTO_TCP, TCP_INFO, &info, &len) != 0)
         return now;
-    return now - std::chrono::milliseconds(info.tcpi_last_data_recv);
+    timespec tick{};
+    const Clock::time_point tickNow = ::clock_gettime(CLOCK_MONOTONIC_COARSE, &tick) == 0
+        ? Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(tick.tv_sec)
+                                                                          + std::chrono::nanoseconds(tick.tv_nsec)))
+        : now;
+    return std::min(now, tickNow) - std::chrono::milliseconds(info.tcpi_last_data_recv);
 }
 
 // Where a stamp of the system's wall clock falls on the gate's clock. The two
