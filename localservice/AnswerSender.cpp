@@ -18,6 +18,8 @@ namespace {
 
 // The most handed to the socket at once, and the size of a file's piece.
 constexpr qint64 kPieceBytes = 64 * 1024;
+// How often blocked answers are looked at for what their clients took.
+constexpr auto kLookEvery = std::chrono::milliseconds(50);
 
 // What the other side of a connection has acknowledged, and the most its
 // system may take without its program reading any more: what is on the wire
@@ -96,6 +98,21 @@ AnswerSender::Yield AnswerSender::giveWay(Clock::time_point before)
     return m_answeredTo >= ask ? m_yield : Yield{};
 }
 
+bool AnswerSender::tookMore(int sock, Sending& s, Clock::time_point now)
+{
+    // Its client has taken something when the other side has acknowledged
+    // more than its system could take, when last looked at, without its
+    // client reading (what was on its way, and what the window it offered
+    // let the system send after, it takes into its buffer whether its client
+    // reads or not).
+    const Acknowledged seen = acknowledged(sock);
+    if (seen.acked <= s.takenUnread)
+        return false;
+    s.takenUnread = seen.takenUnread;
+    s.progressAt = now;
+    return true;
+}
+
 AnswerSender::Yield AnswerSender::yieldStalled(Clock::time_point before)
 {
     const auto now = Clock::now();
@@ -107,19 +124,11 @@ AnswerSender::Yield AnswerSender::yieldStalled(Clock::time_point before)
                 least = it;
         if (least == m_sending.end())
             return {};
-        // Its client has taken something since it was last looked at when
-        // the other side has acknowledged more than its system could take
-        // then without its client reading (what was on its way, and what
-        // the window it offered let the system send after, it takes into its
-        // buffer whether its client reads or not): then it is looked at
-        // again, and another may be the least.
+        // One whose client has taken something since it was last looked at
+        // is looked at again, and another may be the least.
         Sending& s = least->second;
-        const Acknowledged seen = acknowledged(least->first);
-        if (seen.acked > s.takenUnread) {
-            s.takenUnread = seen.takenUnread;
-            s.progressAt = now;
+        if (tookMore(least->first, s, now))
             continue;
-        }
         if (s.progressAt >= before)
             return {false, s.progressAt + kStalledFor};
         end(least->first, true);
@@ -211,6 +220,7 @@ void AnswerSender::end(int sock, bool reset)
 
 void AnswerSender::run()
 {
+    auto nextLook = Clock::now();
     for (;;) {
         std::map<int, Sending> incoming;
         bool stopped = false;
@@ -253,7 +263,19 @@ void AnswerSender::run()
         }
         auto next = Clock::time_point::max();
         const auto now = Clock::now();
+        // Blocked answers are looked at now and then, so that what their
+        // clients take is dated within kLookEvery, however seldom the gate
+        // asks: a window that grew a moment after an answer blocked is not
+        // taken, a second later, for a client reading then.
+        bool anyBlocked = false;
+        if (now >= nextLook) {
+            for (auto& [sock, s] : m_sending)
+                if (s.blocked)
+                    tookMore(sock, s, now);
+            nextLook = now + kLookEvery;
+        }
         for (auto it = m_sending.begin(); it != m_sending.end();) {
+            anyBlocked = anyBlocked || it->second.blocked;
             if (it->second.deadline <= now) {
                 end(it->first, true);
                 it = m_sending.erase(it);
@@ -262,6 +284,8 @@ void AnswerSender::run()
                 ++it;
             }
         }
+        if (anyBlocked)
+            next = std::min(next, nextLook);
         const int waitMs = next == Clock::time_point::max()
             ? -1
             : int(std::clamp<long long>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count(), 0, 60000));

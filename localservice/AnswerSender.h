@@ -90,6 +90,9 @@ private:
     // or cannot go on.
     bool sendSome(int sock, Sending& s);
     void end(int sock, bool reset);
+    // Whether the client of a blocked answer has taken more since it was
+    // last looked at (then it has moved now).
+    bool tookMore(int sock, Sending& s, Clock::time_point now);
     // Answers a request for room on the sender's thread.
     Yield yieldStalled(Clock::time_point before);
     void wake();
