@@ -131,6 +131,21 @@ bool sendAll(int s, const QByteArray& bytes)
     return ::send(s, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
 }
 
+// A client that writes its request a few bytes at a time, each write leaving
+// at once. Left to Nagle's algorithm its system would hold a write back until
+// the service acknowledged the one before, and the service, which only peeks
+// at a request until it is whole, acknowledges every 40 ms once the first
+// dozen segments are past: bytes written 10 ms apart would reach the gate up
+// to 50 ms apart, and the client's measure of its pauses would not be what
+// the gate sees.
+int connectWritingAtOnce(int port)
+{
+    const int s = connectTo(port);
+    const int on = 1;
+    ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return s;
+}
+
 // Reads until the service closes the connection; what came.
 QByteArray readToEnd(int s)
 {
@@ -176,15 +191,26 @@ struct Stalled {
 // The longest of the pauses a client measured between its own steps: the
 // gate promises a client only what its pauses, as the client measured them,
 // left within the grace of its kind (on a loaded machine a client's thread
-// may itself stall, and then it may go).
+// may itself stall, and then it may go). A pause runs from the beginning of
+// one step to the end of the next: the system stamps a write's bytes at some
+// moment while it is being made.
 class Pauses {
 public:
-    void step()
+    // A step that began at `begun` is done.
+    void step(Clock::time_point begun = Clock::now())
     {
         const auto now = Clock::now();
         if (m_last)
             m_longest = std::max(m_longest, now - *m_last);
-        m_last = now;
+        m_last = begun;
+    }
+    // Writes `bytes` as a step.
+    bool send(int s, const QByteArray& bytes)
+    {
+        const auto begun = Clock::now();
+        const bool sent = sendAll(s, bytes);
+        step(begun);
+        return sent;
     }
     Clock::duration longest() const { return m_longest; }
 
@@ -220,13 +246,11 @@ Outcome sendKeepingOn(int port, const std::atomic<bool>& until)
 {
     Outcome o;
     Pauses pauses;
-    const int s = connectTo(port);
-    bool sent = sendAll(s, "GET /small HTTP/1.1\r\nHost: here\r\nX-Padding: ");
-    pauses.step();
+    const int s = connectWritingAtOnce(port);
+    bool sent = pauses.send(s, "GET /small HTTP/1.1\r\nHost: here\r\nX-Padding: ");
     while (sent && !until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        sent = sendAll(s, "x");
-        pauses.step();
+        sent = pauses.send(s, "x");
     }
     o.promised = pauses.longest() < kSendingGrace - kClockMargin;
     const QByteArray answer = sent && sendAll(s, "\r\n\r\n") ? readToEnd(s) : QByteArray();
@@ -267,6 +291,68 @@ Outcome readSteadily(int s, const std::atomic<bool>& done)
     return o;
 }
 
+// A round in which a client paused past its grace itself is no verdict on
+// the gate (it may go, as it would have stalled): it is played again, this
+// many times at most, and a row fails when none was a verdict.
+constexpr int kMostRounds = 5;
+
+// The sockets of a round's clients, closed when it ends, after the stand.
+struct Sockets : std::vector<int> {
+    ~Sockets()
+    {
+        for (int s : *this)
+            ::close(s);
+    }
+};
+
+// One round of `p` beside the bound less one of clients `stalled` and as many
+// newcomers, each of which is answered; how many of the stalled ones the
+// service ended.
+void roundBeside(const Stalled& stalled, const Progressing& p, Outcome& outcome, long& stalledEnded)
+{
+    Sockets stalledSocks;
+    GateStand stand;
+    ASSERT_GT(stand.port(), 0);
+    for (size_t i = 0; i + 1 < kBound; ++i) {
+        const int s = connectTo(stand.port());
+        ASSERT_GE(s, 0);
+        sendAll(s, stalled.sent);
+        stalledSocks.push_back(s);
+    }
+    ASSERT_TRUE(waitFor([&] { return stand.open() == kBound - 1; }));
+    if (stalled.heldBySender) {
+        // Each has had the beginning of its answer: the sender holds it.
+        ASSERT_TRUE(waitFor([&] {
+            return std::all_of(stalledSocks.begin(), stalledSocks.end(), [](int s) {
+                char c;
+                return ::recv(s, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+            });
+        }));
+    }
+    std::atomic<bool> newcomersIn{false};
+    std::atomic<bool> begun{false};
+    std::thread client([&] { outcome = p.run(stand.port(), newcomersIn, begun); });
+    const bool full = waitFor([&] { return begun && stand.open() == kBound; });
+    EXPECT_TRUE(full) << "open " << stand.open();
+    if (full) {
+        // As many newcomers as there are stalled clients, all at once, each
+        // needing room.
+        std::vector<int> newcomers;
+        for (size_t i = 0; i < stalledSocks.size(); ++i) {
+            newcomers.push_back(connectTo(stand.port()));
+            sendAll(newcomers.back(), kSmall);
+        }
+        for (int s : newcomers) {
+            const QByteArray answer = readToEnd(s);
+            EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).toStdString();
+            ::close(s);
+        }
+    }
+    newcomersIn = true;
+    client.join();
+    stalledEnded = std::count_if(stalledSocks.begin(), stalledSocks.end(), endedByService);
+}
+
 }  // namespace
 
 TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
@@ -296,14 +382,12 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
         {"a header coming a byte every 10 ms",
          [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              Pauses pauses;
-             const int s = connectTo(port);
-             sendAll(s, "GET /small HTTP/1.1\r\nHost: here\r\nX-Padding: ");
-             pauses.step();
+             const int s = connectWritingAtOnce(port);
+             pauses.send(s, "GET /small HTTP/1.1\r\nHost: here\r\nX-Padding: ");
              begun = true;
              for (int sent = 0; !done || sent < 5; ++sent) {
                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                 sendAll(s, "x");
-                 pauses.step();
+                 pauses.send(s, "x");
              }
              sendAll(s, "\r\n\r\n");
              const QByteArray answer = readToEnd(s);
@@ -314,15 +398,13 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
         {"a body coming a byte every 10 ms",
          [](int port, const std::atomic<bool>& done, std::atomic<bool>& begun) {
              Pauses pauses;
-             const int s = connectTo(port);
-             sendAll(s, kPostHead);
-             pauses.step();
+             const int s = connectWritingAtOnce(port);
+             pauses.send(s, kPostHead);
              begun = true;
              int sent = 0;
              for (; sent < 999 && (!done || sent < 5); ++sent) {
                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                 sendAll(s, "<");
-                 pauses.step();
+                 pauses.send(s, "<");
              }
              sendAll(s, QByteArray(1000 - sent, '<'));
              const QByteArray answer = readToEnd(s);
@@ -343,52 +425,21 @@ TEST(Gate, AtTheBoundTheStalledGiveWayAndNeverOneMakingProgress)
     for (const Stalled& stalled : stalledKinds) {
         for (const Progressing& p : progressing) {
             SCOPED_TRACE(std::string(p.name) + " beside clients " + stalled.name);
-            GateStand stand;
-            ASSERT_GT(stand.port(), 0);
-            // The bound less one, all stalled.
-            std::vector<int> stalledSocks;
-            for (size_t i = 0; i + 1 < kBound; ++i) {
-                const int s = connectTo(stand.port());
-                ASSERT_GE(s, 0);
-                sendAll(s, stalled.sent);
-                stalledSocks.push_back(s);
+            bool judged = false;
+            for (int round = 0; round < kMostRounds && !judged; ++round) {
+                Outcome outcome;
+                long ended = 0;
+                roundBeside(stalled, p, outcome, ended);
+                if (HasFatalFailure())
+                    return;
+                if (!outcome.promised)
+                    continue;
+                judged = true;
+                EXPECT_TRUE(outcome.well) << outcome.got;
+                // Room was made: stalled clients gave way.
+                EXPECT_GE(ended, 1);
             }
-            ASSERT_TRUE(waitFor([&] { return stand.open() == kBound - 1; }));
-            if (stalled.heldBySender) {
-                // Each has had the beginning of its answer: the sender holds it.
-                ASSERT_TRUE(waitFor([&] {
-                    return std::all_of(stalledSocks.begin(), stalledSocks.end(), [](int s) {
-                        char c;
-                        return ::recv(s, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
-                    });
-                }));
-            }
-            std::atomic<bool> newcomersIn{false};
-            std::atomic<bool> begun{false};
-            Outcome outcome;
-            std::thread client([&] { outcome = p.run(stand.port(), newcomersIn, begun); });
-            ASSERT_TRUE(waitFor([&] { return begun && stand.open() == kBound; })) << "open " << stand.open();
-            // As many newcomers as there are stalled clients, all at once,
-            // each needing room.
-            std::vector<int> newcomers;
-            for (size_t i = 0; i < stalledSocks.size(); ++i) {
-                newcomers.push_back(connectTo(stand.port()));
-                sendAll(newcomers.back(), kSmall);
-            }
-            for (int s : newcomers) {
-                const QByteArray answer = readToEnd(s);
-                EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).toStdString();
-                ::close(s);
-            }
-            newcomersIn = true;
-            client.join();
-            EXPECT_TRUE(outcome.well || !outcome.promised) << outcome.got;
-            // Room was made: stalled clients gave way (unless the client
-            // making progress paused past its grace itself, and went).
-            if (outcome.promised)
-                EXPECT_GE(std::count_if(stalledSocks.begin(), stalledSocks.end(), endedByService), 1);
-            for (int s : stalledSocks)
-                ::close(s);
+            EXPECT_TRUE(judged) << "in no round did the client keep within its grace";
         }
     }
 }
@@ -458,18 +509,17 @@ TEST(Gate, AtTheBoundNoneWithinItsGraceGivesWay)
              return o;
          }},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+    // One round of a row: how its client and the others fared.
+    const auto round = [](const Row& row, Outcome& first, std::vector<Outcome>& others) {
         GateStand stand;
         ASSERT_GT(stand.port(), 0);
         std::atomic<bool> newcomerWaits{false}, firstDone{false};
-        Outcome first;
         std::thread firstClient([&] {
             first = row.run(stand.port(), newcomerWaits);
             firstDone = true;
         });
         ASSERT_TRUE(waitFor([&] { return stand.open() == 1; }));
-        std::vector<Outcome> others(kBound - 1);
+        others.assign(kBound - 1, Outcome{});
         std::vector<std::thread> senders;
         for (Outcome& o : others)
             senders.emplace_back([&, out = &o] { *out = sendKeepingOn(stand.port(), firstDone); });
@@ -483,9 +533,25 @@ TEST(Gate, AtTheBoundNoneWithinItsGraceGivesWay)
         const QByteArray answer = readToEnd(newcomer);
         ::close(newcomer);
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).toStdString();
-        EXPECT_TRUE(first.well || !first.promised) << first.got;
-        for (const Outcome& o : others)
-            EXPECT_TRUE(o.well || !o.promised) << o.got;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool judged = false;
+        for (int r = 0; r < kMostRounds && !judged; ++r) {
+            Outcome first;
+            std::vector<Outcome> others;
+            round(row, first, others);
+            if (HasFatalFailure())
+                return;
+            judged = first.promised
+                && std::all_of(others.begin(), others.end(), [](const Outcome& o) { return o.promised; });
+            if (!judged)
+                continue;
+            EXPECT_TRUE(first.well) << first.got;
+            for (const Outcome& o : others)
+                EXPECT_TRUE(o.well) << o.got;
+        }
+        EXPECT_TRUE(judged) << "in no round did every client keep within its grace";
     }
 }
 
