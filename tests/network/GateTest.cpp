@@ -510,7 +510,7 @@ TEST(Gate, AtTheBoundNoneWithinItsGraceGivesWay)
          }},
     };
     // One round of a row: how its client and the others fared.
-    const auto round = [](const Row& row, Outcome& first, std::vector<Outcome>& others) {
+    const auto playRound = [](const Row& row, Outcome& first, std::vector<Outcome>& others) {
         GateStand stand;
         ASSERT_GT(stand.port(), 0);
         std::atomic<bool> newcomerWaits{false}, firstDone{false};
@@ -540,7 +540,7 @@ TEST(Gate, AtTheBoundNoneWithinItsGraceGivesWay)
         for (int r = 0; r < kMostRounds && !judged; ++r) {
             Outcome first;
             std::vector<Outcome> others;
-            round(row, first, others);
+            playRound(row, first, others);
             if (HasFatalFailure())
                 return;
             judged = first.promised
@@ -574,8 +574,7 @@ void newcomerTakesTheRoomOf(int port, int goes, int stays, bool judged)
 TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
 {
     const QByteArray half = "GET /small HTTP/1.1\r\nHost: he";
-    {
-        SCOPED_TRACE("two taken from the backlog at once, the one taken first having sent last");
+    const auto backlog = [&](bool& judged) {
         GateStand stand;
         ASSERT_GT(stand.port(), 0);
         // The bound filled by clients that have sent nothing: for a second
@@ -599,7 +598,7 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         // Both taken and past their grace; a newcomer needs room.
         ASSERT_TRUE(waitFor([&] { return stand.waiting() == 0; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const bool judged = stand.open() == kBound && firstSent - secondSent >= kClockMargin
+        judged = stand.open() == kBound && firstSent - secondSent >= kClockMargin
             && Clock::now() - filled < kSilentGrace - kClockMargin;
         // Judged where both were taken before either had stalled, the silent
         // ones were still within their grace, and the two came far enough
@@ -609,9 +608,8 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
             ::close(s);
         for (int s : {cameFirst, cameSecond})
             ::close(s);
-    }
-    {
-        SCOPED_TRACE("an answer never read beside half a header that came later");
+    };
+    const auto answerBesideHeader = [&](bool& judged) {
         GateStand stand;
         ASSERT_GT(stand.port(), 0);
         // Its client's system takes what the window it offers lets come,
@@ -642,13 +640,27 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         ASSERT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
         // Both past their grace; a newcomer needs room.
         watch(lastTook + AnswerSender::kStalledFor + std::chrono::milliseconds(100) - Clock::now());
-        const bool judged = took > 0 && halfSent - lastTook > kClockMargin
+        judged = took > 0 && halfSent - lastTook > kClockMargin
             && Clock::now() - halfSent < kSilentGrace - kClockMargin;
         newcomerTakesTheRoomOf(stand.port(), neverReads, halfHeader, judged);
         for (int s : silent)
             ::close(s);
         for (int s : {neverReads, halfHeader})
             ::close(s);
+    };
+    const std::pair<const char*, std::function<void(bool&)>> rows[] = {
+        {"two taken from the backlog at once, the one taken first having sent last", backlog},
+        {"an answer never read beside half a header that came later", answerBesideHeader},
+    };
+    for (const auto& [name, playRound] : rows) {
+        SCOPED_TRACE(name);
+        bool judged = false;
+        for (int r = 0; r < kMostRounds && !judged; ++r) {
+            playRound(judged);
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_TRUE(judged) << "in no round did the clients come far enough apart, within the others' grace";
     }
 }
 
