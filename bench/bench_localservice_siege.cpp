@@ -24,7 +24,9 @@
 //   UnframedTrickle/M/N  the same, a byte every 1.5 s
 //
 // The bounded runs (HalfHeaders, NeverReaders, HalfBodies) run the stand-in
-// under a limit of 256 descriptors: a bound of 128 connections.
+// under a limit of 256 descriptors: a bound of 128 connections. HalfHeaders
+// and NeverReaders also run with limit 0: under this machine's own limit,
+// which the stand-in raises to the hard one (its bound is half of that).
 // The reference is the same call on an idle stand-in. The time reported is
 // the slowest call's; the counters give the median, the calls answered, the
 // stand-in's growth in resident memory (VmHWM) and the clients' connections.
@@ -67,6 +69,12 @@ using Clock = std::chrono::steady_clock;
 constexpr qint64 kSiteBytes = 2 << 20;
 // The descriptor limit of the bounded runs: a bound of 128 connections.
 constexpr rlim_t kLowLimit = 256;
+
+// The limit a run's argument names: 0 for the machine's own.
+std::optional<rlim_t> limitOf(int64_t arg)
+{
+    return arg > 0 ? std::optional<rlim_t>(rlim_t(arg)) : std::nullopt;
+}
 
 // The stand-in in a process of its own, on a fresh data folder holding a
 // 2 MiB site; its port is 0 when it did not start.
@@ -334,7 +342,7 @@ void BM_HalfHeaders(benchmark::State& state)
     raiseOwnLimit();
     const int count = int(state.range(0));
     for (auto _ : state) {
-        StandIn standIn(kLowLimit);
+        StandIn standIn(limitOf(state.range(1)));
         if (!standIn.port()) {
             state.SkipWithError("the stand-in did not start");
             return;
@@ -349,14 +357,19 @@ void BM_HalfHeaders(benchmark::State& state)
         state.counters["clients_started"] = holders.started();
     }
 }
-BENCHMARK(BM_HalfHeaders)->Arg(2000)->Arg(4000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HalfHeaders)
+    ->ArgNames({"clients", "limit"})
+    ->Args({2000, int64_t(kLowLimit)})
+    ->Args({4000, int64_t(kLowLimit)})
+    ->Args({2000, 0})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NeverReaders(benchmark::State& state)
 {
     raiseOwnLimit();
     const int count = int(state.range(0));
     for (auto _ : state) {
-        StandIn standIn(kLowLimit);
+        StandIn standIn(limitOf(state.range(3)));
         if (!standIn.port()) {
             state.SkipWithError("the stand-in did not start");
             return;
@@ -370,11 +383,12 @@ void BM_NeverReaders(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NeverReaders)
-    ->ArgNames({"clients", "gap_ms", "reconnect"})
-    ->Args({300, 0, 1})
-    ->Args({1000, 0, 1})
-    ->Args({1000, 5, 1})
-    ->Args({300, 5, 0})
+    ->ArgNames({"clients", "gap_ms", "reconnect", "limit"})
+    ->Args({300, 0, 1, int64_t(kLowLimit)})
+    ->Args({1000, 0, 1, int64_t(kLowLimit)})
+    ->Args({1000, 5, 1, int64_t(kLowLimit)})
+    ->Args({300, 5, 0, int64_t(kLowLimit)})
+    ->Args({1000, 0, 1, 0})
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_HalfBodies(benchmark::State& state)
