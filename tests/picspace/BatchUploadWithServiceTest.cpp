@@ -430,7 +430,7 @@ TEST_F(BatchUploadTest, AMemoHoldingARecordMarkerStopsTheRunBeforeAnyRowIsSent)
 {
     const QString first = pictureFile(QStringLiteral("a.jpg"), 80, 40, "JPG");
     const QString second = pictureFile(QStringLiteral("b.jpg"), 80, 40, "JPG");
-    for (const QString marker : {QStringLiteral("</F>"), QStringLiteral("{//R}")}) {
+    for (const QString& marker : {QStringLiteral("</F>"), QStringLiteral("{//R}")}) {
         const qsizetype before = stored().size();
         open([&](frm上传特定& w) {
             choose(w, 0, {first, second});
