@@ -580,12 +580,13 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         // The bound filled by clients that have sent nothing: for a second
         // none of them has stalled.
         const auto filled = Clock::now();
-        std::vector<int> silent;
+        Sockets silent;
         for (size_t i = 0; i < kBound; ++i)
             silent.push_back(connectTo(stand.port()));
         ASSERT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
         const int cameFirst = connectTo(stand.port());
         const int cameSecond = connectTo(stand.port());
+        const Sockets pair{{cameFirst, cameSecond}};
         sendAll(cameSecond, half);
         const auto secondSent = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -604,10 +605,6 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         // ones were still within their grace, and the two came far enough
         // apart for the system's stamps.
         newcomerTakesTheRoomOf(stand.port(), cameSecond, cameFirst, judged);
-        for (int s : silent)
-            ::close(s);
-        for (int s : {cameFirst, cameSecond})
-            ::close(s);
     };
     const auto answerBesideHeader = [&](bool& judged) {
         GateStand stand;
@@ -615,6 +612,7 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         // Its client's system takes what the window it offers lets come,
         // then nothing more.
         const int neverReads = connectTo(stand.port(), 0);
+        Sockets held{{neverReads}};
         sendAll(neverReads, kLarge);
         // When its system last took something, as far as the client sees.
         int took = 0;
@@ -631,10 +629,11 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         };
         watch(std::chrono::milliseconds(400));
         const int halfHeader = connectTo(stand.port());
+        held.push_back(halfHeader);
         sendAll(halfHeader, half);
         const auto halfSent = Clock::now();
         // The rest of the bound: silent, so past their grace only after both.
-        std::vector<int> silent;
+        Sockets silent;
         for (size_t i = 2; i < kBound; ++i)
             silent.push_back(connectTo(stand.port()));
         ASSERT_TRUE(waitFor([&] { return stand.open() == kBound; })) << "open " << stand.open();
@@ -643,10 +642,6 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         judged = took > 0 && halfSent - lastTook > kClockMargin
             && Clock::now() - halfSent < kSilentGrace - kClockMargin;
         newcomerTakesTheRoomOf(stand.port(), neverReads, halfHeader, judged);
-        for (int s : silent)
-            ::close(s);
-        for (int s : {neverReads, halfHeader})
-            ::close(s);
     };
     const std::pair<const char*, std::function<void(bool&)>> rows[] = {
         {"two taken from the backlog at once, the one taken first having sent last", backlog},
