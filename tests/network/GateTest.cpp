@@ -574,6 +574,11 @@ void newcomerTakesTheRoomOf(int port, int goes, int stays, bool judged)
 TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
 {
     const QByteArray half = "GET /small HTTP/1.1\r\nHost: he";
+    // How the last round came out, for a failure's message.
+    std::string lastRound;
+    const auto ms = [](Clock::duration d) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
+    };
     const auto backlog = [&](bool& judged) {
         GateStand stand;
         ASSERT_GT(stand.port(), 0);
@@ -601,6 +606,8 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         judged = stand.open() == kBound && firstSent - secondSent >= kClockMargin
             && Clock::now() - filled < kSilentGrace - kClockMargin;
+        lastRound = "open " + std::to_string(stand.open()) + ", sent " + ms(firstSent - secondSent)
+            + " apart, the silent connected " + ms(Clock::now() - filled) + " before";
         // Judged where both were taken before either had stalled, the silent
         // ones were still within their grace, and the two came far enough
         // apart for the system's stamps.
@@ -627,7 +634,14 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         };
-        watch(std::chrono::milliseconds(400));
+        // Its system takes the window at once and a little more when a probe
+        // of the sender's finds room, a few hundred milliseconds later (later
+        // still on a busy machine): half a header comes only once it has
+        // taken nothing for a while, so that it stalled first by far.
+        watch(std::chrono::milliseconds(300));
+        for (const auto giveUp = Clock::now() + std::chrono::seconds(5);
+             Clock::now() - lastTook < std::chrono::milliseconds(300) && Clock::now() < giveUp;)
+            watch(std::chrono::milliseconds(50));
         const int halfHeader = connectTo(stand.port());
         held.push_back(halfHeader);
         sendAll(halfHeader, half);
@@ -641,6 +655,8 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
         watch(lastTook + AnswerSender::kStalledFor + std::chrono::milliseconds(100) - Clock::now());
         judged = took > 0 && halfSent - lastTook > kClockMargin
             && Clock::now() - halfSent < kSilentGrace - kClockMargin;
+        lastRound = "took " + std::to_string(took) + " bytes, the last " + ms(halfSent - lastTook)
+            + " before half a header, sent " + ms(Clock::now() - halfSent) + " before";
         newcomerTakesTheRoomOf(stand.port(), neverReads, halfHeader, judged);
     };
     const std::pair<const char*, std::function<void(bool&)>> rows[] = {
@@ -650,12 +666,14 @@ TEST(Gate, AtTheBoundTheOneStalledLongestGivesWayFirst)
     for (const auto& [name, playRound] : rows) {
         SCOPED_TRACE(name);
         bool judged = false;
+        lastRound.clear();
         for (int r = 0; r < kMostRounds && !judged; ++r) {
             playRound(judged);
             if (HasFatalFailure())
                 return;
         }
-        EXPECT_TRUE(judged) << "in no round did the clients come far enough apart, within the others' grace";
+        EXPECT_TRUE(judged) << "in no round did the clients come far enough apart, within the others' grace;"
+                            << " the last: " << lastRound;
     }
 }
 
