@@ -40,6 +40,19 @@ void Faults::clear()
     QMutexLocker lock(&m_mutex);
     m_faults.clear();
     m_counts.clear();
+    m_lettingGo = false;
+}
+
+void Faults::letGo()
+{
+    QMutexLocker lock(&m_mutex);
+    m_lettingGo = true;
+}
+
+bool Faults::lettingGo()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lettingGo;
 }
 
 void Faults::resetCounts()

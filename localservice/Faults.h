@@ -27,6 +27,7 @@ struct Fault {
     enum class Kind {
         DescriptionNotFound,  // 404 for a description
         Delay,                // wait delayMs, then answer as usual
+        Hold,                 // wait until let go (Faults::letGo), delayMs at most, then answer as usual
         HttpStatus,           // answer `status` with a short plain-text body
         TruncatedBody,        // announce the whole length, send half, close
         HtmlErrorPage,        // 200 with an HTML error page instead of the content
@@ -64,9 +65,15 @@ public:
     // Counts the request among those of its subject and returns the first fault
     // that applies to it, counted as used. Called once for every request.
     std::optional<Fault> take(RequestClass cls, const QString& subject);
+    // Lets every call a Hold holds, and every one it will hold, go on until
+    // the faults are cleared: a test says when a held call lands rather than
+    // guessing a time the machine may not keep.
+    void letGo();
+    bool lettingGo();
 
 private:
     QMutex m_mutex;
+    bool m_lettingGo = false;
     QList<Fault> m_faults;
     QHash<QString, int> m_counts;  // class and subject -> requests since the reset
 };

@@ -445,12 +445,13 @@ void Server::install()
     // One request a connection: every request passes the header gate.
     m_http->set_keep_alive_max_count(1);
 
-    // Waits as a delay fault says, but gives up when the server stops.
+    // Waits as a delay or a hold says, but gives up when the server stops.
     auto delay = [this](const std::optional<Fault>& fault) {
-        if (!fault || fault->kind != Fault::Kind::Delay)
+        if (!fault || (fault->kind != Fault::Kind::Delay && fault->kind != Fault::Kind::Hold))
             return;
+        const bool held = fault->kind == Fault::Kind::Hold;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(fault->delayMs);
-        while (!m_stopping && std::chrono::steady_clock::now() < until)
+        while (!m_stopping && std::chrono::steady_clock::now() < until && !(held && m_faults.lettingGo()))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
 

@@ -469,7 +469,8 @@ protected:
         const QString was = localservice::ReadStoredSite(server->state(), localservice::kDemoMember).recordText;
         Http::setTimeouts({5000, 400});
         SetLateLandingWindow(20000);
-        server->faults().add(localservice::Fault{localservice::Fault::Kind::Delay, QStringLiteral("UploadWebsite"), 500, 2500, {}, 1});
+        // Held until the program has given up on it, however long that takes.
+        server->faults().add(localservice::Fault{localservice::Fault::Kind::Hold, QStringLiteral("UploadWebsite"), 500, 60000, {}, 1});
         SiteChange late(SiteBase::now());
         late.changeTables = [change] {
             Site s = programSite();
@@ -481,6 +482,7 @@ protected:
         Http::setTimeouts({});
         ASSERT_EQ(answer, QString()) << said().toStdString();
         ASSERT_TRUE(PublishUnsettled()) << said().toStdString();
+        server->faults().letGo();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return localservice::ReadStoredSite(server->state(), localservice::kDemoMember).recordText != was; }, 20000));
     }
@@ -651,11 +653,12 @@ TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAnd
     // The answer comes after the program gave up on it, and the publish lands then.
     Http::setTimeouts({5000, 400});
     SetLateLandingWindow(20000);
-    server->faults().add(localservice::Fault{localservice::Fault::Kind::Delay, QStringLiteral("UploadWebsite"), 500, 2500, {}, 1});
+    server->faults().add(localservice::Fault{localservice::Fault::Kind::Hold, QStringLiteral("UploadWebsite"), 500, 60000, {}, 1});
     InputBox::queueAnswer(QStringLiteral("晚到的类"));
     builder->cmdAddType_Click();
     Http::setTimeouts({});
     ASSERT_TRUE(PublishUnsettled()) << said().toStdString();
+    server->faults().letGo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return names(storedSite()["GoodsType"]).contains(QStringLiteral("晚到的类")); }, 20000));
     ASSERT_FALSE(names(GoodsType).contains(QStringLiteral("晚到的类")));
 

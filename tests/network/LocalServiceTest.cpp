@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -103,6 +104,27 @@ TEST_F(LocalServiceTest, TheThreeFailureClassesReachTheCaller)
         EXPECT_EQ(CallService(url, "GetDirInfo", args).failure, CallOutcome::Other);
     }
     EXPECT_TRUE(CallService(url, "GetDirInfo", args).ok);  // every fault used up
+}
+
+// A held call is answered when the test lets it go, not at a time a busy
+// machine may miss, and the calls a hold takes after that go on at once.
+TEST_F(LocalServiceTest, AHeldCallIsAnsweredOnceLetGo)
+{
+    const QString url = ServiceWsdlUrl(ServiceHost(HostRole::Picture), "shopimgser001");
+    const QList<QVariant> args{CurrentUser, LoginField(5), LoginField(6)};
+    ASSERT_TRUE(CallService(url, "GetDirInfo", args).ok);  // the description fetched
+    server->requestLog().clear();
+    addFault({Fault::Kind::Hold, "GetDirInfo", 0, 60000, {}, 2});
+    auto held = std::async(std::launch::async, [&] { return CallService(url, "GetDirInfo", args); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->requestLog().subjects().contains("GetDirInfo"); }, 20000));
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout) << "answered while held";
+    server->faults().letGo();
+    ASSERT_EQ(held.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(held.get().ok);
+    // The hold's second call is not held.
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(CallService(url, "GetDirInfo", args).ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
 }
 
 TEST_F(LocalServiceTest, MemberCallsAreCheckedAgainstTheLoginFieldsAndTheHost)

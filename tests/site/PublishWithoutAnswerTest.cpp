@@ -39,15 +39,19 @@ namespace {
 
 using localservice::Fault;
 
-// Long enough for the client to give up and read the site back first, short
-// enough to wait for in a test.
+// How long the client waits for the publish's answer before it gives up.
 constexpr int kStallMs = 400;
-constexpr int kLateMs = 2500;
-// How long a publish given up on is waited for: well past kLateMs, and short
-// enough for a test to see it end.
+// How long a publish given up on is waited for: short enough for a test to
+// see it end.
 constexpr qint64 kWindowMs = 8000;
+// For tests that never wait the window out but take many steps inside it:
+// long past what those steps take on a busy machine.
+constexpr qint64 kLongWindowMs = 120000;
 
-const Fault kLate{Fault::Kind::Delay, "UploadWebsite", 500, kLateMs, "", 1};
+// The publish lands late: it is held until the test lets it land
+// (waitForStored), however long the steps before take on a busy machine.
+// The bound only keeps a failed test from waiting a minute per call.
+const Fault kLate{Fault::Kind::Hold, "UploadWebsite", 500, 60000, "", 1};
 const Fault kDropped{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1};
 // The connection closes before the service does anything: no answer, and it
 // never lands.
@@ -102,8 +106,10 @@ protected:
         const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
         return s.exists ? SiteValue(ParseTable("SiteInfo", s.recordText), 0, field) : QString();
     }
+    // Lets a held publish land and waits until it has.
     bool waitForStored(int field, const QString& value)
     {
+        service->faults().letGo();
         return QTest::qWaitFor([&] { return storedField(field) == value; }, 20000);
     }
     // The site the service holds with field `field` of SiteInfo `value`.
@@ -306,8 +312,6 @@ TEST_F(PublishWithoutAnswerTest, APublishThatLandsLateIsTakenNotTakenBack)
 // taken into the tables and published on top of.
 TEST_F(PublishWithoutAnswerTest, APublishInsideTheWindowIsNeverTakenOffByTheLateOne)
 {
-    // Later than kLate, so that the next publish surely comes first.
-    const Fault later{Fault::Kind::Delay, "UploadWebsite", 500, 2 * kLateMs, "", 1};
     const struct {
         const char* name;
         bool restart;  // the program starts again and opens the builder first
@@ -316,11 +320,12 @@ TEST_F(PublishWithoutAnswerTest, APublishInsideTheWindowIsNeverTakenOffByTheLate
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        SetLateLandingWindow(kLongWindowMs);
         // The service keeps the site of the case before.
         const QString text = QString::fromUtf8("区域文字 ") + c.name;
         const QString change = QString::fromUtf8("别的修改 ") + c.name;
         const QString other = SiteField(PublishVersion, 47);
-        service->faults().add(later);
+        service->faults().add(kLate);
         ASSERT_EQ(commit(37, text), "");
         const qint64 ends = UnsettledPublishEnds();
         ASSERT_GT(ends, 0);
@@ -570,7 +575,6 @@ TEST_F(PublishWithoutAnswerTest, AnUnreadableSiteHoldsNothingBackOnceTheWindowHa
 TEST_F(PublishWithoutAnswerTest, TheWaitIsNotTheWallClocks)
 {
     constexpr qint64 kDay = qint64(24) * 3600 * 1000;
-    const Fault later{Fault::Kind::Delay, "UploadWebsite", 500, int(kWindowMs) + 4000, "", 1};
     const struct {
         const char* name;
         qint64 skew;
@@ -580,7 +584,7 @@ TEST_F(PublishWithoutAnswerTest, TheWaitIsNotTheWallClocks)
         TearDown();
         SetUp();
         // It never lands inside the window: a reading after it finds the site as before.
-        service->faults().add(later);
+        service->faults().add(kLate);
         const QString text = QString::fromUtf8("区域文字 ") + c.name;
         ASSERT_EQ(commit(37, text), "");
         SetWallClockSkew(c.skew);
@@ -625,8 +629,6 @@ TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
 {
     constexpr qint64 kHour = qint64(3600) * 1000;
     constexpr qint64 kDay = 24 * kHour;
-    // Lands well inside the window, after both restarts.
-    const Fault held{Fault::Kind::Delay, "UploadWebsite", 500, 3500, "", 1};
     const struct {
         const char* name;
         qint64 wallSkew;     // the wall clock from the second run on
@@ -648,9 +650,11 @@ TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        SetLateLandingWindow(kLongWindowMs);
         const QString text = QString::fromUtf8("区域文字 ") + c.name;
         const QString mine = QString::fromUtf8("别的修改 ") + c.name;
-        service->faults().add(held);
+        // Lands after both restarts, when the test lets it.
+        service->faults().add(kLate);
         ASSERT_EQ(commit(37, text), "");
         if (c.endsAhead > 0) {
             const QString record = Paths::resolve(UserDataPath, "unsettled-publish.json");
@@ -676,9 +680,9 @@ TEST_F(PublishWithoutAnswerTest, TheWaitOutlivesEveryClockBetweenRuns)
         const qint64 now = QDateTime::currentMSecsSinceEpoch() + c.wallSkew;
         const qint64 ends = UnsettledPublishEnds();
         EXPECT_GT(ends, now) << "the wait ended at the restart";
-        EXPECT_LE(ends, now + kWindowMs + 1000);
+        EXPECT_LE(ends, now + kLongWindowMs + 1000);
         if (c.boot)  // a whole window of this run
-            EXPECT_GE(ends, now + kWindowMs - 1000);
+            EXPECT_GE(ends, now + kLongWindowMs - 1000);
         if (PublishUnsettled()) {
             ASSERT_EQ(MsgBox::shown().size(), 1);
             EXPECT_TRUE(MsgBox::last().text.contains(QString::fromUtf8("仍可能发布到网站上")) &&

@@ -607,7 +607,7 @@ TEST_F(BuilderCommandsTest, APublishThatLandsLateIsShownOnTheCanvas)
     struct TimeoutsBack {
         ~TimeoutsBack() { Http::setTimeouts({}); }
     } timeoutsBack;
-    service->faults().add(localservice::Fault{localservice::Fault::Kind::Delay, "UploadWebsite", 500, 2500, "", 1});
+    service->faults().add(localservice::Fault{localservice::Fault::Kind::Hold, "UploadWebsite", 500, 60000, "", 1});
     const auto storedCode = [this](int area) {
         const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
         return s.exists ? ParseTable("SiteInfo", s.recordText).value(0).value(10 * area + 5) : QString();
@@ -615,6 +615,7 @@ TEST_F(BuilderCommandsTest, APublishThatLandsLateIsShownOnTheCanvas)
 
     w->picCloseArea_Click(1);
     EXPECT_FALSE(w->picPage->at(1)->isHidden());
+    service->faults().letGo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedCode(1).startsWith(u'0'); }, 20000));
     MsgBox::clear();
 
