@@ -293,8 +293,10 @@ Outcome readSteadily(int s, const std::atomic<bool>& done)
 
 // A round in which a client paused past its grace itself is no verdict on
 // the gate (it may go, as it would have stalled): it is played again, this
-// many times at most, and a row fails when none was a verdict.
-constexpr int kMostRounds = 5;
+// many times at most, and a row fails when none was a verdict. On an idle
+// machine the first round is one; beside two busy threads a core, a client
+// writing every 10 ms was seen to miss its 50 ms five rounds running.
+constexpr int kMostRounds = 20;
 
 // The sockets of a round's clients, closed when it ends, after the stand.
 struct Sockets : std::vector<int> {
