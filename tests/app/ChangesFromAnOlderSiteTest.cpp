@@ -469,8 +469,7 @@ protected:
         const QString was = localservice::ReadStoredSite(server->state(), localservice::kDemoMember).recordText;
         Http::setTimeouts({5000, 400});
         SetLateLandingWindow(20000);
-        // Held until the program has given up on it, however long that takes.
-        server->faults().add(localservice::Fault{localservice::Fault::Kind::Hold, QStringLiteral("UploadWebsite"), 500, 60000, {}, 1});
+        server->faults().add(PublishLandingWhenLetGo());
         SiteChange late(SiteBase::now());
         late.changeTables = [change] {
             Site s = programSite();
@@ -653,7 +652,7 @@ TEST_F(ChangesFromAnOlderSiteTest, ALateLandingUnderTheCategoryManagerIsShownAnd
     // The answer comes after the program gave up on it, and the publish lands then.
     Http::setTimeouts({5000, 400});
     SetLateLandingWindow(20000);
-    server->faults().add(localservice::Fault{localservice::Fault::Kind::Hold, QStringLiteral("UploadWebsite"), 500, 60000, {}, 1});
+    server->faults().add(PublishLandingWhenLetGo());
     InputBox::queueAnswer(QStringLiteral("晚到的类"));
     builder->cmdAddType_Click();
     Http::setTimeouts({});

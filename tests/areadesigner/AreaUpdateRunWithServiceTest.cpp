@@ -10,6 +10,7 @@
 
 #include "DemoMember.h"
 #include "DownloadedSiteTest.h"
+#include "InProcessService.h"
 #include "TestSupport.h"
 #include "areadesigner/AreaDesignerForms.h"
 #include "areadesigner/AreaUpdateRun.h"
@@ -107,7 +108,7 @@ TEST_F(AreaUpdateRunTest, EachPublishAnswerLeavesTheVersionsAsTheCommitRuleSays)
         // No answer: the site read back says what became of the publish.
         {"answer broken off, site stored", Fault{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1}, true,
          true, "网站更新成功！", "2", 99, 0},
-        {"no answer in time, not stored yet", Fault{Fault::Kind::Hold, "UploadWebsite", 500, 60000, "", 1}, false,
+        {"no answer in time, not stored yet", PublishLandingWhenLetGo(), false,
          false,
          "抱歉！这次发布没有收到服务器的回答。"
          "重新读取网站后看到：这次的修改现在还没有在网站上，网站仍是原来的内容。"

@@ -48,10 +48,8 @@ constexpr qint64 kWindowMs = 8000;
 // long past what those steps take on a busy machine.
 constexpr qint64 kLongWindowMs = 120000;
 
-// The publish lands late: it is held until the test lets it land
-// (waitForStored), however long the steps before take on a busy machine.
-// The bound only keeps a failed test from waiting a minute per call.
-const Fault kLate{Fault::Kind::Hold, "UploadWebsite", 500, 60000, "", 1};
+// Lands when the test lets it (waitForStored).
+const Fault kLate = PublishLandingWhenLetGo();
 const Fault kDropped{Fault::Kind::TruncatedBody, "UploadWebsite", 500, 0, "", 1};
 // The connection closes before the service does anything: no answer, and it
 // never lands.

@@ -8,8 +8,18 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "localservice/Faults.h"
 #include "localservice/Server.h"
 #include "store/MemberContext.h"
+
+// A publish that lands late: the stand-in carries it out only once the test
+// lets it (faults().letGo()), after whatever steps the test takes first,
+// however long they take on a busy machine. The minute only keeps a failed
+// test from waiting for ever.
+inline localservice::Fault PublishLandingWhenLetGo()
+{
+    return {localservice::Fault::Kind::Hold, QStringLiteral("UploadWebsite"), 500, 60000, {}, 1};
+}
 
 struct InProcessService {
     // False when the data folder or the port could not be had. `prepare`

@@ -607,7 +607,7 @@ TEST_F(BuilderCommandsTest, APublishThatLandsLateIsShownOnTheCanvas)
     struct TimeoutsBack {
         ~TimeoutsBack() { Http::setTimeouts({}); }
     } timeoutsBack;
-    service->faults().add(localservice::Fault{localservice::Fault::Kind::Hold, "UploadWebsite", 500, 60000, "", 1});
+    service->faults().add(PublishLandingWhenLetGo());
     const auto storedCode = [this](int area) {
         const localservice::StoredSite s = localservice::ReadStoredSite(service->state(), localservice::kDemoMember);
         return s.exists ? ParseTable("SiteInfo", s.recordText).value(0).value(10 * area + 5) : QString();
